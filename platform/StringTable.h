@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// User texts by string-table id. The Simplified Chinese texts are built in
+// (platform/BuiltinStrings.inc); a loaded language file overrides them.
+QString LoadStr(int id); // empty when the id is unknown
+
+class StringTable
+{
+public:
+    // Replaces the current language's texts with those of a language file; false when unreadable.
+    static bool LoadLanguageFile(const QString& path);
+    // Back to the built-in texts.
+    static void ResetToBuiltin();
+};
