@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 class CObject;
@@ -17,14 +18,15 @@ class CTime;
 class CArchiveException : public std::runtime_error
 {
 public:
-    enum Cause {
-        endOfFile,     // the data ended before a value was complete
-        badSchema,     // a class's stored schema differs from the program's
-        badClass,      // unknown class, or an object of the wrong kind for its field
-        badIndex,      // a back reference to an object or class never read
-        badLength,     // a count or length larger than the bytes left
-        ownedTwice,    // an object claimed by two owners
-        writeFault,    // the device refused a write
+    enum Cause
+    {
+        endOfFile,  // the data ended before a value was complete
+        badSchema,  // a class's stored schema differs from the program's
+        badClass,   // unknown class, or an object of the wrong kind for its field
+        badIndex,   // a back reference to an object or class never read
+        badLength,  // a count or length larger than the bytes left
+        ownedTwice, // an object claimed by two owners
+        writeFault, // the device refused a write
         generic
     };
     CArchiveException(Cause cause, const QString& what);
@@ -43,7 +45,11 @@ public:
 class CArchive
 {
 public:
-    enum Mode { load, store };
+    enum Mode
+    {
+        load,
+        store
+    };
 
     CArchive(QIODevice* device, Mode mode);
     ~CArchive();
@@ -86,6 +92,30 @@ public:
     CArchive& operator>>(COleDateTime& dt);
     CArchive& operator>>(CTime& t);
 
+    // qint64/quint64 are long long, a type distinct from int64_t on LP64: forward them.
+    template <class T>
+    requires((std::is_same_v<T, long long> ||
+              std::is_same_v<T, unsigned long long>)&&!std::is_same_v<T, int64_t> &&
+             !std::is_same_v<T, uint64_t>) CArchive&
+    operator<<(T v)
+    {
+        if constexpr (std::is_signed_v<T>)
+            return *this << int64_t(v);
+        else
+            return *this << uint64_t(v);
+    }
+    template <class T>
+    requires((std::is_same_v<T, long long> ||
+              std::is_same_v<T, unsigned long long>)&&!std::is_same_v<T, int64_t> &&
+             !std::is_same_v<T, uint64_t>) CArchive&
+    operator>>(T& v)
+    {
+        std::conditional_t<std::is_signed_v<T>, int64_t, uint64_t> w = 0;
+        *this >> w;
+        v = T(w);
+        return *this;
+    }
+
     // Element counts (16 bits, 0xFFFF escape to 32 bits).
     void WriteCount(uint32_t count);
     // Reads a count; throws badLength when count * minElementSize exceeds the bytes left.
@@ -99,10 +129,16 @@ public:
     // Null is returned for the null tag.
     CObject* ReadOwnedObject(const CRuntimeClass* expected);
 
+    // Typed forms: the expected kind is T's run-time class (KORV_DECLARE_RUNTIME gives GetThisClass).
     template <class T>
     T* ReadObjectAs()
     {
-        return static_cast<T*>(ReadObject(&T::class##T));
+        return static_cast<T*>(ReadObject(T::GetThisClass()));
+    }
+    template <class T>
+    T* ReadOwnedObjectAs()
+    {
+        return static_cast<T*>(ReadOwnedObject(T::GetThisClass()));
     }
 
     // Flushes buffered output to the device; throws writeFault on failure.
@@ -111,10 +147,13 @@ public:
     void Abort();
 
 private:
-    struct LoadedObject;
     CObject* ReadObjectImpl(const CRuntimeClass* expected, bool owning);
+    const CRuntimeClass* ReadNewClass();
     void WriteTag(uint32_t value, bool isClass);
     void Fill(qint64 need);
+    void RequireMode(Mode mode) const;
+    void CheckLength(qint64 bytes, const char* what) const;
+    QString ReadChars(uint32_t length, bool unicode);
 
     QIODevice* m_device;
     Mode m_mode;
@@ -123,7 +162,8 @@ private:
     // Loading: index -> class or object, numbered jointly from 1.
     std::vector<const CRuntimeClass*> m_loadClasses; // by index, null for object slots
     std::vector<CObject*> m_loadObjects;             // by index, null for class slots
-    std::vector<int> m_loadState;                    // per index: object state (in progress, unclaimed, owned)
+    std::vector<int> m_loadState; // per index: object state (in progress, unclaimed, owned)
+    int m_depth = 0;              // nesting of objects being read
     // Storing: class or object -> index.
     QHash<const void*, uint32_t> m_storeIndex;
     uint32_t m_nextIndex = 1;

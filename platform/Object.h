@@ -9,6 +9,7 @@ class CObject
 {
 public:
     static const CRuntimeClass classCObject;
+    static const CRuntimeClass* GetThisClass() { return &classCObject; }
 
     CObject() = default;
     CObject(const CObject&) = delete;

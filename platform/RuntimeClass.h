@@ -29,17 +29,30 @@ public:
 #define KORV_DECLARE_RUNTIME(cls)                                                                            \
 public:                                                                                                      \
     static const CRuntimeClass class##cls;                                                                   \
-    const CRuntimeClass* GetRuntimeClass() const override { return &class##cls; }                            \
+    static const CRuntimeClass* GetThisClass()                                                               \
+    {                                                                                                        \
+        return &class##cls;                                                                                  \
+    }                                                                                                        \
+    const CRuntimeClass* GetRuntimeClass() const override                                                    \
+    {                                                                                                        \
+        return &class##cls;                                                                                  \
+    }                                                                                                        \
     static CObject* CreateObject();
 
 // Defines it: name, base class, schema. The factory default-constructs the object.
 #define KORV_IMPLEMENT_SERIAL(cls, base, schema)                                                             \
-    CObject* cls::CreateObject() { return new cls; }                                                         \
+    CObject* cls::CreateObject()                                                                             \
+    {                                                                                                        \
+        return new cls;                                                                                      \
+    }                                                                                                        \
     const CRuntimeClass cls::class##cls = {#cls, schema, &cls::CreateObject, &base::class##base};
 
 // For an abstract or non-creatable class: no factory.
 #define KORV_IMPLEMENT_RUNTIME(cls, base)                                                                    \
-    CObject* cls::CreateObject() { return nullptr; }                                                         \
+    CObject* cls::CreateObject()                                                                             \
+    {                                                                                                        \
+        return nullptr;                                                                                      \
+    }                                                                                                        \
     const CRuntimeClass cls::class##cls = {#cls, 0xFFFF, nullptr, &base::class##base};
 
 #define RUNTIME_CLASS(cls) (&cls::class##cls)
