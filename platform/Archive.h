@@ -33,6 +33,12 @@ public:
     Cause m_cause;
 };
 
+// long long and unsigned long long where they are not the fixed-width 64-bit types.
+template <class T>
+concept ArchiveLongLong = (std::is_same_v<T, long long> ||
+                           std::is_same_v<T, unsigned long long>)&&!std::is_same_v<T, int64_t> &&
+                          !std::is_same_v<T, uint64_t>;
+
 // Reader and writer of the project archive encoding: little-endian integers,
 // 0xFFFF-escaped counts, strings with the Unicode mark, legacy 8-bit strings
 // (GB18030), object references with joint class and object numbering, back
@@ -93,22 +99,13 @@ public:
     CArchive& operator>>(CTime& t);
 
     // qint64/quint64 are long long, a type distinct from int64_t on LP64: forward them.
-    template <class T>
-    requires((std::is_same_v<T, long long> ||
-              std::is_same_v<T, unsigned long long>)&&!std::is_same_v<T, int64_t> &&
-             !std::is_same_v<T, uint64_t>) CArchive&
-    operator<<(T v)
+    template <ArchiveLongLong T>
+    CArchive& operator<<(T v)
     {
-        if constexpr (std::is_signed_v<T>)
-            return *this << int64_t(v);
-        else
-            return *this << uint64_t(v);
+        return *this << std::conditional_t<std::is_signed_v<T>, int64_t, uint64_t>(v);
     }
-    template <class T>
-    requires((std::is_same_v<T, long long> ||
-              std::is_same_v<T, unsigned long long>)&&!std::is_same_v<T, int64_t> &&
-             !std::is_same_v<T, uint64_t>) CArchive&
-    operator>>(T& v)
+    template <ArchiveLongLong T>
+    CArchive& operator>>(T& v)
     {
         std::conditional_t<std::is_signed_v<T>, int64_t, uint64_t> w = 0;
         *this >> w;

@@ -39,13 +39,16 @@ public:                                                                         
     }                                                                                                        \
     static CObject* CreateObject();
 
-// Defines it: name, base class, schema. The factory default-constructs the object.
+// Defines it: name, base class, schema. The factory default-constructs the object, and the
+// class is registered by name at static initialisation so that loading can create it.
 #define KORV_IMPLEMENT_SERIAL(cls, base, schema)                                                             \
     CObject* cls::CreateObject()                                                                             \
     {                                                                                                        \
         return new cls;                                                                                      \
     }                                                                                                        \
-    const CRuntimeClass cls::class##cls = {#cls, schema, &cls::CreateObject, &base::class##base};
+    const CRuntimeClass cls::class##cls = {#cls, schema, &cls::CreateObject, &base::class##base};            \
+    [[maybe_unused]] static const bool korv_registered_##cls =                                               \
+        (ClassRegistry::Register(&cls::class##cls), true);
 
 // For an abstract or non-creatable class: no factory.
 #define KORV_IMPLEMENT_RUNTIME(cls, base)                                                                    \
