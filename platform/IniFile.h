@@ -21,6 +21,9 @@ public:
     void SetString(const QString& section, const QString& key, const QString& value);
     void SetInt(const QString& section, const QString& key, int value);
     void RemoveKey(const QString& section, const QString& key);
+    void RemoveSection(const QString& section);
+    // False when the file exists but could not be read; Save then refuses to replace it.
+    bool IsReadable() const;
     bool Save(); // atomic; false on failure (the old file stays)
     QString Path() const;
 
@@ -29,7 +32,8 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// One-shot helpers, as the Windows calls: read or write one value of a file.
+// One-shot helpers, as the Windows calls: read or write one value of a file. Writing a null
+// value removes the key; a null key removes the section.
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& def,
                                 const QString& path);
 int GetPrivateProfileInt(const QString& section, const QString& key, int def, const QString& path);

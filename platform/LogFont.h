@@ -44,6 +44,12 @@ void SerializeLogFont(CArchive& ar, LogFontRecord& rec);
 QByteArray LogFontToBytes(const LogFontRecord& rec);
 bool LogFontFromBytes(const QByteArray& bytes, LogFontRecord& rec); // false unless 96 bytes
 
+// The face that Chinese Windows faces and unknown faces resolve to.
+QString DefaultFaceName(); // "WenQuanYi Zen Hei Sharp"
+// An installed face for a face name of a project file: the face itself when installed, else its
+// substitute from the face table, else the default face.
+QString ResolveFaceName(const QString& face);
+
 // For LED text: no anti-aliasing, no kerning; a negative height is the pixel size,
 // a positive one the cell height. Windows face names resolve to an installed face.
 QFont LogFontToQFont(const LOGFONTW& lf);

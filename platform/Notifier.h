@@ -11,11 +11,11 @@ class INotifier
 {
 public:
     virtual ~INotifier() = default;
-    virtual void CmdStatus(int screenId, const QString& text) = 0;       // WM_LED_CMDSTATUS
-    virtual void Progress(int screenId, int count, int total) = 0;       // WM_LED_PROGRESS
-    virtual void StatusCode(int screenId, int code) = 0;                 // WM_LED_STATUSCODE (0..25)
-    virtual void CardFound(const QVariantMap& card) = 0;                 // WM_LED_CARDFOUND
-    virtual void SendLog(int screenId, const QString& text) = 0;         // WM_LED_SENDLOG
+    virtual void CmdStatus(int screenId, const QString& text) = 0; // WM_LED_CMDSTATUS
+    virtual void Progress(int screenId, int count, int total) = 0; // WM_LED_PROGRESS
+    virtual void StatusCode(int screenId, int code) = 0;           // WM_LED_STATUSCODE (0..25)
+    virtual void CardFound(const QVariantMap& card) = 0;           // WM_LED_CARDFOUND
+    virtual void SendLog(int screenId, const QString& text) = 0;   // WM_LED_SENDLOG
 };
 
 // The process-wide notifier; a do-nothing one until the application or a test sets one.

@@ -2,4 +2,5 @@
 
 const CRuntimeClass CObject::classCObject = {"CObject", 0xFFFF, nullptr, nullptr};
 
-void CObject::Serialize(CArchive&) {}
+void CObject::Serialize(CArchive&)
+{}

@@ -6,7 +6,12 @@
 class COleDateTime
 {
 public:
-    enum DateTimeStatus { valid = 0, invalid = 1, null = 2 };
+    enum DateTimeStatus
+    {
+        valid = 0,
+        invalid = 1,
+        null = 2
+    };
 
     COleDateTime() = default; // zero: 1899-12-30 00:00:00, valid
     explicit COleDateTime(double value, int status = valid) : m_dt(value), m_status(status) {}

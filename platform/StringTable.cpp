@@ -1,0 +1,98 @@
+#include "platform/StringTable.h"
+
+#include <QFile>
+#include <QHash>
+#include <QReadWriteLock>
+#include <QXmlStreamReader>
+
+namespace {
+struct BuiltinString
+{
+    int id;
+    const char16_t* text;
+};
+
+const BuiltinString kBuiltin[] = {
+#include "platform/BuiltinStrings.inc"
+};
+
+const QHash<int, QString>& builtin()
+{
+    static const QHash<int, QString> table = [] {
+        QHash<int, QString> t;
+        for (const BuiltinString& s : kBuiltin)
+            t.insert(s.id, QString::fromUtf16(s.text));
+        return t;
+    }();
+    return table;
+}
+
+// The texts of the loaded language file; empty while the built-in language is in use.
+QReadWriteLock g_lock;
+QHash<int, QString> g_loaded;
+
+constexpr qint64 kMaxLanguageFileSize = 16 * 1024 * 1024;
+
+// Reads <strings language="..."><s id="N">text</s>...</strings>. False on anything else.
+bool parseLanguageFile(const QByteArray& data, QHash<int, QString>& out)
+{
+    QXmlStreamReader xml(data);
+    if (!xml.readNextStartElement() || xml.name() != QLatin1String("strings"))
+        return false;
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("s"))
+            return false;
+        bool ok = false;
+        const int id = xml.attributes().value(QLatin1String("id")).toInt(&ok);
+        if (!ok || id < 0)
+            return false;
+        const QString text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        if (xml.hasError())
+            return false;
+        out.insert(id, text);
+    }
+    if (xml.hasError())
+        return false;
+    // Nothing but the end of the document may follow.
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() || xml.hasError())
+            return false;
+    }
+    return !xml.hasError();
+}
+} // namespace
+
+QString LoadStr(int id)
+{
+    {
+        QReadLocker lock(&g_lock);
+        auto it = g_loaded.constFind(id);
+        if (it != g_loaded.constEnd())
+            return it.value();
+    }
+    // Texts missing from a language file come from the built-in language.
+    return builtin().value(id);
+}
+
+bool StringTable::LoadLanguageFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxLanguageFileSize)
+        return false;
+    const QByteArray data = file.read(kMaxLanguageFileSize + 1);
+    if (data.size() > kMaxLanguageFileSize)
+        return false;
+    QHash<int, QString> texts;
+    if (!parseLanguageFile(data, texts))
+        return false;
+    QWriteLocker lock(&g_lock);
+    g_loaded = std::move(texts);
+    return true;
+}
+
+void StringTable::ResetToBuiltin()
+{
+    QWriteLocker lock(&g_lock);
+    g_loaded.clear();
+}
