@@ -1,0 +1,74 @@
+#include "common/TempHome.h"
+
+#include "platform/StringTable.h"
+
+#include <QFile>
+#include <QHash>
+#include <gtest/gtest.h>
+
+namespace {
+struct Entry
+{
+    int id;
+    const char16_t* text;
+};
+const Entry kEntries[] = {
+#include "platform/BuiltinStrings.inc"
+};
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+} // namespace
+
+TEST(StringTable, BuiltinIdsHaveOneText)
+{
+    QHash<int, QString> seen;
+    for (const Entry& e : kEntries) {
+        const QString text = QString::fromUtf16(e.text);
+        auto it = seen.constFind(e.id);
+        if (it != seen.constEnd()) {
+            EXPECT_EQ(it.value(), text) << "string " << e.id << " has two texts";
+        }
+        seen.insert(e.id, text);
+        EXPECT_EQ(LoadStr(e.id), seen.value(e.id));
+    }
+    EXPECT_EQ(LoadStr(4057), QStringLiteral("节目"));
+    EXPECT_EQ(LoadStr(-5), QString());
+}
+
+TEST(StringTable, LanguageFileOverridesAndIsChecked)
+{
+    TempHome home;
+    const QString good = home.filePath("en.xml");
+    writeFile(good, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<strings language=\"English\">\n  <s id=\"4057\">Program &amp; more</s>\n"
+                    "  <s id=\"99999\">Extra</s>\n</strings>\n");
+    ASSERT_TRUE(StringTable::LoadLanguageFile(good));
+    EXPECT_EQ(LoadStr(4057), QStringLiteral("Program & more"));
+    EXPECT_EQ(LoadStr(99999), QStringLiteral("Extra"));
+    EXPECT_EQ(LoadStr(4060), QStringLiteral("动画")); // missing from the file: the built-in text
+
+    const QByteArray bad[] = {
+        "not xml",
+        "<other><s id=\"1\">x</s></other>",
+        "<strings><s id=\"abc\">x</s></strings>",
+        "<strings><s>x</s></strings>",
+        "<strings><s id=\"1\"><b>x</b></s></strings>",
+        "<strings><t id=\"1\">x</t></strings>",
+        "<strings><s id=\"1\">x</s>",
+        "<strings/><strings/>",
+    };
+    for (const QByteArray& b : bad) {
+        writeFile(home.filePath("bad.xml"), b);
+        EXPECT_FALSE(StringTable::LoadLanguageFile(home.filePath("bad.xml"))) << b.constData();
+        EXPECT_EQ(LoadStr(4057), QStringLiteral("Program & more")); // the loaded language stays
+    }
+    EXPECT_FALSE(StringTable::LoadLanguageFile(home.filePath("absent.xml")));
+    StringTable::ResetToBuiltin();
+    EXPECT_EQ(LoadStr(4057), QStringLiteral("节目"));
+    EXPECT_EQ(LoadStr(99999), QString());
+}
