@@ -1,0 +1,46 @@
+#include "model/LedFontMetric.h"
+
+#include <QPainter>
+
+namespace {
+
+QFont LedFont(const LOGFONTW& lf)
+{
+    LOGFONTW plain = lf;
+    plain.lfQuality = 3; // non-antialiased: every pixel is text or background
+    QFont font = LogFontToQFont(plain);
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
+    font.setKerning(false);
+    return font;
+}
+
+} // namespace
+
+CLedFontMetric::CLedFontMetric(const LOGFONTW& lf)
+    : m_font(LedFont(lf)), m_metrics(m_font), m_height(m_metrics.height()), m_ascent(m_metrics.ascent())
+{
+    for (int& w : m_ascii)
+        w = -1;
+}
+
+int CLedFontMetric::CharWidth(char32_t ch) const
+{
+    if (ch < 128) {
+        int& w = m_ascii[ch];
+        if (w < 0)
+            w = m_metrics.horizontalAdvance(QChar(char16_t(ch)));
+        return w;
+    }
+    auto it = m_widths.constFind(ch);
+    if (it != m_widths.constEnd())
+        return *it;
+    const int w = m_metrics.horizontalAdvance(QString::fromUcs4(&ch, 1));
+    m_widths.insert(ch, w);
+    return w;
+}
+
+void CLedFontMetric::Draw(QPainter& painter, int x, int y, const QString& text) const
+{
+    painter.setFont(m_font);
+    painter.drawText(x, y + m_ascent, text);
+}

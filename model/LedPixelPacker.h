@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+
+class CLedCardBuffer;
+
+// Colour modes of packed card pixels.
+enum : int
+{
+    COLOR_MODE_SINGLE = 0,
+    COLOR_MODE_DOUBLE = 1
+};
+
+// Turns rendered pixels into the card's bit planes: one plane (single colour) or a red
+// and a green plane (double colour), eight pixels a byte, leftmost pixel in the top bit,
+// a lit LED as a 0 bit. Each row is padded to the card's words: x mod a dark pixels before
+// the content and enough after it to end on a word.
+class CLedPixelPacker
+{
+public:
+    // Where the pixels come from; the sources differ in the byte order of single-colour
+    // data on series 1 and 2 and in how a pixel outside the source is read.
+    enum Source
+    {
+        SourceBitmap, // a rendered frame (text, picture, animation, dynamic areas)
+        SourceDc,     // a drawing surface (clock, date, count-down, sensor areas)
+        SourceBorder, // a border strip drawn from a custom picture
+        SourceImage   // a decoded image (the built-in border tiles)
+    };
+
+    // Appends rows x width pixels of the image (read from its column 0 and row 0) for an
+    // area at card x with alignment a. Colour modes other than single and double append
+    // nothing; so does a non-positive size.
+    static void Pack(Source source, const QImage& image, CLedCardBuffer& buf, int x, int width, int rows,
+                     int colorMode, int colorSwap, int align, int series);
+
+    // Number of bytes Pack appends.
+    static qsizetype PackedSize(int x, int width, int rows, int colorMode, int align);
+
+    // The 2-bit code of a colour: bit 0 red, bit 1 green, each on from 128 up; with swap
+    // (double colour, "G+R" screens) red and green trade places.
+    static int PixelCode(QRgb rgb, bool swap)
+    {
+        const int code = int((rgb >> 23) & 1) | int((rgb >> 14) & 2);
+        return swap ? (((code & 1) << 1) | (code >> 1)) : code;
+    }
+};

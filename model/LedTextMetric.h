@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+class QPainter;
+
+// How the text renderers measure and draw characters. The renderers lay text out with
+// it and never ask a font themselves, so layouts can be tested with a fixed metric.
+// Text is drawn without kerning: a line is as wide as the sum of its characters.
+class CLedTextMetric
+{
+public:
+    virtual ~CLedTextMetric() = default;
+
+    // Advance width of one character (a code point), in pixels.
+    virtual int CharWidth(char32_t ch) const = 0;
+    // Height of a line of text as the font draws it (the cell height).
+    virtual int Height() const = 0;
+    // Draws the text with its cell's top-left corner at (x, y) in the painter's pen colour.
+    virtual void Draw(QPainter& painter, int x, int y, const QString& text) const = 0;
+
+    // Sum of the characters' widths.
+    int TextWidth(QStringView text) const;
+};

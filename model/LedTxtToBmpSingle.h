@@ -1,0 +1,32 @@
+#pragma once
+
+#include "model/TextStyle.h"
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QString>
+
+class CLedTextMetric;
+
+// Draws a text on one line, centred vertically, and cuts the line into slices one
+// rectangle wide, first slice first. The last slice holds the remaining columns at its
+// left edge; m_nLastSliceWidth says how many (the full width when nothing remains).
+class CLedTxtToBmpSingle
+{
+public:
+    QList<QImage> TextToSlices(const QString& text, const QRect& rect, const tagTextStyle& style);
+    QList<QImage> TextToSlices(const QString& text, const QRect& rect, const tagTextStyle& style,
+                               const CLedTextMetric& metric);
+    // The same with the characters in reverse order (for rightward moves).
+    QList<QImage> TextToSlicesReversed(const QString& text, const QRect& rect, const tagTextStyle& style);
+    QList<QImage> TextToSlicesReversed(const QString& text, const QRect& rect, const tagTextStyle& style,
+                                       const CLedTextMetric& metric);
+
+    // The width of the last slice for a text width and a slice width.
+    static int LastSliceWidth(int textWidth, int sliceWidth);
+    // The text with its characters (code points, never halves of a pair) in reverse order.
+    static QString ReverseCharacters(const QString& text);
+
+    int m_nLastSliceWidth = 0;
+};

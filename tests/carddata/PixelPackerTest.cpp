@@ -1,0 +1,79 @@
+#include "CardDataTestUtil.h"
+#include "model/LedPixelPacker.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using S = CLedPixelPacker::Source;
+
+struct PackCase
+{
+    const char* name;
+    QImage image;
+    S source;
+    int x;
+    int width;
+    int rows;
+    int colorMode;
+    int swap;
+    int series;
+    const char* expected;
+};
+
+QString Pack(const PackCase& c, int align = 16)
+{
+    CLedCardBuffer buf;
+    CLedPixelPacker::Pack(c.source, c.image, buf, c.x, c.width, c.rows, c.colorMode, c.swap, align, c.series);
+    return HexOf(buf);
+}
+
+} // namespace
+
+TEST(PixelPacker, PacksByFamilySeriesAndColourMode)
+{
+    const QImage firstRed = Pixels({"R..............."});
+    const QImage firstYellow = Pixels({"Y..............."});
+    const QImage firstGreen = Pixels({"G..............."});
+    const PackCase cases[] = {
+        // single colour: series 0 in order; series 1/2 swap the pairs for bitmaps and drawing surfaces only
+        {"single s0 bitmap", firstRed, S::SourceBitmap, 0, 16, 1, 0, 0, 0, "7F FF"},
+        {"single s1 dc", firstRed, S::SourceDc, 0, 16, 1, 0, 0, 1, "FF 7F"},
+        {"single s2 bitmap", firstRed, S::SourceBitmap, 0, 16, 1, 0, 0, 2, "FF 7F"},
+        {"single s1 image", firstRed, S::SourceImage, 0, 16, 1, 0, 0, 1, "7F FF"},
+        {"single s2 border", firstRed, S::SourceBorder, 0, 16, 1, 0, 0, 2, "7F FF"},
+        // double colour: series 0 interleaves green then red; series 1/2 write a red then a green plane
+        {"double s0 yellow", firstYellow, S::SourceBitmap, 0, 16, 1, 1, 0, 0, "7F 7F FF FF"},
+        {"double s1 yellow", firstYellow, S::SourceDc, 0, 16, 1, 1, 0, 1, "FF 7F FF 7F"},
+        {"double s1 image yellow", firstYellow, S::SourceImage, 0, 16, 1, 1, 0, 1, "FF 7F FF 7F"},
+        {"double s0 red", firstRed, S::SourceBitmap, 0, 16, 1, 1, 0, 0, "FF 7F FF FF"},
+        // a green pixel: dark on single colour; lights the red plane when swapped
+        {"single green", firstGreen, S::SourceBitmap, 0, 16, 1, 0, 1, 0, "FF FF"},
+        {"double s0 green", firstGreen, S::SourceBitmap, 0, 16, 1, 1, 0, 0, "7F FF FF FF"},
+        {"double s0 green swap", firstGreen, S::SourceBitmap, 0, 16, 1, 1, 1, 0, "FF 7F FF FF"},
+        // padding: width 10 at x 3 packs 16 pixels (3 before, 3 after)
+        {"padding x3 w10", Pixels({"R........R"}), S::SourceBitmap, 3, 10, 1, 0, 0, 0, "EF F7"},
+        // x 8, width 16: 8 before and 8 after, four bytes a row
+        {"padding x8 w16", Pixels({"RRRRRRRR........"}), S::SourceBitmap, 8, 16, 1, 0, 0, 0, "FF 00 FF FF"},
+        {"padding x8 w16 s1", Pixels({"RRRRRRRR........"}), S::SourceBitmap, 8, 16, 1, 0, 0, 1,
+         "00 FF FF FF"},
+        // two rows on series 2: the whole red plane, then the whole green plane
+        {"planes", Pixels({"R...............", "G..............."}), S::SourceBitmap, 0, 16, 2, 1, 0, 2,
+         "FF 7F FF FF FF FF FF 7F"},
+        // a source narrower than the packed width: dark, except that a decoded image repeats its last pixel
+        {"short bitmap", Pixels({"...R"}), S::SourceBitmap, 0, 16, 1, 0, 0, 0, "EF FF"},
+        {"short image", Pixels({"...R"}), S::SourceImage, 0, 16, 1, 0, 0, 0, "E0 00"},
+        {"short image rows", Pixels({"...R"}), S::SourceImage, 0, 8, 2, 0, 0, 0, "E0 FF 00 FF"},
+        // other colour modes write nothing
+        {"colour mode 2", firstRed, S::SourceBitmap, 0, 16, 1, 2, 0, 0, ""},
+    };
+    for (const PackCase& c : cases)
+        EXPECT_EQ(Pack(c), c.expected) << c.name;
+}
+
+TEST(PixelPacker, PackedSizeFollowsTheRowLayout)
+{
+    EXPECT_EQ(CLedPixelPacker::PackedSize(3, 10, 5, 0, 16), 10); // 16 pixels a row
+    EXPECT_EQ(CLedPixelPacker::PackedSize(8, 64, 16, 1, 16), 2 * 16 * 10);
+    EXPECT_EQ(CLedPixelPacker::PackedSize(0, 64, 16, 5, 16), 0);
+}
