@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/ColorRef.h"
+
+#include <QString>
+
+class CArchive;
+
+enum
+{
+    BORDER_SINGLE = 0,
+    BORDER_MULTI = 1,
+    BORDER_CUSTOM = 2
+};
+
+// Border settings, held alike by areas and programs (a program uses m_bShow as its
+// border-on flag; an area keeps it and uses its own m_bBorder).
+struct tagBorderInfo
+{
+    int m_bShow = 0;
+    int m_nTileLength = 32;
+    int m_nReserved1 = 0;
+    int m_nReserved2 = 0;
+    COLORREF m_crColor = 0x0000FF;
+    int m_nKind = BORDER_SINGLE;
+    int m_nIndexSingle = 0; // row of g_borderSingle
+    int m_nIndexMulti = 0;  // row of g_borderMulti
+    int m_nSpeed = 0;
+    int m_nMode = 0;
+    int m_nDirection = 0;
+    QString m_strPicture;  // custom border picture
+    int m_nCustomSize = 4; // custom thickness is m_nCustomSize + 4
+
+    // Writes or reads the border in the order of the project file (which differs
+    // from the declared order). Rows and the custom size read out of range are
+    // brought into range.
+    void Serialize(CArchive& ar);
+
+    int GetTileLength() const;
+    int GetThickness() const;
+    int GetBitmapId() const; // kinds 0 and 1 only
+};
+
+inline constexpr int kMaxCustomBorderSize = 4; // the pages offer thicknesses 4 to 8

@@ -1,0 +1,88 @@
+#include "model/CardModel.h"
+
+#include <iterator>
+
+namespace {
+
+const tagCardModel kModels[] = {
+    {0, "QV-S", 0, 0x200000, 0x200000, 0, 8, 8},         {1, "QV-S2", 0, 0x100000, 0x100000, 2, 3, 4},
+    {2, "QV-S3", 0, 0x100000, 0x100000, 4, 3, 4},        {3, "QV-T32", 0, 0x20000, 0x20000, 7, 3, 4},
+    {4, "QV-T2", 0, 0x20000, 0x20000, 10, 3, 2},         {5, "QV-U", 0, 0xAE000, 0xAE000, 8, 8, 8},
+    {6, "QV-U2", 0, 0xAE000, 0xAE000, 9, 3, 4},          {7, "QV-U3", 0, 0xAE000, 0xAE000, 14, 2, 2},
+    {8, "QV-N", 0, 0x200000, 0x200000, 3, 8, 8},         {9, "QV-M", 0, 0x200000, 0x200000, 5, 8, 8},
+    {10, "QV-M2", 0, 0x200000, 0x200000, 13, 8, 8},      {11, "QV-L", 0, 0x200000, 0x200000, 6, 16, 16},
+    {12, "QV-L1", 0, 0x400000, 0x400000, 12, 32, 32},    {13, "QV-L2", 0, 0x400000, 0x400000, 11, 32, 32},
+    {14, "QV-k5S", 1, 0x1A8000, 0x1A8000, 15, 32, 8},    {15, "QV-k5S2", 1, 0xAE000, 0xAE000, 16, 32, 8},
+    {16, "QV-k5S3", 1, 0xAE000, 0xAE000, 17, 32, 8},     {17, "QV-k5T2", 1, 0x10000, 0x20000, 18, 32, 4},
+    {18, "QV-k5U", 1, 0xAE000, 0xAE000, 19, 32, 8},      {19, "QV-k5U2", 1, 0xAE000, 0xAE000, 20, 32, 8},
+    {20, "QV-k5U3", 1, 0xAE000, 0xAE000, 21, 32, 8},     {21, "QV-k5U4", 1, 0xAE000, 0xAE000, 26, 8, 8},
+    {22, "QV-k5M", 1, 0x1A8000, 0x1A8000, 22, 32, 8},    {23, "QV-k5M2", 1, 0x1A8000, 0x1A8000, 23, 32, 8},
+    {24, "QV-k5WIFI", 1, 0x1A8000, 0x1A8000, 24, 32, 8}, {25, "QV-k5GPRS", 1, 0x1A8000, 0x1A8000, 25, 32, 8},
+    {40, "QV-k6V1", 2, 0x100000, -1, 40, 32, 8},         {41, "QV-k6V2", 2, 0x100000, -1, 41, 32, 8},
+    {42, "QV-k6V3", 2, 0x100000, -1, 42, 32, 8},         {43, "QV-k6V4", 2, 0x100000, -1, 43, 32, 8},
+    {44, "QV-k6V5", 2, 0x200000, -1, 44, 32, 8},         {45, "QV-k6V6", 2, 0x200000, -1, 45, 32, 8},
+    {46, "QV-k6V7", 2, 0x200000, -1, 46, 32, 8},         {50, "QV-k6E1", 2, 0x100000, -1, 50, 32, 8},
+    {51, "QV-k6E2", 2, 0x100000, -1, 51, 32, 8},         {52, "QV-k6E3", 2, 0x100000, -1, 52, 32, 8},
+    {60, "QV-k6N1", 2, 0x400000, -1, 60, 32, 8},         {61, "QV-k6N2", 2, 0x400000, -1, 61, 32, 8},
+};
+
+const tagSizeRow kSizes11[4] = {{0, 4096, 128}, {1, 2048, 256}, {2, 1024, 512}, {3, 1024, 512}};
+const tagSizeRow kSizes13[4] = {{0, 8192, 128}, {1, 4096, 256}, {2, 2048, 512}, {3, 1024, 512}};
+const tagSizeRow kSizes12[4] = {{0, 8192, 128}, {1, 4096, 256}, {2, 2048, 256}, {3, 1024, 256}};
+const tagSizeRow kSizes12Tall[4] = {{0, 8192, 128}, {1, 4096, 256}, {2, 2048, 512}, {3, 1024, 512}};
+
+} // namespace
+
+const tagCardModel* FindCardModel(int model)
+{
+    for (const tagCardModel& m : kModels) {
+        if (m.nModel == model)
+            return &m;
+    }
+    return nullptr;
+}
+
+const tagCardModel* CardModels(int* count)
+{
+    if (count)
+        *count = int(std::size(kModels));
+    return kModels;
+}
+
+int CardSeriesOfModel(int model)
+{
+    if (model < 14)
+        return CARD_SERIES_CLASSIC;
+    if (model < 40)
+        return CARD_SERIES_K5;
+    return CARD_SERIES_K6;
+}
+
+const tagSizeRow* GetSupportedSizes(int model, int moduleType)
+{
+    switch (model) {
+    case 11: return kSizes11;
+    case 13: return kSizes13;
+    case 12: {
+        const int type = moduleType > 4 ? 2 : moduleType;
+        return (type == 2 || type == 3) ? kSizes12Tall : kSizes12;
+    }
+    default: return nullptr;
+    }
+}
+
+int FindSizeRow(const tagSizeRow* rows, int width, int height)
+{
+    if (!rows)
+        return -1;
+    int k = 0;
+    while (k < 4 && rows[k].nHeight < height)
+        ++k;
+    if (k == 4)
+        return -1;
+    for (int j = 3; j >= k; --j) {
+        if (rows[j].nWidth >= width)
+            return j;
+    }
+    return -1;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// The catalogue of controller-card models: per model its name, series, memory,
+// largest accepted data, wire code and program and area limits.
+struct tagCardModel
+{
+    int nModel;
+    const char* pszName;
+    int nSeries;      // 0 classic, 1 and 2 the packet-protocol series
+    int nMemory;      // bytes (model 8 keeps a reported size when its variant byte is set)
+    int nLimit;       // data of this size or more is refused; -1: no limit
+    int nWireCode;    // model code on the wire
+    int nMaxPrograms; // programs per screen
+    int nMaxAreas;    // areas per program
+};
+
+enum
+{
+    CARD_SERIES_CLASSIC = 0,
+    CARD_SERIES_K5 = 1,
+    CARD_SERIES_K6 = 2
+};
+
+// The catalogue row of a model; null for a number that names no model.
+const tagCardModel* FindCardModel(int model);
+// Every catalogue row, for tables and tests.
+const tagCardModel* CardModels(int* count);
+// The series a model belongs to: below 14 classic, 14 to 39 k5, 40 and above k6.
+int CardSeriesOfModel(int model);
+
+// A size row of the large classic models: size class, largest width and height of
+// the display buffer.
+struct tagSizeRow
+{
+    int nClass;
+    int nWidth;
+    int nHeight;
+};
+
+// The four size rows of models 11, 12 and 13 for a module type (types above 4 use
+// the rows of type 2); null for every other model.
+const tagSizeRow* GetSupportedSizes(int model, int moduleType);
+// The narrowest row whose buffer holds a screen of width x height: the first row
+// from 0 whose height suffices fixes the lowest admissible row k, then rows are
+// tried from 3 down to k for the first wide enough. -1 when none fits.
+int FindSizeRow(const tagSizeRow* rows, int width, int height);

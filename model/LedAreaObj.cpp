@@ -1,0 +1,159 @@
+#include "model/LedAreaObj.h"
+
+#include "model/AreaPreviewWindow.h"
+#include "model/CardModel.h"
+#include "model/LedFileItem.h"
+#include "model/LedProgramObj.h"
+#include "model/LedScreenObj.h"
+#include "model/MainFrame.h"
+#include "model/ModelGlobals.h"
+#include "model/PropertyPage.h"
+#include "platform/Archive.h"
+
+KORV_IMPLEMENT_SERIAL(CLedAreaObj, CObject, 0)
+
+CLedAreaObj::CLedAreaObj() = default;
+
+CLedAreaObj::CLedAreaObj(const QString& name, int width, int height)
+    : CObjHolder(name), m_nHeight(height), m_nWidth(width), m_logFont(DefaultTextFont())
+{}
+
+CLedAreaObj::~CLedAreaObj()
+{
+    if (m_pPreviewWnd)
+        m_pPreviewWnd->DetachArea();
+}
+
+void CLedAreaObj::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << int32_t(m_nReservedC) << m_strName << int32_t(m_nX) << int32_t(m_nY) << int32_t(m_nHeight)
+           << int32_t(m_nWidth) << int32_t(m_nReservedA) << int32_t(m_nReservedB);
+        SerializeLogFont(ar, m_logFont);
+        ar << uint32_t(m_crDesign) << int32_t(m_bBorder);
+        m_border.Serialize(ar);
+    } else {
+        ar >> m_nReservedC >> m_strName >> m_nX >> m_nY >> m_nHeight >> m_nWidth >> m_nReservedA >>
+            m_nReservedB;
+        SerializeLogFont(ar, m_logFont);
+        ar >> m_crDesign >> m_bBorder;
+        m_border.Serialize(ar);
+        m_pPreviewWnd = nullptr;
+        m_pProgram = nullptr;
+        m_nReservedD = 0;
+    }
+}
+
+void CLedAreaObj::SetPreviewWindow(IAreaPreviewWindow* window)
+{
+    m_pPreviewWnd = window;
+}
+
+void CLedAreaObj::EditContent()
+{}
+
+CLedScreenObj* CLedAreaObj::GetScreen() const
+{
+    return m_pProgram ? m_pProgram->m_pScreen : nullptr;
+}
+
+int CLedAreaObj::GetCardSeries() const
+{
+    const CLedScreenObj* screen = GetScreen();
+    return screen ? screen->m_nCardSeries : CARD_SERIES_K5;
+}
+
+void CLedAreaObj::SetProgram(CLedProgramObj* program)
+{
+    m_pProgram = program;
+    FitToScreen();
+}
+
+int CLedAreaObj::FitToScreen()
+{
+    const CLedScreenObj* screen = GetScreen();
+    if (!screen)
+        return 0;
+    const int t = m_pProgram->m_border.m_bShow ? m_pProgram->m_border.GetThickness() : 0;
+    const int w = screen->m_nWidth;
+    const int h = screen->m_nHeight;
+    if (w - 2 * t < m_nWidth)
+        m_nWidth = w - 2 * t;
+    if (h - 2 * t < m_nHeight)
+        m_nHeight = h - 2 * t;
+    if (m_nX >= w - t || m_nX < t)
+        m_nX = t;
+    if (w - m_nX - t < m_nWidth)
+        m_nX = w - m_nWidth - t;
+    if (m_nY >= h - t || m_nY < t)
+        m_nY = t;
+    if (h - m_nY - t < m_nHeight)
+        m_nY = h - m_nHeight - t;
+    return t;
+}
+
+int CLedAreaObj::GetCardX() const
+{
+    const CLedScreenObj* screen = GetScreen();
+    if (!screen)
+        return m_nX;
+    const tagSizeRow* rows = GetSupportedSizes(screen->m_nCardModel, screen->m_nModuleType);
+    const int row = FindSizeRow(rows, screen->m_nWidth, screen->m_nHeight);
+    if (row < 0)
+        return m_nX; // no buffer row fits: x unchanged
+    return m_nX - screen->m_nWidth + rows[row].nWidth;
+}
+
+int CLedAreaObj::ColorToCode(COLORREF color)
+{
+    switch (color) {
+    case 0x000000: return 3;
+    case 0x00FF00: return 1;
+    case 0x00FFFF: return 2;
+    default: return 0;
+    }
+}
+
+bool CLedAreaObj::IsContinuousMove(int effect, int cardSeries)
+{
+    const int first = cardSeries == CARD_SERIES_CLASSIC ? 3 : 2;
+    return unsigned(effect - first) < 4u;
+}
+
+uint16_t CLedAreaObj::SplitPlanes(uint16_t codes)
+{
+    unsigned red = 0;
+    unsigned green = 0;
+    for (int k = 0; k < 8; ++k) {
+        const unsigned code = (codes >> (2 * k)) & 3u;
+        red |= (code & 1u) << k;
+        green |= ((code >> 1) & 1u) << k;
+    }
+    return uint16_t(~(red | (green << 8)));
+}
+
+void CLedAreaObj::SyncPageGeometry()
+{
+    if (m_pPropertyPage)
+        m_pPropertyPage->ExchangeRect(true);
+}
+
+CLedFileItem* CLedAreaObj::AddFileItem(const QString& path, QString* name, int vAlign)
+{
+    CLedFileItem* item = nullptr;
+    if (m_nTypeCode == AREA_PICTURE) {
+        item = new CLedFileItem(path, m_pPreviewWnd, GetCardSeries(), vAlign);
+        item->m_strName = m_fileList.MakeItemName(item);
+    } else if (m_nTypeCode == AREA_VIDEO) {
+        item = new CLedFileItem(path, m_pPreviewWnd, GetCardSeries(), 0);
+        item->m_strName = path;
+        item->m_nEffect = 2;
+    } else {
+        return nullptr;
+    }
+    if (name)
+        *name = item->m_strName;
+    m_fileList.AddHead(item);
+    MarkDocumentModified();
+    return item;
+}

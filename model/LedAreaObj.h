@@ -1,0 +1,104 @@
+#pragma once
+
+#include "model/BorderInfo.h"
+#include "model/LedFileManageList.h"
+#include "model/ObjHolder.h"
+#include "platform/ColorRef.h"
+#include "platform/LogFont.h"
+
+#include <QString>
+#include <cstdint>
+
+class CLedProgramObj;
+class CLedScreenObj;
+class IAreaPreviewWindow;
+
+// Area type codes: the first byte of an area's card record.
+enum
+{
+    AREA_TEXT = 0,
+    AREA_PICTURE = 1,
+    AREA_VIDEO = 2,
+    AREA_CLOCK = 3,
+    AREA_DATE = 4,
+    AREA_TIME = 5,
+    AREA_TEMPERATURE = 6,
+    AREA_HUMIDITY = 7,
+    AREA_DYNAMIC = 8,
+    AREA_NOISE = 9,
+};
+
+// Base of the ten area kinds: an area's rectangle on the screen, its border, font and
+// colours, its play list, its parent program and its preview window, with the
+// persistence of all of that and the small operations every kind's card data uses.
+class CLedAreaObj : public CObjHolder
+{
+    KORV_DECLARE_RUNTIME(CLedAreaObj)
+public:
+    CLedAreaObj(); // for loading: values come from Serialize
+    CLedAreaObj(const QString& name, int width, int height);
+    ~CLedAreaObj() override;
+
+    void Serialize(CArchive& ar) override;
+
+    // Operations the base adds, in order.
+    virtual void SetPreviewWindow(IAreaPreviewWindow* window);
+    virtual void EditContent();
+    // Keeps the rectangle inside the screen and inside the program's border; returns
+    // the border thickness used.
+    virtual int FitToScreen();
+
+    // Sets the parent program, then fits the area to the screen.
+    void SetProgram(CLedProgramObj* program);
+    // The screen of the parent program, or null.
+    CLedScreenObj* GetScreen() const;
+    int GetCardSeries() const; // of the screen; 1 without a screen
+
+    // The x the card data carries: models 11, 12 and 13 keep a display buffer wider
+    // than the screen and shift x by the difference.
+    int GetCardX() const;
+
+    // Border of this area (or of any border owner: an area or a program).
+    int GetBorderTileLength() const { return m_border.GetTileLength(); }
+    int GetBorderThickness() const { return m_border.GetThickness(); }
+    int GetBorderBitmapId() const { return m_border.GetBitmapId(); }
+    static int GetBorderTileLength(const tagBorderInfo& border) { return border.GetTileLength(); }
+    static int GetBorderThickness(const tagBorderInfo& border) { return border.GetThickness(); }
+    static int GetBorderBitmapId(const tagBorderInfo& border) { return border.GetBitmapId(); }
+
+    // Card colour code of a colour: black 3, green 1, yellow 2, anything else red 0.
+    static int ColorToCode(COLORREF color);
+    // Whether an effect is one of the four continuous moves of the series.
+    static bool IsContinuousMove(int effect, int cardSeries);
+    bool IsContinuousMove(int effect) const { return IsContinuousMove(effect, GetCardSeries()); }
+    // Eight 2-bit pixel codes (code k in bits 2k, 2k+1) to a red byte (low) and a
+    // green byte (high), every bit inverted so that a lit LED is a 0 bit.
+    static uint16_t SplitPlanes(uint16_t codes);
+
+    // Asks an open property page to show the area's rectangle.
+    void SyncPageGeometry();
+
+    // Adds a file to the play list of a picture or animation area; returns the new
+    // item (at the head), or null for the other kinds.
+    CLedFileItem* AddFileItem(const QString& path, QString* name, int vAlign);
+
+    int m_nX = 0;
+    int m_nY = 0;
+    int m_nHeight = 0;
+    int m_nWidth = 0;
+    int m_nReservedA = 16;
+    int m_nReservedB = 16;
+    int m_nLastFrameWidth = 0; // width of the last frame the preview rendered (text, dynamic)
+    int m_nReservedC = 0;
+    int m_bBorder = 0;
+    tagBorderInfo m_border;
+    LogFontRecord m_logFont;
+    int m_nColorIndex = 0; // 0 red, 1 green, 2 yellow, 3 black, other red
+    COLORREF m_crDesign = 0;
+    IAreaPreviewWindow* m_pPreviewWnd = nullptr;
+    CLedProgramObj* m_pProgram = nullptr;
+    CLedFileManageList m_fileList; // picture, animation and dynamic kinds
+    int m_nTypeCode = AREA_TEXT;
+    int m_nReservedD = 0; // cleared when loading
+    int m_nReservedE = 0;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/LedAreaObj.h"
+#include "model/PartRect.h"
+
+// A humidity area. The card reads the sensor and draws the value; the area sends
+// where the value and an optional fixed text stand, their colours and the glyphs.
+class CLedHumidityObj : public CLedAreaObj
+{
+    KORV_DECLARE_RUNTIME(CLedHumidityObj)
+public:
+    CLedHumidityObj(); // for loading
+    explicit CLedHumidityObj(const QString& name);
+    ~CLedHumidityObj() override;
+
+    void Serialize(CArchive& ar) override;
+
+    int m_bMultiLine = 0;
+    int m_nSensorModel = 0; // 0 "I", 1 "II"
+    int m_nUnit = 0;        // 0 "%RH"
+    int m_nValueColor = 0;
+    int m_nFixedTextColor = 0;
+    int m_bFixedText = 0;
+    QString m_strFixedText;
+    LogFontRecord m_lfValue;
+    LogFontRecord m_lfFixedText;
+    tagPartRect m_rcFixedText;
+    tagPartRect m_rcValue;
+};

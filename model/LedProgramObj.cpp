@@ -1,0 +1,259 @@
+#include "model/LedProgramObj.h"
+
+#include "model/AreaPreviewWindow.h"
+#include "model/CardModel.h"
+#include "model/LedAreaObj.h"
+#include "model/LedScreenObj.h"
+#include "model/PropertyGrid.h"
+#include "platform/Archive.h"
+#include "platform/StringTable.h"
+
+KORV_IMPLEMENT_SERIAL(CLedProgramObj, CObject, 0)
+
+CLedProgramObj::CLedProgramObj() = default;
+
+CLedProgramObj::CLedProgramObj(const QString& name)
+    : CObjHolder(name), m_dtStartDate(COleDateTime::GetCurrentTime()), m_dtEndDate(m_dtStartDate),
+      m_dtStartTime(1899, 12, 30, 0, 0, 0), m_dtEndTime(1899, 12, 30, 23, 59, 59)
+{}
+
+CLedProgramObj::~CLedProgramObj()
+{
+    // Windows still bound to the areas must not outlive them holding their pointers.
+    DetachPreviewWindows();
+    m_areas.DeleteAll();
+    m_bDestroying = 1;
+}
+
+void CLedProgramObj::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << m_strName << int32_t(m_nPlayMode) << int32_t(m_nPlayCount) << int32_t(m_nPlayLength)
+           << int32_t(m_bDateLimit) << int32_t(m_bTimeLimit) << m_dtStartDate << m_dtEndDate << m_dtStartTime
+           << m_dtEndTime << int32_t(m_bWeekLimit);
+        for (int day : m_bWeekdays)
+            ar << int32_t(day);
+        ar << int32_t(m_bLocked);
+    } else {
+        ar >> m_strName >> m_nPlayMode >> m_nPlayCount >> m_nPlayLength >> m_bDateLimit >> m_bTimeLimit >>
+            m_dtStartDate >> m_dtEndDate >> m_dtStartTime >> m_dtEndTime >> m_bWeekLimit;
+        for (int& day : m_bWeekdays)
+            ar >> day;
+        ar >> m_bLocked;
+    }
+    m_border.Serialize(ar);
+    m_areas.Serialize(ar);
+    if (ar.IsLoading())
+        m_bDestroying = 0;
+}
+
+int CLedProgramObj::CountAreasOfType(int typeCode) const
+{
+    int count = 0;
+    for (const CLedAreaObj* area : m_areas) {
+        if (area->m_nTypeCode == typeCode)
+            ++count;
+    }
+    return count;
+}
+
+bool CLedProgramObj::HasTemperatureArea() const
+{
+    return CountAreasOfType(AREA_TEMPERATURE) > 0;
+}
+
+bool CLedProgramObj::HasHumidityArea() const
+{
+    return CountAreasOfType(AREA_HUMIDITY) > 0;
+}
+
+int CLedProgramObj::GetAreaIndex(const CLedAreaObj* area) const
+{
+    const int i = m_areas.IndexOf(area);
+    return i < 0 ? m_areas.GetCount() : i;
+}
+
+void CLedProgramObj::DetachPreviewWindows()
+{
+    if (m_bDestroying)
+        return;
+    for (CLedAreaObj* area : m_areas) {
+        if (area->m_pPreviewWnd)
+            area->m_pPreviewWnd->DetachArea();
+        area->SetPreviewWindow(nullptr);
+    }
+}
+
+void CLedProgramObj::AttachAreas()
+{
+    for (CLedAreaObj* area : m_areas) {
+        area->SetProgram(this);
+        area->FitToScreen();
+    }
+}
+
+bool CLedProgramObj::HasOverlappingAreas()
+{
+    m_strOverlap = QStringLiteral("%1:\t").arg(m_strName);
+    bool found = false;
+    for (const CLedAreaObj* a : m_areas) {
+        for (const CLedAreaObj* b : m_areas) {
+            if (a == b)
+                continue;
+            const int ta = a->m_nTypeCode;
+            const int tb = b->m_nTypeCode;
+            if ((ta == AREA_CLOCK && tb == AREA_DATE) || (ta == AREA_DATE && tb == AREA_CLOCK))
+                continue;
+            const int left = qMax(a->m_nX, b->m_nX);
+            const int right = qMin(a->m_nX + a->m_nWidth, b->m_nX + b->m_nWidth);
+            const int top = qMax(a->m_nY, b->m_nY);
+            const int bottom = qMin(a->m_nY + a->m_nHeight, b->m_nY + b->m_nHeight);
+            if (left < right && top < bottom) {
+                m_strOverlap += QStringLiteral("%1\t<=>  %2\t").arg(a->m_strName, b->m_strName);
+                found = true;
+            }
+        }
+    }
+    m_strOverlap += u'\n';
+    return found;
+}
+
+int CLedProgramObj::GetMaxAreaCount() const
+{
+    const tagCardModel* model = m_pScreen ? FindCardModel(m_pScreen->m_nCardModel) : nullptr;
+    return model ? model->nMaxAreas : 8;
+}
+
+int CLedProgramObj::GetMaxAreasOfType(int typeCode) const
+{
+    if (!m_pScreen || m_pScreen->m_nCardSeries != CARD_SERIES_CLASSIC)
+        return 8;
+    const bool large = m_pScreen->m_nCardModel == 12 || m_pScreen->m_nCardModel == 13;
+    switch (typeCode) {
+    case AREA_TEXT:
+    case AREA_PICTURE:
+    case AREA_VIDEO: return large ? 32 : 8;
+    case AREA_CLOCK: return large ? 32 : 1;
+    case AREA_DATE:
+    case AREA_TIME: return large ? 32 : 2;
+    case AREA_TEMPERATURE:
+    case AREA_HUMIDITY:
+    case AREA_NOISE: return 1;
+    case AREA_DYNAMIC: return large ? 32 : 1;
+    default: return 8;
+    }
+}
+
+namespace {
+constexpr COLORREF kRed = 0x0000FF;
+// Captions of the three play modes.
+constexpr int kPlayModeText[3] = {4600, 4601, 4602};
+} // namespace
+
+void CLedProgramObj::FillPropertyGrid(CPropertyGrid* grid)
+{
+    using Item = CPropertyGridItem;
+    Item* category = grid->AddCategory(m_strName);
+
+    Item* name = category->AddChild(Item::kindText, 4011, LoadStr(4011));
+    name->BindString(&m_strName);
+
+    Item* mode = category->AddChild(Item::kindOption, 4070, LoadStr(4070));
+    mode->BindInt(&m_nPlayMode);
+    for (int m = 0; m < 3; ++m)
+        mode->AddOption(LoadStr(kPlayModeText[m]), m);
+
+    Item* lengthCategory = category->AddChild(Item::kindCategory, 4071, LoadStr(4071));
+    Item* length = lengthCategory->AddChild(Item::kindNumber, 4073, LoadStr(4073));
+    length->BindInt(&m_nPlayLength);
+    length->SetDescription(QStringLiteral("%1%2 ~ %3").arg(LoadStr(4074)).arg(1).arg(65535));
+    length->SetCaptionColor(kRed);
+    length->SetValueColor(kRed);
+    lengthCategory->SetHidden(m_nPlayMode != PLAY_MODE_LENGTH);
+    lengthCategory->Expand();
+
+    Item* timed = category->AddChild(Item::kindCategory, 4072, LoadStr(4072));
+    timed->SetHidden(m_nPlayMode != PLAY_MODE_TIMED);
+    Item* dateLimit = timed->AddChild(Item::kindBool, 4075, LoadStr(4075));
+    dateLimit->BindInt(&m_bDateLimit);
+    for (int id : {4076, 4077}) {
+        Item* date = dateLimit->AddChild(Item::kindDateTime, id, LoadStr(id));
+        date->BindDateTime(id == 4076 ? &m_dtStartDate : &m_dtEndDate);
+        date->SetDateTimeFormat(QStringLiteral("%Y/%m/%d"));
+        date->SetMask(QStringLiteral("0000/00/00"), QStringLiteral("____/__/__"), u'_');
+        date->SetReadOnly(!m_bDateLimit);
+    }
+    Item* timeLimit = timed->AddChild(Item::kindBool, 4085, LoadStr(4085));
+    timeLimit->BindInt(&m_bTimeLimit);
+    for (int id : {4086, 4087}) {
+        Item* time = timeLimit->AddChild(Item::kindDateTime, id, LoadStr(id));
+        time->BindDateTime(id == 4086 ? &m_dtStartTime : &m_dtEndTime);
+        time->SetDateTimeFormat(QStringLiteral("%H:%M:%S"), QStringLiteral("HH:mm:ss"));
+        time->SetHeight(24);
+        time->SetReadOnly(!m_bTimeLimit);
+    }
+    for (int day = 0; day < 7; ++day) {
+        Item* weekday = timed->AddChild(Item::kindBool, 4078 + day, LoadStr(4078 + day));
+        weekday->BindInt(&m_bWeekdays[day]);
+    }
+    timed->Expand();
+
+    Item* lock = category->AddChild(Item::kindButton, 4088, LoadStr(4088));
+    lock->SetStringValue(LoadStr(m_bLocked ? 4397 : 4088));
+    lock->RefreshButtonText();
+    lock->SetDescription(LoadStr(4089));
+    lock->SetHeight(28);
+    m_pLockButton = lock->GetWeak();
+    category->Expand();
+}
+
+int CLedProgramObj::OnPropertyValueChanged(CPropertyGridItem* item)
+{
+    CPropertyGrid* grid = item->GetGrid();
+    switch (item->GetID()) {
+    case 4070:
+        if (CPropertyGridItem* parent = item->GetParentItem()) {
+            for (int i = 0; i < parent->GetChildCount(); ++i) {
+                CPropertyGridItem* sibling = parent->GetChild(i);
+                if (sibling->GetID() == 4071)
+                    sibling->SetHidden(m_nPlayMode != PLAY_MODE_LENGTH);
+                else if (sibling->GetID() == 4072)
+                    sibling->SetHidden(m_nPlayMode != PLAY_MODE_TIMED);
+            }
+        }
+        break;
+    case 4073:
+        if (m_nPlayLength <= 0)
+            item->SetIntValue(1);
+        else if (m_nPlayLength > 65535)
+            item->SetIntValue(65535);
+        break;
+    case 4075:
+    case 4085: {
+        const bool on = item->GetID() == 4075 ? m_bDateLimit : m_bTimeLimit;
+        const int first = item->GetID() == 4075 ? 4076 : 4086;
+        for (int id : {first, first + 1}) {
+            if (CPropertyGridItem* child = grid ? grid->FindItem(id) : item->FindItem(id))
+                child->SetReadOnly(!on);
+        }
+        break;
+    }
+    case 4088: ToggleLock(); break;
+    default: break;
+    }
+    return 1;
+}
+
+void CLedProgramObj::ToggleLock()
+{
+    if (!m_pScreen)
+        return;
+    const int wasLocked = m_bLocked;
+    if (!m_pScreen->SendLockProgram(this, m_bLocked))
+        return;
+    m_bLocked = !wasLocked;
+    if (std::shared_ptr<CPropertyGridItem> button = m_pLockButton.lock()) {
+        button->SetStringValue(LoadStr(wasLocked ? 4088 : 4397));
+        button->RefreshButtonText();
+    }
+}

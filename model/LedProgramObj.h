@@ -1,0 +1,73 @@
+#pragma once
+
+#include "model/BorderInfo.h"
+#include "model/LedAreaObjList.h"
+#include "model/ObjHolder.h"
+#include "platform/OleDateTime.h"
+
+#include <QString>
+#include <memory>
+
+class CLedAreaObj;
+class CLedScreenObj;
+
+enum
+{
+    PLAY_MODE_LENGTH = 0,
+    PLAY_MODE_TIMED = 1,
+    PLAY_MODE_COUNT = 2
+};
+
+// One program of a screen: a page of areas the card shows for a while, with its
+// play mode, date, time and weekday limits, a border around the screen, its lock
+// flag and its areas.
+class CLedProgramObj : public CObjHolder
+{
+    KORV_DECLARE_RUNTIME(CLedProgramObj)
+public:
+    CLedProgramObj(); // for loading
+    explicit CLedProgramObj(const QString& name);
+    ~CLedProgramObj() override;
+
+    void Serialize(CArchive& ar) override;
+    void FillPropertyGrid(CPropertyGrid* grid) override;
+    int OnPropertyValueChanged(CPropertyGridItem* item) override;
+
+    void SetScreen(CLedScreenObj* screen) { m_pScreen = screen; }
+    bool HasNoAreas() const { return m_areas.IsEmpty(); }
+    int CountAreasOfType(int typeCode) const;
+    bool HasTemperatureArea() const;
+    bool HasHumidityArea() const;
+    // 0-based position from the head; the list length when absent.
+    int GetAreaIndex(const CLedAreaObj* area) const;
+    // Gives every area no preview window (not while the program is being destroyed).
+    void DetachPreviewWindows();
+    // Makes this program every area's parent and fits the areas to the screen.
+    void AttachAreas();
+    // Lists every overlapping pair of areas in m_strOverlap; true when there is one.
+    bool HasOverlappingAreas();
+    // Per-model limits of the screen.
+    int GetMaxAreaCount() const;
+    int GetMaxAreasOfType(int typeCode) const;
+    // Sends the lock (or unlock, when locked) command through the screen.
+    void ToggleLock();
+
+    std::weak_ptr<CPropertyGridItem> m_pLockButton; // the lock button of the grid
+    int m_nPlayMode = PLAY_MODE_COUNT;
+    int m_nPlayLength = 255; // seconds, 1 to 65535 (mode 0)
+    int m_nPlayCount = 1;    // plays (mode 2)
+    int m_bDateLimit = 0;
+    int m_bTimeLimit = 0;
+    CLedScreenObj* m_pScreen = nullptr; // owner; not saved
+    int m_bLocked = 0;
+    int m_bDestroying = 0;
+    tagBorderInfo m_border; // m_bShow: the program's border is on
+    COleDateTime m_dtStartDate;
+    COleDateTime m_dtEndDate;
+    COleDateTime m_dtStartTime;
+    COleDateTime m_dtEndTime;
+    int m_bWeekLimit = 0;
+    int m_bWeekdays[7] = {1, 1, 1, 1, 1, 1, 1}; // Monday first
+    CLedAreaObjList m_areas;
+    QString m_strOverlap;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/LedAreaObj.h"
+#include "model/PartRect.h"
+
+// A temperature area. The card reads the sensor and draws the value; the area sends
+// where the value and an optional fixed text stand, their colours and the glyphs.
+class CLedTemperObj : public CLedAreaObj
+{
+    KORV_DECLARE_RUNTIME(CLedTemperObj)
+public:
+    CLedTemperObj(); // for loading
+    explicit CLedTemperObj(const QString& name);
+    ~CLedTemperObj() override;
+
+    void Serialize(CArchive& ar) override;
+
+    int m_bMultiLine = 0;
+    int m_nSensorModel = 0; // 0 "I", 1 "II"
+    int m_nUnit = 0;        // 0 Celsius, 1 Fahrenheit
+    int m_nValueColor = 0;
+    int m_nFixedTextColor = 0;
+    int m_nChannel = 0; // 0 channel 1, 1 channel 2
+    int m_bFixedText = 0;
+    QString m_strFixedText;
+    LogFontRecord m_lfValue;
+    LogFontRecord m_lfFixedText;
+    tagPartRect m_rcFixedText;
+    tagPartRect m_rcValue;
+};
