@@ -325,6 +325,8 @@ TEST(Archive, MalformedInputFailsCleanly)
         {"huge count", node + hex("ffff ffffff00 0000"), E::badLength, readNode},
         {"huge class name", hex("ffff 0000 ffff 41"), E::badClass, readNode},
         {"empty", QByteArray(), E::endOfFile, readNode},
+        {"nested without end", node + hex("0100") + hex("0180 fffeff00 0100").repeated(300), E::generic,
+         readNode},
     };
     for (const Malformed& m : table) {
         SCOPED_TRACE(m.name);
