@@ -507,7 +507,7 @@ CObject* CArchive::ReadObjectImpl(const CRuntimeClass* expected, bool owning)
 {
     RequireMode(load);
     expected = orAny(expected);
-    const QString expectedName = QString::fromLatin1(expected->m_lpszClassName);
+    auto expectedName = [expected] { return QString::fromLatin1(expected->m_lpszClassName); };
 
     uint16_t tag = 0;
     *this >> tag;
@@ -543,7 +543,7 @@ CObject* CArchive::ReadObjectImpl(const CRuntimeClass* expected, bool owning)
                 throw CArchiveException(
                     CArchiveException::badClass,
                     QStringLiteral("object of class %1 where a %2 is expected")
-                        .arg(QLatin1String(obj->GetRuntimeClass()->m_lpszClassName), expectedName));
+                        .arg(QLatin1String(obj->GetRuntimeClass()->m_lpszClassName), expectedName()));
             if (owning) {
                 if (m_loadState[index] != slotUnclaimed)
                     throw CArchiveException(CArchiveException::ownedTwice,
@@ -560,7 +560,7 @@ CObject* CArchive::ReadObjectImpl(const CRuntimeClass* expected, bool owning)
     if (!cls->IsDerivedFrom(expected))
         throw CArchiveException(CArchiveException::badClass,
                                 QStringLiteral("object of class %1 where a %2 is expected")
-                                    .arg(QLatin1String(cls->m_lpszClassName), expectedName));
+                                    .arg(QLatin1String(cls->m_lpszClassName), expectedName()));
     if (!cls->m_pfnCreateObject)
         throw CArchiveException(
             CArchiveException::badClass,

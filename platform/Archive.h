@@ -48,6 +48,9 @@ concept ArchiveLongLong = (std::is_same_v<T, long long> ||
 // one owner; ReadObject gives a non-owning reference. Objects created while
 // loading that no owner claimed are deleted by the archive's destructor (or
 // Abort), so a failed load leaks nothing; owners delete what they claimed.
+// A non-owning reference is only safe to keep when some owner also claims the
+// object during the same load (a reference read before the owning list is fine);
+// otherwise the object is gone with the archive.
 class CArchive
 {
 public:
