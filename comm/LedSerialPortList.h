@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The serial ports a screen's port index points into: the system's serial devices
+// (/dev/ttyS* with a UART behind them, /dev/ttyUSB*, /dev/ttyACM*, in natural order)
+// followed by the extra device paths listed in SysConfig.ini [Serial] ExtraPorts,
+// separated by ';' (virtual or remote ports; pseudo-terminals in tests).
+class CLedSerialPortList
+{
+public:
+    static QStringList Ports();
+    // The device of the index-th port; empty when the index is negative or past the end.
+    static QString Name(int index);
+    // The 1-based position of the index-th port, 0 when there is none (the place
+    // where other systems show a COM number).
+    static int Number(int index);
+    // Makes the model's GetSerialPortName answer from this list.
+    static void Install();
+};
