@@ -1,5 +1,6 @@
 #include "model/LedTxtToBmpMulti.h"
 
+#include "model/LedBitmapList.h"
 #include "model/LedFontMetric.h"
 
 #include <QPainter>
@@ -108,4 +109,12 @@ QList<QImage> CLedTxtToBmpMulti::TextToPages(const QString& text, const QRect& r
     for (const Page& page : pages)
         images.append(DrawPage(page, width, height, style, metric));
     return images;
+}
+
+int CLedTxtToBmpMulti::TextToPages(const QString& text, const QRect& rect, CLedBitmapList* list,
+                                   const tagTextStyle& style)
+{
+    for (const QImage& page : TextToPages(text, rect, style))
+        list->AddHead(page);
+    return 1;
 }

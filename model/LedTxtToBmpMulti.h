@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 
+class CLedBitmapList;
 class CLedTextMetric;
 
 // Lays a text out in lines with character wrap (no word wrap; only a line feed ends a
@@ -38,6 +39,10 @@ public:
     // The same with a given metric (which draws the characters).
     QList<QImage> TextToPages(const QString& text, const QRect& rect, const tagTextStyle& style,
                               const CLedTextMetric& metric);
+
+    // The same for a frame list: every page added at its head (the last page ends at the
+    // head). Returns 1.
+    int TextToPages(const QString& text, const QRect& rect, CLedBitmapList* list, const tagTextStyle& style);
 
     // One page: background, then each line in the text colour.
     static QImage DrawPage(const Page& page, int width, int height, const tagTextStyle& style,

@@ -1,5 +1,6 @@
 #include "model/LedTxtToBmpSingle.h"
 
+#include "model/LedBitmapList.h"
 #include "model/LedFontMetric.h"
 
 #include <QPainter>
@@ -126,4 +127,20 @@ QList<QImage> CLedTxtToBmpSingle::TextToSlicesReversed(const QString& text, cons
                                                        const CLedTextMetric& metric)
 {
     return Slice(*this, ReverseCharacters(text), rect, style, metric);
+}
+
+int CLedTxtToBmpSingle::TextToSlices(const QString& text, const QRect& rect, CLedBitmapList* list,
+                                     const tagTextStyle& style)
+{
+    for (const QImage& slice : TextToSlices(text, rect, style))
+        list->AddHead(slice);
+    return 1;
+}
+
+int CLedTxtToBmpSingle::TextToSlicesReversed(const QString& text, const QRect& rect, CLedBitmapList* list,
+                                             const tagTextStyle& style)
+{
+    for (const QImage& slice : TextToSlicesReversed(text, rect, style))
+        list->AddHead(slice);
+    return 1;
 }

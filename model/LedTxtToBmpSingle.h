@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 
+class CLedBitmapList;
 class CLedTextMetric;
 
 // Draws a text on one line, centred vertically, and cuts the line into slices one
@@ -22,6 +23,12 @@ public:
     QList<QImage> TextToSlicesReversed(const QString& text, const QRect& rect, const tagTextStyle& style);
     QList<QImage> TextToSlicesReversed(const QString& text, const QRect& rect, const tagTextStyle& style,
                                        const CLedTextMetric& metric);
+
+    // The same for a frame list: every slice added at its head (the last slice ends at the
+    // head). Return 1.
+    int TextToSlices(const QString& text, const QRect& rect, CLedBitmapList* list, const tagTextStyle& style);
+    int TextToSlicesReversed(const QString& text, const QRect& rect, CLedBitmapList* list,
+                             const tagTextStyle& style);
 
     // The width of the last slice for a text width and a slice width.
     static int LastSliceWidth(int textWidth, int sliceWidth);
