@@ -1,0 +1,17 @@
+#pragma once
+
+#include "KNMaker.h"
+#include <memory>
+
+// One row of the effect table: the driver's range and step, and how to build the driver.
+struct KNEffect
+{
+    int min;
+    int max;
+    int start;
+    int step;
+    std::unique_ptr<IKNMaker> (*create)(const tagKNAnimParam& param);
+};
+
+// The row of an effect id (1 to KN_EFFECT_COUNT), or NULL.
+const KNEffect* FindEffect(int id);
