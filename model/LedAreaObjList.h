@@ -12,6 +12,6 @@ public:
     ~CLedAreaObjList();
 
     // Element count, then every object from head to tail as an object reference;
-    // loading accepts only objects of kind CLedAreaObj.
+    // loading accepts only areas of one of the kinds.
     void Serialize(CArchive& ar);
 };
