@@ -1,0 +1,53 @@
+#include "ImageFrameRenderer.h"
+
+#include "Scrivane.h"
+
+#include <QImageReader>
+#include <QPainter>
+
+int ImageFrameRenderer::RenderImageFrames(QIODevice* stream, QSize size,
+                                          std::vector<std::unique_ptr<QImage>>& pages)
+{
+    if (!stream || size.width() <= 0 || size.height() <= 0)
+        return RTF_ERR_PARAM;
+    QImageReader reader(stream);
+    reader.setAutoTransform(false);
+    if (!reader.canRead())
+        return RTF_ERR_PARAM;
+    const QSize frameSize = reader.size();
+    if (frameSize.isValid() && (frameSize.width() > kMaxSide || frameSize.height() > kMaxSide ||
+                                qint64(frameSize.width()) * frameSize.height() > kMaxPixels))
+        return RTF_ERR_PARAM;
+    const int count = std::max(1, reader.imageCount());
+    if (count > kMaxFrames)
+        return RTF_ERR_PARAM;
+    const qint64 pageBytes = qint64(size.width()) * size.height() * 2;
+    if (pageBytes > kMaxPageBytes / count)
+        return RTF_ERR_PARAM;
+
+    QImage frame = reader.read();
+    if (frame.isNull() || frame.width() > kMaxSide || frame.height() > kMaxSide)
+        return RTF_ERR_PARAM;
+    const bool animated = reader.supportsAnimation();
+
+    std::vector<std::unique_ptr<QImage>> made;
+    made.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && animated) {
+            // A frame that cannot be read leaves the last one showing.
+            QImage next = reader.read();
+            if (!next.isNull() && next.width() <= kMaxSide && next.height() <= kMaxSide)
+                frame = next;
+        }
+        auto page = std::make_unique<QImage>(size, QImage::Format_RGB555);
+        if (page->isNull())
+            return RTF_ERR_PARAM;
+        page->fill(Qt::black);
+        QPainter painter(page.get());
+        painter.drawImage(QRect(QPoint(0, 0), size), frame);
+        painter.end();
+        made.push_back(std::move(page));
+    }
+    pages = std::move(made);
+    return int(pages.size());
+}

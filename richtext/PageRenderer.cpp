@@ -1,0 +1,85 @@
+#include "PageRenderer.h"
+
+#include "RtfPaginator.h"
+#include "RtfReader.h"
+#include "Scrivane.h"
+
+#include <QIODevice>
+#include <QPainter>
+#include <QTextDocument>
+
+int PageRenderer::VerticalOffset(int valign, int h, int ht)
+{
+    switch (valign) {
+    case RTF_VALIGN_TOP: return ht <= h ? 0 : h - ht;
+    case RTF_VALIGN_CENTER: return (h - ht) / 2;
+    case RTF_VALIGN_BOTTOM: return ht <= h ? h - ht : 0;
+    default: return 0;
+    }
+}
+
+int PageRenderer::RenderStreamPages(QIODevice* stream, const QMargins& margins, QRgb colour, int valign,
+                                    Pages& pages, QSize size)
+{
+    if (!stream || !stream->isReadable())
+        return RTF_ERR_SOURCE;
+    RtfReader reader;
+    const qint64 limit = reader.limits().maxLength;
+    QByteArray rtf;
+    while (!stream->atEnd() && rtf.size() <= limit) {
+        const QByteArray chunk = stream->read(std::min<qint64>(1 << 20, limit + 1 - rtf.size()));
+        if (chunk.isEmpty())
+            break;
+        rtf += chunk;
+    }
+    if (rtf.size() > limit)
+        return RTF_ERR_SOURCE;
+    QTextDocument document;
+    if (!rtf.isEmpty() && !reader.read(rtf, &document))
+        return RTF_ERR_SOURCE;
+    return RenderDocumentPages(size, &document, margins, colour, valign, pages);
+}
+
+int PageRenderer::RenderRichEditPages(QSize size, const QTextDocument* document, const QMargins& margins,
+                                      QRgb colour, int valign, Pages& pages)
+{
+    if (!document)
+        return RTF_ERR_PARAM;
+    std::unique_ptr<QTextDocument> copy(document->clone());
+    if (!copy)
+        return RTF_ERR_WINDOW;
+    return RenderDocumentPages(size, copy.get(), margins, colour, valign, pages);
+}
+
+int PageRenderer::RenderDocumentPages(QSize size, QTextDocument* document, const QMargins& margins,
+                                      QRgb colour, int valign, Pages& pages)
+{
+    RtfPaginator paginator(document, size, margins);
+    const std::vector<RtfPageRange> ranges = paginator.measure();
+    if (ranges.empty()) {
+        pages.clear();
+        return 0;
+    }
+    const qint64 pageBytes = qint64(size.width()) * size.height() * 4;
+    if (pageBytes <= 0 || pageBytes > kMaxPageBytes / qint64(ranges.size()))
+        return RTF_ERR_WINDOW;
+
+    Pages made;
+    made.reserve(ranges.size());
+    const QColor fill(colour);
+    const int inner = paginator.availableHeight();
+    for (const RtfPageRange& range : ranges) {
+        auto page = std::make_unique<QImage>(size, QImage::Format_RGB32);
+        if (page->isNull())
+            return RTF_ERR_WINDOW;
+        page->fill(fill);
+        const int ht = range.m_nHeightTw / 15;
+        const int y = margins.top() + VerticalOffset(valign, inner, ht);
+        QPainter painter(page.get());
+        paginator.render(&painter, range, y);
+        painter.end();
+        made.push_back(std::move(page));
+    }
+    pages = std::move(made);
+    return int(pages.size());
+}

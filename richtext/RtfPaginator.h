@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QImage>
+#include <QMargins>
+#include <QSize>
+
+#include <vector>
+
+class QPainter;
+class QTextDocument;
+class QTextFrame;
+class QTextTable;
+
+// One formatted page: its index, its first character and the first character after it,
+// the height of its content in twips (15 per pixel) and where that content starts in the
+// laid-out document (pixels).
+struct RtfPageRange
+{
+    int m_nPage = 0;
+    int m_cpFirst = 0;
+    int m_cpNext = 0;
+    int m_nHeightTw = 0;
+    int m_nTop = 0;
+};
+
+// Lays a document out at 96 dots per inch (12 pt is 16 pixels) into the page width less
+// the margins, and cuts it into pages: whole lines while they fit into the page height
+// less the margins, at least one line per page (so a taller line or picture gets a page of
+// its own), table rows kept whole. The document is changed for the layout: it must be the
+// paginator's own copy.
+class RtfPaginator
+{
+public:
+    RtfPaginator(QTextDocument* doc, QSize pageSize, QMargins margins);
+
+    // The measuring pass: the pages of the document, none for an empty document.
+    std::vector<RtfPageRange> measure() const;
+
+    // Draws a page's content with its top-left corner at (margin left, y) of the painter,
+    // clipped to the content's height and the margins' width.
+    void render(QPainter* painter, const RtfPageRange& page, int y) const;
+
+    int textWidth() const { return m_textWidth; }
+    int availableHeight() const { return m_size.height() - m_margins.top() - m_margins.bottom(); }
+
+private:
+    struct Unit
+    {
+        qreal top;
+        qreal bottom;
+        int cp;
+    };
+
+    void collectFrame(QTextFrame* frame, std::vector<Unit>& units) const;
+    void collectTable(QTextTable* table, std::vector<Unit>& units) const;
+
+    QTextDocument* m_doc;
+    QSize m_size;
+    QMargins m_margins;
+    int m_textWidth;
+    QImage m_device; // 96 dpi metrics for the layout
+};

@@ -1,0 +1,143 @@
+#include "WordDocConverter.h"
+
+#include "RtfReader.h"
+#include "Scrivane.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+QMutex g_settingsMutex;
+QString g_program;
+int g_timeoutMs = WordDocConverter::kDefaultTimeoutMs;
+
+// Ends a converter that is still running and everything it started (it runs in a
+// process group of its own).
+void killGroup(qint64 pid)
+{
+    if (pid > 0)
+        ::kill(-pid_t(pid), SIGKILL);
+}
+
+} // namespace
+
+QString WordDocConverter::program()
+{
+    QString configured;
+    {
+        QMutexLocker lock(&g_settingsMutex);
+        configured = g_program;
+    }
+    if (configured.isEmpty())
+        configured = qEnvironmentVariable("SCRIVANE_CONVERTER");
+    if (!configured.isEmpty()) {
+        const QFileInfo info(configured);
+        if (info.isAbsolute())
+            return info.isExecutable() ? configured : QString();
+        return QStandardPaths::findExecutable(configured);
+    }
+    return QStandardPaths::findExecutable(QStringLiteral("soffice"));
+}
+
+void WordDocConverter::setProgram(const QString& program)
+{
+    QMutexLocker lock(&g_settingsMutex);
+    g_program = program;
+}
+
+int WordDocConverter::timeoutMs()
+{
+    QMutexLocker lock(&g_settingsMutex);
+    return g_timeoutMs;
+}
+
+void WordDocConverter::setTimeoutMs(int ms)
+{
+    QMutexLocker lock(&g_settingsMutex);
+    g_timeoutMs = ms > 0 ? ms : kDefaultTimeoutMs;
+}
+
+int32_t WordDocConverter::ConvertWordDocToRtf(const QString& path, QByteArray* rtf)
+{
+    if (!rtf)
+        return RTF_E_POINTER;
+    const QString converter = program();
+    if (converter.isEmpty())
+        return RTF_E_NOCONVERTER;
+    const QFileInfo input(path);
+    if (path.isEmpty() || !input.isFile())
+        return RTF_E_FILENOTFOUND;
+    if (!input.isReadable())
+        return RTF_E_ACCESSDENIED;
+
+    QTemporaryDir work;
+    if (!work.isValid())
+        return RTF_E_FAIL;
+    const QString profile = work.filePath(QStringLiteral("profile"));
+    const QString outDir = work.filePath(QStringLiteral("out"));
+    if (!QDir().mkpath(profile) || !QDir().mkpath(outDir))
+        return RTF_E_FAIL;
+
+    // The document goes last and as an absolute path, so it can never read as an option.
+    const QStringList arguments = {
+        QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded),
+        QStringLiteral("--headless"),
+        QStringLiteral("--norestore"),
+        QStringLiteral("--nologo"),
+        QStringLiteral("--nodefault"),
+        QStringLiteral("--nolockcheck"),
+        QStringLiteral("--convert-to"),
+        QStringLiteral("rtf"),
+        QStringLiteral("--outdir"),
+        outDir,
+        input.absoluteFilePath(),
+    };
+
+    QProcess process;
+    process.setProgram(converter);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(work.path());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.setChildProcessModifier([] { ::setsid(); });
+    process.start();
+    if (!process.waitForStarted())
+        return RTF_E_NOCONVERTER;
+    if (!process.waitForFinished(timeoutMs())) {
+        // The converter is still running, so its process id still names its group.
+        killGroup(process.processId());
+        process.kill();
+        process.waitForFinished(5000);
+        return RTF_E_TIMEOUT;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return RTF_E_FAIL;
+
+    QString output = QDir(outDir).filePath(input.completeBaseName() + QStringLiteral(".rtf"));
+    if (!QFileInfo(output).isFile()) {
+        const QStringList produced = QDir(outDir).entryList({QStringLiteral("*.rtf")}, QDir::Files);
+        if (produced.size() != 1)
+            return RTF_E_FAIL;
+        output = QDir(outDir).filePath(produced.first());
+    }
+    QFile file(output);
+    if (!file.open(QIODevice::ReadOnly))
+        return RTF_E_FAIL;
+    const qint64 limit = RtfReader().limits().maxLength;
+    if (file.size() > limit)
+        return RTF_E_FAIL;
+    *rtf = file.readAll();
+    return RTF_S_OK;
+}
