@@ -65,6 +65,16 @@ int CLedSerialPortList::Number(int index)
     return Name(index).isEmpty() ? 0 : index + 1;
 }
 
+int CLedSerialPortList::BaudRate(int baudIndex)
+{
+    switch (baudIndex) {
+    case 1: return 28800;
+    case 2: return 57600;
+    case 3: return 115200;
+    default: return 9600;
+    }
+}
+
 void CLedSerialPortList::Install()
 {
     SetSerialPortNameProvider([](int index) { return CLedSerialPortList::Name(index); });

@@ -16,6 +16,8 @@ public:
     // The 1-based position of the index-th port, 0 when there is none (the place
     // where other systems show a COM number).
     static int Number(int index);
+    // Bits per second of a screen's baud index: 1 28800, 2 57600, 3 115200, otherwise 9600.
+    static int BaudRate(int baudIndex);
     // Makes the model's GetSerialPortName answer from this list.
     static void Install();
 };

@@ -1,0 +1,104 @@
+#include "CommFixture.h"
+
+#include "comm/LedSerialPortList.h"
+#include "comm/SerialLine.h"
+#include "platform/DataFolder.h"
+#include "platform/IniFile.h"
+
+CLedTiming FastTiming()
+{
+    CLedTiming t;
+    t.waitForCompletionPollMs = 2;
+    t.classicAckPollMs = 20;
+    t.classicAckPolls = 50; // 1 s
+    t.serialOpenReadTimeoutMs = 1000;
+    t.packetSerialReadTimeoutMs = 50; // 450 ms for an answer
+    t.tcpConnectMs = 2000;
+    t.tcpSendPauseMs = 0;
+    t.tcpClosePauseMs = 0;
+    t.tcpSendLimitMs = 2000;
+    t.netAckSeconds = 1;
+    t.netFirmwareAckSeconds = 2;
+    return t;
+}
+
+std::string Hex(const QByteArray& bytes)
+{
+    return bytes.toHex(' ').toUpper().toStdString();
+}
+
+QByteArray Bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
+
+void CommTest::SetUp()
+{
+    SetLedTiming(FastTiming());
+}
+
+void CommTest::TearDown()
+{
+    m_links.clear();
+    m_cards.clear();
+    ISerialLine::SetFactory({});
+    SetLedTiming(CLedTiming{});
+}
+
+int CommTest::AddPort(const QString& device)
+{
+    m_ports << device;
+    WritePrivateProfileString("Serial", "ExtraPorts", m_ports.join(';'), DataPath("SysConfig.ini"));
+    return int(CLedSerialPortList::Ports().indexOf(device));
+}
+
+CommTest::CardOnPort CommTest::NewCard(int series, const SimCardConfig& config)
+{
+    m_cards.push_back(std::make_unique<SimCard>(config));
+    SimCard& card = *m_cards.back();
+    m_links.push_back(
+        std::make_unique<SimPtyLink>(card, series == 0 ? SimProtocol::Classic : SimProtocol::Packet));
+    SimPtyLink& link = *m_links.back();
+    return {card, link, AddPort(link.DevicePath())};
+}
+
+std::unique_ptr<CLedScreenObj> CommTest::MakeScreen(int model, int address, int portIndex, int width,
+                                                    int height)
+{
+    auto screen = std::make_unique<CLedScreenObj>(QStringLiteral("屏1"), width, height);
+    screen->SetCardModel(model);
+    screen->m_nColorType = 1;
+    screen->m_nScreenNo = address;
+    screen->m_nComPort = portIndex;
+    screen->m_nBaudIndex = 3;
+    screen->m_nCommMode = COMM_MODE_SERIAL;
+    return screen;
+}
+
+int CommTest::Run(CLedCmdObj& cmd)
+{
+    cmd.Start();
+    cmd.WaitForCompletion();
+    return cmd.GetResult();
+}
+
+QStringList CommTest::Statuses(int screenId) const
+{
+    QStringList out;
+    for (const auto& c : m_notifier.Calls())
+        if (c.kind == RecordingNotifier::Kind::cmdStatus && c.screenId == screenId)
+            out << c.text;
+    return out;
+}
+
+QStringList CommTest::SendLogs(int screenId) const
+{
+    QStringList out;
+    for (const auto& c : m_notifier.Calls())
+        if (c.kind == RecordingNotifier::Kind::sendLog && c.screenId == screenId)
+            out << c.text;
+    return out;
+}
