@@ -104,9 +104,17 @@ bool CKNGifFile::BitmapToIndexed(const QImage& bitmap, KNIndexedFrame& frame)
         for (int y = 0; y < frame.height; ++y) {
             const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
             uint8_t* dst = frame.indices.data() + size_t(y) * size_t(frame.width);
-            for (int x = 0; x < frame.width; ++x)
-                dst[x] = uint8_t(octree.GetColorIndex(uint8_t(qRed(line[x])), uint8_t(qGreen(line[x])),
-                                                      uint8_t(qBlue(line[x]))));
+            QRgb previous = 0;
+            uint8_t index = 0;
+            for (int x = 0; x < frame.width; ++x) {
+                const QRgb c = line[x] & 0xFFFFFF;
+                if (x == 0 || c != previous) {
+                    index = uint8_t(
+                        octree.GetColorIndex(uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c))));
+                    previous = c;
+                }
+                dst[x] = index;
+            }
         }
     }
 
@@ -150,6 +158,7 @@ bool CKNGifFile::Save(const QString& path) const
                                       'E',  '2',  '.',  '0', 3,   1,   0,   0,   0};
     out.insert(out.end(), kLoop, kLoop + sizeof(kLoop));
 
+    CKNLzwEncoder lzw;
     const size_t last = m_aFrames.size() - 1;
     for (size_t i = 0; i < m_aFrames.size(); ++i) {
         const tagKNFrame& entry = m_aFrames[i];
@@ -175,7 +184,7 @@ bool CKNGifFile::Save(const QString& path) const
         out.push_back(uint8_t(0x80 | (frame.bits - 1)));
         out.insert(out.end(), frame.palette.begin(), frame.palette.end());
         out.push_back(uint8_t(frame.bits));
-        CKNLzwEncoder::Encode(frame.indices.data(), frame.indices.size(), frame.bits, out);
+        lzw.Encode(frame.indices.data(), frame.indices.size(), frame.bits, out);
 
         if (file.write(reinterpret_cast<const char*>(out.data()), qint64(out.size())) != qint64(out.size())) {
             file.cancelWriting();

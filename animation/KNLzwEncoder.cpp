@@ -1,14 +1,9 @@
 #include "KNLzwEncoder.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr int kMaxBits = 12;
-constexpr int kMaxCodes = 1 << kMaxBits;
-constexpr int kHashBits = 13;
-constexpr uint32_t kHashSize = 1u << kHashBits;
-constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+constexpr uint32_t kMaxCodes = 1u << kMaxBits;
 
 // Packs codes into bytes and the bytes into sub-blocks.
 class BitPacker
@@ -59,60 +54,59 @@ private:
     uint8_t m_block[255];
 };
 
-inline uint32_t Slot(uint32_t key)
-{
-    return (key * 2654435761u) >> (32 - kHashBits);
-}
-
 } // namespace
+
+void CKNLzwEncoder::ResetTable()
+{
+    for (uint32_t key : m_used)
+        m_table[key] = 0;
+    m_used.clear();
+}
 
 void CKNLzwEncoder::Encode(const uint8_t* indices, size_t count, int codeSize, std::vector<uint8_t>& out)
 {
     const uint32_t clearCode = 1u << codeSize;
     const uint32_t endCode = clearCode + 1;
-    const uint8_t mask = uint8_t(clearCode - 1);
+    const uint32_t mask = clearCode - 1;
+    const size_t tableSize = size_t(kMaxCodes) << codeSize;
+    if (m_table.size() < tableSize)
+        m_table.resize(tableSize, 0);
+    m_used.reserve(kMaxCodes);
+
     BitPacker packer(out);
     int width = codeSize + 1;
     uint32_t next = clearCode + 2;
-
-    // Each slot holds (prefix << 8 | byte) << 12 | code; (4095, byte) is never stored, so no entry
-    // equals kEmpty.
-    uint32_t table[kHashSize];
-    std::memset(table, 0xFF, sizeof(table));
+    uint32_t limit = 1u << width;
 
     // Writes a code, then widens the codes once the next code to assign no longer fits.
     const auto put = [&](uint32_t code) {
         packer.Put(code, width);
-        if (next >= (1u << width) && width < kMaxBits)
+        if (next >= limit && width < kMaxBits) {
             ++width;
+            limit <<= 1;
+        }
     };
 
     put(clearCode);
     if (count > 0) {
         uint32_t prefix = indices[0] & mask;
+        uint16_t* table = m_table.data();
         for (size_t i = 1; i < count; ++i) {
             const uint32_t k = indices[i] & mask;
-            const uint32_t key = (prefix << 8) | k;
-            uint32_t s = Slot(key);
-            bool found = false;
-            while (table[s] != kEmpty) {
-                if ((table[s] >> 12) == key) {
-                    prefix = table[s] & 0xFFF;
-                    found = true;
-                    break;
-                }
-                s = (s + 1) & (kHashSize - 1);
-            }
-            if (found)
+            const uint32_t key = (prefix << codeSize) | k;
+            if (const uint16_t code = table[key]) {
+                prefix = code;
                 continue;
+            }
             put(prefix);
-            if (next < uint32_t(kMaxCodes)) {
-                table[s] = (key << 12) | next;
-                ++next;
+            if (next < kMaxCodes) {
+                table[key] = uint16_t(next++);
+                m_used.push_back(key);
             } else {
                 put(clearCode);
-                std::memset(table, 0xFF, sizeof(table));
+                ResetTable();
                 width = codeSize + 1;
+                limit = 1u << width;
                 next = clearCode + 2;
             }
             prefix = k;
@@ -121,4 +115,5 @@ void CKNLzwEncoder::Encode(const uint8_t* indices, size_t count, int codeSize, s
     }
     put(endCode);
     packer.Finish();
+    ResetTable();
 }

@@ -7,6 +7,8 @@ COctreeQuantizer::COctreeQuantizer(int colorBits, int maxColors)
     : m_nMaxColors(std::max(1, maxColors)), m_nColorBits(std::clamp(colorBits, 1, 8))
 {
     std::fill(std::begin(m_reducible), std::end(m_reducible), -1);
+    m_nodes.reserve(64);
+    m_leafCache.resize(kCacheSize);
     m_root = NewNode(0);
 }
 
@@ -37,12 +39,13 @@ void COctreeQuantizer::FreeNode(int index)
     m_free.push_back(index);
 }
 
-void COctreeQuantizer::AddColor(uint8_t r, uint8_t g, uint8_t b)
+void COctreeQuantizer::AddColor(uint8_t r, uint8_t g, uint8_t b, uint32_t count)
 {
     const uint32_t key = (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
-    int node = -1;
-    if (m_lastLeaf >= 0 && key == m_lastColor) {
-        node = m_lastLeaf;
+    CacheEntry& cached = m_leafCache[CacheSlot(key)];
+    int node;
+    if (cached.generation == m_leafGeneration && cached.color == key) {
+        node = cached.node;
     } else {
         node = m_root;
         for (int level = 0; !m_nodes[size_t(node)].leaf; ++level) {
@@ -54,14 +57,13 @@ void COctreeQuantizer::AddColor(uint8_t r, uint8_t g, uint8_t b)
             }
             node = child;
         }
-        m_lastColor = key;
-        m_lastLeaf = node;
+        cached = {key, m_leafGeneration, node};
     }
     Node& leaf = m_nodes[size_t(node)];
-    ++leaf.pixels;
-    leaf.red += r;
-    leaf.green += g;
-    leaf.blue += b;
+    leaf.pixels += count;
+    leaf.red += uint64_t(r) * count;
+    leaf.green += uint64_t(g) * count;
+    leaf.blue += uint64_t(b) * count;
 }
 
 void COctreeQuantizer::AddPixel(uint8_t r, uint8_t g, uint8_t b)
@@ -119,16 +121,26 @@ bool COctreeQuantizer::ReduceTree()
     }
     node.leaf = true;
     m_nLeafCount -= children - 1;
-    m_lastLeaf = -1;
+    ++m_leafGeneration; // cached leaves may be gone
     return true;
 }
 
 void COctreeQuantizer::ProcessImage(const QImage& rgb32)
 {
+    const int width = rgb32.width();
     for (int y = rgb32.height() - 1; y >= 0; --y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(rgb32.constScanLine(y));
-        for (int x = 0; x < rgb32.width(); ++x)
-            AddPixel(uint8_t(qRed(line[x])), uint8_t(qGreen(line[x])), uint8_t(qBlue(line[x])));
+        for (int x = 0; x < width;) {
+            // A run of one colour adds no leaf after its first pixel, so it goes in at once.
+            const QRgb c = line[x] & 0xFFFFFF;
+            int end = x + 1;
+            while (end < width && (line[end] & 0xFFFFFF) == c)
+                ++end;
+            AddPixel(uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c)));
+            if (end - x > 1)
+                AddColor(uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c)), uint32_t(end - x - 1));
+            x = end;
+        }
     }
 }
 
@@ -152,15 +164,18 @@ std::vector<QRgb> COctreeQuantizer::GetColorTable()
     std::vector<QRgb> table;
     table.reserve(size_t(m_nLeafCount));
     Number(m_root, table);
-    m_lastIndex = -1;
+    m_indexCache.assign(kCacheSize, CacheEntry());
     return table;
 }
 
 int COctreeQuantizer::GetColorIndex(uint8_t r, uint8_t g, uint8_t b) const
 {
     const uint32_t key = (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
-    if (m_lastIndex >= 0 && key == m_lastIndexColor)
-        return m_lastIndex;
+    if (m_indexCache.empty())
+        m_indexCache.assign(kCacheSize, CacheEntry());
+    CacheEntry& cached = m_indexCache[CacheSlot(key)];
+    if (cached.generation != 0 && cached.color == key)
+        return cached.node;
     int node = m_root;
     for (int level = 0; !m_nodes[size_t(node)].leaf; ++level) {
         const int child = m_nodes[size_t(node)].children[ChildIndex(r, g, b, level)];
@@ -168,7 +183,6 @@ int COctreeQuantizer::GetColorIndex(uint8_t r, uint8_t g, uint8_t b) const
             return 0; // a colour that was never added
         node = child;
     }
-    m_lastIndexColor = key;
-    m_lastIndex = m_nodes[size_t(node)].paletteIndex;
-    return m_lastIndex;
+    cached = {key, 1, m_nodes[size_t(node)].paletteIndex};
+    return cached.node;
 }

@@ -15,8 +15,8 @@ class KN_INTERNAL COctreeQuantizer
 public:
     explicit COctreeQuantizer(int colorBits = 8, int maxColors = 256);
 
-    // One colour into the tree (no reduction).
-    void AddColor(uint8_t r, uint8_t g, uint8_t b);
+    // One colour into the tree, count times (no reduction).
+    void AddColor(uint8_t r, uint8_t g, uint8_t b, uint32_t count = 1);
     // One pixel: AddColor, then reduce while there are more leaves than allowed.
     void AddPixel(uint8_t r, uint8_t g, uint8_t b);
     // Every pixel of a 32-bit RGB image in the stored order of a bottom-up bitmap: last row first,
@@ -59,9 +59,17 @@ private:
     int m_nMaxColors;
     int m_nColorBits;
     int m_reducible[9];
-    // The leaf the previous colour reached, while no reduction has happened since.
-    uint32_t m_lastColor = 0;
-    int m_lastLeaf = -1;
-    mutable uint32_t m_lastIndexColor = 0;
-    mutable int m_lastIndex = -1;
+    // Recently seen colours: the leaf each reached (valid while no reduction has happened since) and
+    // the palette index each got. Frames repeat few colours many times.
+    struct CacheEntry
+    {
+        uint32_t color = 0;
+        uint32_t generation = 0; // 0: empty
+        int node = -1;
+    };
+    static constexpr int kCacheSize = 1024;
+    static uint32_t CacheSlot(uint32_t color) { return (color * 2654435761u) >> 22; }
+    std::vector<CacheEntry> m_leafCache;
+    uint32_t m_leafGeneration = 1;
+    mutable std::vector<CacheEntry> m_indexCache;
 };

@@ -129,17 +129,19 @@ TEST(KinoraGif, FullCodeTablesRestartAndDecodeExactly)
     EXPECT_EQ(gif.frames[0].Pixels(), ImagePixels(img));
 }
 
-// Up to the first full table our codes, their widths and the sub-blocks equal giflib's.
+// Up to the first full table our codes, their widths and the sub-blocks equal giflib's. One encoder
+// serves every code size in turn.
 TEST(KinoraGif, LzwStreamMatchesGiflibBeforeTheTableFills)
 {
-    for (int bits : {3, 5, 8}) {
+    CKNLzwEncoder lzw;
+    for (int bits : {8, 3, 5, 3}) {
         SCOPED_TRACE(bits);
         std::mt19937 rng(static_cast<unsigned>(bits));
         std::vector<uint8_t> indices(3000);
         for (uint8_t& i : indices)
             i = uint8_t(rng() % (1u << bits));
         std::vector<uint8_t> ours;
-        CKNLzwEncoder::Encode(indices.data(), indices.size(), bits, ours);
+        lzw.Encode(indices.data(), indices.size(), bits, ours);
         size_t offset = 0;
         const QByteArray theirs = GiflibEncode(indices, 60, 50, bits, &offset);
         ASSERT_GT(theirs.size(), int(offset) + 2);
@@ -200,6 +202,33 @@ TEST(KinoraGif, OctreeMergesTheLightestNodeNewestFirstOnATie)
         EXPECT_EQ(octree.GetLeafCount(), 3);
         EXPECT_EQ(octree.GetColorTable(), c.table);
     }
+}
+
+// An image is fed bottom row first, left to right, one pixel at a time (runs of one colour may go in
+// at once without changing the outcome).
+TEST(KinoraGif, OctreeTakesAnImageBottomRowFirst)
+{
+    QImage img(48, 40, QImage::Format_RGB32);
+    std::mt19937 rng(3);
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width();) {
+            const QRgb c = qRgb(int(rng() & 0xFF), int(rng() & 0xFF), int(rng() & 0xFF));
+            for (int run = int(rng() % 5) + 1; run > 0 && x < img.width(); --run)
+                img.setPixel(x++, y, c);
+        }
+    }
+    COctreeQuantizer whole;
+    whole.ProcessImage(img);
+    COctreeQuantizer byPixel;
+    for (int y = img.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = img.pixel(x, y);
+            byPixel.AddPixel(uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c)));
+        }
+    }
+    EXPECT_EQ(whole.GetLeafCount(), byPixel.GetLeafCount());
+    EXPECT_LE(whole.GetLeafCount(), 256);
+    EXPECT_EQ(whole.GetColorTable(), byPixel.GetColorTable());
 }
 
 TEST(KinoraGif, EffectFileLoopsWithTheFramesAndDelays)
