@@ -141,7 +141,9 @@ bool CKorvelantisDoc::OnOpenDocument(const QString& path)
         g_nTextFileCounter = counters[1];
         g_nProjectCounter3 = counters[2];
         g_nProjectCounter4 = counters[3];
-        m_strFailedLoadPath = CanonicalPath(path);
+        // A file that is there but unreadable or damaged is kept; a missing one may be created.
+        if (QFileInfo::exists(path))
+            m_strFailedLoadPath = CanonicalPath(path);
         OnNewDocument();
         m_strLastError = error;
         return false;

@@ -27,8 +27,8 @@ public:
     // A new project: one default screen with one program; the path is cleared.
     bool OnNewDocument();
     // Replaces the project by the file's. On failure (GetLastError says why) the
-    // document holds a new project and the file is left as it was; closing will not
-    // save over that file.
+    // document holds a new project and the file is left as it was; when the file
+    // exists (unreadable or damaged), closing will not save over it.
     bool OnOpenDocument(const QString& path);
     // Writes the project to the file atomically (the old file stays on failure).
     bool OnSaveDocument(const QString& path);

@@ -494,7 +494,8 @@ TEST(ProjectFile, CloseSavesToTheProjectFileAndLoadsBack)
 {
     TempHome home;
     CKorvelantisDoc doc;
-    doc.OnNewDocument();
+    // The first start finds no project file: the open fails, and closing creates the file.
+    EXPECT_FALSE(doc.OnOpenDocument(ProjectFilePath()));
     doc.m_listScreens.GetHead()->m_strName = "kept";
     ASSERT_TRUE(doc.OnCloseDocument()) << doc.GetLastError().toStdString();
     CKorvelantisDoc again;
