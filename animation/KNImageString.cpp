@@ -3,7 +3,8 @@
 #include <QPainter>
 
 CKNImageString::CKNImageString(const CKNFont& font, const QString& text)
-    : CKNBaseString(font, text), m_nImageWidth(int(m_rcHome.width())), m_nImageHeight(int(m_rcHome.height()))
+    : CKNBaseString(font, text), m_nImageWidth(int(qMin(m_rcHome.width(), 1e9))),
+      m_nImageHeight(int(qMin(m_rcHome.height(), 1e9)))
 {
     if (m_nImageWidth <= 0 || m_nImageHeight <= 0)
         m_nImageWidth = m_nImageHeight = 0;

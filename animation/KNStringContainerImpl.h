@@ -157,7 +157,10 @@ public:
             return;
         const auto column = [](const QPointF& p) { return int(p.x()); };
         for (auto& ch : m_aChars) {
-            const int cx = int(ch->m_rcBox.center().x());
+            const double centre = ch->m_rcBox.center().x();
+            if (!(centre > -1e9 && centre < 1e9))
+                continue; // far off any canvas (a very long text)
+            const int cx = int(centre);
             auto it = std::lower_bound(m_aTrackPoints.begin(), m_aTrackPoints.end(), cx,
                                        [&](const QPointF& p, int x) { return column(p) < x; });
             if (it == m_aTrackPoints.end() || column(*it) != cx)
