@@ -61,6 +61,17 @@ bool SimCard::WaitAccepted(int count, int timeoutMs) const
                               [&] { return m_accepted >= count; });
 }
 
+bool SimCard::WaitFrames(SimFrameKind kind, int count, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        int n = 0;
+        for (const SimFrame& f : m_transcript)
+            n += !f.fromCard && f.kind == kind ? 1 : 0;
+        return n >= count;
+    });
+}
+
 int SimCard::AcceptedCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -48,6 +48,8 @@ public:
     // Waits until `count` commands were accepted in all (or the time passes).
     bool WaitAccepted(int count, int timeoutMs) const;
     int AcceptedCount() const;
+    // Waits until `count` frames of the kind came from the PC (or the time passes).
+    bool WaitFrames(SimFrameKind kind, int count, int timeoutMs) const;
 
     // --- used by the engines
     // The answer for a frame from the PC; consumes one use of the matching rule.
