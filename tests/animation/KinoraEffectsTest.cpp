@@ -53,8 +53,8 @@ TEST(KinoraEffects, FrameCountsDelaysAndTheRepeatedFirstFrame)
     }
 }
 
-// Empty text, text longer than any effect can step through, and a font size of 0: every effect
-// still renders its frames, and the last two show nothing but the background.
+// Empty text, text longer than any effect can step through, and font sizes of 0 or less: every effect
+// still renders its frames, and where there is no text to draw they show the background alone.
 TEST(KinoraEffects, EmptyLongAndSizelessTextsRender)
 {
     std::u16string longText;
@@ -81,7 +81,7 @@ TEST(KinoraEffects, EmptyLongAndSizelessTextsRender)
             tagKNAnimParam p = MakeParam(id, c.text, 40, 16);
             p.m_clrBack = 0xFF102030;
             p.m_font.m_nSize = c.fontSize;
-            p.m_nAlign = KN_ALIGN_DRAWTRACK * (id < 34); // the tracks of 34-41 would show on an empty text
+            p.m_nAlign = id < 34 ? KN_ALIGN_DRAWTRACK : 0; // 34 to 41 would draw their track
             KNFrames f(p);
             ASSERT_EQ(f.result, ExpectedFrames(id, c.chars));
             if (!c.drawsText) {
