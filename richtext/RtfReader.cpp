@@ -800,9 +800,10 @@ const QTextCharFormat& RtfReader::charFormat()
         return m_charFormat;
     const CharState& c = top().chr;
     QTextCharFormat f;
+    // The default font is the document's; other fonts are named in the format.
     const int fontNumber = c.font >= 0 ? c.font : m_deff;
     auto it = m_fonts.find(fontNumber);
-    if (it != m_fonts.end() && !it->second.name.isEmpty())
+    if (fontNumber != m_deff && it != m_fonts.end() && !it->second.name.isEmpty())
         f.setFontFamilies(QStringList{it->second.name});
     f.setFontPointSize(c.halfPoints / 2.0);
     if (c.bold)
