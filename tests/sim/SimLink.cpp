@@ -285,6 +285,16 @@ void SimTcpLink::OnDataClosed()
     SetDataFd(-1);
 }
 
+bool SimTcpLink::WaitConnected(int timeoutMs) const
+{
+    for (int waited = 0; DataFd() < 0; waited += 2) {
+        if (waited >= timeoutMs)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 void SimTcpLink::Disconnect()
 {
     // The link thread then sees the end of the stream and closes the descriptor.

@@ -104,6 +104,8 @@ public:
     SimTcpLink(SimCard& card, SimProtocol protocol);
     ~SimTcpLink() override;
     int Port() const { return m_port; }
+    // Waits until a connection was taken (or the time passes).
+    bool WaitConnected(int timeoutMs) const;
     // Closes the connection from the card's side.
     void Disconnect();
 
