@@ -152,6 +152,32 @@ TEST(KinoraGif, LzwStreamMatchesGiflibBeforeTheTableFills)
     }
 }
 
+// Data that fill their last sub-block exactly end with the terminator alone, as giflib's do.
+TEST(KinoraGif, DataEndingOnASubBlockBoundaryGetNoEmptyBlock)
+{
+    CKNLzwEncoder lzw;
+    std::mt19937 rng(11);
+    int boundaries = 0;
+    for (size_t n = 300; n < 1500 && boundaries < 3; ++n) {
+        std::vector<uint8_t> indices(n);
+        for (uint8_t& i : indices)
+            i = uint8_t(rng() & 0xFF);
+        std::vector<uint8_t> ours;
+        lzw.Encode(indices.data(), n, 8, ours);
+        // Without an empty block the data are k full blocks plus the terminator.
+        if ((ours.size() - 1) % 256 != 0)
+            continue;
+        ++boundaries;
+        size_t offset = 0;
+        const QByteArray theirs = GiflibEncode(indices, int(n), 1, 8, &offset);
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(ours.data()), int(ours.size())).toHex(),
+                  theirs.mid(int(offset) + 1, theirs.size() - int(offset) - 2).toHex());
+        EXPECT_EQ(ours.back(), 0);
+        EXPECT_EQ(ours[ours.size() - 257], 255);
+    }
+    EXPECT_GT(boundaries, 0);
+}
+
 TEST(KinoraGif, MoreThan256ColoursAreReducedTo256)
 {
     QImage img(64, 64, QImage::Format_RGB32);
