@@ -2,7 +2,9 @@
 
 #include "model/AreaPreviewWindow.h"
 #include "model/CardModel.h"
+#include "model/LedAreaCardWriter.h"
 #include "model/LedFileItem.h"
+#include "model/LedPixelPacker.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
 #include "model/MainFrame.h"
@@ -156,4 +158,52 @@ CLedFileItem* CLedAreaObj::AddFileItem(const QString& path, QString* name, int v
     m_fileList.AddHead(item);
     MarkDocumentModified();
     return item;
+}
+
+// ---- Card data shared by the kinds (the writers live in CLedAreaCardWriter and CLedPixelPacker)
+
+void CLedAreaObj::WriteAreaHeader(CLedCardBuffer& buffer, uint32_t contentOffset, int align)
+{
+    WriteHeaderRecord(buffer, contentOffset, align, m_nLastFrameWidth);
+}
+
+void CLedAreaObj::WriteHeaderRecord(CLedCardBuffer& buffer, uint32_t contentOffset, int align,
+                                    int lastFrameWidth) const
+{
+    CLedAreaCardWriter::WriteHeader(
+        buffer, CLedAreaCardWriter::HeaderOf(*this, contentOffset, align, lastFrameWidth));
+}
+
+void CLedAreaObj::BuildBorderData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align) const
+{
+    if (m_bBorder)
+        CLedAreaCardWriter::WriteBorderBlock(buffer, m_border, colorMode, colorSwap, align, GetCardSeries());
+}
+
+void CLedAreaObj::PackBitmapPixels(const QImage& bitmap, CLedCardBuffer& buffer, int x, int width, int rows,
+                                   int colorMode, int colorSwap, int align) const
+{
+    CLedPixelPacker::Pack(CLedPixelPacker::SourceBitmap, bitmap, buffer, x, width, rows, colorMode, colorSwap,
+                          align, GetCardSeries());
+}
+
+void CLedAreaObj::PackPixels(const QImage& surface, CLedCardBuffer& buffer, int x, int width, int rows,
+                             int colorMode, int colorSwap, int align, int series)
+{
+    CLedPixelPacker::Pack(CLedPixelPacker::SourceDc, surface, buffer, x, width, rows, colorMode, colorSwap,
+                          align, series);
+}
+
+void CLedAreaObj::PackBorderPixels(const QImage& surface, CLedCardBuffer& buffer, int x, int width, int rows,
+                                   int colorMode, int colorSwap, int align, int series)
+{
+    CLedPixelPacker::Pack(CLedPixelPacker::SourceBorder, surface, buffer, x, width, rows, colorMode,
+                          colorSwap, align, series);
+}
+
+void CLedAreaObj::PackImagePixels(const QImage& image, CLedCardBuffer& buffer, int x, int width, int rows,
+                                  int colorMode, int colorSwap, int align, int series)
+{
+    CLedPixelPacker::Pack(CLedPixelPacker::SourceImage, image, buffer, x, width, rows, colorMode, colorSwap,
+                          align, series);
 }

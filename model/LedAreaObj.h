@@ -12,6 +12,7 @@
 class CLedProgramObj;
 class CLedScreenObj;
 class IAreaPreviewWindow;
+class QImage;
 
 // Area type codes: the first byte of an area's card record.
 enum
@@ -74,6 +75,25 @@ public:
     // Eight 2-bit pixel codes (code k in bits 2k, 2k+1) to a red byte (low) and a
     // green byte (high), every bit inverted so that a lit LED is a 0 bit.
     static uint16_t SplitPlanes(uint16_t codes);
+
+    // Card data every kind shares. The area header of the content rectangle; text and
+    // dynamic areas carry m_nLastFrameWidth in it unless the kind measures its own.
+    void WriteAreaHeader(CLedCardBuffer& buffer, uint32_t contentOffset, int align) override;
+    void WriteHeaderRecord(CLedCardBuffer& buffer, uint32_t contentOffset, int align,
+                           int lastFrameWidth) const;
+    // The border block (series 2 bodies start with it) when the area has a border.
+    void BuildBorderData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align) const;
+    // The pixel packers: rows x width pixels of a rendered frame (packed for the screen's
+    // series), a drawing surface, a custom border strip or a decoded image, for an area at
+    // card x with alignment align.
+    void PackBitmapPixels(const QImage& bitmap, CLedCardBuffer& buffer, int x, int width, int rows,
+                          int colorMode, int colorSwap, int align) const;
+    static void PackPixels(const QImage& surface, CLedCardBuffer& buffer, int x, int width, int rows,
+                           int colorMode, int colorSwap, int align, int series);
+    static void PackBorderPixels(const QImage& surface, CLedCardBuffer& buffer, int x, int width, int rows,
+                                 int colorMode, int colorSwap, int align, int series);
+    static void PackImagePixels(const QImage& image, CLedCardBuffer& buffer, int x, int width, int rows,
+                                int colorMode, int colorSwap, int align, int series);
 
     // Asks an open property page to show the area's rectangle.
     void SyncPageGeometry();

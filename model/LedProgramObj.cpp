@@ -3,6 +3,7 @@
 #include "model/AreaPreviewWindow.h"
 #include "model/CardModel.h"
 #include "model/LedAreaObj.h"
+#include "model/LedProgramCardWriter.h"
 #include "model/LedScreenObj.h"
 #include "model/PropertyGrid.h"
 #include "platform/Archive.h"
@@ -256,4 +257,22 @@ void CLedProgramObj::ToggleLock()
         button->SetStringValue(LoadStr(wasLocked ? 4088 : 4397));
         button->RefreshButtonText();
     }
+}
+
+// ---- Card records (written by CLedProgramCardWriter)
+
+void CLedProgramObj::WriteProgramAttributes(CLedCardBuffer& buffer) const
+{
+    CLedProgramCardWriter::WriteAttributes(*this, buffer);
+}
+
+void CLedProgramObj::WriteProgramHeader(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align) const
+{
+    CLedProgramCardWriter::WriteHeader(*this, buffer, colorMode, colorSwap, align);
+}
+
+void CLedProgramObj::BuildProgramData(CLedCardBuffer& buffer, CLedCardBuffer& buffer2, int colorMode,
+                                      int colorSwap, int cardModel) const
+{
+    CLedProgramCardWriter::BuildBody(*this, buffer, buffer2, colorMode, colorSwap, cardModel);
 }

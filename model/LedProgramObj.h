@@ -52,6 +52,13 @@ public:
     // Sends the lock (or unlock, when locked) command through the screen.
     void ToggleLock();
 
+    // Card records: when and how long the card plays the program, its header (the border
+    // block) and its body (the areas; on series 1 and 2 their contents go to buffer2).
+    void WriteProgramAttributes(CLedCardBuffer& buffer) const;
+    void WriteProgramHeader(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align) const;
+    void BuildProgramData(CLedCardBuffer& buffer, CLedCardBuffer& buffer2, int colorMode, int colorSwap,
+                          int cardModel) const;
+
     std::weak_ptr<CPropertyGridItem> m_pLockButton; // the lock button of the grid
     int m_nPlayMode = PLAY_MODE_COUNT;
     int m_nPlayLength = 255; // seconds, 1 to 65535 (mode 0)

@@ -1,13 +1,17 @@
 #include "model/LedScreenObj.h"
 
 #include "model/CardModel.h"
+#include "model/LedAreaObj.h"
+#include "model/LedCardBuffer.h"
 #include "model/LedProgramObj.h"
+#include "model/LedScreenCardWriter.h"
 #include "model/ModelGlobals.h"
 #include "model/PropertyGrid.h"
 #include "platform/Archive.h"
 #include "platform/Notifier.h"
 #include "platform/StringTable.h"
 
+#include <QBuffer>
 #include <QStringEncoder>
 #include <cerrno>
 #include <cstring>
@@ -516,4 +520,52 @@ void CLedScreenObj::FillPropertyGrid(CPropertyGrid* grid)
     default: add(4014, QString()); break;
     }
     category->Expand();
+}
+
+// ---- Card data (written by CLedScreenCardWriter)
+
+CLedScreenObj::CLedScreenObj(int screenId) : m_nScreenId(screenId), m_strStatus(LoadStr(4310))
+{}
+
+int CLedScreenObj::EncodePrograms(CLedCardBuffer& buffer, CLedCardBuffer& buffer2) const
+{
+    const int status = CLedScreenCardWriter::Encode(*this, buffer, buffer2);
+    if (status != 0) {
+        const CLedCardBuffer& failed = buffer.Failed() ? buffer : buffer2;
+        if (!failed.StatusText().isEmpty())
+            GetNotifier()->CmdStatus(m_nScreenId, failed.StatusText());
+        GetNotifier()->StatusCode(m_nScreenId, status);
+    }
+    return status;
+}
+
+std::unique_ptr<CLedScreenObj> CLedScreenObj::CloneForCompile() const
+{
+    // A round trip through the project record copies everything that is saved.
+    QByteArray bytes;
+    std::unique_ptr<CLedScreenObj> clone(new CLedScreenObj(m_nScreenId));
+    try {
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
+        CArchive store(&out, CArchive::store);
+        const_cast<CLedScreenObj*>(this)->Serialize(store);
+        store.Flush();
+        QBuffer in(&bytes);
+        in.open(QIODevice::ReadOnly);
+        CArchive load(&in, CArchive::load);
+        clone->Serialize(load);
+    } catch (const CArchiveException&) {
+        return nullptr;
+    }
+    // What the record leaves out.
+    clone->m_nScreenNo = m_nScreenNo;
+    clone->m_nMemorySize = m_nMemorySize;
+    clone->m_scanInfo = m_scanInfo;
+    clone->m_strUsbTag = m_strUsbTag;
+    // Areas know their program as they do when shown, without being refitted.
+    for (CLedProgramObj* program : clone->m_programs) {
+        for (CLedAreaObj* area : program->m_areas)
+            area->m_pProgram = program;
+    }
+    return clone;
 }

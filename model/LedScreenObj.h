@@ -8,6 +8,7 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class CLedProgramObj;
 
@@ -110,6 +111,16 @@ public:
     int GetSizeClass() const;
     QString GetModelName() const;
 
+    // Compiles the programs into card data: the screen record into the first buffer and,
+    // on series 1 and 2, the area contents into the second. Returns 0, or the status of
+    // the first failure (7 data too large, 26 an area too small, 27 too many pages),
+    // which it also posts; the failed buffer's StatusText() names the area.
+    int EncodePrograms(CLedCardBuffer& buffer, CLedCardBuffer& buffer2) const;
+    // A copy of the screen with its programs and areas, made on the UI thread, that a
+    // worker compiles while the document goes on changing. It reports under this
+    // screen's id; null when the copy cannot be made.
+    std::unique_ptr<CLedScreenObj> CloneForCompile() const;
+
     int m_nCardSeries = 1;
     int m_nSpare1 = 0;
     int m_nScreenNo = 0;
@@ -176,6 +187,7 @@ public:
     int m_nQuickScan = 0; // quick-scan choice of the parameter dialog; not saved
 
 private:
+    explicit CLedScreenObj(int screenId); // a compile snapshot reporting as that screen
     void SetTimetableDefaults();
     void CopyScanSettings(const CLedScreenObj& other);
     void CopyTimetables(const CLedScreenObj& other);

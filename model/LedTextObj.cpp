@@ -1,7 +1,13 @@
 #include "model/LedTextObj.h"
 
 #include "model/CardModel.h"
+#include "model/LedAreaCardWriter.h"
+#include "model/LedCardBuffer.h"
+#include "model/LedFontMetric.h"
 #include "platform/Archive.h"
+
+#include <QFile>
+#include <QStringDecoder>
 
 KORV_IMPLEMENT_SERIAL(CLedTextObj, CLedAreaObj, 0)
 
@@ -31,4 +37,70 @@ void CLedTextObj::Serialize(CArchive& ar)
             m_bCardFont >> m_nLastFrameWidth >> m_nLineSpacing;
         m_nTypeCode = AREA_TEXT;
     }
+}
+
+// ---- Card data (the body writer is CLedTextCardWriter)
+
+CLedTextCardWriter::Params CLedTextObj::GetCardParams(int colorMode, int colorSwap, int align) const
+{
+    CLedTextCardWriter::Params p;
+    p.name = m_strName;
+    p.text = m_strText;
+    p.multiLine = m_bMultiLine != 0;
+    p.cardFont = m_bCardFont != 0;
+    p.effect = m_nEffect;
+    p.speed = m_nSpeed;
+    p.stayTime = m_nStayTime;
+    p.colorIndex = m_nColorIndex;
+    p.lineSpacing = m_nLineSpacing;
+    p.logFont = m_logFont.lf;
+    p.width = m_nWidth;
+    p.height = m_nHeight;
+    p.border = CLedAreaCardWriter::ContentBorder(*this);
+    p.cardX = GetCardX();
+    p.series = GetCardSeries();
+    p.colorMode = colorMode;
+    p.colorSwap = colorSwap;
+    p.align = align;
+    return p;
+}
+
+void CLedTextObj::WriteAreaHeader(CLedCardBuffer& buffer, uint32_t contentOffset, int align)
+{
+    const CLedTextCardWriter::Params p = GetCardParams(0, 0, align);
+    const CLedFontMetric metric(p.logFont);
+    WriteHeaderRecord(buffer, contentOffset, align, CLedTextCardWriter::LastFrameWidth(p, metric));
+}
+
+void CLedTextObj::BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align)
+{
+    const CLedTextCardWriter::Params p = GetCardParams(colorMode, colorSwap, align);
+    const CLedFontMetric metric(p.logFont);
+    if (!CLedTextCardWriter::CheckArea(buffer, p, metric))
+        return;
+    if (p.series == 2 && m_bBorder)
+        BuildBorderData(buffer, colorMode, colorSwap, align);
+    CLedTextCardWriter::WriteBody(buffer, p, &metric);
+}
+
+bool CLedTextObj::LoadTextFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        QStringDecoder gb("GB18030");
+        text = gb.isValid() ? QString(gb.decode(bytes)) : QString::fromLatin1(bytes);
+    }
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    m_strText = text;
+    return true;
 }

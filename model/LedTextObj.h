@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/LedAreaObj.h"
+#include "model/LedTextCardWriter.h"
 
 // A text area: a text the user types or imports, sent as rendered frames or, in
 // character mode, as cells of the card's own font.
@@ -13,6 +14,16 @@ public:
     ~CLedTextObj() override;
 
     void Serialize(CArchive& ar) override;
+
+    // Card data: the header carries the width of the last frame as the compile renders it
+    // (not what a preview window last drew); the body is character cells or frames.
+    void WriteAreaHeader(CLedCardBuffer& buffer, uint32_t contentOffset, int align) override;
+    void BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align) override;
+    // What the card-data writer needs of this area.
+    CLedTextCardWriter::Params GetCardParams(int colorMode, int colorSwap, int align) const;
+    // Replaces the text with the lines of a text file joined without line breaks (UTF-8,
+    // else code page 936). A file that cannot be read leaves the text as it was.
+    bool LoadTextFile(const QString& path);
 
     int m_bMultiLine = 0; // 0 single line (slices), 1 multi-line (pages)
     int m_bCardFont = 0;  // character mode: the card draws with its 16 x 16 font

@@ -1,0 +1,213 @@
+#include "CardDataTestUtil.h"
+#include "ModelFixture.h"
+#include "model/LedTextObj.h"
+#include "model/LedTxtToBmpSingle.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+// A text area in character mode: its body does not depend on fonts.
+CLedTextObj* CardText(ScreenFixture& f, const QString& text, CLedProgramObj* to = nullptr, int w = 32,
+                      int h = 16)
+{
+    auto* area = f.Add(new CLedTextObj(QStringLiteral("文本1"), f.screen->m_nCardSeries), 0, 0, w, h, to);
+    area->m_bCardFont = 1;
+    area->m_bMultiLine = 1;
+    area->m_strText = text;
+    area->m_nEffect = 1;
+    return area;
+}
+
+struct Payload
+{
+    CLedCardBuffer buf, buf2;
+    int status = -1;
+    Payload()
+    {
+        buf.PutU8(1);
+        buf.PutU8(0xA8);
+        buf2.PutU8(1);
+        buf2.PutU8(0xB8);
+    }
+    void Encode(const CLedScreenObj& screen) { status = screen.EncodePrograms(buf, buf2); }
+};
+
+} // namespace
+
+TEST(ScreenData, ProgramsNewestFirst)
+{
+    ScreenFixture empty(0);
+    empty.screen->m_programs.DeleteAll();
+    Payload none;
+    none.Encode(*empty.screen);
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(HexOf(none.buf), "01 A8 00");
+
+    ScreenFixture f(0);
+    CLedProgramObj* a = f.program;
+    CardText(f, "A", a);
+    CLedProgramObj* b = f.screen->AddNewProgram();
+    CardText(f, "B", b);
+    Payload p;
+    p.Encode(*f.screen);
+    EXPECT_EQ(p.status, 0);
+    const QString attributes = "02 01 00 00 00 FF FF FF FF FF FF FF FF FF FF FF FF FF";
+    const QString header = "00 00 00 00 00 00 00 00 00 00 00 20 00 10 00 10 10 20 00";
+    EXPECT_EQ(HexOf(p.buf), "01 A8 02 "
+                            "00 " +
+                                attributes + " 00 01 00 " + header +
+                                " 01 01 00 00 02 00 22 03 00 03 "
+                                "01 " +
+                                attributes + " 00 01 00 " + header + " 01 01 00 00 02 00 21 03 00 03");
+    EXPECT_EQ(HexOf(p.buf2), "01 B8");
+}
+
+TEST(ScreenData, SingleColourModel12IsCompiledWithTwoPlanes)
+{
+    ScreenFixture f(12, 480, 64, 0);
+    auto* text = f.Add(new CLedTextObj(QStringLiteral("文本1"), 0), 0, 0, 16, 16);
+    text->m_strText = QStringLiteral(" "); // one blank slice, whatever the font
+    text->m_nEffect = 1;
+    Payload p;
+    p.Encode(*f.screen);
+    ASSERT_EQ(p.status, 0);
+    // ... index 00, the header (19 + 2 bytes), the frame count 01, the frame header, then
+    // 16 rows of green and red bytes for 16 pixels: 64 bytes of FF.
+    const QByteArray& bytes = p.buf.Data();
+    const QByteArray frame = bytes.right(4 + 64);
+    EXPECT_EQ(HexOf(frame.left(4)), "01 00 00 00");
+    EXPECT_EQ(frame.mid(4), QByteArray(64, char(0xFF)));
+    EXPECT_EQ(bytes.at(bytes.size() - 4 - 64 - 1), 1); // one frame
+}
+
+TEST(ScreenData, SeriesOneKeepsContentsInTheSecondBuffer)
+{
+    ScreenFixture f(16);
+    CardText(f, "AB");
+    Payload p;
+    p.Encode(*f.screen);
+    ASSERT_EQ(p.status, 0);
+    EXPECT_EQ(HexOf(p.buf), "01 A8 01 00 02 01 00 00 00 FF FF FF FF FF FF FF FF FF FF FF FF FF 00 01 00 "
+                            "00 00 00 00 00 20 00 10 00 10 10 20 00 00 00 00 00");
+    EXPECT_EQ(HexOf(p.buf2), "01 B8 01 00 01 00 00 02 00 21 03 22 03");
+}
+
+TEST(ScreenData, SizeCheckAtTheCardLimit)
+{
+    // Model 14 accepts less than 0x1A8000 bytes in the second buffer.
+    ScreenFixture f(14);
+    CardText(f, "AB");
+    Payload probe;
+    probe.Encode(*f.screen);
+    const qsizetype content = probe.buf2.Size() - 2;
+    const qsizetype limit = 0x1A8000;
+    for (qsizetype total : {limit - 1, limit, limit + 1}) {
+        Payload p;
+        p.buf2.Grow(total - content - 2); // what earlier areas would have written
+        p.Encode(*f.screen);
+        if (total > limit) {
+            EXPECT_EQ(p.status, CLedCardBuffer::kStatusDataTooLarge); // the compile stops at the limit
+            EXPECT_LE(p.buf2.Size(), limit);
+        } else {
+            EXPECT_EQ(p.status, 0);
+            EXPECT_EQ(p.buf2.Size(), total);
+            EXPECT_EQ(f.screen->IsDataTooLarge(p.buf2.Size()), total == limit);
+        }
+    }
+}
+
+TEST(ScreenData, RefusalsNameTheArea)
+{
+    ScreenFixture f(0);
+    CLedTextObj* text = CardText(f, "AB");
+    text->m_strName = QStringLiteral("窄区域");
+    text->m_nWidth = 8; // narrower than one cell
+    Payload p;
+    p.Encode(*f.screen);
+    EXPECT_EQ(p.status, CLedCardBuffer::kStatusAreaTooSmall);
+    const QString why = p.buf.Failed() ? p.buf.StatusText() : p.buf2.StatusText();
+    EXPECT_TRUE(why.contains(QStringLiteral("窄区域"))) << qPrintable(why);
+
+    text->m_nWidth = 32;
+    text->m_bBorder = 1;
+    text->m_border.m_nKind = BORDER_SINGLE;
+    text->m_border.m_nIndexSingle = 22; // thickness 8: nothing left inside a 16-high area
+    Payload q;
+    q.Encode(*f.screen);
+    EXPECT_EQ(q.status, CLedCardBuffer::kStatusAreaTooSmall);
+}
+
+TEST(ScreenData, HeaderCarriesTheLastSliceWidthOfItsOwnRendering)
+{
+    for (int model : {0, 16}) {
+        ScreenFixture f(model);
+        auto* text = f.Add(new CLedTextObj(QStringLiteral("文本1"), f.screen->m_nCardSeries), 0, 0, 64, 16);
+        text->m_strText = QString::fromUtf8("滚动文字 LED scrolling");
+        text->m_nLastFrameWidth = 999; // what a preview window last drew does not count
+        CLedTxtToBmpSingle single;
+        tagTextStyle style;
+        style.m_logFont = text->m_logFont.lf;
+        single.TextToSlices(text->m_strText, QRect(0, 0, 64, 16), style);
+        Payload p;
+        p.Encode(*f.screen);
+        ASSERT_EQ(p.status, 0);
+        // Item 9 of the header: series 0 after 1 + 6 + 8 + 2 bytes, series 1 after 1 + 8 + 2.
+        const qsizetype at = 2 + 1 + 19 + 1 + 1 + 1 + (model == 0 ? 17 : 11);
+        const QByteArray& bytes = p.buf.Data();
+        EXPECT_EQ(uint8_t(bytes[at]) | (uint8_t(bytes[at + 1]) << 8), single.m_nLastSliceWidth) << model;
+        EXPECT_NE(single.m_nLastSliceWidth, 999);
+    }
+}
+
+TEST(ScreenData, CompilesASnapshotWhileTheDocumentChanges)
+{
+    ScreenFixture f(16);
+    for (int i = 0; i < 4; ++i)
+        CardText(f, QString(40, QChar(u'A' + i)), nullptr, 64, 32);
+    Payload expected;
+    expected.Encode(*f.screen);
+    ASSERT_EQ(expected.status, 0);
+
+    std::unique_ptr<CLedScreenObj> clone = f.screen->CloneForCompile();
+    ASSERT_TRUE(clone);
+    EXPECT_EQ(clone->GetScreenId(), f.screen->GetScreenId());
+    Payload compiled;
+    std::thread worker([&] { compiled.Encode(*clone); });
+    for (int i = 0; i < 200; ++i) { // the UI goes on editing the document
+        auto* text = static_cast<CLedTextObj*>(f.program->m_areas.GetHead());
+        text->m_strText = QString(i % 50 + 1, QChar(u'Z'));
+        if (i % 20 == 0)
+            f.screen->AddNewProgram();
+    }
+    worker.join();
+    EXPECT_EQ(compiled.status, 0);
+    EXPECT_EQ(HexOf(compiled.buf), HexOf(expected.buf));
+    EXPECT_EQ(HexOf(compiled.buf2), HexOf(expected.buf2));
+}
+
+TEST(ScreenData, TextFileImport)
+{
+    QTemporaryDir dir;
+    const QString utf8 = dir.filePath("utf8.txt");
+    QFile a(utf8);
+    ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+    a.write("abc\r\ndef\n");
+    a.close();
+    const QString gbk = dir.filePath("gbk.txt");
+    QFile b(gbk);
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    b.write("\xC4\xE3\xBA\xC3\n\xCA\xC0\xBD\xE7"); // 你好, 世界 in code page 936
+    b.close();
+
+    CLedTextObj text(QStringLiteral("文本1"), 1);
+    EXPECT_TRUE(text.LoadTextFile(utf8));
+    EXPECT_EQ(text.m_strText, QStringLiteral("abcdef"));
+    EXPECT_TRUE(text.LoadTextFile(gbk));
+    EXPECT_EQ(text.m_strText, QString::fromUtf8("你好世界"));
+    EXPECT_FALSE(text.LoadTextFile(dir.filePath("missing.txt")));
+    EXPECT_EQ(text.m_strText, QString::fromUtf8("你好世界")); // unreadable: the text stays
+}
