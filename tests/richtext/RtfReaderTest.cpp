@@ -192,6 +192,11 @@ const ReaderCase kCases[] = {
      }},
 };
 
+void PrintTo(const ReaderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ReaderCases : public ::testing::TestWithParam<ReaderCase>
 {};
 
