@@ -1,4 +1,5 @@
 #include "CardDataTestUtil.h"
+#include "model/LedAreaObj.h"
 #include "model/LedPixelPacker.h"
 
 #include <gtest/gtest.h>
@@ -76,4 +77,22 @@ TEST(PixelPacker, PackedSizeFollowsTheRowLayout)
     EXPECT_EQ(CLedPixelPacker::PackedSize(3, 10, 5, 0, 16), 10); // 16 pixels a row
     EXPECT_EQ(CLedPixelPacker::PackedSize(8, 64, 16, 1, 16), 2 * 16 * 10);
     EXPECT_EQ(CLedPixelPacker::PackedSize(0, 64, 16, 5, 16), 0);
+}
+
+TEST(PixelPacker, DoubleColourBytesAgreeWithSplitPlanes)
+{
+    // Eight pixels with codes c0..c7 give, on series 0, the green and the red byte that
+    // SplitPlanes makes of the word with c0 in bits 15 and 14 down to c7 in bits 1 and 0.
+    const QRgb colours[4] = {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(255, 255, 0)};
+    for (uint32_t word = 0; word < 0x10000; word += 97) {
+        QImage row(8, 1, QImage::Format_RGB32);
+        for (int j = 0; j < 8; ++j)
+            row.setPixel(j, 0, colours[(word >> (2 * (7 - j))) & 3]);
+        CLedCardBuffer buf;
+        CLedPixelPacker::Pack(CLedPixelPacker::SourceBitmap, row, buf, 0, 8, 1, 1, 0, 16, 0);
+        const uint16_t planes = CLedAreaObj::SplitPlanes(uint16_t(word));
+        ASSERT_EQ(buf.Size(), 4);
+        EXPECT_EQ(buf.At(0), planes >> 8) << word;   // green
+        EXPECT_EQ(buf.At(1), planes & 0xFF) << word; // red
+    }
 }

@@ -211,3 +211,24 @@ TEST(ScreenData, TextFileImport)
     EXPECT_FALSE(text.LoadTextFile(dir.filePath("missing.txt")));
     EXPECT_EQ(text.m_strText, QString::fromUtf8("你好世界")); // unreadable: the text stays
 }
+
+TEST(ScreenData, OnlySeries2TextBodiesStartWithTheBorderBlock)
+{
+    for (int model : {0, 16, 40}) {
+        ScreenFixture f(model);
+        CLedTextObj* text = CardText(f, "AB", nullptr, 34, 18);
+        text->m_bBorder = 1; // row 0: thickness 1, red
+        Payload p;
+        p.Encode(*f.screen);
+        ASSERT_EQ(p.status, 0) << model;
+        const QByteArray& body = model == 0 ? p.buf.Data() : p.buf2.Data();
+        const qsizetype at = model == 0 ? body.size() - 10 : 2; // series 0: the body ends the data
+        const QString start = HexOf(body.mid(at, 6));
+        if (model == 40)
+            EXPECT_EQ(start, "00 00 00 00 20 01") << model; // red, speed, mode, direction, 32 x 1
+        else if (model == 16)
+            EXPECT_EQ(start, "01 00 01 00 00 02") << model; // the page count, then the page
+        else
+            EXPECT_EQ(start, "01 01 00 00 02 00") << model;
+    }
+}
