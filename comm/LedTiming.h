@@ -33,6 +33,15 @@ struct CLedTiming
     int netAckSeconds = 5;
     int netFirmwareAckSeconds = 10;
 
+    // Packet protocol over UDP: each answer or reply to the card's address (5 s); on the
+    // direct connection each acknowledgement (2 s) and reply data (1 s).
+    int udpAnswerMs = 5000;
+    int directAckMs = 2000;
+    int directReplyMs = 1000;
+
+    // USB-drive data file: the pause after every 2048-byte piece of the second buffer.
+    int usbPieceSleepMs = 10;
+
     // The local time that commands put on the wire (the clock command).
     std::function<QDateTime()> now;
 };
