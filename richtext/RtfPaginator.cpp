@@ -32,6 +32,9 @@ RtfPaginator::RtfPaginator(QTextDocument* doc, QSize pageSize, QMargins margins)
       m_textWidth(std::max(1, pageSize.width() - margins.left() - margins.right())),
       m_device(1, 1, QImage::Format_RGB32)
 {
+    // Fonts take their pixel size from this device: 12 pt is 16 pixels whatever the screen.
+    // Lengths and pictures are in pixels already (the toolkit's logical screen resolution,
+    // against which it scales them, is 96 dots per inch with its high-resolution scaling).
     m_device.setDotsPerMeterX(kDotsPerMeter96);
     m_device.setDotsPerMeterY(kDotsPerMeter96);
     // Settings first, layout last, so that the document is laid out once.

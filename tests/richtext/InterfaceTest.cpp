@@ -151,11 +151,11 @@ TEST_F(Interface, PageBitmapsThatCannotBeMadeFailTheCall)
 
 TEST_F(Interface, RendersFilesAndEditorDocumentsLikeStreams)
 {
-    const QByteArray rtf = readFixture("colour.rtf");
+    const QByteArray rtf = readFixture("picture-png.rtf");
     const auto fromStream = renderRtf(rtf, 96, 24, RTF_VALIGN_CENTER, 0x00FFFFFF);
     ASSERT_FALSE(fromStream.empty());
 
-    const std::u16string path = u16(fixturePath("colour.rtf"));
+    const std::u16string path = u16(fixturePath("picture-png.rtf"));
     tagRtfSource fileSource{RTF_SRC_RTFFILE, (void*)path.c_str(), RTF_VALIGN_CENTER, 0x00FFFFFF};
     const tagRtfSize size{96, 24};
     RTF_HBITMAP* pages = nullptr;
