@@ -32,7 +32,8 @@ QString SampleText(int seed)
 }
 
 // 1024 x 256, double colour, series 2 (no card limit below the payload buffer): eight
-// programs of eight 256 x 128 text areas in frame mode, half one line, half pages.
+// programs of eight text areas of 2,000 characters in frame mode: 256 x 16 single lines
+// and 256 x 128 pages.
 std::unique_ptr<CLedScreenObj> MakeScreen()
 {
     auto screen = std::make_unique<CLedScreenObj>(QStringLiteral("bench"), 1024, 256);
@@ -48,7 +49,7 @@ std::unique_ptr<CLedScreenObj> MakeScreen()
             area->m_logFont.lf.lfHeight = -16;
             area->m_logFont.lf.SetFaceName(QStringLiteral("WenQuanYi Zen Hei Sharp"));
             area->m_nWidth = 256;
-            area->m_nHeight = a % 2 ? 128 : 32;
+            area->m_nHeight = a % 2 ? 128 : 16;
             area->m_nX = (a % 4) * 256;
             area->m_nY = (a / 4) * 128;
             program->m_areas.AddHead(area);

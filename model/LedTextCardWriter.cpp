@@ -1,5 +1,6 @@
 #include "model/LedTextCardWriter.h"
 
+#include "model/LedAreaObj.h"
 #include "model/LedCardBuffer.h"
 #include "model/LedFontMetric.h"
 #include "model/LedPixelPacker.h"
@@ -132,11 +133,6 @@ bool CLedTextCardWriter::IsRightwardMove(int effect, int series)
     return series == 0 ? (effect == 4 || effect == 8) : (effect == 3 || effect == 7);
 }
 
-bool CLedTextCardWriter::IsContinuousMove(int effect, int series)
-{
-    return unsigned(effect - (series == 0 ? 3 : 2)) < 4u;
-}
-
 int CLedTextCardWriter::FrameStayTime(int i, int n, int effect, int stayTime, int series)
 {
     // Continuous moves to the right and down stay on their first frame.
@@ -145,7 +141,7 @@ int CLedTextCardWriter::FrameStayTime(int i, int n, int effect, int stayTime, in
         return i == 0 ? stayTime : 0;
     if (i == n - 1)
         return stayTime;
-    return IsContinuousMove(effect, series) ? 0 : stayTime;
+    return CLedAreaObj::IsContinuousMove(effect, series) ? 0 : stayTime;
 }
 
 bool CLedTextCardWriter::CheckArea(CLedCardBuffer& buf, const Params& p, const CLedTextMetric& metric)

@@ -56,7 +56,6 @@ public:
     static uint32_t TextColor(int colorIndex);
     // Effects by card series: rightward moves draw the text reversed.
     static bool IsRightwardMove(int effect, int series);
-    static bool IsContinuousMove(int effect, int series);
     // Stay time of frame i of n.
     static int FrameStayTime(int i, int n, int effect, int stayTime, int series);
 
