@@ -76,8 +76,8 @@ qsizetype CLedPixelPacker::PackedSize(int x, int width, int rows, int colorMode,
     return qsizetype(l.rowBytes) * rows * (colorMode == COLOR_MODE_DOUBLE ? 2 : 1);
 }
 
-void CLedPixelPacker::Pack(Source source, const QImage& image, CLedCardBuffer& buf, int x, int width, int rows,
-                           int colorMode, int colorSwap, int align, int series)
+void CLedPixelPacker::Pack(Source source, const QImage& image, CLedCardBuffer& buf, int x, int width,
+                           int rows, int colorMode, int colorSwap, int align, int series)
 {
     const qsizetype size = PackedSize(x, width, rows, colorMode, align);
     if (size == 0)
