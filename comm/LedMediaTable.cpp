@@ -2,7 +2,11 @@
 
 #include "comm/LedCmdObj.h"
 #include "comm/LedCom.h"
+#include "comm/LedNet.h"
+#include "comm/LedServerNet.h"
+#include "comm/LedSingleConn.h"
 #include "comm/LedThreeCom.h"
+#include "comm/LedUDPNet.h"
 #include "model/LedScreenObj.h"
 
 #include <mutex>
@@ -18,6 +22,10 @@ std::vector<CLedMediaTable::Row> BuiltinRows()
     return {
         {COMM_MODE_SERIAL, T::kAny, T::SeriesClassic, [](CLedCmdObj* c) { return new CLedCom(c); }},
         {COMM_MODE_SERIAL, T::kAny, T::SeriesPacket, [](CLedCmdObj* c) { return new CLedThreeCom(c); }},
+        {COMM_MODE_NETWORK, T::kAny, T::SeriesClassic, [](CLedCmdObj* c) { return new CLedNet(c); }},
+        {COMM_MODE_NETWORK, T::kAny, T::SeriesPacket, [](CLedCmdObj* c) { return new CLedUDPNet(c); }},
+        {COMM_MODE_UDP, T::kAny, T::SeriesAny, [](CLedCmdObj* c) { return new CLedSingleConn(c); }},
+        {COMM_MODE_NET_SERVER, T::kAny, T::SeriesAny, [](CLedCmdObj* c) { return new CLedServerNet(c); }},
     };
 }
 
