@@ -1,0 +1,208 @@
+#include "SendFixture.h"
+
+#include "comm/LedCommandCodes.h"
+#include "comm/LedDataCmdObj.h"
+#include "comm/LedStatusCodes.h"
+#include "comm/LedUsbDataFile.h"
+#include "comm/XorChecksum.h"
+#include "model/LedProgramObj.h"
+#include "model/LedTextObj.h"
+#include "platform/DataFolder.h"
+#include "platform/IniFile.h"
+#include "platform/OleDateTime.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// Sunday 2024-03-17 10:05:09.
+const COleDateTime kSaveTime(2024, 3, 17, 10, 5, 9);
+
+// Screen settings that make every field of the parameter blocks tell apart.
+void SetParameters(CLedScreenObj& s)
+{
+    s.m_strUsbTag = QStringLiteral("一号屏");
+    s.m_nRowOrder = 1;
+    s.m_nDotClock = 2;
+    s.m_nModuleType = 2;
+    s.m_nScanMode = 3;
+    s.m_nScanParam1 = 16;
+    s.m_nScanParam3 = 5;
+    s.m_bColorSwap = 1;
+    s.m_nDataType = 0;
+    s.m_nOePolarity = 1;
+    s.m_nDataPolarity = 0;
+    s.m_nDecoder138 = 1;
+    s.m_nLineBlanking = 4;
+    s.m_nCardVariant = 2;
+    s.m_nBrightnessMode = 1;
+    s.m_nBrightnessFixed = 15;
+    for (tagPowerTimer& t : s.m_powerTimers)
+        t.bEnabled = 0;
+}
+
+struct UsbCase
+{
+    const char* name;
+    int model;
+    int usbScreen;
+    int setParams, timeSync;
+    const char* fileName;
+    const char* marker;
+    const char* params; // hex of the tag field (series 0) and parameter block
+};
+
+class UsbFile : public SendTest, public ::testing::WithParamInterface<UsbCase>
+{};
+
+} // namespace
+
+// The file's name, marker and layout, byte by byte; the program data are those the screen
+// compiles.
+TEST_P(UsbFile, Layout)
+{
+    const UsbCase c = GetParam();
+    auto screen = TextScreen(c.model);
+    SetParameters(*screen);
+    screen->m_nScreenNo = 3;
+    if (screen->m_nCardSeries == 2) {
+        // By time of day, two of the four points; two power groups, one with an invalid off time.
+        screen->m_nBrightnessMode = 0;
+        int flags[4] = {1, 0, 1, 0};
+        std::copy(flags, flags + 4, screen->m_abBrightnessPoint);
+        screen->m_adtBrightnessTime[0] = COleDateTime(2000, 1, 1, 6, 30, 0);
+        screen->m_anBrightnessLevel[0] = 5;
+        screen->m_adtBrightnessTime[2] = COleDateTime(2000, 1, 1, 20, 15, 0);
+        screen->m_anBrightnessLevel[2] = 10;
+        screen->m_powerTimers[0] = {1, COleDateTime(2000, 1, 1, 7, 30, 0),
+                                    COleDateTime(2000, 1, 1, 22, 45, 0)};
+        screen->m_powerTimers[2] = {1, COleDateTime(2000, 1, 1, 8, 0, 0),
+                                    COleDateTime(0.0, COleDateTime::invalid)};
+    }
+    if (screen->m_nCardSeries == 1) {
+        WritePrivateProfileString("2", "4", "8,4,2,1,3", DataPath("ScanMode.ini"));
+        QStringList rule;
+        for (int i = 0; i < 31; ++i) // the 32nd value is missing
+            rule << QString::number(i);
+        WritePrivateProfileString("2", "ScanRule4", rule.join(','), DataPath("ScanMode.ini"));
+    }
+    WritePrivateProfileString("Screen_def", "Usb_Screen", QString::number(c.usbScreen),
+                              DataPath("SysConfig.ini"));
+
+    // The programs as the card gets them.
+    CLedCardBuffer data1, data2;
+    data1.PutU8(1);
+    data1.PutU8(CMD_DATA);
+    data2.PutU8(1);
+    data2.PutU8(CMD_DATA_PASS2);
+    ASSERT_EQ(screen->CloneForCompile()->EncodePrograms(data1, data2), 0);
+    QByteArray programs = data1.Data().mid(2);
+    if (screen->m_nCardSeries == 0) {
+        programs.append(
+            char(XorChecksum(reinterpret_cast<const uint8_t*>(programs.constData()), int(programs.size()))));
+    } else {
+        const uint32_t n = uint32_t(data2.Size() - 2);
+        programs += QByteArray::fromRawData(reinterpret_cast<const char*>(&n), 4); // little-endian host
+        programs += data2.Data().mid(2);
+    }
+
+    QTemporaryDir drive;
+    CLedDataCmdObj cmd(screen.get(), CMD_DATA, 65008, 65009, 65010);
+    EXPECT_EQ(cmd.SaveToUsbDisk(drive.path(), kSaveTime, c.setParams, c.timeSync), 1);
+    EXPECT_EQ(QDir(drive.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(c.fileName)});
+    QFile file(QDir(drive.path()).filePath(QString::fromLatin1(c.fileName)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QByteArray head = QByteArray(c.marker) + FromHex(c.params);
+    EXPECT_EQ(Hex(bytes.left(head.size())), Hex(head));
+    EXPECT_EQ(bytes.mid(head.size()), programs);
+    const qint64 kbytes = (data1.Size() + (screen->m_nCardSeries == 0 ? 1 : data2.Size())) / 1024;
+    EXPECT_EQ(SendLogs(screen->GetScreenId()),
+              QStringList{QStringLiteral("保存U盘数据成功 %1 KByte").arg(kbytes)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Series, UsbFile,
+    ::testing::Values(
+        UsbCase{
+            "Series0", 5, 0, 1, 1, "QVDATA", "KORVELANTIS2012-QV-U",
+            "D2 BB BA C5 C6 C1 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+            "01 80 00 20 00 02 01 02 23 03 10 05 01 00 01 00 01 00 00 00 00 01 10 05 10 17 03 07 24"},
+        UsbCase{
+            "Series0ScreenNumber", 5, 1, 0, 0, "QVDATA-3", "KORVELANTIS2012-QV-U",
+            "D2 BB BA C5 C6 C1 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+            "00 80 00 20 00 02 01 02 23 03 10 05 01 00 01 00 01 00 00 00 00 00 10 05 10 17 03 07 24"},
+        UsbCase{
+            "Series0VariantByte", 10, 0, 1, 1, "QVM2DATA", "KORVELANTIS2012-QV-M",
+            "D2 BB BA C5 C6 C1 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+            "01 80 00 20 00 02 03 01 02 23 03 10 05 01 00 01 00 01 00 00 00 00 01 10 05 10 17 03 07 24"},
+        UsbCase{
+            "Series1", 18, 1, 1, 0, "QV-K5DATA", "QV-K5U",
+            "00 00 00 00 01 00 80 00 20 00 02 01 00 01 02 04 01 00 01 05 23 "
+            "08 04 02 01 03 "
+            "00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 00 "
+            "01 0F 00 10 05 10 17 03 24"},
+        UsbCase{
+            "Series2", 41, 0, 0, 1, "QV-K6DATA", "QV-K6V2",
+            "00 00 00 00 00 01 80 00 20 00 02 01 00 01 02 04 01 00 01 05 23 "
+            "10 10 10 10 01 "
+            "10 10 10 10 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+            "00 02 06 1E 05 14 0F 0A 02 30 07 45 22 00 08 FF FF 10 05 10 17 03 24"}),
+    [](const ::testing::TestParamInfo<UsbCase>& info) { return std::string(info.param.name); });
+
+TEST(UsbDataFile, TimeBytesAndTag)
+{
+    EXPECT_EQ(Hex(CLedUsbDataFile::TimeBytes(kSaveTime, true)), "10 05 10 17 03 07 24");
+    EXPECT_EQ(Hex(CLedUsbDataFile::TimeBytes(kSaveTime, false)), "10 05 10 17 03 24");
+    EXPECT_EQ(Hex(CLedUsbDataFile::TimeBytes(COleDateTime(0.0, COleDateTime::invalid), true)),
+              "00 FF FF FF FF FF FF");
+    EXPECT_EQ(CLedUsbDataFile::Bcd(9), 0x09);
+    EXPECT_EQ(CLedUsbDataFile::Bcd(100), 0xFF);
+
+    // A tag longer than its field is cut at a character boundary and ends with a zero.
+    CLedScreenObj screen(QStringLiteral("屏"), 64, 32);
+    screen.m_strUsbTag = QString(20, QChar(u'屏'));
+    const QByteArray field = CLedUsbDataFile::TagField(screen);
+    ASSERT_EQ(field.size(), 32);
+    EXPECT_EQ(field.left(30), QByteArray("\xC6\xC1").repeated(15));
+    EXPECT_EQ(Hex(field.right(2)), "00 00");
+}
+
+using UsbSave = SendTest;
+
+// Data the card cannot hold leave nothing on the drive, not even a temporary file.
+TEST_F(UsbSave, TooLargeLeavesNoFile)
+{
+    auto classic = TextScreen(8);
+    classic->m_nCardVariant = 1;
+    classic->m_nMemorySize = 64;
+    auto packet = TextScreen(17, 480, 64); // 128 KiB of card memory
+    // The newest program holds one area as large as the screen.
+    auto* text = static_cast<CLedTextObj*>(packet->m_programs.GetHead()->m_areas.GetHead());
+    text->m_strText = QStringLiteral("超大数据").repeated(800);
+    for (CLedScreenObj* screen : {classic.get(), packet.get()}) {
+        QTemporaryDir drive;
+        m_notifier.Clear();
+        CLedDataCmdObj cmd(screen, CMD_DATA, 65008, 65009, 65010);
+        EXPECT_EQ(cmd.SaveToUsbDisk(drive.path(), kSaveTime, 1, 1), 0) << screen->m_nCardModel;
+        EXPECT_TRUE(QDir(drive.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_EQ(m_notifier.StatusCodes(), std::vector<int>{LEDMSG_DATA_TOO_LARGE}) << screen->m_nCardModel;
+        EXPECT_EQ(SendLogs(screen->GetScreenId()), QStringList{QStringLiteral("保存U盘数据失败")});
+    }
+}
+
+// An empty program is refused before anything is compiled or written.
+TEST_F(UsbSave, EmptyProgramIsRefused)
+{
+    auto screen = TextScreen(5);
+    screen->AddNewProgram();
+    QTemporaryDir drive;
+    CLedDataCmdObj cmd(screen.get(), CMD_DATA, 65008, 65009, 65010);
+    EXPECT_EQ(cmd.SaveToUsbDisk(drive.path(), kSaveTime, 0, 0), 0);
+    EXPECT_TRUE(QDir(drive.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(SendLogs(screen->GetScreenId()),
+              (QStringList{QStringLiteral("屏1下的节目有的为空,请重新编辑后再发送!"),
+                           QStringLiteral("保存U盘数据失败")}));
+}
