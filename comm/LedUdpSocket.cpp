@@ -47,7 +47,6 @@ bool CLedUdpSocket::Open(const QString& host, int port, int localPort, bool broa
     int one = 1;
     setsockopt(m_fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
     if (localPort != 0) {
-        setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
         sockaddr_in local{};
         local.sin_family = AF_INET;
         local.sin_addr.s_addr = htonl(INADDR_ANY);
