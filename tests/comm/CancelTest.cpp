@@ -75,10 +75,8 @@ TEST_F(CancelTest, DeletingACommandThatWaitsForItsPortLeavesThePortToItsHolder)
     auto screen = MakeScreen(16, 1, card.port);
     auto* cmd = new CLedResetCmdObj(screen.get(), CMD_RESET, 4354, 4355, 4356);
     cmd->Start();
-    ASSERT_TRUE(m_notifier.WaitFor([](const std::vector<RecordingNotifier::Call>& calls) {
-        return !calls.empty() && calls.back().text == QStringLiteral("等待发送中....");
-    }));
-    EXPECT_EQ(screen->m_nSendState.load(), SEND_STATE_WAITING);
+    ASSERT_TRUE(WaitUntil([&] { return screen->m_nSendState.load() == SEND_STATE_WAITING; }));
+    EXPECT_EQ(screen->GetStatus(), QStringLiteral("等待发送中...."));
     delete cmd;
     EXPECT_TRUE(CLedPortLocks::IsHeld(card.link.DevicePath())) << "still the test's";
     CLedPortLocks::Release(card.link.DevicePath());
@@ -87,17 +85,21 @@ TEST_F(CancelTest, DeletingACommandThatWaitsForItsPortLeavesThePortToItsHolder)
 
 TEST_F(CancelTest, CommandsOnOnePortTakeTurns)
 {
+    CLedTiming t = FastTiming();
+    t.packetSerialReadTimeoutMs = 400; // 3.6 s for an answer
+    SetLedTiming(t);
     auto card = NewCard(1);
     // The first command's answer is late, so the second must wait for the port.
-    card.card.AddRule({SimFrameKind::DataPacket, -1, -1, SimReply::Late, 0, 150, 1, 1});
+    card.card.AddRule({SimFrameKind::DataPacket, -1, -1, SimReply::Late, 0, 1000, 1, 1});
     auto first = MakeScreen(16, 1, card.port);
     auto second = MakeScreen(16, 1, card.port);
     CLedCmdObjList list;
     auto* a = list.AddHead(new CLedResetCmdObj(first.get(), CMD_RESET, 4354, 4355, 4356));
     a->Start();
-    ASSERT_TRUE(card.card.WaitFrames(SimFrameKind::Handshake, 1, 3000));
+    ASSERT_TRUE(card.card.WaitFrames(SimFrameKind::DataPacket, 1, 3000));
     auto* b = list.AddHead(new CLedTimingCmdObj(second.get(), CMD_TIMING, 4318, 4319, 4320));
     b->Start();
+    ASSERT_TRUE(WaitUntil([&] { return second->m_nSendState.load() == SEND_STATE_WAITING; }));
     EXPECT_EQ(list.IsAllFinished(), 0);
     a->WaitForCompletion();
     b->WaitForCompletion();
@@ -159,14 +161,9 @@ TEST_F(CancelTest, ParametersRestoreFullBrightnessOnTheOwnerThreadAfterSuccess)
         frame.doc.SetModifiedFlag(false);
         CLedSetParaCmdObj cmd(screen.get(), CMD_SET_PARA, 4338, 4339, 4340);
         cmd.Start();
-        ASSERT_TRUE(m_notifier.WaitFor([&](const auto& calls) {
-            return std::any_of(calls.begin(), calls.end(),
-                               [](const auto& c) { return c.kind == Kind::sendLog; });
-        }));
+        ASSERT_TRUE(WaitUntil([&] { return cmd.IsDone(); }));
         EXPECT_EQ(screen->m_nBrightnessFixed, 4) << "the worker leaves the screen's settings alone";
         // The owner's event loop applies it (WaitForCompletion and GetResult would too).
-        for (int i = 0; i < 400 && !cmd.IsDone(); ++i)
-            QThread::msleep(5);
         QCoreApplication::processEvents();
         EXPECT_EQ(screen->m_nBrightnessFixed, succeed ? 15 : 4);
         EXPECT_EQ(cmd.GetResult(), succeed ? 1 : 0);

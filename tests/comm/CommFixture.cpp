@@ -5,6 +5,9 @@
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 
+#include <chrono>
+#include <thread>
+
 CLedTiming FastTiming()
 {
     CLedTiming t;
@@ -76,6 +79,16 @@ std::unique_ptr<CLedScreenObj> CommTest::MakeScreen(int model, int address, int 
     screen->m_nBaudIndex = 3;
     screen->m_nCommMode = COMM_MODE_SERIAL;
     return screen;
+}
+
+bool CommTest::WaitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    for (int waited = 0; !condition(); waited += 2) {
+        if (waited >= timeoutMs)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 int CommTest::Run(CLedCmdObj& cmd)

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -44,6 +45,8 @@ protected:
     // A screen whose card is that model, at `address` on the given port index.
     std::unique_ptr<CLedScreenObj> MakeScreen(int model, int address, int portIndex, int width = 128,
                                               int height = 32);
+    // Polls until the condition holds or the time passes; returns whether it held.
+    static bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
     // Runs a command to its end; returns its result.
     static int Run(CLedCmdObj& cmd);
     // The status texts posted for a screen, in order.

@@ -90,7 +90,7 @@ std::vector<E2ECase> EndToEndTest::Cases()
         {"clock", true, true,
          [](CLedScreenObj* s) { return new CLedTimingCmdObj(s, CMD_TIMING, 4318, 4319, 4320); },
          [](const SimCardState& st, CLedCmdObj&, const CLedScreenObj&) {
-             EXPECT_EQ(st.clock, QDateTime(QDate(2024, 3, 17), QTime(10, 5, 9)));
+             EXPECT_EQ(st.clock, QDateTime(QDate(2024, 3, 17), QTime(10, 5, 9), Qt::UTC));
              EXPECT_EQ(st.clockWeekday, 7);
          }},
         {"power off", true, true,

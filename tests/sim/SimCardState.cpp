@@ -20,8 +20,10 @@ void SimApplyCommand(SimCardState& s, int code, const QByteArray& body, const QB
     s.accepted[code] += 1;
     switch (code) {
     case 0xA4: // second + 1, minute, hour, day, month, weekday, year - 2000; all BCD but the weekday
-        s.clock = QDateTime(QDate(2000 + Bcd(At(body, 6)), Bcd(At(body, 4)), Bcd(At(body, 3))),
-                            QTime(Bcd(At(body, 2)), Bcd(At(body, 1)), 0).addSecs(Bcd(At(body, 0)) - 1));
+        // Kept as a time without a zone (UTC), as the card has no zone either.
+        s.clock =
+            QDateTime(QDate(2000 + Bcd(At(body, 6)), Bcd(At(body, 4)), Bcd(At(body, 3))),
+                      QTime(Bcd(At(body, 2)), Bcd(At(body, 1)), 0).addSecs(Bcd(At(body, 0)) - 1), Qt::UTC);
         s.clockWeekday = At(body, 5);
         break;
     case 0xA2: s.power = At(body, 0); break;
