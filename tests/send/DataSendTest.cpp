@@ -201,3 +201,35 @@ TEST_F(DataSend, ClockReachesNetworkCards)
         EXPECT_EQ(card.State().accepted.value(CMD_TIMING), 1) << int(via);
     }
 }
+
+// Channels that do not open or a card that refuses the classic header: the failure text,
+// no status code, and no program data on the card.
+TEST_F(DataSend, ChannelFailuresShowTheFailureText)
+{
+    auto wrongAck = TextScreen(5);
+    SimCard& card = Attach(*wrongAck, Via::Tcp);
+    card.AddRule({SimFrameKind::ClassicHeader, -1, -1, SimReply::WrongAck, 0, 0, 1, -1});
+
+    auto closedPort = TextScreen(5);
+    closedPort->m_nCommMode = COMM_MODE_NETWORK;
+    closedPort->m_strIpAddress = QStringLiteral("127.0.0.1");
+    {
+        SimCard gone;
+        SimTcpLink listener(gone, SimProtocol::Classic);
+        closedPort->m_nPort = listener.Port(); // nobody listens there once it is gone
+    }
+    auto noAddress = TextScreen(16);
+    noAddress->m_nCommMode = COMM_MODE_NETWORK;
+    noAddress->m_strIpAddress.clear();
+
+    for (CLedScreenObj* screen : {wrongAck.get(), closedPort.get(), noAddress.get()}) {
+        m_notifier.Clear();
+        auto cmd = DataCommand(*screen);
+        EXPECT_EQ(Run(*cmd), 0);
+        EXPECT_EQ(SendLogs(screen->GetScreenId()), QStringList{QStringLiteral("发送数据失败")});
+        EXPECT_TRUE(m_notifier.StatusCodes().empty());
+        EXPECT_EQ(screen->m_nSendState.load(), SEND_STATE_FAILED);
+    }
+    EXPECT_EQ(card.FramesFromPc(SimFrameKind::ClassicHeader).size(), 1);
+    EXPECT_EQ(card.AcceptedCount(), 0);
+}
