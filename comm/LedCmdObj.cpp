@@ -60,6 +60,12 @@ int CLedCmdObj::Start()
     return 1;
 }
 
+void CLedCmdObj::Cancel()
+{
+    if (m_pThread)
+        m_pThread->m_token.Cancel();
+}
+
 bool CLedCmdObj::IsDone() const
 {
     return !m_pThread || m_pThread->m_bDone.load() != 0;

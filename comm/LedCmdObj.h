@@ -40,6 +40,9 @@ public:
 
     // Runs the command on a new thread; 1 (0 when it had already been started).
     int Start();
+    // Asks a running command to stop without waiting for it: its waits wake, it closes its
+    // channel, releases its port and ends as failed. Nothing happens when it is not running.
+    void Cancel();
     // Returns once the command's thread has finished (at once when never started); 1.
     int WaitForCompletion();
     // 1 success, 0 failure or not started.

@@ -39,7 +39,7 @@ using Kind = RecordingNotifier::Kind;
 
 } // namespace
 
-TEST_F(CancelTest, DeletingACommandBlockedOnASilentCardWakesItAndFreesThePort)
+TEST_F(CancelTest, CancellingOrDeletingACommandBlockedOnASilentCardWakesItAndFreesThePort)
 {
     SlowTiming();
     for (int series : {0, 1}) {
@@ -55,8 +55,15 @@ TEST_F(CancelTest, DeletingACommandBlockedOnASilentCardWakesItAndFreesThePort)
         ASSERT_TRUE(card.card.WaitFrames(silentOn, 1, 3000));
         QElapsedTimer timer;
         timer.start();
+        if (series == 1) {
+            // Cancelled first, deleted later.
+            cmd->Cancel();
+            cmd->WaitForCompletion();
+            EXPECT_EQ(cmd->GetResult(), 0);
+            EXPECT_EQ(screen->m_nSendState.load(), SEND_STATE_FAILED);
+        }
         delete cmd;
-        EXPECT_LT(timer.elapsed(), 1500) << "the delete waited for the read time-out";
+        EXPECT_LT(timer.elapsed(), 1500) << "the command waited for the read time-out";
         EXPECT_FALSE(CLedPortLocks::IsHeld(card.link.DevicePath()));
 
         // The port is free for the next command.
