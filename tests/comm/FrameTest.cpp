@@ -1,6 +1,7 @@
 // Golden bytes of the frames and payloads, checked without any channel.
 #include "CommFixture.h"
 
+#include "comm/LedClassicMedia.h"
 #include "comm/LedClassicProtocol.h"
 #include "comm/LedCommandCodes.h"
 #include "comm/LedGetFirewareVersionCmdObj.h"
@@ -78,6 +79,70 @@ TEST(ClassicFrameTest, AddressIsTheScreenNumberOnlyOnSerialLines)
     EXPECT_EQ(CLedCmdObj(&screen, CMD_RESET, 4354, 4355, 4356).m_nAddress, 5);
     screen.m_nCommMode = COMM_MODE_NETWORK;
     EXPECT_EQ(CLedCmdObj(&screen, CMD_RESET, 4354, 4355, 4356).m_nAddress, 1);
+}
+
+TEST(ClassicFrameTest, BasePayloadPrefixesBothBuffersOnlyForProgramData)
+{
+    TempHome home;
+    CLedScreenObj screen(QStringLiteral("s"), 64, 16);
+    screen.m_nScreenNo = 3;
+    CLedCmdObj data(&screen, CMD_DATA, 4315, 4316, 4317);
+    ASSERT_EQ(data.BuildPayload(), 1);
+    EXPECT_EQ(Hex(data.m_pData1.Data()), "03 A8");
+    EXPECT_EQ(Hex(data.m_pData2.Data()), "03 B8");
+    CLedCmdObj other(&screen, CMD_RESET, 4354, 4355, 4356);
+    ASSERT_EQ(other.BuildPayload(), 1);
+    EXPECT_EQ(other.Data2Len(), 0);
+}
+
+namespace {
+
+// A classic channel that takes every block and acknowledges everything.
+class LoopbackClassicMedia : public CLedClassicMedia
+{
+public:
+    using CLedClassicMedia::CLedClassicMedia;
+    std::vector<int> writes;
+
+protected:
+    bool IsOpen() const override { return true; }
+    int BlockLen() const override { return CLedClassicProtocol::kSerialBlockLen; }
+    bool WriteBlock(const uint8_t*, int length) override
+    {
+        writes.push_back(length);
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(ClassicFrameTest, PayloadGoesInBlocksWithProgress)
+{
+    TempHome home;
+    CLedScreenObj screen(QStringLiteral("s"), 64, 16);
+    const int id = screen.GetScreenId();
+    struct Case
+    {
+        int length;
+        std::vector<int> writes;
+        std::vector<std::vector<int>> progress; // {screen id, count, total}
+    } cases[] = {
+        {4096, {2048, 2048}, {{id, 0, 2}, {id, 1, 2}, {0, 0, 0}}},
+        {2047, {2047}, {{0, 0, 0}}},
+        {4100, {2048, 2048, 4}, {{id, 0, 2}, {id, 1, 2}, {0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        RecordingNotifier notifier;
+        CLedCmdObj cmd(&screen, CMD_FONT_LIBRARY, 4345, 4346, 4347);
+        cmd.m_pData1.PutBytes(QByteArray(c.length, 'x').constData(), c.length);
+        LoopbackClassicMedia media(&cmd);
+        ASSERT_EQ(media.SendData(), 1);
+        EXPECT_EQ(media.writes, c.writes) << c.length;
+        std::vector<std::vector<int>> progress;
+        for (const auto& p : notifier.CallsOf(RecordingNotifier::Kind::progress))
+            progress.push_back({p.screenId, p.count, p.total});
+        EXPECT_EQ(progress, c.progress) << c.length;
+    }
 }
 
 TEST(PacketFrameTest, HandshakeAndShortPacketOfThePowerOnExample)
