@@ -18,6 +18,11 @@ struct Route
     SimUdpAnswerForm form = SimUdpAnswerForm::Full;
 };
 
+void PrintTo(const Route& v, std::ostream* os)
+{
+    *os << v.name;
+}
+
 std::unique_ptr<CLedDataCmdObj> DataCommand(CLedScreenObj& screen)
 {
     return std::make_unique<CLedDataCmdObj>(&screen, CMD_DATA, 4315, 4316, 4317);
@@ -90,6 +95,8 @@ TEST_F(DataSend, OversizedDataIsRefusedBeforeAnythingIsSent)
     }
 }
 
+namespace {
+
 struct Silent
 {
     const char* name;
@@ -97,6 +104,13 @@ struct Silent
     int model;
     int handshakes; // the first and the variant's repeats
 };
+
+void PrintTo(const Silent& v, std::ostream* os)
+{
+    *os << v.name;
+}
+
+} // namespace
 
 class SilentCard : public SendTest, public ::testing::WithParamInterface<Silent>
 {};
@@ -122,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Variants, SilentCard,
                              return std::string(info.param.name);
                          });
 
+namespace {
+
 struct Refusal
 {
     const char* name;
@@ -130,6 +146,13 @@ struct Refusal
     int status;
     int code;
 };
+
+void PrintTo(const Refusal& v, std::ostream* os)
+{
+    *os << v.name;
+}
+
+} // namespace
 
 class RefusingCard : public SendTest, public ::testing::WithParamInterface<Refusal>
 {};

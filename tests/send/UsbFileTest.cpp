@@ -54,6 +54,11 @@ struct UsbCase
     const char* params; // hex of the tag field (series 0) and parameter block
 };
 
+void PrintTo(const UsbCase& v, std::ostream* os)
+{
+    *os << v.name;
+}
+
 class UsbFile : public SendTest, public ::testing::WithParamInterface<UsbCase>
 {};
 
