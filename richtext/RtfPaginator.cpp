@@ -51,19 +51,26 @@ RtfPaginator::RtfPaginator(QTextDocument* doc, QSize pageSize, QMargins margins)
 void RtfPaginator::collectFrame(QTextFrame* frame, std::vector<Unit>& units) const
 {
     QAbstractTextDocumentLayout* layout = m_doc->documentLayout();
+    bool afterTable = false;
     for (QTextFrame::iterator it = frame->begin(); !it.atEnd(); ++it) {
         if (QTextFrame* child = it.currentFrame()) {
-            if (auto* table = qobject_cast<QTextTable*>(child))
+            auto* table = qobject_cast<QTextTable*>(child);
+            if (table)
                 collectTable(table, units);
             else
                 collectFrame(child, units);
+            afterTable = table != nullptr;
             continue;
         }
         const QTextBlock block = it.currentBlock();
         QTextFrame::iterator next = it;
         ++next;
-        // The empty block in front of a table takes no room.
-        if (block.length() <= 1 && !next.atEnd() && qobject_cast<QTextTable*>(next.currentFrame()))
+        // The empty blocks the layout keeps in front of and after a table take no room.
+        const bool empty = block.length() <= 1;
+        const bool beforeTable = !next.atEnd() && qobject_cast<QTextTable*>(next.currentFrame());
+        const bool skip = empty && (beforeTable || afterTable);
+        afterTable = false;
+        if (skip)
             continue;
         const QTextLayout* tl = block.layout();
         if (!block.isVisible() || !tl || tl->lineCount() == 0)

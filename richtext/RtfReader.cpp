@@ -904,7 +904,8 @@ void RtfReader::startRow()
     edges.reserve(m_rowDef.cells.size());
     for (const CellDef& c : m_rowDef.cells)
         edges.push_back(c.edge);
-    if (m_table && !edges.empty() && (edges != m_tableEdges || m_rowDef.left != m_tableLeft))
+    if (m_table && ((!edges.empty() && (edges != m_tableEdges || m_rowDef.left != m_tableLeft)) ||
+                    m_row + 1 >= m_limits.maxRowsPerTable))
         leaveTable();
     if (++m_cells > m_limits.maxTableCells) {
         fail(Error::TooManyCells);

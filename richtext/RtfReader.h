@@ -40,6 +40,9 @@ public:
         int maxParagraphs = 1000 * 1000;
         int maxTableCells = 200 * 1000;
         int maxColumns = 64;
+        // Longer tables are kept as consecutive tables of this many rows: the document's
+        // table operations slow down with the square of the rows.
+        int maxRowsPerTable = 200;
     };
 
     enum class Error

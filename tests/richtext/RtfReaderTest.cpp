@@ -289,3 +289,32 @@ TEST(RtfReader, ToleratesOddButReadableInput)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RtfReader, KeepsLongTablesAsConsecutiveTables)
+{
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int r = 0; r < 450; ++r)
+        rtf +=
+            "\\trowd\\cellx1000\\cellx2000\\pard\\intbl r" + QByteArray::number(r) + "\\cell x\\cell\\row ";
+    rtf += "}";
+    QTextDocument doc;
+    ASSERT_TRUE(readRtf(rtf, &doc));
+    std::vector<int> rows;
+    QStringList firstCells;
+    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            rows.push_back(table->rows());
+            firstCells << table->cellAt(0, 0).firstCursorPosition().block().text();
+        }
+    }
+    EXPECT_EQ(rows, (std::vector<int>{200, 200, 50}));
+    EXPECT_EQ(firstCells, (QStringList{"r0", "r200", "r400"}));
+
+    QTextDocument again;
+    ASSERT_TRUE(readRtf(RtfWriter().write(&doc), &again));
+    EXPECT_EQ(describeDocument(again), describeDocument(doc));
+}
+
+} // namespace
