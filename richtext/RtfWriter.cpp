@@ -118,20 +118,28 @@ int RtfWriter::colorIndex(const QColor& colour)
 
 void RtfWriter::writeFrame(QTextFrame* frame)
 {
+    bool afterTable = false;
     for (QTextFrame::iterator it = frame->begin(); !it.atEnd(); ++it) {
         if (QTextFrame* child = it.currentFrame()) {
-            if (auto* table = qobject_cast<QTextTable*>(child))
+            auto* table = qobject_cast<QTextTable*>(child);
+            if (table)
                 writeTable(table);
             else
                 writeFrame(child);
+            afterTable = table != nullptr;
             continue;
         }
         const QTextBlock block = it.currentBlock();
-        // The empty block the document keeps in front of a table is made again by the
-        // reader; writing it would add a paragraph.
+        // The empty blocks the document keeps in front of a table, and after a table that
+        // ends the text or is followed by another, are made again by the reader; writing
+        // them would add paragraphs.
         QTextFrame::iterator next = it;
         ++next;
-        if (block.length() <= 1 && !next.atEnd() && qobject_cast<QTextTable*>(next.currentFrame()))
+        const bool empty = block.length() <= 1;
+        const bool tableNext = !next.atEnd() && qobject_cast<QTextTable*>(next.currentFrame());
+        const bool skip = empty && (tableNext || (afterTable && next.atEnd()));
+        afterTable = false;
+        if (skip)
             continue;
         writeBlock(block, false, "\\par\r\n");
     }

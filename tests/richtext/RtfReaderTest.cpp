@@ -314,7 +314,7 @@ TEST(RtfReader, KeepsLongTablesAsConsecutiveTables)
 
     QTextDocument again;
     ASSERT_TRUE(readRtf(RtfWriter().write(&doc), &again));
-    EXPECT_EQ(describeDocument(again), describeDocument(doc));
+    EXPECT_EQ(describeDocument(again).toStdString(), describeDocument(doc).toStdString());
 }
 
 } // namespace
