@@ -118,8 +118,9 @@ int CLedAreaObj::ColorToCode(COLORREF color)
 
 bool CLedAreaObj::IsContinuousMove(int effect, int cardSeries)
 {
-    const int first = cardSeries == CARD_SERIES_CLASSIC ? 3 : 2;
-    return unsigned(effect - first) < 4u;
+    // Unsigned subtraction: effects far below the first (from a damaged file) wrap, not overflow.
+    const unsigned first = cardSeries == CARD_SERIES_CLASSIC ? 3u : 2u;
+    return unsigned(effect) - first < 4u;
 }
 
 uint16_t CLedAreaObj::SplitPlanes(uint16_t codes)

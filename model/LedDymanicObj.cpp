@@ -16,6 +16,8 @@ CLedDymanicObj::WatcherFactory& Factory()
     return factory;
 }
 
+thread_local int t_noWatcherScopes = 0;
+
 constexpr int kStopAttempts = 10;
 constexpr int kStopWaitMs = 500;
 
@@ -41,6 +43,16 @@ void CLedDymanicObj::SetWatcherFactory(WatcherFactory factory)
 {
     QMutexLocker lock(&g_factoryLock);
     Factory() = std::move(factory);
+}
+
+CLedDymanicObj::NoWatcherScope::NoWatcherScope()
+{
+    ++t_noWatcherScopes;
+}
+
+CLedDymanicObj::NoWatcherScope::~NoWatcherScope()
+{
+    --t_noWatcherScopes;
 }
 
 void CLedDymanicObj::StopWatcher()
@@ -100,7 +112,8 @@ void CLedDymanicObj::Serialize(CArchive& ar)
     SerializeInts(ar, {&m_nLastFrameWidth});
     if (ar.IsLoading()) {
         m_nTypeCode = AREA_DYNAMIC;
-        EnableAutoUpdate(m_bAutoUpdate);
+        if (t_noWatcherScopes == 0)
+            EnableAutoUpdate(m_bAutoUpdate);
     }
     m_fileList.Serialize(ar);
 }

@@ -105,10 +105,11 @@ bool CLedProgramObj::HasOverlappingAreas()
             const int tb = b->m_nTypeCode;
             if ((ta == AREA_CLOCK && tb == AREA_DATE) || (ta == AREA_DATE && tb == AREA_CLOCK))
                 continue;
-            const int left = qMax(a->m_nX, b->m_nX);
-            const int right = qMin(a->m_nX + a->m_nWidth, b->m_nX + b->m_nWidth);
-            const int top = qMax(a->m_nY, b->m_nY);
-            const int bottom = qMin(a->m_nY + a->m_nHeight, b->m_nY + b->m_nHeight);
+            // 64-bit edges: a loaded area not yet fitted to its screen may hold any values.
+            const qint64 left = qMax<qint64>(a->m_nX, b->m_nX);
+            const qint64 right = qMin(qint64(a->m_nX) + a->m_nWidth, qint64(b->m_nX) + b->m_nWidth);
+            const qint64 top = qMax<qint64>(a->m_nY, b->m_nY);
+            const qint64 bottom = qMin(qint64(a->m_nY) + a->m_nHeight, qint64(b->m_nY) + b->m_nHeight);
             if (left < right && top < bottom) {
                 m_strOverlap += QStringLiteral("%1\t<=>  %2\t").arg(a->m_strName, b->m_strName);
                 found = true;

@@ -3,6 +3,7 @@
 #include "model/CardModel.h"
 #include "model/LedAreaObj.h"
 #include "model/LedCardBuffer.h"
+#include "model/LedDymanicObj.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenCardWriter.h"
 #include "model/ModelGlobals.h"
@@ -553,6 +554,7 @@ std::unique_ptr<CLedScreenObj> CLedScreenObj::CloneForCompile() const
         QBuffer in(&bytes);
         in.open(QIODevice::ReadOnly);
         CArchive load(&in, CArchive::load);
+        const CLedDymanicObj::NoWatcherScope noWatchers;
         clone->Serialize(load);
     } catch (const CArchiveException&) {
         return nullptr;

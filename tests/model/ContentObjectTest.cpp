@@ -19,6 +19,7 @@
 #include "platform/StringTable.h"
 
 #include <QBuffer>
+#include <climits>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -121,6 +122,12 @@ TEST(Screen, ProgramsAndOverlaps)
                                               "clock\t<=>  text\t\n"));
     EXPECT_TRUE(s.FindOverlappingPrograms());
     EXPECT_EQ(s.m_strOverlapPrograms, p->m_strOverlap);
+
+    // Loaded areas not yet fitted to the screen may reach past the int range and still overlap.
+    CLedProgramObj* far = s.m_programs.GetTail();
+    AddArea(far, new CLedTextObj("u", 1), INT_MAX - 10, 0, 100, 16);
+    AddArea(far, new CLedTextObj("v", 1), INT_MAX - 5, 0, 100, 16);
+    EXPECT_TRUE(far->HasOverlappingAreas());
 }
 
 TEST(Screen, LockingFollowsTheLastSuccessfulCommand)
@@ -501,6 +508,26 @@ TEST(DynamicArea, WatcherIsStartedByLoadingAndStoppedCooperatively)
     }
     EXPECT_EQ(FakeWatcher::log,
               (std::vector<std::string>{"resume", "pause", "wait", "wait", "wait", "deleted"}));
+    CLedDymanicObj::SetWatcherFactory(nullptr);
+}
+
+TEST(DynamicArea, CompileCopyGetsNoWatcher)
+{
+    int made = 0;
+    CLedDymanicObj::SetWatcherFactory([&made](CLedDymanicObj*) {
+        ++made;
+        return std::make_unique<FakeWatcher>();
+    });
+    CLedScreenObj screen(QStringLiteral("s"), 480, 64);
+    auto* area = new CLedDymanicObj("d");
+    area->m_bAutoUpdate = 1;
+    screen.AddNewProgram()->m_areas.AddHead(area);
+    std::unique_ptr<CLedScreenObj> clone = screen.CloneForCompile();
+    ASSERT_NE(clone, nullptr);
+    const auto* copy = static_cast<const CLedDymanicObj*>(clone->m_programs.GetHead()->m_areas.GetHead());
+    EXPECT_EQ(copy->m_bAutoUpdate, 1);
+    EXPECT_EQ(copy->GetWatcher(), nullptr);
+    EXPECT_EQ(made, 0);
     CLedDymanicObj::SetWatcherFactory(nullptr);
 }
 

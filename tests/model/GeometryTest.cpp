@@ -5,6 +5,7 @@
 #include "model/LedScreenObj.h"
 #include "model/LedTextObj.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -108,8 +109,9 @@ TEST(AreaHelpers, IsContinuousMove)
         int effect, series;
         bool expected;
     };
-    const Case cases[] = {{2, 1, true}, {2, 0, false}, {6, 0, true},  {6, 1, false},  {3, 0, true},
-                          {5, 2, true}, {1, 0, false}, {1, 1, false}, {-1, 0, false}, {0x7FFFFFFF, 1, false}};
+    const Case cases[] = {{2, 1, true},   {2, 0, false},          {6, 0, true},        {6, 1, false},
+                          {3, 0, true},   {5, 2, true},           {1, 0, false},       {1, 1, false},
+                          {-1, 0, false}, {0x7FFFFFFF, 1, false}, {INT_MIN, 0, false}, {INT_MIN, 1, false}};
     for (const Case& c : cases)
         EXPECT_EQ(CLedAreaObj::IsContinuousMove(c.effect, c.series), c.expected)
             << c.effect << "/" << c.series;
