@@ -874,14 +874,27 @@ void RtfReader::beginContent()
     } else if (m_table) {
         leaveTable();
     }
-    if (m_pendingPar) {
-        if (++m_paragraphs > m_limits.maxParagraphs) {
-            fail(Error::TooManyParagraphs);
-            return;
-        }
-        m_cur.insertBlock();
-        m_pendingPar = false;
+    insertPendingParagraph();
+}
+
+bool RtfReader::insertPendingParagraph()
+{
+    if (!m_pendingPar)
+        return true;
+    if (++m_paragraphs > m_limits.maxParagraphs) {
+        fail(Error::TooManyParagraphs);
+        return false;
     }
+    m_cur.insertBlock();
+    m_pendingPar = false;
+    return true;
+}
+
+void RtfReader::applyParagraphFormat()
+{
+    m_cur.setBlockFormat(blockFormat());
+    if (m_cur.block().length() <= 1)
+        m_cur.setBlockCharFormat(charFormat());
 }
 
 void RtfReader::paragraph()
@@ -892,9 +905,7 @@ void RtfReader::paragraph()
     beginContent();
     if (m_error != Error::None)
         return;
-    m_cur.setBlockFormat(blockFormat());
-    if (m_cur.block().length() <= 1)
-        m_cur.setBlockCharFormat(charFormat());
+    applyParagraphFormat();
     m_pendingPar = true;
 }
 
@@ -965,17 +976,9 @@ void RtfReader::cell()
         return;
     if (m_cellPending)
         moveToPendingCell();
-    if (m_pendingPar) {
-        if (++m_paragraphs > m_limits.maxParagraphs) {
-            fail(Error::TooManyParagraphs);
-            return;
-        }
-        m_cur.insertBlock();
-        m_pendingPar = false;
-    }
-    m_cur.setBlockFormat(blockFormat());
-    if (m_cur.block().length() <= 1)
-        m_cur.setBlockCharFormat(charFormat());
+    if (!insertPendingParagraph())
+        return;
+    applyParagraphFormat();
     if (++m_cells > m_limits.maxTableCells) {
         fail(Error::TooManyCells);
         return;

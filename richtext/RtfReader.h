@@ -181,6 +181,11 @@ private:
 
     // structure
     void beginContent();
+    // Starts the paragraph a \par left pending; false when that passes the paragraph limit.
+    bool insertPendingParagraph();
+    // The current paragraph properties on the block at the cursor (and the character
+    // properties on a still empty block).
+    void applyParagraphFormat();
     void paragraph();
     void startRow();
     void cell();

@@ -2,6 +2,7 @@
 
 #include "Scrivane.h"
 
+#include <climits>
 #include <vector>
 
 QByteArray RtfTableBuilder::Build(int rows, int cols, qint64 tableWidthTw, const int32_t* widths, int mode)
@@ -11,6 +12,10 @@ QByteArray RtfTableBuilder::Build(int rows, int cols, qint64 tableWidthTw, const
     if (mode != RTF_WIDTH_EQUAL && mode != RTF_WIDTH_PIXELS && mode != RTF_WIDTH_PERCENT)
         return {};
     if (mode != RTF_WIDTH_EQUAL && !widths)
+        return {};
+    // A width beyond 32-bit twips is no table a document can show, and its percentages would
+    // overflow the arithmetic below.
+    if (tableWidthTw < 0 || tableWidthTw > INT32_MAX)
         return {};
 
     const qint64 w = tableWidthTw;

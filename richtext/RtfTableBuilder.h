@@ -13,6 +13,6 @@ public:
     static constexpr int kMaxColumns = 64;
 
     // The RTF text, or an empty array when the arguments are refused. tableWidthTw is the
-    // table width in twips; widths holds cols widths unless the mode is 0.
+    // table width in twips, 0 to INT32_MAX; widths holds cols widths unless the mode is 0.
     static QByteArray Build(int rows, int cols, qint64 tableWidthTw, const int32_t* widths, int mode);
 };

@@ -77,6 +77,7 @@ TEST(RtfInsertTable, InsertsAtTheSelectionOrRefuses)
     EXPECT_EQ(table->cellAt(0, 0).format().toTableCellFormat().topBorder(), 1.0);
 
     const int32_t widths3[] = {10, 20, 30};
+    const int32_t hugePercent[] = {INT32_MAX};
     struct Refused
     {
         const char* name;
@@ -91,6 +92,7 @@ TEST(RtfInsertTable, InsertsAtTheSelectionOrRefuses)
         {"percent mode without widths", {&cursor, 1, 3, 100, nullptr, RTF_WIDTH_PERCENT}},
         {"too many rows", {&cursor, 100000, 1, 100, nullptr, RTF_WIDTH_EQUAL}},
         {"too many columns", {&cursor, 1, 1000, 100, nullptr, RTF_WIDTH_EQUAL}},
+        {"wider than 32-bit twips", {&cursor, 1, 1, INT32_MAX, hugePercent, RTF_WIDTH_PERCENT}},
     };
     const QString before = doc.toPlainText();
     for (const Refused& r : refused)
