@@ -12,6 +12,7 @@
 #include "model/KorvelantisDoc.h"
 #include "model/LedProgramObj.h"
 #include "model/MainFrame.h"
+#include "sim/SimPacketEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -93,21 +94,25 @@ TEST_F(CancelTest, DeletingACommandThatWaitsForItsPortLeavesThePortToItsHolder)
 TEST_F(CancelTest, CommandsOnOnePortTakeTurns)
 {
     CLedTiming t = FastTiming();
-    t.packetSerialReadTimeoutMs = 400; // 3.6 s for an answer
+    t.packetSerialReadTimeoutMs = 2000; // 18 s for an answer: far more than the test needs
     SetLedTiming(t);
     auto card = NewCard(1);
-    // The first command's answer is late, so the second must wait for the port.
-    card.card.AddRule({SimFrameKind::DataPacket, -1, -1, SimReply::Late, 0, 1000, 1, 1});
+    // The card leaves the first command's packet unanswered; the test answers it only once
+    // the second command is seen waiting for the port, so the order does not hang on timing.
+    card.card.AddRule({SimFrameKind::DataPacket, -1, -1, SimReply::Silence, 0, 0, 1, 1});
     auto first = MakeScreen(16, 1, card.port);
     auto second = MakeScreen(16, 1, card.port);
     CLedCmdObjList list;
     auto* a = list.AddHead(new CLedResetCmdObj(first.get(), CMD_RESET, 4354, 4355, 4356));
     a->Start();
-    ASSERT_TRUE(card.card.WaitFrames(SimFrameKind::DataPacket, 1, 3000));
+    ASSERT_TRUE(card.card.WaitFrames(SimFrameKind::DataPacket, 1, 10000));
     auto* b = list.AddHead(new CLedTimingCmdObj(second.get(), CMD_TIMING, 4318, 4319, 4320));
     b->Start();
-    ASSERT_TRUE(WaitUntil([&] { return second->m_nSendState.load() == SEND_STATE_WAITING; }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Statuses(second->GetScreenId()).contains(QStringLiteral("等待发送中....")); }, 15000));
+    EXPECT_EQ(second->m_nSendState.load(), SEND_STATE_WAITING);
     EXPECT_EQ(list.IsAllFinished(), 0);
+    card.link.WriteRaw(SimPacketEngine::BuildAnswer(1, 0, CMD_RESET, 1));
     a->WaitForCompletion();
     b->WaitForCompletion();
     EXPECT_EQ(list.IsAllFinished(), 1);
