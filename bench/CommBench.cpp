@@ -1,6 +1,7 @@
 // 1 MiB of program data through the packet protocol to the simulated card over a
 // pseudo-terminal, against writing the same bytes to the same pseudo-terminal without
 // a protocol. Pauses are 0; the counters give both times and their ratio.
+#include "bench/ProgramDataCmd.h"
 #include "comm/LedCmdObj.h"
 #include "comm/LedCommandCodes.h"
 #include "comm/LedSerialPort.h"
@@ -20,35 +21,6 @@
 namespace {
 
 constexpr int kBytes = 1 << 20;
-
-QByteArray ProgramBytes()
-{
-    QByteArray b(kBytes, '\0');
-    for (int i = 0; i < kBytes; ++i)
-        b[i] = char((i * 31 + 7) & 0xFF);
-    return b;
-}
-
-// Program data as the data command carries it on a packet card: a short first pass and
-// the bitmaps in the second.
-class ProgramDataCmd : public CLedCmdObj
-{
-public:
-    ProgramDataCmd(CLedScreenObj* screen, const QByteArray* bitmaps)
-        : CLedCmdObj(screen, CMD_DATA, 4315, 4316, 4317), m_bitmaps(bitmaps)
-    {}
-    ~ProgramDataCmd() override { StopThread(); }
-    int BuildPayload() override
-    {
-        CLedCmdObj::BuildPayload();
-        m_pData1.PutU8(1); // one program
-        m_pData2.PutBytes(m_bitmaps->constData(), m_bitmaps->size() - 2);
-        return 1;
-    }
-
-private:
-    const QByteArray* m_bitmaps;
-};
 
 double Seconds(std::chrono::steady_clock::duration d)
 {
@@ -75,7 +47,7 @@ void BM_PacketProtocolVersusBareWrite(benchmark::State& state)
     screen.m_nScreenNo = 1;
     screen.m_nBaudIndex = 3;
     screen.m_nComPort = int(CLedSerialPortList::Ports().indexOf(link.DevicePath()));
-    const QByteArray bytes = ProgramBytes();
+    const QByteArray bytes = ProgramBytes(kBytes);
 
     double bare = 0, protocol = 0;
     for (auto _ : state) {

@@ -4,6 +4,7 @@
 // sum is the time the protocol itself prescribes for the transfer. The counters give the
 // measured time, that sum and their ratio. Argument 0: to the card's address (network
 // mode); 1: by broadcast to 127.255.255.255 (direct connection).
+#include "bench/ProgramDataCmd.h"
 #include "comm/LedCmdObj.h"
 #include "comm/LedCommandCodes.h"
 #include "comm/LedTiming.h"
@@ -22,35 +23,6 @@ namespace {
 
 constexpr int kBytes = 1 << 20;
 constexpr double kAnswerPollSeconds = 0.010; // the UDP receive's spacing between looks
-
-QByteArray ProgramBytes()
-{
-    QByteArray b(kBytes, '\0');
-    for (int i = 0; i < kBytes; ++i)
-        b[i] = char((i * 31 + 7) & 0xFF);
-    return b;
-}
-
-// Program data as the data command carries it on a packet card: a short first pass and
-// the bitmaps in the second.
-class ProgramDataCmd : public CLedCmdObj
-{
-public:
-    ProgramDataCmd(CLedScreenObj* screen, const QByteArray* bitmaps)
-        : CLedCmdObj(screen, CMD_DATA, 4315, 4316, 4317), m_bitmaps(bitmaps)
-    {}
-    ~ProgramDataCmd() override { StopThread(); }
-    int BuildPayload() override
-    {
-        CLedCmdObj::BuildPayload();
-        m_pData1.PutU8(1); // one program
-        m_pData2.PutBytes(m_bitmaps->constData(), m_bitmaps->size() - 2);
-        return 1;
-    }
-
-private:
-    const QByteArray* m_bitmaps;
-};
 
 void BM_ProgramDataOverUdp(benchmark::State& state)
 {
@@ -78,7 +50,7 @@ void BM_ProgramDataOverUdp(benchmark::State& state)
         screen.m_strIpAddress = QStringLiteral("127.0.0.1");
         screen.m_nPort = link.Port();
     }
-    const QByteArray bytes = ProgramBytes();
+    const QByteArray bytes = ProgramBytes(kBytes);
 
     double seconds = 0, prescribed = 0;
     for (auto _ : state) {

@@ -4,6 +4,7 @@
 #include "comm/SerialLine.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
+#include "sim/SimCommandRun.h"
 
 #include <chrono>
 #include <thread>
@@ -93,25 +94,15 @@ bool CommTest::WaitUntil(const std::function<bool()>& condition, int timeoutMs)
 
 int CommTest::Run(CLedCmdObj& cmd)
 {
-    cmd.Start();
-    cmd.WaitForCompletion();
-    return cmd.GetResult();
+    return RunCommandToEnd(cmd);
 }
 
 QStringList CommTest::Statuses(int screenId) const
 {
-    QStringList out;
-    for (const auto& c : m_notifier.Calls())
-        if (c.kind == RecordingNotifier::Kind::cmdStatus && c.screenId == screenId)
-            out << c.text;
-    return out;
+    return NotifiedTexts(m_notifier, RecordingNotifier::Kind::cmdStatus, screenId);
 }
 
 QStringList CommTest::SendLogs(int screenId) const
 {
-    QStringList out;
-    for (const auto& c : m_notifier.Calls())
-        if (c.kind == RecordingNotifier::Kind::sendLog && c.screenId == screenId)
-            out << c.text;
-    return out;
+    return NotifiedTexts(m_notifier, RecordingNotifier::Kind::sendLog, screenId);
 }

@@ -7,6 +7,7 @@
 #include "model/LedTextObj.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
+#include "sim/SimCommandRun.h"
 
 std::string Hex(const QByteArray& bytes)
 {
@@ -151,25 +152,15 @@ SimCard& SendTest::Attach(CLedScreenObj& screen, Via via)
 
 int SendTest::Run(CLedCmdObj& cmd)
 {
-    cmd.Start();
-    cmd.WaitForCompletion();
-    return cmd.GetResult();
+    return RunCommandToEnd(cmd);
 }
 
 QStringList SendTest::Statuses(int screenId) const
 {
-    QStringList out;
-    for (const auto& c : m_notifier.Calls())
-        if (c.kind == RecordingNotifier::Kind::cmdStatus && c.screenId == screenId)
-            out << c.text;
-    return out;
+    return NotifiedTexts(m_notifier, RecordingNotifier::Kind::cmdStatus, screenId);
 }
 
 QStringList SendTest::SendLogs(int screenId) const
 {
-    QStringList out;
-    for (const auto& c : m_notifier.Calls())
-        if (c.kind == RecordingNotifier::Kind::sendLog && c.screenId == screenId)
-            out << c.text;
-    return out;
+    return NotifiedTexts(m_notifier, RecordingNotifier::Kind::sendLog, screenId);
 }

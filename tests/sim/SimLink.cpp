@@ -51,16 +51,14 @@ void SimLink::SetDataFd(int fd)
 
 void SimLink::NewEngine()
 {
-    auto send = [this](const SimOutput& out) {
-        m_pending.push_back({Clock::now() + std::chrono::milliseconds(out.delayMs), out});
-    };
+    auto send = [this](const SimOutput& out) { m_pending.Add(out); };
     if (m_protocol == SimProtocol::Classic)
         m_engine = std::make_unique<SimClassicEngine>(m_card, send,
                                                       m_ackWithOne ? SimClassicEngine::AckStyle::One
                                                                    : SimClassicEngine::AckStyle::Address);
     else
         m_engine = std::make_unique<SimPacketEngine>(m_card, send);
-    m_pending.clear();
+    m_pending.Clear();
 }
 
 void SimLink::SetSink(bool on)
@@ -120,22 +118,7 @@ void SimLink::Run()
     std::vector<uint8_t> buf(65536);
     while (!m_stop) {
         // Due answers go out first.
-        const auto now = Clock::now();
-        for (auto it = m_pending.begin(); it != m_pending.end();) {
-            if (it->due <= now) {
-                SimFrame f;
-                f.fromCard = true;
-                f.kind = SimFrameKind::Answer;
-                f.bytes = it->out.bytes;
-                f.seq = it->out.seq;
-                f.code = it->out.code;
-                m_card.Record(f);
-                WriteAll(it->out.bytes);
-                it = m_pending.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        m_pending.SendDue(m_card, [this](const QByteArray& bytes) { WriteAll(bytes); });
         QByteArray raw;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -144,12 +127,7 @@ void SimLink::Run()
         if (!raw.isEmpty())
             WriteAll(raw);
 
-        int timeout = -1;
-        for (const Pending& p : m_pending) {
-            int ms =
-                int(std::chrono::duration_cast<std::chrono::milliseconds>(p.due - Clock::now()).count()) + 1;
-            timeout = timeout < 0 ? std::max(ms, 0) : std::min(timeout, std::max(ms, 0));
-        }
+        int timeout = m_pending.MsToNext();
         const int idleCheck = m_engine ? m_engine->IdleCheckMs() : -1;
         if (idleCheck >= 0) {
             int idle =

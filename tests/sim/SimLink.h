@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SimAnswerQueue.h"
 #include "SimEngine.h"
 
 #include <QByteArray>
@@ -59,12 +60,6 @@ private:
     void WriteAll(const QByteArray& bytes);
 
     using Clock = std::chrono::steady_clock;
-    struct Pending
-    {
-        Clock::time_point due;
-        SimOutput out;
-    };
-
     SimProtocol m_protocol;
     bool m_ackWithOne;
     int m_wakeFd = -1;
@@ -72,7 +67,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::unique_ptr<SimEngine> m_engine;
-    std::vector<Pending> m_pending;
+    SimAnswerQueue m_pending;
     Clock::time_point m_lastByte;
 
     mutable std::mutex m_mutex; // guards the sink and the raw queue

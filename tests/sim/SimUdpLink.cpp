@@ -68,9 +68,7 @@ SimUdpLink::~SimUdpLink()
 
 void SimUdpLink::NewEngine()
 {
-    auto send = [this](const SimOutput& out) {
-        m_pending.push_back({Clock::now() + std::chrono::milliseconds(out.delayMs), out});
-    };
+    auto send = [this](const SimOutput& out) { m_pending.Add(out); };
     m_engine = std::make_unique<SimPacketEngine>(m_card, send);
 }
 
@@ -96,29 +94,8 @@ void SimUdpLink::Run()
 {
     std::vector<uint8_t> buf(65536);
     while (!m_stop) {
-        const auto now = Clock::now();
-        for (auto it = m_pending.begin(); it != m_pending.end();) {
-            if (it->due <= now) {
-                SimFrame f;
-                f.fromCard = true;
-                f.kind = SimFrameKind::Answer;
-                f.bytes = it->out.bytes;
-                f.seq = it->out.seq;
-                f.code = it->out.code;
-                m_card.Record(f);
-                SendOut(it->out.bytes);
-                it = m_pending.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        int timeout = -1;
-        for (const Pending& p : m_pending) {
-            int ms =
-                int(std::chrono::duration_cast<std::chrono::milliseconds>(p.due - Clock::now()).count()) + 1;
-            ms = std::max(ms, 0);
-            timeout = timeout < 0 ? ms : std::min(timeout, ms);
-        }
+        m_pending.SendDue(m_card, [this](const QByteArray& bytes) { SendOut(bytes); });
+        int timeout = m_pending.MsToNext();
         const int idleCheck = m_engine->IdleCheckMs();
         if (idleCheck >= 0) {
             const int idle = int(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SimAnswerQueue.h"
 #include "SimEngine.h"
 
 #include <QByteArray>
@@ -47,12 +48,6 @@ private:
     void SendOut(const QByteArray& bytes);
 
     using Clock = std::chrono::steady_clock;
-    struct Pending
-    {
-        Clock::time_point due;
-        SimOutput out;
-    };
-
     SimCard& m_card;
     int m_fd = -1;          // 127.0.0.1:port, also sends the answers
     int m_broadcastFd = -1; // 127.255.255.255:port
@@ -66,7 +61,7 @@ private:
     sockaddr_in m_peer{};
     bool m_hasPeer = false;
     std::unique_ptr<SimEngine> m_engine;
-    std::vector<Pending> m_pending;
+    SimAnswerQueue m_pending;
     Clock::time_point m_lastFrame;
     std::thread m_thread;
 };

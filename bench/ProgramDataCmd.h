@@ -1,0 +1,37 @@
+#pragma once
+
+// Program data as the data command carries it on a packet card, for the benchmarks that
+// send it to the simulated card.
+#include "comm/LedCmdObj.h"
+#include "comm/LedCommandCodes.h"
+
+#include <QByteArray>
+
+// `size` bytes of varied program data.
+inline QByteArray ProgramBytes(int size)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char((i * 31 + 7) & 0xFF);
+    return b;
+}
+
+// A short first pass and the bitmaps in the second.
+class ProgramDataCmd : public CLedCmdObj
+{
+public:
+    ProgramDataCmd(CLedScreenObj* screen, const QByteArray* bitmaps)
+        : CLedCmdObj(screen, CMD_DATA, 4315, 4316, 4317), m_bitmaps(bitmaps)
+    {}
+    ~ProgramDataCmd() override { StopThread(); }
+    int BuildPayload() override
+    {
+        CLedCmdObj::BuildPayload();
+        m_pData1.PutU8(1); // one program
+        m_pData2.PutBytes(m_bitmaps->constData(), m_bitmaps->size() - 2);
+        return 1;
+    }
+
+private:
+    const QByteArray* m_bitmaps;
+};
