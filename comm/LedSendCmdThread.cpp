@@ -48,7 +48,8 @@ int CLedSendCmdThread::Run()
         m_pCmd->PostStatus(m_pCmd->m_strFail, 1);
         m_pCmd->m_pScreen->SetSendState(SEND_STATE_FAILED);
     }
-    m_pCmd->QueueFinished();
+    // Done first: a queued completion that runs at once on the owner's thread must find it set.
     m_bDone = 1;
+    m_pCmd->QueueFinished();
     return 0;
 }

@@ -113,14 +113,19 @@ int CLedUdpSocket::Receive(uint8_t* buffer, int size, int ms)
         return -1;
     CLedDeadline deadline(ms);
     uint8_t datagram[65536];
+    int skippedLate = 0;
     for (;;) {
         sockaddr_in from{};
         socklen_t len = sizeof from;
         ssize_t n =
             recvfrom(m_fd, datagram, sizeof datagram, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &len);
         if (n >= 0) {
-            if (len < socklen_t(sizeof from) || from.sin_family != AF_INET || !FromCard(from))
-                continue; // not the card's: skipped
+            if (len < socklen_t(sizeof from) || from.sin_family != AF_INET || !FromCard(from)) {
+                // Not the card's: skipped; a stream of them does not stretch the wait for long.
+                if (deadline.Expired() && ++skippedLate > 64)
+                    return -1;
+                continue;
+            }
             const int take = int(n) < size ? int(n) : size;
             std::copy(datagram, datagram + take, buffer);
             return int(n);
