@@ -209,7 +209,8 @@ int32_t RtfInsertTable(tagRtfTableParam param)
     qint64 widthTw = qint64(param.m_nTableWidth) * 15;
     if (param.m_nTableWidth <= 0) {
         const qreal client = document->textWidth() > 0 ? document->textWidth() : document->pageSize().width();
-        widthTw = client > 0 ? qint64(client) * 15 : 0;
+        // Capped before the conversion: a width beyond 32-bit twips is refused by the builder.
+        widthTw = client > 0 ? qint64(std::min<qreal>(client, INT32_MAX)) * 15 : 0;
     }
     const QByteArray rtf =
         RtfTableBuilder::Build(param.m_nRows, param.m_nCols, widthTw, param.m_pColWidths, param.m_nWidthMode);
