@@ -1,6 +1,7 @@
 #include "model/LedFontMetric.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -37,6 +38,14 @@ int CLedFontMetric::CharWidth(char32_t ch) const
     const int w = m_metrics.horizontalAdvance(QString::fromUcs4(&ch, 1));
     m_widths.insert(ch, w);
     return w;
+}
+
+int CLedFontMetric::CharHeight() const
+{
+    // Outline faces keep more room above and below their characters than the fonts of old
+    // projects did: a 32-pixel font is 41 pixels high here, yet fits a 32-pixel area.
+    const int size = m_font.pixelSize();
+    return size > 0 ? std::min(size, m_height) : m_height;
 }
 
 void CLedFontMetric::Draw(QPainter& painter, int x, int y, const QString& text) const

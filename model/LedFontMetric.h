@@ -17,6 +17,7 @@ public:
 
     int CharWidth(char32_t ch) const override;
     int Height() const override { return m_height; }
+    int CharHeight() const override;
     void Draw(QPainter& painter, int x, int y, const QString& text) const override;
 
     const QFont& Font() const { return m_font; }

@@ -153,7 +153,7 @@ bool CLedTextCardWriter::CheckArea(CLedCardBuffer& buf, const Params& p, const C
         if (p.cardFont) {
             fits = p.width >= 16 && p.height >= 16;
         } else {
-            fits = h >= metric.Height();
+            fits = h >= metric.CharHeight();
             if (fits && p.multiLine) {
                 int widest = 0;
                 for (const char32_t c : p.text.toUcs4()) {

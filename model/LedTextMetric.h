@@ -17,6 +17,9 @@ public:
     virtual int CharWidth(char32_t ch) const = 0;
     // Height of a line of text as the font draws it (the cell height).
     virtual int Height() const = 0;
+    // Height of the characters themselves (the font's pixel size, without the room that
+    // the cell keeps above and below them): an area lower than this cannot show a line.
+    virtual int CharHeight() const { return Height(); }
     // Draws the text with its cell's top-left corner at (x, y) in the painter's pen colour.
     virtual void Draw(QPainter& painter, int x, int y, const QString& text) const = 0;
 

@@ -168,6 +168,24 @@ TEST(TextBody, RefusesAreasThatCannotHoldACharacter)
     }
 }
 
+TEST(TextBody, RealFontFitsAnAreaAsHighAsItsCharacters)
+{
+    // A 32-pixel font is taller than 32 pixels with its cell's room above and below, yet
+    // its characters fit a 32-high area; one pixel less is refused.
+    for (const bool multiLine : {false, true}) {
+        for (const int height : {32, 31}) {
+            Params p = TextArea("显示屏 LED", 64, height, 1);
+            p.multiLine = multiLine;
+            p.logFont.lfHeight = -32;
+            p.logFont.SetFaceName("WenQuanYi Zen Hei Sharp");
+            CLedCardBuffer buf;
+            EXPECT_EQ(CLedTextCardWriter::WriteBody(buf, p), height == 32)
+                << "multi-line " << multiLine << ", height " << height << ": "
+                << qPrintable(buf.StatusText());
+        }
+    }
+}
+
 TEST(TextBody, PageCountsNeverWrap)
 {
     const FakeMetric metric;
