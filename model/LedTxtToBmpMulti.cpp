@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <climits>
 
 QList<CLedTxtToBmpMulti::Page> CLedTxtToBmpMulti::Layout(const QString& text, int width, int height, int gap,
                                                          const CLedTextMetric& metric)
@@ -14,8 +15,9 @@ QList<CLedTxtToBmpMulti::Page> CLedTxtToBmpMulti::Layout(const QString& text, in
     bool open = false;
     QString line;
     int lineWidth = 0;
-    int y = 0;  // top of the line being built
-    int lh = 0; // tallest character on it since the last line feed
+    // 64-bit: a line spacing from a damaged project may be near either end of the int range.
+    qint64 y = 0; // top of the line being built
+    int lh = 0;   // tallest character on it since the last line feed
     const int cy = metric.Height();
 
     auto closePage = [&] {
@@ -31,7 +33,7 @@ QList<CLedTxtToBmpMulti::Page> CLedTxtToBmpMulti::Layout(const QString& text, in
             y = 0;
         }
         if (!line.isEmpty())
-            page.lines.append(Line{line, y});
+            page.lines.append(Line{line, int(std::max<qint64>(y, -qint64(cy) - 1))}); // above: unseen
         line.clear();
         lineWidth = 0;
     };
@@ -39,7 +41,7 @@ QList<CLedTxtToBmpMulti::Page> CLedTxtToBmpMulti::Layout(const QString& text, in
         open = true; // a page is open from the first character on
         if (c == U'\n') {
             finishLine();
-            y += lh + gap;
+            y += qint64(lh) + gap;
             lh = 0;
             return;
         }
@@ -58,7 +60,7 @@ QList<CLedTxtToBmpMulti::Page> CLedTxtToBmpMulti::Layout(const QString& text, in
         // The character does not fit: finish the line without it and start the next one
         // with it (even after an empty line, so a character wider than the page stands alone).
         finishLine();
-        y += lh + gap;
+        y += qint64(lh) + gap;
         line = QString::fromUcs4(&c, 1);
         lineWidth = w;
         if (height - y < lh) {
@@ -104,7 +106,9 @@ QList<QImage> CLedTxtToBmpMulti::TextToPages(const QString& text, const QRect& r
     QList<QImage> images;
     if (width <= 0 || height <= 0)
         return images;
-    const QList<Page> pages = Layout(text, width, height, style.m_nLineSpacing - 1, metric);
+    const qint64 gap = qint64(style.m_nLineSpacing) - 1;
+    const QList<Page> pages =
+        Layout(text, width, height, int(std::clamp<qint64>(gap, INT_MIN, INT_MAX)), metric);
     images.reserve(pages.size());
     for (const Page& page : pages)
         images.append(DrawPage(page, width, height, style, metric));

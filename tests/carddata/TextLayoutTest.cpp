@@ -4,6 +4,7 @@
 #include "model/LedTxtToBmpSingle.h"
 
 #include <QSet>
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,6 +59,9 @@ TEST(TextLayout, BreaksLinesAndPagesWithAFixedMetric)
         {"W", 16, 64, 0, "[W@16]"},                 // wider than the page: an empty line first
         {"A\r\nB", 64, 64, 0, "[A\r@0, B@16]"},     // a carriage return is a character
         {"", 64, 16, 0, "[]"},                      // an empty text: one blank page
+        // line spacings from a damaged project: no overflow; lines far above the page stay unseen
+        {"A\nB\nC", 64, 16, INT_MAX - 1, "[A@0] [B@0] [C@0]"},
+        {"A\nB", 64, 16, INT_MIN, "[A@0, B@-17]"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(
@@ -76,6 +80,7 @@ TEST(TextLayout, DrawsPagesInTextOrder)
     EXPECT_EQ(Row(pages[0], 0), "#######.###.............");
     EXPECT_EQ(Row(pages[1], 15), "#######.................");
     EXPECT_EQ(pages[0].pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(multi.TextToPages("A\nB", QRect(0, 0, 24, 16), RedOnBlack(INT_MIN), metric).size(), 1);
 }
 
 TEST(TextLayout, SlicesCountAndLastSliceWidth)
