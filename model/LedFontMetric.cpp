@@ -15,6 +15,14 @@ QFont LedFont(const LOGFONTW& lf)
     return font;
 }
 
+// Control characters other than the line feed are drawn and measured as spaces: the text
+// engine would expand a tab to a tab stop and draw a carriage return with no width, so
+// neither would stand where the measured widths put the characters after it.
+bool IsBlankControl(char32_t ch)
+{
+    return ch < 0x20 && ch != U'\n';
+}
+
 } // namespace
 
 CLedFontMetric::CLedFontMetric(const LOGFONTW& lf)
@@ -26,6 +34,8 @@ CLedFontMetric::CLedFontMetric(const LOGFONTW& lf)
 
 int CLedFontMetric::CharWidth(char32_t ch) const
 {
+    if (IsBlankControl(ch))
+        ch = U' ';
     if (ch < 128) {
         int& w = m_ascii[ch];
         if (w < 0)
@@ -51,5 +61,14 @@ int CLedFontMetric::CharHeight() const
 void CLedFontMetric::Draw(QPainter& painter, int x, int y, const QString& text) const
 {
     painter.setFont(m_font);
-    painter.drawText(x, y + m_ascent, text);
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return IsBlankControl(c.unicode()); })) {
+        painter.drawText(x, y + m_ascent, text);
+        return;
+    }
+    QString shown = text;
+    for (QChar& c : shown) {
+        if (IsBlankControl(c.unicode()))
+            c = QLatin1Char(' ');
+    }
+    painter.drawText(x, y + m_ascent, shown);
 }

@@ -1,5 +1,6 @@
 #include "CardDataTestUtil.h"
 #include "FakeMetric.h"
+#include "model/LedFontMetric.h"
 #include "model/LedTxtToBmpMulti.h"
 #include "model/LedTxtToBmpSingle.h"
 
@@ -157,4 +158,17 @@ TEST(TextLayout, RealDefaultFontDrawsOnlyTheTwoStyleColours)
                 for (int x = 0; x < image.width(); ++x)
                     colours.insert(image.pixel(x, y));
     EXPECT_EQ(colours, (QSet<QRgb>{qRgb(0, 0, 0), qRgb(0, 255, 0)}));
+
+    // A tab or carriage return is drawn where it is measured: the text after it stays
+    // inside the measured width (a tab expanded to a tab stop would land far beyond it).
+    const CLedFontMetric metric(style.m_logFont);
+    for (const char* text : {"A\tB", "A\rB"}) {
+        const QList<QImage> one = single.TextToSlices(QString::fromUtf8(text), QRect(0, 0, 128, 16), style);
+        ASSERT_EQ(one.size(), 1);
+        int right = -1;
+        for (int y = 0; y < 16; ++y)
+            right = std::max(right, int(Row(one[0], y).lastIndexOf('#')));
+        EXPECT_GT(right, metric.CharWidth(U'A')) << text;
+        EXPECT_LT(right, metric.TextWidth(QString::fromUtf8(text))) << text;
+    }
 }
