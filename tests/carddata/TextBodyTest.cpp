@@ -214,4 +214,14 @@ TEST(TextBody, PageCountsNeverWrap)
     CLedCardBuffer f0;
     EXPECT_FALSE(CLedTextCardWriter::WriteBody(f0, frames, &metric));
     EXPECT_EQ(f0.Status(), CLedCardBuffer::kStatusTooManyFrames);
+
+    // Three slices of 4 + 32 bytes after the count: 110 bytes fit a buffer of 110; one byte
+    // less refuses the body before any slice is drawn, leaving nothing behind.
+    const Params slices = TextArea("AAAAAA", 16, 16, 1);
+    for (const qsizetype limit : {110, 109}) {
+        CLedCardBuffer buf(limit);
+        EXPECT_EQ(CLedTextCardWriter::WriteBody(buf, slices, &metric), limit == 110);
+        EXPECT_EQ(buf.Size(), limit == 110 ? 110 : 0);
+        EXPECT_EQ(buf.Status(), limit == 110 ? 0 : CLedCardBuffer::kStatusDataTooLarge);
+    }
 }
