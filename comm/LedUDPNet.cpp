@@ -79,6 +79,8 @@ int CLedUDPNet::WaitAck()
 {
     if (m_pending.isEmpty() && !NextDatagram(LedTiming().udpAnswerMs))
         return 0;
+    if (m_pending.isEmpty())
+        return 0; // an empty datagram carries no acknowledgement
     const bool ack = uint8_t(m_pending.at(0)) == 1;
     m_pending.clear();
     return ack ? 1 : 0;
