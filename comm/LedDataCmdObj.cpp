@@ -91,6 +91,9 @@ int CLedDataCmdObj::SaveToUsbDisk(const QString& folder, const COleDateTime& t, 
             PostStatusCode(LEDMSG_DATA_TOO_LARGE);
             return UsbFailed();
         }
+        // The same check as sending: data at the card's limit are refused before the file exists.
+        if (s.IsDataTooLarge(Data1Len()))
+            return UsbFailed();
     } else {
         LoadScanRule(s.m_nModuleType, s.m_nScanMode);
         head = marker + CLedUsbDataFile::PacketParams(s, setParams, timeSync, t);

@@ -6,6 +6,7 @@
 #include "model/LedPixelPacker.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
+#include "model/LedTextCardWriter.h"
 
 namespace {
 
@@ -129,6 +130,12 @@ void CLedProgramCardWriter::BuildBody(const CLedProgramObj& program, CLedCardBuf
     const bool sizedRecords =
         (cardModel == 5 || cardModel == 6 || cardModel == 7) && screen && screen->m_nCardVariant == 1;
 
+    // The card reads the area count as one byte: more areas are refused, never wrapped.
+    if (program.m_areas.GetCount() > 0xFF) {
+        buf.Fail(CLedCardBuffer::kStatusTooManyFrames,
+                 CLedTextCardWriter::RefusalText(kTextTooManyAreas, program.m_strName));
+        return;
+    }
     WriteHeader(program, buf, colorMode, colorSwap, kAlign);
     buf.PutU8(program.m_areas.GetCount());
     int index = 0;

@@ -12,6 +12,8 @@ class CLedProgramObj;
 class CLedProgramCardWriter
 {
 public:
+    static constexpr int kTextTooManyAreas = 65112; // more areas than the card can count
+
     static void WriteAttributes(const CLedProgramObj& program, CLedCardBuffer& buf);
     static void WriteHeader(const CLedProgramObj& program, CLedCardBuffer& buf, int colorMode, int colorSwap,
                             int align);

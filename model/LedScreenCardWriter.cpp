@@ -6,6 +6,7 @@
 #include "model/LedProgramCardWriter.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
+#include "model/LedTextCardWriter.h"
 
 #include <algorithm>
 
@@ -33,6 +34,12 @@ int CLedScreenCardWriter::Encode(const CLedScreenObj& screen, CLedCardBuffer& bu
     SetLimits(screen, buf, buf2);
     const int model = screen.m_nCardModel;
     const int colorMode = (model == 12 || model == 13) ? COLOR_MODE_DOUBLE : screen.m_nColorType;
+    // The card reads the program count as one byte: more programs are refused, never wrapped.
+    if (screen.m_programs.GetCount() > 0xFF) {
+        buf.Fail(CLedCardBuffer::kStatusTooManyFrames,
+                 CLedTextCardWriter::RefusalText(kTextTooManyPrograms, screen.m_strName));
+        return buf.Status();
+    }
     buf.PutU8(screen.m_programs.GetCount());
     for (CLedProgramObj* program : screen.m_programs) {
         if (buf.Failed() || buf2.Failed())

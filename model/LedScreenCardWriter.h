@@ -12,6 +12,8 @@ class CLedScreenObj;
 class CLedScreenCardWriter
 {
 public:
+    static constexpr int kTextTooManyPrograms = 65113; // more programs than the card can count
+
     // The largest size the card accepts: data of this size or more are refused (the size
     // of a payload buffer for models without a limit).
     static qsizetype CardLimit(const CLedScreenObj& screen);

@@ -232,3 +232,35 @@ TEST(ScreenData, OnlySeries2TextBodiesStartWithTheBorderBlock)
             EXPECT_EQ(start, "01 01 00 00 02 00") << model;
     }
 }
+
+// Program and area counts are one byte on the card: 255 compile, 256 are refused by name.
+TEST(ScreenData, ProgramAndAreaCountsNeverWrap)
+{
+    struct Case
+    {
+        bool areas;
+        int count;
+        int status;
+    };
+    for (const Case c : {Case{false, 255, 0}, Case{false, 256, CLedCardBuffer::kStatusTooManyFrames},
+                         Case{true, 255, 0}, Case{true, 256, CLedCardBuffer::kStatusTooManyFrames}}) {
+        ScreenFixture f(16);
+        f.screen->m_programs.DeleteAll();
+        const int programs = c.areas ? 1 : c.count;
+        for (int i = 0; i < programs; ++i)
+            f.screen->AddNewProgram();
+        CLedProgramObj* program = f.screen->m_programs.GetHead();
+        program->m_strName = QStringLiteral("满节目");
+        for (int i = 0; i < (c.areas ? c.count : 1); ++i)
+            f.Add(new CLedAreaObj(QStringLiteral("区域"), 16, 16), 0, 0, 16, 16, program);
+        f.screen->m_strName = QStringLiteral("满屏");
+        Payload p;
+        p.Encode(*f.screen);
+        EXPECT_EQ(p.status, c.status) << c.areas << " " << c.count;
+        if (c.status != 0) {
+            const QString why = p.buf.StatusText();
+            EXPECT_TRUE(why.contains(c.areas ? QStringLiteral("满节目") : QStringLiteral("满屏")))
+                << qPrintable(why);
+        }
+    }
+}

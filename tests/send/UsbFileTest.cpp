@@ -198,6 +198,30 @@ TEST_F(UsbSave, TooLargeLeavesNoFile)
     }
 }
 
+// On series 0 the drive gets exactly what sending accepts: data at the card's limit are refused.
+TEST_F(UsbSave, Series0LimitMatchesSending)
+{
+    auto screen = TextScreen(8);
+    screen->m_nCardVariant = 1;
+    screen->m_nMemorySize = 1 << 20;
+    int size = 0;
+    {
+        CLedDataCmdObj probe(screen.get(), CMD_DATA, 65008, 65009, 65010);
+        ASSERT_EQ(probe.BuildPayload(), 1);
+        size = probe.Data1Len();
+    }
+    for (const int memory : {size, size + 1}) {
+        screen->m_nMemorySize = memory;
+        const int accepted = memory > size ? 1 : 0;
+        CLedDataCmdObj send(screen.get(), CMD_DATA, 65008, 65009, 65010);
+        EXPECT_EQ(send.BuildPayload(), accepted) << memory;
+        QTemporaryDir drive;
+        CLedDataCmdObj usb(screen.get(), CMD_DATA, 65008, 65009, 65010);
+        EXPECT_EQ(usb.SaveToUsbDisk(drive.path(), kSaveTime, 1, 1), accepted) << memory;
+        EXPECT_EQ(QDir(drive.path()).entryList(QDir::Files | QDir::Hidden).size(), accepted) << memory;
+    }
+}
+
 // An empty program is refused before anything is compiled or written.
 TEST_F(UsbSave, EmptyProgramIsRefused)
 {
