@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 
 #include <csignal>
@@ -158,12 +159,22 @@ TEST_F(WordDoc, AConverterThatHangsIsStoppedAtTheTimeOut)
     ASSERT_TRUE(childFile.open(QIODevice::ReadOnly));
     const QByteArray child = childFile.readAll().trimmed();
     ASSERT_FALSE(child.isEmpty());
-    QFile stat("/proc/" + QString::fromLatin1(child) + "/stat");
-    if (stat.open(QIODevice::ReadOnly)) {
+    // A killed process needs a moment to die: it is gone once it is a zombie or reaped.
+    const QString statPath = "/proc/" + QString::fromLatin1(child) + "/stat";
+    auto childState = [&statPath]() -> QByteArray {
+        QFile stat(statPath);
+        if (!stat.open(QIODevice::ReadOnly))
+            return "gone";
         const QByteArray fields = stat.readAll();
-        const qsizetype close = fields.lastIndexOf(')');
-        EXPECT_EQ(fields.mid(close + 2, 1), "Z") << "the converter's child is still running";
+        return fields.mid(fields.lastIndexOf(')') + 2, 1);
+    };
+    QByteArray state = childState();
+    for (int i = 0; i < 500 && state != "Z" && state != "gone"; ++i) {
+        QThread::msleep(10);
+        state = childState();
     }
+    EXPECT_TRUE(state == "Z" || state == "gone")
+        << "the converter's child is still running: " << state.constData();
 
     const QStringList args = loggedArguments();
     ASSERT_FALSE(args.isEmpty());
