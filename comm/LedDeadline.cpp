@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <poll.h>
+#include <sys/socket.h>
 
 int LedWaitFd(int fd, short events, const CLedDeadline& deadline, const CLedCancelToken* token)
 {
@@ -37,4 +38,25 @@ int LedWaitFd(int fd, short events, const CLedDeadline& deadline, const CLedCanc
         if (r == 0 && deadline.Expired())
             return 0;
     }
+}
+
+int LedSendAllFd(int fd, const uint8_t* data, int length, const CLedDeadline& deadline,
+                 const CLedCancelToken* token)
+{
+    int done = 0;
+    while (done < length) {
+        ssize_t n = send(fd, data + done, size_t(length - done), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            done += int(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            return errno;
+        const int w = LedWaitFd(fd, POLLOUT, deadline, token);
+        if (w != 1)
+            return w == 0 ? ETIMEDOUT : ECANCELED;
+    }
+    return 0;
 }

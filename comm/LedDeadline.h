@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 class CLedCancelToken;
 
@@ -30,3 +31,9 @@ private:
 // token is cancelled. Returns 1 ready (including hang-up and error, which the next
 // read or write reports), 0 deadline passed, -1 cancelled or poll failed.
 int LedWaitFd(int fd, short events, const CLedDeadline& deadline, const CLedCancelToken* token);
+
+// Sends all `length` bytes on a stream socket without SIGPIPE, waiting for room as needed.
+// Returns 0 when all went out, ETIMEDOUT when the deadline passed, ECANCELED when the token
+// was cancelled, or the errno of a broken connection.
+int LedSendAllFd(int fd, const uint8_t* data, int length, const CLedDeadline& deadline,
+                 const CLedCancelToken* token);

@@ -24,22 +24,7 @@ bool CLedServerNet::SendAll(const uint8_t* data, int length)
 {
     if (m_socket < 0)
         return false;
-    CLedDeadline deadline(LedTiming().tcpSendLimitMs);
-    int done = 0;
-    while (done < length) {
-        ssize_t n = send(m_socket, data + done, size_t(length - done), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n > 0) {
-            done += int(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-            return false;
-        if (LedWaitFd(m_socket, POLLOUT, deadline, Token()) != 1)
-            return false;
-    }
-    return true;
+    return LedSendAllFd(m_socket, data, length, CLedDeadline(LedTiming().tcpSendLimitMs), Token()) == 0;
 }
 
 bool CLedServerNet::ReceiveAll(uint8_t* buffer, int count, int ms)

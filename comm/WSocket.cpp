@@ -115,29 +115,15 @@ int CWSocket::Send(const uint8_t* data, int length)
             return -1;
         }
     }
-    CLedDeadline deadline(LedTiming().tcpSendLimitMs);
-    int done = 0;
-    while (done < length) {
-        ssize_t n = send(m_socket, data + done, size_t(length - done), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n > 0) {
-            done += int(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-            m_nLastError = errno;
-            Drop();
-            return -1;
-        }
-        int w = LedWaitFd(m_socket, POLLOUT, deadline, m_token);
-        if (w != 1) {
-            m_nLastError = w == 0 ? ETIMEDOUT : ECANCELED;
-            return -1;
-        }
+    const int err = LedSendAllFd(m_socket, data, length, CLedDeadline(LedTiming().tcpSendLimitMs), m_token);
+    if (err != 0) {
+        m_nLastError = err;
+        if (err != ETIMEDOUT && err != ECANCELED)
+            Drop(); // the connection is broken
+        return -1;
     }
     LedSleep(m_token, LedTiming().tcpSendPauseMs);
-    return done;
+    return length;
 }
 
 int CWSocket::Receive(uint8_t* buffer, int size, int seconds)
