@@ -4,7 +4,6 @@
 #include "comm/SerialLine.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
-#include "sim/SimCommandRun.h"
 
 #include <chrono>
 #include <thread>
@@ -24,11 +23,6 @@ CLedTiming FastTiming()
     t.netAckSeconds = 1;
     t.netFirmwareAckSeconds = 2;
     return t;
-}
-
-std::string Hex(const QByteArray& bytes)
-{
-    return bytes.toHex(' ').toUpper().toStdString();
 }
 
 QByteArray Bytes(std::initializer_list<int> values)
@@ -90,19 +84,4 @@ bool CommTest::WaitUntil(const std::function<bool()>& condition, int timeoutMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
-}
-
-int CommTest::Run(CLedCmdObj& cmd)
-{
-    return RunCommandToEnd(cmd);
-}
-
-QStringList CommTest::Statuses(int screenId) const
-{
-    return NotifiedTexts(m_notifier, RecordingNotifier::Kind::cmdStatus, screenId);
-}
-
-QStringList CommTest::SendLogs(int screenId) const
-{
-    return NotifiedTexts(m_notifier, RecordingNotifier::Kind::sendLog, screenId);
 }

@@ -2,10 +2,9 @@
 
 #include "comm/LedCmdObj.h"
 #include "comm/LedTiming.h"
-#include "common/RecordingNotifier.h"
-#include "common/TempHome.h"
 #include "model/LedScreenObj.h"
 #include "sim/SimCard.h"
+#include "sim/SimCommandRun.h"
 #include "sim/SimLink.h"
 
 #include <QByteArray>
@@ -19,13 +18,11 @@
 // Waits short enough for tests, long enough for a loaded machine on the paths that succeed.
 CLedTiming FastTiming();
 
-// Bytes as "01 A4 10 ..." for readable comparisons.
-std::string Hex(const QByteArray& bytes);
 QByteArray Bytes(std::initializer_list<int> values);
 
 // A data folder of its own, a recording notifier, fast timing, and helpers that put a
 // simulated card on a pseudo-terminal and point a screen's port index at it.
-class CommTest : public ::testing::Test
+class CommTest : public SimCommandTest
 {
 protected:
     void SetUp() override;
@@ -47,14 +44,7 @@ protected:
                                               int height = 32);
     // Polls until the condition holds or the time passes; returns whether it held.
     static bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
-    // Runs a command to its end; returns its result.
-    static int Run(CLedCmdObj& cmd);
-    // The status texts posted for a screen, in order.
-    QStringList Statuses(int screenId) const;
-    QStringList SendLogs(int screenId) const;
 
-    TempHome m_home;
-    RecordingNotifier m_notifier;
     QStringList m_ports;
     std::vector<std::unique_ptr<SimCard>> m_cards; // outlive their links
     std::vector<std::unique_ptr<SimPtyLink>> m_links;

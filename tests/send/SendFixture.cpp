@@ -7,12 +7,6 @@
 #include "model/LedTextObj.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
-#include "sim/SimCommandRun.h"
-
-std::string Hex(const QByteArray& bytes)
-{
-    return bytes.toHex(' ').toUpper().toStdString();
-}
 
 QByteArray FromHex(const char* hex)
 {
@@ -148,19 +142,4 @@ SimCard& SendTest::Attach(CLedScreenObj& screen, Via via)
         break;
     }
     return card;
-}
-
-int SendTest::Run(CLedCmdObj& cmd)
-{
-    return RunCommandToEnd(cmd);
-}
-
-QStringList SendTest::Statuses(int screenId) const
-{
-    return NotifiedTexts(m_notifier, RecordingNotifier::Kind::cmdStatus, screenId);
-}
-
-QStringList SendTest::SendLogs(int screenId) const
-{
-    return NotifiedTexts(m_notifier, RecordingNotifier::Kind::sendLog, screenId);
 }

@@ -2,11 +2,10 @@
 
 #include "comm/LedCmdObj.h"
 #include "comm/LedTiming.h"
-#include "common/RecordingNotifier.h"
-#include "common/TempHome.h"
 #include "model/LedCardBuffer.h"
 #include "model/LedScreenObj.h"
 #include "sim/SimCard.h"
+#include "sim/SimCommandRun.h"
 #include "sim/SimLink.h"
 #include "sim/SimUdpLink.h"
 
@@ -26,7 +25,6 @@ enum class Via
     Direct, // packet card reached by broadcast to 127.255.255.255 (mode 3)
 };
 
-std::string Hex(const QByteArray& bytes);
 // Parses "01 A8 ..." (spaces ignored).
 QByteArray FromHex(const char* hex);
 
@@ -44,7 +42,7 @@ ExpectedData CompileExpected(const CLedScreenObj& screen, int address);
 
 // A data folder of its own, a recording notifier, short waits, and simulated cards that
 // the fixture keeps until the test ends.
-class SendTest : public ::testing::Test
+class SendTest : public SimCommandTest
 {
 protected:
     void SetUp() override;
@@ -55,12 +53,6 @@ protected:
     SimCard& Attach(CLedScreenObj& screen, Via via);
     SimUdpLink* LastUdp() const { return m_lastUdp; }
 
-    static int Run(CLedCmdObj& cmd);
-    QStringList Statuses(int screenId) const;
-    QStringList SendLogs(int screenId) const;
-
-    TempHome m_home;
-    RecordingNotifier m_notifier;
     QStringList m_ports;
     std::vector<std::unique_ptr<SimCard>> m_cards; // outlive their links
     std::vector<std::unique_ptr<SimPtyLink>> m_ptys;

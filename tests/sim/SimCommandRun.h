@@ -1,27 +1,47 @@
 #pragma once
 
-// Running a command against the simulated card and reading what it notified, for the
-// fixtures of the communication tests.
+// The shared base of the communication test fixtures: a data folder of its own, a
+// recording notifier, running a command against the simulated card and reading what it
+// notified.
 #include "comm/LedCmdObj.h"
 #include "common/RecordingNotifier.h"
+#include "common/TempHome.h"
 
+#include <QByteArray>
 #include <QStringList>
+#include <gtest/gtest.h>
+#include <string>
 
-// Runs a command to its end; returns its result.
-inline int RunCommandToEnd(CLedCmdObj& cmd)
+// Bytes as "01 A4 10 ..." for readable comparisons.
+inline std::string Hex(const QByteArray& bytes)
 {
-    cmd.Start();
-    cmd.WaitForCompletion();
-    return cmd.GetResult();
+    return bytes.toHex(' ').toUpper().toStdString();
 }
 
-// The texts of one kind of notification for a screen, in order.
-inline QStringList NotifiedTexts(const RecordingNotifier& notifier, RecordingNotifier::Kind kind,
-                                 int screenId)
+class SimCommandTest : public ::testing::Test
 {
-    QStringList out;
-    for (const auto& c : notifier.Calls())
-        if (c.kind == kind && c.screenId == screenId)
-            out << c.text;
-    return out;
-}
+protected:
+    // Runs a command to its end; returns its result.
+    static int Run(CLedCmdObj& cmd)
+    {
+        cmd.Start();
+        cmd.WaitForCompletion();
+        return cmd.GetResult();
+    }
+    // The status texts and send-log texts posted for a screen, in order.
+    QStringList Statuses(int screenId) const { return Texts(RecordingNotifier::Kind::cmdStatus, screenId); }
+    QStringList SendLogs(int screenId) const { return Texts(RecordingNotifier::Kind::sendLog, screenId); }
+
+    TempHome m_home;
+    RecordingNotifier m_notifier;
+
+private:
+    QStringList Texts(RecordingNotifier::Kind kind, int screenId) const
+    {
+        QStringList out;
+        for (const auto& c : m_notifier.Calls())
+            if (c.kind == kind && c.screenId == screenId)
+                out << c.text;
+        return out;
+    }
+};
