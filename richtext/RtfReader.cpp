@@ -479,6 +479,47 @@ void RtfReader::textByte(char c)
     }
 }
 
+bool RtfReader::applyCharacterWord(CharState& chr, std::string_view w, bool hasParam, int param)
+{
+    const bool on = !hasParam || param != 0;
+    if (w == "plain") {
+        chr = CharState();
+    } else if (w == "f") {
+        chr.font = param;
+    } else if (w == "fs") {
+        chr.halfPoints = hasParam ? std::clamp(param, 2, 3276) : 24;
+    } else if (w == "b") {
+        chr.bold = on;
+    } else if (w == "i") {
+        chr.italic = on;
+    } else if (w == "strike" || w == "striked") {
+        chr.strike = on;
+    } else if (w == "ulnone") {
+        chr.underline = false;
+    } else if (isUnderlineWord(w)) {
+        chr.underline = on;
+    } else if (w == "v") {
+        chr.hidden = on;
+    } else if (w == "cf") {
+        chr.fg = param;
+    } else if (w == "cb" || w == "highlight" || w == "chcbpat") {
+        chr.bg = param;
+    } else if (w == "expnd") {
+        chr.spacingTw = clampTwips(int(std::clamp<qint64>(qint64(param) * 5, INT_MIN, INT_MAX)));
+    } else if (w == "expndtw") {
+        chr.spacingTw = clampTwips(param);
+    } else if (w == "super") {
+        chr.vAlign = 1;
+    } else if (w == "sub") {
+        chr.vAlign = 2;
+    } else if (w == "nosupersub") {
+        chr.vAlign = 0;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void RtfReader::controlWord(std::string_view w, bool hasParam, int param)
 {
     if (m_ucSkip > 0) {
@@ -519,7 +560,6 @@ void RtfReader::controlWord(std::string_view w, bool hasParam, int param)
     }
 
     flushText();
-    const bool on = !hasParam || param != 0;
     CharState& chr = g.chr;
     ParaState& para = g.para;
 
@@ -559,53 +599,7 @@ void RtfReader::controlWord(std::string_view w, bool hasParam, int param)
         m_ucSkip = g.uc;
     }
     // Characters.
-    else if (w == "plain") {
-        chr = CharState();
-        m_charDirty = true;
-    } else if (w == "f") {
-        chr.font = param;
-        m_charDirty = true;
-    } else if (w == "fs") {
-        chr.halfPoints = hasParam ? std::clamp(param, 2, 3276) : 24;
-        m_charDirty = true;
-    } else if (w == "b") {
-        chr.bold = on;
-        m_charDirty = true;
-    } else if (w == "i") {
-        chr.italic = on;
-        m_charDirty = true;
-    } else if (w == "strike" || w == "striked") {
-        chr.strike = on;
-        m_charDirty = true;
-    } else if (w == "ulnone") {
-        chr.underline = false;
-        m_charDirty = true;
-    } else if (isUnderlineWord(w)) {
-        chr.underline = on;
-        m_charDirty = true;
-    } else if (w == "v") {
-        chr.hidden = on;
-        m_charDirty = true;
-    } else if (w == "cf") {
-        chr.fg = param;
-        m_charDirty = true;
-    } else if (w == "cb" || w == "highlight" || w == "chcbpat") {
-        chr.bg = param;
-        m_charDirty = true;
-    } else if (w == "expnd") {
-        chr.spacingTw = clampTwips(int(std::clamp<qint64>(qint64(param) * 5, INT_MIN, INT_MAX)));
-        m_charDirty = true;
-    } else if (w == "expndtw") {
-        chr.spacingTw = clampTwips(param);
-        m_charDirty = true;
-    } else if (w == "super") {
-        chr.vAlign = 1;
-        m_charDirty = true;
-    } else if (w == "sub") {
-        chr.vAlign = 2;
-        m_charDirty = true;
-    } else if (w == "nosupersub") {
-        chr.vAlign = 0;
+    else if (applyCharacterWord(chr, w, hasParam, param)) {
         m_charDirty = true;
     }
     // Paragraphs.

@@ -165,6 +165,8 @@ private:
     // tokens
     bool parse(const QByteArray& rtf);
     void controlWord(std::string_view word, bool hasParam, int param);
+    // Applies a character-formatting word to `chr`; false when the word is not one.
+    static bool applyCharacterWord(CharState& chr, std::string_view w, bool hasParam, int param);
     void controlSymbol(char c);
     void textByte(char c);
     void openGroup();
