@@ -1,15 +1,15 @@
 // Compiling a large screen of text areas against drawing the same text into the same
 // images: the compile (layout, drawing, packing, records) should cost at most 1.5 times
 // the drawing alone.
-#include "model/LedCardBuffer.h"
+#include "carddata/LedCardBuffer.h"
+#include "carddata/LedScreenCardWriter.h"
+#include "carddata/LedTextCardWriter.h"
+#include "carddata/LedTxtToBmpMulti.h"
+#include "carddata/LedTxtToBmpSingle.h"
+#include "carddata/TextStyle.h"
 #include "model/LedProgramObj.h"
-#include "model/LedScreenCardWriter.h"
 #include "model/LedScreenObj.h"
-#include "model/LedTextCardWriter.h"
 #include "model/LedTextObj.h"
-#include "model/LedTxtToBmpMulti.h"
-#include "model/LedTxtToBmpSingle.h"
-#include "model/TextStyle.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -69,7 +69,7 @@ void BM_CompileScreen(benchmark::State& state)
         buf.PutU8(0xA8);
         buf2.PutU8(1);
         buf2.PutU8(0xB8);
-        const int status = CLedScreenCardWriter::Encode(*screen, buf, buf2);
+        const int status = screen->EncodePrograms(buf, buf2);
         if (status != 0)
             state.SkipWithError("compile failed");
         bytes = buf.Size() + buf2.Size();

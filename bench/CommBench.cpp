@@ -1,7 +1,7 @@
 // 1 MiB of program data through the packet protocol to the simulated card over a
 // pseudo-terminal, against writing the same bytes to the same pseudo-terminal without
 // a protocol. Pauses are 0; the counters give both times and their ratio.
-#include "bench/ProgramDataCmd.h"
+#include "ProgramDataCmd.h"
 #include "comm/LedCmdObj.h"
 #include "comm/LedCommandCodes.h"
 #include "comm/LedSerialPort.h"

@@ -4,7 +4,7 @@
 // sum is the time the protocol itself prescribes for the transfer. The counters give the
 // measured time, that sum and their ratio. Argument 0: to the card's address (network
 // mode); 1: by broadcast to 127.255.255.255 (direct connection).
-#include "bench/ProgramDataCmd.h"
+#include "ProgramDataCmd.h"
 #include "comm/LedCmdObj.h"
 #include "comm/LedCommandCodes.h"
 #include "comm/LedTiming.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/LedCardBuffer.h"
+#include "carddata/LedCardBuffer.h"
 #include "platform/Object.h"
 
 #include <QString>

@@ -1,10 +1,11 @@
 #include "model/LedAreaObj.h"
 
+#include "carddata/CardModel.h"
+#include "carddata/LedAreaCardWriter.h"
+#include "carddata/LedPixelPacker.h"
+#include "carddata/LedTextCardWriter.h"
 #include "model/AreaPreviewWindow.h"
-#include "model/CardModel.h"
-#include "model/LedAreaCardWriter.h"
 #include "model/LedFileItem.h"
-#include "model/LedPixelPacker.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
 #include "model/MainFrame.h"
@@ -106,21 +107,9 @@ int CLedAreaObj::GetCardX() const
     return m_nX - screen->m_nWidth + rows[row].nWidth;
 }
 
-int CLedAreaObj::ColorToCode(COLORREF color)
-{
-    switch (color) {
-    case 0x000000: return 3;
-    case 0x00FF00: return 1;
-    case 0x00FFFF: return 2;
-    default: return 0;
-    }
-}
-
 bool CLedAreaObj::IsContinuousMove(int effect, int cardSeries)
 {
-    // Unsigned subtraction: effects far below the first (from a damaged file) wrap, not overflow.
-    const unsigned first = cardSeries == CARD_SERIES_CLASSIC ? 3u : 2u;
-    return unsigned(effect) - first < 4u;
+    return CLedTextCardWriter::IsContinuousMove(effect, cardSeries);
 }
 
 uint16_t CLedAreaObj::SplitPlanes(uint16_t codes)
@@ -171,8 +160,31 @@ void CLedAreaObj::WriteAreaHeader(CLedCardBuffer& buffer, uint32_t contentOffset
 void CLedAreaObj::WriteHeaderRecord(CLedCardBuffer& buffer, uint32_t contentOffset, int align,
                                     int lastFrameWidth) const
 {
-    CLedAreaCardWriter::WriteHeader(
-        buffer, CLedAreaCardWriter::HeaderOf(*this, contentOffset, align, lastFrameWidth));
+    CLedAreaCardWriter::WriteHeader(buffer, GetHeader(contentOffset, align, lastFrameWidth));
+}
+
+CLedAreaCardWriter::Header CLedAreaObj::GetHeader(uint32_t contentOffset, int align, int lastFrameWidth) const
+{
+    const CLedScreenObj* screen = GetScreen();
+    const int t = ContentBorder();
+    CLedAreaCardWriter::Header h;
+    h.typeCode = m_nTypeCode;
+    h.cardModel = screen ? screen->m_nCardModel : 0;
+    h.series = GetCardSeries();
+    h.border = m_bBorder;
+    h.x = GetCardX() + t;
+    h.y = m_nY + t;
+    h.width = m_nWidth - 2 * t;
+    h.height = m_nHeight - 2 * t;
+    h.lastFrameWidth = lastFrameWidth;
+    h.contentOffset = contentOffset;
+    h.align = align;
+    return h;
+}
+
+bool CLedAreaObj::CheckContentRect(CLedCardBuffer& buffer) const
+{
+    return CLedAreaCardWriter::CheckContentRect(m_nWidth, m_nHeight, ContentBorder(), m_strName, buffer);
 }
 
 void CLedAreaObj::BuildBorderData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align) const

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "model/BorderInfo.h"
+#include "carddata/BorderInfo.h"
+#include "carddata/LedAreaCardWriter.h"
 #include "model/LedFileManageList.h"
 #include "model/ObjHolder.h"
 #include "platform/ColorRef.h"
@@ -13,21 +14,6 @@ class CLedProgramObj;
 class CLedScreenObj;
 class IAreaPreviewWindow;
 class QImage;
-
-// Area type codes: the first byte of an area's card record.
-enum
-{
-    AREA_TEXT = 0,
-    AREA_PICTURE = 1,
-    AREA_VIDEO = 2,
-    AREA_CLOCK = 3,
-    AREA_DATE = 4,
-    AREA_TIME = 5,
-    AREA_TEMPERATURE = 6,
-    AREA_HUMIDITY = 7,
-    AREA_DYNAMIC = 8,
-    AREA_NOISE = 9,
-};
 
 // Base of the ten area kinds: an area's rectangle on the screen, its border, font and
 // colours, its play list, its parent program and its preview window, with the
@@ -68,7 +54,7 @@ public:
     static int GetBorderBitmapId(const tagBorderInfo& border) { return border.GetBitmapId(); }
 
     // Card colour code of a colour: black 3, green 1, yellow 2, anything else red 0.
-    static int ColorToCode(COLORREF color);
+    static int ColorToCode(COLORREF color) { return CLedAreaCardWriter::ColorToCode(color); }
     // Whether an effect is one of the four continuous moves of the series.
     static bool IsContinuousMove(int effect, int cardSeries);
     bool IsContinuousMove(int effect) const { return IsContinuousMove(effect, GetCardSeries()); }
@@ -81,6 +67,12 @@ public:
     void WriteAreaHeader(CLedCardBuffer& buffer, uint32_t contentOffset, int align) override;
     void WriteHeaderRecord(CLedCardBuffer& buffer, uint32_t contentOffset, int align,
                            int lastFrameWidth) const;
+    // The values of the area header: the content rectangle, the screen's model and series.
+    CLedAreaCardWriter::Header GetHeader(uint32_t contentOffset, int align, int lastFrameWidth) const;
+    // The border thickness that narrows the content (0 without border).
+    int ContentBorder() const { return m_bBorder ? GetBorderThickness() : 0; }
+    // Fails the buffer with a status naming the area when its content rectangle is empty.
+    bool CheckContentRect(CLedCardBuffer& buffer) const;
     // The border block (series 2 bodies start with it) when the area has a border.
     void BuildBorderData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align) const;
     // The pixel packers: rows x width pixels of a rendered frame (packed for the screen's

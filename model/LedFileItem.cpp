@@ -1,6 +1,6 @@
 #include "model/LedFileItem.h"
 
-#include "model/CardModel.h"
+#include "carddata/CardModel.h"
 #include "platform/Archive.h"
 
 #include <QFile>

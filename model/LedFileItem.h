@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/LedBitmapList.h"
+#include "carddata/LedBitmapList.h"
 #include "platform/Object.h"
 #include "platform/Time.h"
 

@@ -1,7 +1,7 @@
 #include "model/LedFileManageList.h"
 
+#include "carddata/LedBitmapList.h"
 #include "model/KorvelantisDoc.h"
-#include "model/LedBitmapList.h"
 #include "model/LedFileItem.h"
 #include "model/LedScreenObj.h"
 #include "model/ModelGlobals.h"

@@ -1,9 +1,10 @@
 #include "model/LedProgramObj.h"
 
+#include "carddata/CardModel.h"
+#include "carddata/LedCardBuffer.h"
+#include "carddata/LedProgramCardWriter.h"
 #include "model/AreaPreviewWindow.h"
-#include "model/CardModel.h"
 #include "model/LedAreaObj.h"
-#include "model/LedProgramCardWriter.h"
 #include "model/LedScreenObj.h"
 #include "model/PropertyGrid.h"
 #include "platform/Archive.h"
@@ -262,18 +263,90 @@ void CLedProgramObj::ToggleLock()
 
 // ---- Card records (written by CLedProgramCardWriter)
 
+CLedProgramCardWriter::Attributes CLedProgramObj::GetCardAttributes() const
+{
+    CLedProgramCardWriter::Attributes a;
+    a.index = m_pScreen ? m_pScreen->GetProgramIndex(this) : 0;
+    a.playMode = m_nPlayMode;
+    a.playLength = m_nPlayLength;
+    a.playCount = m_nPlayCount;
+    a.dateLimit = m_bDateLimit != 0;
+    a.timeLimit = m_bTimeLimit != 0;
+    a.weekLimit = m_bWeekLimit != 0;
+    a.startDate = m_dtStartDate;
+    a.endDate = m_dtEndDate;
+    a.startTime = m_dtStartTime;
+    a.endTime = m_dtEndTime;
+    for (int day = 0; day < 7; ++day)
+        a.weekdays[day] = m_bWeekdays[day] != 0;
+    return a;
+}
+
 void CLedProgramObj::WriteProgramAttributes(CLedCardBuffer& buffer) const
 {
-    CLedProgramCardWriter::WriteAttributes(*this, buffer);
+    CLedProgramCardWriter::WriteAttributes(GetCardAttributes(), buffer);
 }
 
 void CLedProgramObj::WriteProgramHeader(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align) const
 {
-    CLedProgramCardWriter::WriteHeader(*this, buffer, colorMode, colorSwap, align);
+    const int series = m_pScreen ? m_pScreen->m_nCardSeries : 1;
+    CLedProgramCardWriter::WriteHeader(m_border, buffer, colorMode, colorSwap, align, series);
+}
+
+QList<CLedAreaObj*> CLedProgramObj::AreaOrder(int cardModel) const
+{
+    QList<CLedAreaObj*> order;
+    order.reserve(m_areas.GetCount());
+    if (cardModel == 12 || cardModel == 13) {
+        for (auto it = m_areas.rbegin(); it != m_areas.rend(); ++it)
+            order.append(*it);
+        return order;
+    }
+    // Content areas first, then clocks, dates, count-downs and sensors; each group oldest first.
+    for (auto it = m_areas.rbegin(); it != m_areas.rend(); ++it) {
+        if (CLedProgramCardWriter::IsContentKind((*it)->m_nTypeCode))
+            order.append(*it);
+    }
+    for (auto it = m_areas.rbegin(); it != m_areas.rend(); ++it) {
+        if (!CLedProgramCardWriter::IsContentKind((*it)->m_nTypeCode))
+            order.append(*it);
+    }
+    return order;
 }
 
 void CLedProgramObj::BuildProgramData(CLedCardBuffer& buffer, CLedCardBuffer& buffer2, int colorMode,
                                       int colorSwap, int cardModel) const
 {
-    CLedProgramCardWriter::BuildBody(*this, buffer, buffer2, colorMode, colorSwap, cardModel);
+    constexpr int kAlign = CLedProgramCardWriter::kAlign;
+    colorMode = CLedProgramCardWriter::BodyColorMode(cardModel, colorMode);
+    const int series = m_pScreen ? m_pScreen->m_nCardSeries : 1;
+    const bool sizedRecords =
+        m_pScreen && CLedProgramCardWriter::SizedRecords(cardModel, m_pScreen->m_nCardVariant);
+
+    if (!CLedProgramCardWriter::BeginBody(m_border, buffer, m_areas.GetCount(), m_strName, colorMode,
+                                          colorSwap, series))
+        return;
+    int index = 0;
+    for (CLedAreaObj* area : AreaOrder(cardModel)) {
+        if (buffer.Failed() || buffer2.Failed())
+            return;
+        buffer.PutU8(index++);
+        const qsizetype sizeAt = buffer.Size();
+        if (sizedRecords)
+            buffer.PutU32(0);
+        if (!area->CheckContentRect(buffer))
+            return;
+        if (series == 1 || series == 2) {
+            const uint32_t offset = uint32_t(buffer2.Size());
+            area->BuildCardData(buffer2, colorMode, colorSwap, kAlign);
+            if (buffer2.Failed())
+                return;
+            area->WriteAreaHeader(buffer, offset, kAlign);
+        } else {
+            area->WriteAreaHeader(buffer, 0, kAlign);
+            area->BuildCardData(buffer, colorMode, colorSwap, kAlign);
+        }
+        if (sizedRecords)
+            buffer.PatchU32(sizeAt, uint32_t(buffer.Size() - sizeAt - 4));
+    }
 }

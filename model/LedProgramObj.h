@@ -1,22 +1,17 @@
 #pragma once
 
-#include "model/BorderInfo.h"
+#include "carddata/BorderInfo.h"
+#include "carddata/LedProgramCardWriter.h"
 #include "model/LedAreaObjList.h"
 #include "model/ObjHolder.h"
 #include "platform/OleDateTime.h"
 
+#include <QList>
 #include <QString>
 #include <memory>
 
 class CLedAreaObj;
 class CLedScreenObj;
-
-enum
-{
-    PLAY_MODE_LENGTH = 0,
-    PLAY_MODE_TIMED = 1,
-    PLAY_MODE_COUNT = 2
-};
 
 // One program of a screen: a page of areas the card shows for a while, with its
 // play mode, date, time and weekday limits, a border around the screen, its lock
@@ -58,6 +53,10 @@ public:
     void WriteProgramHeader(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align) const;
     void BuildProgramData(CLedCardBuffer& buffer, CLedCardBuffer& buffer2, int colorMode, int colorSwap,
                           int cardModel) const;
+    // The values of the attribute record.
+    CLedProgramCardWriter::Attributes GetCardAttributes() const;
+    // The order in which the body carries the areas (the list holds the newest first).
+    QList<CLedAreaObj*> AreaOrder(int cardModel) const;
 
     std::weak_ptr<CPropertyGridItem> m_pLockButton; // the lock button of the grid
     int m_nPlayMode = PLAY_MODE_COUNT;

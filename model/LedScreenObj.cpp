@@ -1,11 +1,11 @@
 #include "model/LedScreenObj.h"
 
-#include "model/CardModel.h"
+#include "carddata/CardModel.h"
+#include "carddata/LedCardBuffer.h"
+#include "carddata/LedScreenCardWriter.h"
 #include "model/LedAreaObj.h"
-#include "model/LedCardBuffer.h"
 #include "model/LedDymanicObj.h"
 #include "model/LedProgramObj.h"
-#include "model/LedScreenCardWriter.h"
 #include "model/ModelGlobals.h"
 #include "model/PropertyGrid.h"
 #include "platform/Archive.h"
@@ -530,7 +530,18 @@ CLedScreenObj::CLedScreenObj(int screenId) : m_nScreenId(screenId), m_strStatus(
 
 int CLedScreenObj::EncodePrograms(CLedCardBuffer& buffer, CLedCardBuffer& buffer2) const
 {
-    const int status = CLedScreenCardWriter::Encode(*this, buffer, buffer2);
+    const CLedScreenCardWriter::Card card{m_nCardModel, m_nCardVariant, m_nMemorySize, m_nCardSeries};
+    CLedScreenCardWriter::SetLimits(card, buffer, buffer2);
+    const int colorMode = CLedScreenCardWriter::ColorMode(m_nCardModel, m_nColorType);
+    if (CLedScreenCardWriter::WriteProgramCount(buffer, m_programs.GetCount(), m_strName)) {
+        for (CLedProgramObj* program : m_programs) {
+            if (buffer.Failed() || buffer2.Failed())
+                break;
+            program->WriteProgramAttributes(buffer);
+            program->BuildProgramData(buffer, buffer2, colorMode, m_bColorSwap, m_nCardModel);
+        }
+    }
+    const int status = CLedScreenCardWriter::Status(buffer, buffer2);
     if (status != 0) {
         const CLedCardBuffer& failed = buffer.Failed() ? buffer : buffer2;
         if (!failed.StatusText().isEmpty())

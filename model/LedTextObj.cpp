@@ -1,9 +1,9 @@
 #include "model/LedTextObj.h"
 
-#include "model/CardModel.h"
-#include "model/LedAreaCardWriter.h"
-#include "model/LedCardBuffer.h"
-#include "model/LedFontMetric.h"
+#include "carddata/CardModel.h"
+#include "carddata/LedAreaCardWriter.h"
+#include "carddata/LedCardBuffer.h"
+#include "carddata/LedFontMetric.h"
 #include "platform/Archive.h"
 
 #include <QFile>
@@ -56,7 +56,7 @@ CLedTextCardWriter::Params CLedTextObj::GetCardParams(int colorMode, int colorSw
     p.logFont = m_logFont.lf;
     p.width = m_nWidth;
     p.height = m_nHeight;
-    p.border = CLedAreaCardWriter::ContentBorder(*this);
+    p.border = ContentBorder();
     p.cardX = GetCardX();
     p.series = GetCardSeries();
     p.colorMode = colorMode;

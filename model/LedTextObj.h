@@ -1,7 +1,7 @@
 #pragma once
 
+#include "carddata/LedTextCardWriter.h"
 #include "model/LedAreaObj.h"
-#include "model/LedTextCardWriter.h"
 
 // A text area: a text the user types or imports, sent as rendered frames or, in
 // character mode, as cells of the card's own font.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "carddata/LedBitmapList.h"
 #include "model/LedAreaObj.h"
-#include "model/LedBitmapList.h"
 
 // An animation area: plays a list of GIF and animated-text files, and keeps the
 // settings of one animation file of its own.

@@ -1,7 +1,7 @@
 #include "model/ModelClasses.h"
 
+#include "carddata/LedBitmapList.h"
 #include "model/LedAreaObj.h"
-#include "model/LedBitmapList.h"
 #include "model/LedClockObj.h"
 #include "model/LedDateObj.h"
 #include "model/LedDymanicObj.h"

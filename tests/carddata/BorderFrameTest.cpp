@@ -1,5 +1,5 @@
 #include "CardDataTestUtil.h"
-#include "model/LedBorderFrame.h"
+#include "carddata/LedBorderFrame.h"
 
 #include <QSet>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "CardDataTestUtil.h"
-#include "model/LedCardBuffer.h"
+#include "carddata/LedCardBuffer.h"
 
 #include <gtest/gtest.h>
 

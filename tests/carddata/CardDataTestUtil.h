@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/LedCardBuffer.h"
+#include "carddata/LedCardBuffer.h"
 
 #include <QByteArray>
 #include <QColor>

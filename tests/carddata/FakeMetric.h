@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/LedTextMetric.h"
+#include "carddata/LedTextMetric.h"
 
 #include <QPainter>
 

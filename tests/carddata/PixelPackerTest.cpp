@@ -1,6 +1,6 @@
 #include "CardDataTestUtil.h"
+#include "carddata/LedPixelPacker.h"
 #include "model/LedAreaObj.h"
-#include "model/LedPixelPacker.h"
 
 #include <gtest/gtest.h>
 

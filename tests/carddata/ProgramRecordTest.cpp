@@ -1,8 +1,8 @@
 #include "CardDataTestUtil.h"
 #include "ModelFixture.h"
+#include "carddata/LedProgramCardWriter.h"
 #include "model/LedClockObj.h"
 #include "model/LedPicObj.h"
-#include "model/LedProgramCardWriter.h"
 #include "model/LedTextObj.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +71,7 @@ TEST(ProgramRecords, AreaOrderByModel)
         CLedAreaObj* pic = f.Add(new CLedPicObj(QStringLiteral("图文1")), 96, 0, 64, 64);
         const QList<CLedAreaObj*> expected =
             model == 12 ? QList<CLedAreaObj*>{clock, text, pic} : QList<CLedAreaObj*>{text, pic, clock};
-        EXPECT_EQ(CLedProgramCardWriter::AreaOrder(*f.program, model), expected) << "model " << model;
+        EXPECT_EQ(f.program->AreaOrder(model), expected) << "model " << model;
     }
 }
 

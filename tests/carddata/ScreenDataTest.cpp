@@ -1,7 +1,7 @@
 #include "CardDataTestUtil.h"
 #include "ModelFixture.h"
+#include "carddata/LedTxtToBmpSingle.h"
 #include "model/LedTextObj.h"
-#include "model/LedTxtToBmpSingle.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "CardDataTestUtil.h"
 #include "FakeMetric.h"
-#include "model/LedTextCardWriter.h"
+#include "carddata/LedTextCardWriter.h"
 
 #include <gtest/gtest.h>
 

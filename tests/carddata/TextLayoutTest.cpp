@@ -1,8 +1,8 @@
 #include "CardDataTestUtil.h"
 #include "FakeMetric.h"
-#include "model/LedFontMetric.h"
-#include "model/LedTxtToBmpMulti.h"
-#include "model/LedTxtToBmpSingle.h"
+#include "carddata/LedFontMetric.h"
+#include "carddata/LedTxtToBmpMulti.h"
+#include "carddata/LedTxtToBmpSingle.h"
 
 #include <QSet>
 #include <climits>

@@ -1,6 +1,6 @@
 // Geometry and helper cases of the area base, and the card-model catalogue.
+#include "carddata/CardModel.h"
 #include "common/RecordingNotifier.h"
-#include "model/CardModel.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
 #include "model/LedTextObj.h"

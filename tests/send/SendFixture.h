@@ -1,8 +1,8 @@
 #pragma once
 
+#include "carddata/LedCardBuffer.h"
 #include "comm/LedCmdObj.h"
 #include "comm/LedTiming.h"
-#include "model/LedCardBuffer.h"
 #include "model/LedScreenObj.h"
 #include "sim/SimCard.h"
 #include "sim/SimCommandRun.h"

@@ -1,4 +1,4 @@
-#include "model/LedCardBuffer.h"
+#include "carddata/LedCardBuffer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/TextStyle.h"
+#include "carddata/TextStyle.h"
 
 #include <QImage>
 #include <QList>

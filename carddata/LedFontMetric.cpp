@@ -1,4 +1,4 @@
-#include "model/LedFontMetric.h"
+#include "carddata/LedFontMetric.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "model/LedPixelPacker.h"
+#include "carddata/LedPixelPacker.h"
 
-#include "model/LedCardBuffer.h"
+#include "carddata/LedCardBuffer.h"
 
 #include <algorithm>
 #include <array>

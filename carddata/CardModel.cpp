@@ -1,4 +1,4 @@
-#include "model/CardModel.h"
+#include "carddata/CardModel.h"
 
 #include <iterator>
 

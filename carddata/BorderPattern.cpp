@@ -1,4 +1,4 @@
-#include "model/BorderPattern.h"
+#include "carddata/BorderPattern.h"
 
 const tagBorderPattern g_borderSingle[kBorderSingleCount] = {
     {247, 32, 1},  {4062, 32, 1}, {4063, 32, 2}, {4064, 32, 2}, {4065, 32, 2}, {4066, 32, 2}, {4038, 32, 3},

@@ -1,7 +1,7 @@
-#include "model/LedBorderFrame.h"
+#include "carddata/LedBorderFrame.h"
 
-#include "model/LedCardBuffer.h"
-#include "model/LedPixelPacker.h"
+#include "carddata/LedCardBuffer.h"
+#include "carddata/LedPixelPacker.h"
 
 #include <QImageReader>
 #include <QPainter>

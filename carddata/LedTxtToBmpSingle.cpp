@@ -1,7 +1,7 @@
-#include "model/LedTxtToBmpSingle.h"
+#include "carddata/LedTxtToBmpSingle.h"
 
-#include "model/LedBitmapList.h"
-#include "model/LedFontMetric.h"
+#include "carddata/LedBitmapList.h"
+#include "carddata/LedFontMetric.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "model/BorderInfo.h"
+#include "carddata/BorderInfo.h"
 
-#include "model/BorderPattern.h"
+#include "carddata/BorderPattern.h"
 #include "platform/Archive.h"
 
 #include <QtGlobal>

@@ -1,14 +1,30 @@
 #pragma once
 
-#include <QImage>
+#include "platform/ColorRef.h"
+
+#include <QString>
 #include <cstdint>
 
-class CLedAreaObj;
 class CLedCardBuffer;
 struct tagBorderInfo;
 
-// The card data every area kind shares: the area header, the border block and the
-// pixel packers, read from an area and its screen (through its program).
+// Area type codes: the first byte of an area's card record.
+enum
+{
+    AREA_TEXT = 0,
+    AREA_PICTURE = 1,
+    AREA_VIDEO = 2,
+    AREA_CLOCK = 3,
+    AREA_DATE = 4,
+    AREA_TIME = 5,
+    AREA_TEMPERATURE = 6,
+    AREA_HUMIDITY = 7,
+    AREA_DYNAMIC = 8,
+    AREA_NOISE = 9,
+};
+
+// The card data every area kind shares: the area header and the border block, from the
+// values an area gives (its content rectangle, its screen's model and series).
 class CLedAreaCardWriter
 {
 public:
@@ -30,14 +46,14 @@ public:
 
     // Appends the header record.
     static void WriteHeader(CLedCardBuffer& buf, const Header& h);
-    // The header of an area: its content rectangle, its screen's model and series.
-    static Header HeaderOf(const CLedAreaObj& area, uint32_t contentOffset, int align, int lastFrameWidth);
+    // Fails the buffer with a status naming the area when the content rectangle of an area
+    // of width x height inside a border of the given thickness is empty (a border as thick
+    // as half the area); true when it is not.
+    static bool CheckContentRect(int width, int height, int border, const QString& areaName,
+                                 CLedCardBuffer& buf);
 
-    // The border thickness that narrows the area's content (0 without border).
-    static int ContentBorder(const CLedAreaObj& area);
-    // Fails the buffer with a status naming the area when its content rectangle is empty
-    // (a border as thick as half the area); true when it is not.
-    static bool CheckContentRect(const CLedAreaObj& area, CLedCardBuffer& buf);
+    // Card colour code of a colour: black 3, green 1, yellow 2, anything else red 0.
+    static int ColorToCode(COLORREF color);
 
     // The border block of a border, packed for a series.
     static void WriteBorderBlock(CLedCardBuffer& buf, const tagBorderInfo& border, int colorMode,

@@ -1,11 +1,9 @@
-#include "model/LedAreaCardWriter.h"
+#include "carddata/LedAreaCardWriter.h"
 
-#include "model/BorderInfo.h"
-#include "model/LedAreaObj.h"
-#include "model/LedBorderFrame.h"
-#include "model/LedCardBuffer.h"
-#include "model/LedScreenObj.h"
-#include "model/LedTextCardWriter.h"
+#include "carddata/BorderInfo.h"
+#include "carddata/LedBorderFrame.h"
+#include "carddata/LedCardBuffer.h"
+#include "carddata/LedTextCardWriter.h"
 
 void CLedAreaCardWriter::WriteHeader(CLedCardBuffer& buf, const Header& h)
 {
@@ -34,46 +32,31 @@ void CLedAreaCardWriter::WriteHeader(CLedCardBuffer& buf, const Header& h)
         buf.PutU32(h.contentOffset - 2);
 }
 
-int CLedAreaCardWriter::ContentBorder(const CLedAreaObj& area)
+bool CLedAreaCardWriter::CheckContentRect(int width, int height, int border, const QString& areaName,
+                                          CLedCardBuffer& buf)
 {
-    return area.m_bBorder ? area.GetBorderThickness() : 0;
-}
-
-CLedAreaCardWriter::Header CLedAreaCardWriter::HeaderOf(const CLedAreaObj& area, uint32_t contentOffset,
-                                                        int align, int lastFrameWidth)
-{
-    const CLedScreenObj* screen = area.GetScreen();
-    const int t = ContentBorder(area);
-    Header h;
-    h.typeCode = area.m_nTypeCode;
-    h.cardModel = screen ? screen->m_nCardModel : 0;
-    h.series = area.GetCardSeries();
-    h.border = area.m_bBorder;
-    h.x = area.GetCardX() + t;
-    h.y = area.m_nY + t;
-    h.width = area.m_nWidth - 2 * t;
-    h.height = area.m_nHeight - 2 * t;
-    h.lastFrameWidth = lastFrameWidth;
-    h.contentOffset = contentOffset;
-    h.align = align;
-    return h;
-}
-
-bool CLedAreaCardWriter::CheckContentRect(const CLedAreaObj& area, CLedCardBuffer& buf)
-{
-    const int t = ContentBorder(area);
-    if (area.m_nWidth - 2 * t > 0 && area.m_nHeight - 2 * t > 0)
+    if (width - 2 * border > 0 && height - 2 * border > 0)
         return true;
     buf.Fail(CLedCardBuffer::kStatusAreaTooSmall,
-             CLedTextCardWriter::RefusalText(CLedTextCardWriter::kTextAreaTooSmall, area.m_strName));
+             CLedTextCardWriter::RefusalText(CLedTextCardWriter::kTextAreaTooSmall, areaName));
     return false;
+}
+
+int CLedAreaCardWriter::ColorToCode(COLORREF color)
+{
+    switch (color) {
+    case 0x000000: return 3;
+    case 0x00FF00: return 1;
+    case 0x00FFFF: return 2;
+    default: return 0;
+    }
 }
 
 void CLedAreaCardWriter::WriteBorderBlock(CLedCardBuffer& buf, const tagBorderInfo& border, int colorMode,
                                           int colorSwap, int align, int series)
 {
     CLedBorderFrame::Settings s;
-    s.colorCode = CLedAreaObj::ColorToCode(border.m_crColor);
+    s.colorCode = ColorToCode(border.m_crColor);
     s.speed = border.m_nSpeed;
     s.mode = border.m_nMode;
     s.direction = border.m_nDirection;

@@ -1,4 +1,4 @@
-#include "model/LedBitmapList.h"
+#include "carddata/LedBitmapList.h"
 
 KORV_IMPLEMENT_SERIAL(CLedBitmapList, CObject, 0)
 

@@ -1,12 +1,12 @@
-#include "model/LedTextCardWriter.h"
+#include "carddata/LedTextCardWriter.h"
 
-#include "model/LedAreaObj.h"
-#include "model/LedCardBuffer.h"
-#include "model/LedFontMetric.h"
-#include "model/LedPixelPacker.h"
-#include "model/LedTxtToBmpMulti.h"
-#include "model/LedTxtToBmpSingle.h"
-#include "model/TextStyle.h"
+#include "carddata/CardModel.h"
+#include "carddata/LedCardBuffer.h"
+#include "carddata/LedFontMetric.h"
+#include "carddata/LedPixelPacker.h"
+#include "carddata/LedTxtToBmpMulti.h"
+#include "carddata/LedTxtToBmpSingle.h"
+#include "carddata/TextStyle.h"
 #include "platform/StringTable.h"
 
 #include <QRect>
@@ -133,6 +133,13 @@ bool CLedTextCardWriter::IsRightwardMove(int effect, int series)
     return series == 0 ? (effect == 4 || effect == 8) : (effect == 3 || effect == 7);
 }
 
+bool CLedTextCardWriter::IsContinuousMove(int effect, int cardSeries)
+{
+    // Unsigned subtraction: effects far below the first (from a damaged file) wrap, not overflow.
+    const unsigned first = cardSeries == CARD_SERIES_CLASSIC ? 3u : 2u;
+    return unsigned(effect) - first < 4u;
+}
+
 int CLedTextCardWriter::FrameStayTime(int i, int n, int effect, int stayTime, int series)
 {
     // Continuous moves to the right and down stay on their first frame.
@@ -141,7 +148,7 @@ int CLedTextCardWriter::FrameStayTime(int i, int n, int effect, int stayTime, in
         return i == 0 ? stayTime : 0;
     if (i == n - 1)
         return stayTime;
-    return CLedAreaObj::IsContinuousMove(effect, series) ? 0 : stayTime;
+    return IsContinuousMove(effect, series) ? 0 : stayTime;
 }
 
 bool CLedTextCardWriter::CheckArea(CLedCardBuffer& buf, const Params& p, const CLedTextMetric& metric)

@@ -1,7 +1,7 @@
-#include "model/LedTxtToBmpMulti.h"
+#include "carddata/LedTxtToBmpMulti.h"
 
-#include "model/LedBitmapList.h"
-#include "model/LedFontMetric.h"
+#include "carddata/LedBitmapList.h"
+#include "carddata/LedFontMetric.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -54,6 +54,8 @@ public:
 
     // The text colour of a colour index: 1 green, 2 yellow, 3 black, any other red.
     static uint32_t TextColor(int colorIndex);
+    // Whether an effect is one of the four continuous moves of the series.
+    static bool IsContinuousMove(int effect, int cardSeries);
     // Effects by card series: rightward moves draw the text reversed.
     static bool IsRightwardMove(int effect, int series);
     // Stay time of frame i of n.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/LedTextMetric.h"
+#include "carddata/LedTextMetric.h"
 #include "platform/LogFont.h"
 
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "model/LedTextMetric.h"
+#include "carddata/LedTextMetric.h"
 
 #include <QList>
 

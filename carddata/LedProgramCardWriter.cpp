@@ -1,0 +1,118 @@
+#include "carddata/LedProgramCardWriter.h"
+
+#include "carddata/BorderInfo.h"
+#include "carddata/LedAreaCardWriter.h"
+#include "carddata/LedCardBuffer.h"
+#include "carddata/LedPixelPacker.h"
+#include "carddata/LedTextCardWriter.h"
+
+namespace {
+
+void PutDate(CLedCardBuffer& buf, const COleDateTime& dt)
+{
+    const int y = dt.GetYear(), m = dt.GetMonth(), d = dt.GetDay();
+    if (y < 0 || m < 0 || d < 0) {
+        buf.PutU8(0xFF);
+        buf.PutU8(0xFF);
+        buf.PutU8(0xFF);
+        return;
+    }
+    buf.PutU8(y + 48); // low byte: year - 2000 for 2000 to 2255
+    buf.PutU8(m);
+    buf.PutU8(d);
+}
+
+void PutTime(CLedCardBuffer& buf, const COleDateTime& dt)
+{
+    const int h = dt.GetHour(), m = dt.GetMinute(), s = dt.GetSecond();
+    if (h < 0 || m < 0 || s < 0) {
+        buf.PutU8(0xFF);
+        buf.PutU8(0xFF);
+        buf.PutU8(0xFF);
+        return;
+    }
+    buf.PutU8(h);
+    buf.PutU8(m);
+    buf.PutU8(s);
+}
+
+void PutUnset(CLedCardBuffer& buf)
+{
+    const uint8_t ff[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    buf.PutBytes(ff, 6);
+}
+
+} // namespace
+
+void CLedProgramCardWriter::WriteAttributes(const Attributes& a, CLedCardBuffer& buf)
+{
+    buf.PutU8(a.index);
+    buf.PutU8(a.playMode);
+    if (a.playMode == PLAY_MODE_COUNT)
+        buf.PutU8(a.playCount);
+    else
+        buf.PutU16(a.playLength);
+    buf.PutU8(a.dateLimit);
+    buf.PutU8(a.timeLimit);
+    buf.PutU8(a.weekLimit);
+    if (a.dateLimit) {
+        PutDate(buf, a.startDate);
+        PutDate(buf, a.endDate);
+    } else {
+        PutUnset(buf);
+    }
+    if (a.timeLimit) {
+        PutTime(buf, a.startTime);
+        PutTime(buf, a.endTime);
+    } else {
+        PutUnset(buf);
+    }
+    if (a.weekLimit) {
+        // Sunday's flag first, then shifted up by Saturday down to Monday: Monday lands on bit 0.
+        int mask = a.weekdays[6] ? 1 : 0;
+        for (int day = 5; day >= 0; --day)
+            mask = (mask << 1) | (a.weekdays[day] ? 1 : 0);
+        buf.PutU8(mask & 0x7F);
+    } else {
+        buf.PutU8(0xFF);
+    }
+}
+
+void CLedProgramCardWriter::WriteHeader(const tagBorderInfo& border, CLedCardBuffer& buf, int colorMode,
+                                        int colorSwap, int align, int series)
+{
+    buf.PutU8(border.m_bShow);
+    if (uint8_t(border.m_bShow) == 0)
+        return;
+    CLedAreaCardWriter::WriteBorderBlock(buf, border, colorMode, colorSwap, align, series);
+}
+
+int CLedProgramCardWriter::BodyColorMode(int cardModel, int colorMode)
+{
+    return (cardModel == 3 || cardModel == 4 || cardModel == 11) ? COLOR_MODE_DOUBLE : colorMode;
+}
+
+bool CLedProgramCardWriter::SizedRecords(int cardModel, int cardVariant)
+{
+    return (cardModel == 5 || cardModel == 6 || cardModel == 7) && cardVariant == 1;
+}
+
+bool CLedProgramCardWriter::BeginBody(const tagBorderInfo& border, CLedCardBuffer& buf, int areaCount,
+                                      const QString& programName, int colorMode, int colorSwap, int series)
+{
+    // The card reads the area count as one byte: more areas are refused, never wrapped.
+    if (areaCount > 0xFF) {
+        buf.Fail(CLedCardBuffer::kStatusTooManyFrames,
+                 CLedTextCardWriter::RefusalText(kTextTooManyAreas, programName));
+        return false;
+    }
+    WriteHeader(border, buf, colorMode, colorSwap, kAlign, series);
+    buf.PutU8(areaCount);
+    return !buf.Failed();
+}
+
+bool CLedProgramCardWriter::IsContentKind(int typeCode)
+{
+    return typeCode == AREA_TEXT || typeCode == AREA_PICTURE || typeCode == AREA_VIDEO ||
+           typeCode == AREA_DYNAMIC;
+}

@@ -1,0 +1,52 @@
+#include "carddata/LedScreenCardWriter.h"
+
+#include "carddata/CardModel.h"
+#include "carddata/LedCardBuffer.h"
+#include "carddata/LedPixelPacker.h"
+#include "carddata/LedTextCardWriter.h"
+
+#include <algorithm>
+
+qsizetype CLedScreenCardWriter::CardLimit(const Card& card)
+{
+    const tagCardModel* model = FindCardModel(card.model);
+    if (!model || card.model > 25)
+        return CLedCardBuffer::kPayloadSize;
+    const qint64 limit = (card.model == 8 && card.variant != 0) ? card.memorySize : model->nLimit;
+    if (limit < 0)
+        return CLedCardBuffer::kPayloadSize;
+    return qsizetype(std::min<qint64>(limit, CLedCardBuffer::kPayloadSize));
+}
+
+void CLedScreenCardWriter::SetLimits(const Card& card, CLedCardBuffer& buf, CLedCardBuffer& buf2)
+{
+    const bool packet = card.series == 1 || card.series == 2;
+    buf.SetLimit(packet ? CLedCardBuffer::kPayloadSize : CardLimit(card));
+    buf2.SetLimit(packet ? CardLimit(card) : CLedCardBuffer::kPayloadSize);
+}
+
+int CLedScreenCardWriter::ColorMode(int model, int colorType)
+{
+    return (model == 12 || model == 13) ? COLOR_MODE_DOUBLE : colorType;
+}
+
+bool CLedScreenCardWriter::WriteProgramCount(CLedCardBuffer& buf, int count, const QString& screenName)
+{
+    // The card reads the program count as one byte: more programs are refused, never wrapped.
+    if (count > 0xFF) {
+        buf.Fail(CLedCardBuffer::kStatusTooManyFrames,
+                 CLedTextCardWriter::RefusalText(kTextTooManyPrograms, screenName));
+        return false;
+    }
+    buf.PutU8(count);
+    return !buf.Failed();
+}
+
+int CLedScreenCardWriter::Status(const CLedCardBuffer& buf, const CLedCardBuffer& buf2)
+{
+    if (buf.Failed())
+        return buf.Status();
+    if (buf2.Failed())
+        return buf2.Status();
+    return 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class CLedCardBuffer;
+
+// A screen's program data: the program count, then for each program from the head of
+// the list its attribute record and its body (written by the program). On series 1 and 2
+// the area contents go to the second buffer. Data that would pass the card's memory (or a
+// payload buffer) end the compile with status 7.
+class CLedScreenCardWriter
+{
+public:
+    static constexpr int kTextTooManyPrograms = 65113; // more programs than the card can count
+
+    // What the size limits of a screen's data depend on.
+    struct Card
+    {
+        int model = 0;
+        int variant = 0;       // model 8 keeps a reported memory size when it is set
+        qint64 memorySize = 0; // the reported size
+        int series = 0;
+    };
+
+    // The largest size the card accepts: data of this size or more are refused (the size
+    // of a payload buffer for models without a limit).
+    static qsizetype CardLimit(const Card& card);
+    // Caps the buffer that the card's size check reads (the first on series 0, the second
+    // on series 1 and 2) at the card limit, the other at the payload size.
+    static void SetLimits(const Card& card, CLedCardBuffer& buf, CLedCardBuffer& buf2);
+    // The colour mode the programs are packed in: models 12 and 13 are always double colour.
+    static int ColorMode(int model, int colorType);
+    // Appends the program count; refuses more programs than one byte counts (naming the
+    // screen). False when the buffer failed.
+    static bool WriteProgramCount(CLedCardBuffer& buf, int count, const QString& screenName);
+    // The status a compile ends with: 0, or the first failure of either buffer.
+    static int Status(const CLedCardBuffer& buf, const CLedCardBuffer& buf2);
+};
