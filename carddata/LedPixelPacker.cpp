@@ -156,3 +156,15 @@ void CLedPixelPacker::Pack(Source source, const QImage& image, CLedCardBuffer& b
         }
     }
 }
+
+uint16_t CLedPixelPacker::SplitPlanes(uint16_t codes)
+{
+    unsigned red = 0;
+    unsigned green = 0;
+    for (int k = 0; k < 8; ++k) {
+        const unsigned code = (codes >> (2 * k)) & 3u;
+        red |= (code & 1u) << k;
+        green |= ((code >> 1) & 1u) << k;
+    }
+    return uint16_t(~(red | (green << 8)));
+}

@@ -35,6 +35,10 @@ public:
     static void Pack(Source source, const QImage& image, CLedCardBuffer& buf, int x, int width, int rows,
                      int colorMode, int colorSwap, int align, int series);
 
+    // Eight 2-bit pixel codes (code k in bits 2k, 2k+1) to a red byte (low) and a
+    // green byte (high), every bit inverted so that a lit LED is a 0 bit.
+    static uint16_t SplitPlanes(uint16_t codes);
+
     // Number of bytes Pack appends.
     static qsizetype PackedSize(int x, int width, int rows, int colorMode, int align);
 

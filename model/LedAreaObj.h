@@ -58,9 +58,6 @@ public:
     // Whether an effect is one of the four continuous moves of the series.
     static bool IsContinuousMove(int effect, int cardSeries);
     bool IsContinuousMove(int effect) const { return IsContinuousMove(effect, GetCardSeries()); }
-    // Eight 2-bit pixel codes (code k in bits 2k, 2k+1) to a red byte (low) and a
-    // green byte (high), every bit inverted so that a lit LED is a 0 bit.
-    static uint16_t SplitPlanes(uint16_t codes);
 
     // Card data every kind shares. The area header of the content rectangle; text and
     // dynamic areas carry m_nLastFrameWidth in it unless the kind measures its own.

@@ -1,5 +1,5 @@
-#include "CardDataTestUtil.h"
 #include "carddata/LedBorderFrame.h"
+#include "common/CardDataTestUtil.h"
 
 #include <QSet>
 #include <QTemporaryDir>

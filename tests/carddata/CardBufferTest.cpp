@@ -1,5 +1,5 @@
-#include "CardDataTestUtil.h"
 #include "carddata/LedCardBuffer.h"
+#include "common/CardDataTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
-#include "CardDataTestUtil.h"
 #include "carddata/LedPixelPacker.h"
-#include "model/LedAreaObj.h"
+#include "common/CardDataTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +89,7 @@ TEST(PixelPacker, DoubleColourBytesAgreeWithSplitPlanes)
             row.setPixel(j, 0, colours[(word >> (2 * (7 - j))) & 3]);
         CLedCardBuffer buf;
         CLedPixelPacker::Pack(CLedPixelPacker::SourceBitmap, row, buf, 0, 8, 1, 1, 0, 16, 0);
-        const uint16_t planes = CLedAreaObj::SplitPlanes(uint16_t(word));
+        const uint16_t planes = CLedPixelPacker::SplitPlanes(uint16_t(word));
         ASSERT_EQ(buf.Size(), 4);
         EXPECT_EQ(buf.At(0), planes >> 8) << word;   // green
         EXPECT_EQ(buf.At(1), planes & 0xFF) << word; // red

@@ -1,6 +1,6 @@
-#include "CardDataTestUtil.h"
 #include "FakeMetric.h"
 #include "carddata/LedTextCardWriter.h"
+#include "common/CardDataTestUtil.h"
 
 #include <gtest/gtest.h>
 

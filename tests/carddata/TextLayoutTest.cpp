@@ -1,8 +1,8 @@
-#include "CardDataTestUtil.h"
 #include "FakeMetric.h"
 #include "carddata/LedFontMetric.h"
 #include "carddata/LedTxtToBmpMulti.h"
 #include "carddata/LedTxtToBmpSingle.h"
+#include "common/CardDataTestUtil.h"
 
 #include <QSet>
 #include <climits>

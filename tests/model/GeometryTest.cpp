@@ -1,5 +1,6 @@
 // Geometry and helper cases of the area base, and the card-model catalogue.
 #include "carddata/CardModel.h"
+#include "carddata/LedPixelPacker.h"
 #include "common/RecordingNotifier.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
@@ -123,7 +124,7 @@ TEST(AreaHelpers, SplitPlanes)
                                                    {0xAAAA, 0x00FF}, {0xFFFF, 0x0000}, {0x0002, 0xFEFF},
                                                    {0xC000, 0x7F7F}};
     for (auto [in, out] : cases)
-        EXPECT_EQ(CLedAreaObj::SplitPlanes(in), out) << std::hex << in;
+        EXPECT_EQ(CLedPixelPacker::SplitPlanes(in), out) << std::hex << in;
 }
 
 TEST(CardModels, CatalogueForEveryModel)

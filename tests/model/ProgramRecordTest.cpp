@@ -1,6 +1,6 @@
-#include "CardDataTestUtil.h"
 #include "ModelFixture.h"
 #include "carddata/LedProgramCardWriter.h"
+#include "common/CardDataTestUtil.h"
 #include "model/LedClockObj.h"
 #include "model/LedPicObj.h"
 #include "model/LedTextObj.h"

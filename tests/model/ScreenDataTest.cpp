@@ -1,6 +1,6 @@
-#include "CardDataTestUtil.h"
 #include "ModelFixture.h"
 #include "carddata/LedTxtToBmpSingle.h"
+#include "common/CardDataTestUtil.h"
 #include "model/LedTextObj.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "CardDataTestUtil.h"
 #include "ModelFixture.h"
+#include "common/CardDataTestUtil.h"
 #include "model/LedClockObj.h"
 #include "model/LedDymanicObj.h"
 #include "model/LedTextObj.h"
