@@ -52,10 +52,12 @@ CKorvelantisDoc::CKorvelantisDoc()
     g_nTextFileCounter = 0;
     g_nProjectCounter3 = 0;
     g_nProjectCounter4 = 0;
+    SetDocumentModifiedHandler([this] { SetModifiedFlag(true); });
 }
 
 CKorvelantisDoc::~CKorvelantisDoc()
 {
+    SetDocumentModifiedHandler(nullptr);
     m_listScreens.DeleteAll();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class CKorvelantisDoc;
 class CLedScreenObjList;
 class CPropertyGrid;
@@ -28,5 +30,7 @@ public:
 IMainFrame* GetMainFrame();           // null until the application sets one
 void SetMainFrame(IMainFrame* frame); // not owned
 
-// Marks the active document modified (nothing without a main window).
+// Marks the document modified: calls the handler that the document set (nothing without one).
 void MarkDocumentModified();
+// The document sets its handler when it is made and clears it when it goes.
+void SetDocumentModifiedHandler(std::function<void()> handler);

@@ -1,16 +1,11 @@
 #include "model/ModelGlobals.h"
 
-#include "model/KorvelantisDoc.h"
 #include "model/MainFrame.h"
 #include "platform/DataFolder.h"
 
 #include <QCollator>
 #include <QDir>
 #include <QMutex>
-
-int g_nScreenWidth = 480;
-int g_nScreenHeight = 64;
-int g_bPreviewing = 0;
 
 namespace {
 
@@ -33,6 +28,7 @@ LogFontRecord& DefaultFontStorage()
 }
 
 IMainFrame* g_pMainFrame = nullptr;
+std::function<void()> g_onDocumentModified;
 
 QMutex g_portProviderLock;
 std::function<QString(int)>& PortProvider()
@@ -103,8 +99,11 @@ void SetMainFrame(IMainFrame* frame)
 
 void MarkDocumentModified()
 {
-    if (!g_pMainFrame)
-        return;
-    if (CKorvelantisDoc* doc = g_pMainFrame->GetActiveDocument())
-        doc->SetModifiedFlag(true);
+    if (g_onDocumentModified)
+        g_onDocumentModified();
+}
+
+void SetDocumentModifiedHandler(std::function<void()> handler)
+{
+    g_onDocumentModified = std::move(handler);
 }

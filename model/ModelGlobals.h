@@ -8,13 +8,6 @@
 // Process-wide values that the content objects share with the design surface and
 // the application shell. They belong to the UI thread.
 
-// Pixel size of the screen shown on the design surface; property handlers clamp an
-// area's geometry against it.
-extern int g_nScreenWidth;
-extern int g_nScreenHeight;
-// Set while the design surface plays all areas.
-extern int g_bPreviewing;
-
 // The default font of new areas (height -16, default quality, face from
 // SysConfig.ini [Def_Font] Name, set by the application at start-up).
 const LogFontRecord& DefaultTextFont();
