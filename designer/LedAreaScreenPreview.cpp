@@ -1,0 +1,1300 @@
+#include "designer/LedAreaScreenPreview.h"
+
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Boundaries of the sweeps, in radians, as the cards use them.
+constexpr double kQuarterTurn = 1.5707963;
+constexpr double kHalfTurn = 3.1415926;
+constexpr double kThreeQuarterTurn = 4.7123889;
+constexpr double kFullTurn = 6.2831852;
+
+constexpr QRgb kBlack = 0xff000000u;
+// Coordinates and step counts stay far inside int, so sums and differences never overflow.
+constexpr int kCoordLimit = 1 << 28;
+
+using R = EntryRoutine;
+
+// Series 0 (classic cards). The numbers past the last named effect run a defined routine.
+constexpr std::array<EntryRoutine, 50> kSeries0Table = {
+    R::ShowAtOnce,
+    R::ShowAtOnce,
+    R::ShowAtOnce,
+    R::PushLeft,
+    R::PushRight,
+    R::PushUp,
+    R::PushDown,
+    R::PushLeft,
+    R::PushRight,
+    R::PushUp,
+    R::PushDown,
+    R::CurtainUp,
+    R::CurtainDown,
+    R::CurtainLeft,
+    R::CurtainRight,
+    R::CloseVertical,
+    R::OpenVertical,
+    R::CloseHorizontal,
+    R::OpenHorizontal,
+    R::BlindsRowsDown,
+    R::BlindsColumnsRight,
+    R::Snow,
+    R::Bubbles,
+    R::ColumnsLeft,
+    R::ColumnsRight,
+    R::CornerRectTopLeft,
+    R::CornerRectTopRight,
+    R::CornerRectBottomLeft,
+    R::CornerRectBottomRight,
+    R::DiagonalTopLeft,
+    R::DiagonalTopRight,
+    R::DiagonalBottomLeft,
+    R::DiagonalBottomRight,
+    R::SlideFromTopLeft,
+    R::SlideFromTopRight,
+    R::SlideFromBottomLeft,
+    R::SlideFromBottomRight,
+    R::Sweep360Left,
+    R::Sweep180Left,
+    R::Sweep90Left,
+    R::Sweep360Right,
+    R::Sweep180Right,
+    R::Sweep90Right,
+    R::RectFromCentre,
+    R::CrossFromCentre,
+    R::RectToCentre,
+    R::CrossToCentre,
+    R::ShowAtOnce,
+    R::ShowAtOnce,
+    R::ShowAtOnce,
+};
+
+// Series 1 and 2 (packet-protocol cards).
+constexpr std::array<EntryRoutine, 52> kSeries12Table = {
+    R::ShowAtOnce,
+    R::ShowAtOnce,
+    R::PushLeft,
+    R::PushRight,
+    R::PushUp,
+    R::PushDown,
+    R::PushLeft,
+    R::PushRight,
+    R::PushUp,
+    R::PushDown,
+    R::CurtainLeft,
+    R::CurtainRight,
+    R::CurtainUp,
+    R::CurtainDown,
+    R::OpenVertical,
+    R::OpenHorizontal,
+    R::CloseVertical,
+    R::CloseHorizontal,
+    R::ShowAtOnce,
+    R::Interleave,
+    R::Snow,
+    R::Bubbles,
+    R::LaserUp,
+    R::LaserDown,
+    R::LaserLeft,
+    R::LaserRight,
+    R::RowsRise,
+    R::RowsFall,
+    R::ColumnsLeft,
+    R::ColumnsRight,
+    R::BlindsRowsUp,
+    R::BlindsRowsDown,
+    R::BlindsColumnsRight,
+    R::BlindsColumnsLeft,
+    R::FanVertical,
+    R::FanHorizontal,
+    R::Sweep90Left,
+    R::Sweep90Right,
+    R::Sweep180Left,
+    R::Sweep180Right,
+    R::Sweep360Left,
+    R::Sweep360Right,
+    R::DiagonalTopLeft,
+    R::DiagonalTopRight,
+    R::DiagonalBottomLeft,
+    R::DiagonalBottomRight,
+    R::CrossToCentre,
+    R::CrossFromCentre,
+    R::DiamondToCentre,
+    R::DiamondFromCentre,
+    R::RectToCentre,
+    R::RectFromCentre,
+};
+
+// Highest number Start accepts per series.
+constexpr int kLastAcceptedSeries0 = 49;
+constexpr int kLastAcceptedSeries12 = 50;
+
+// Truncation toward zero of a computed coordinate, clamped so that infinities, NaN and huge values
+// never reach an int conversion.
+int ToInt(double v)
+{
+    if (std::isnan(v)) {
+        return 0;
+    }
+    return static_cast<int>(std::clamp(v, -double(kCoordLimit), double(kCoordLimit)));
+}
+
+std::int64_t SteadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A picture of exactly width x height in RGB32: the source from its top-left corner, black elsewhere.
+QImage PreparePicture(const QImage* src, int width, int height)
+{
+    if (src && src->width() == width && src->height() == height && src->format() == QImage::Format_RGB32) {
+        return *src; // shared, never written
+    }
+    QImage img(width, height, QImage::Format_RGB32);
+    if (img.isNull()) {
+        return img;
+    }
+    img.fill(kBlack);
+    if (src && !src->isNull()) {
+        const QImage rgb = src->convertToFormat(QImage::Format_RGB32);
+        const int w = std::min(width, rgb.width());
+        const int h = std::min(height, rgb.height());
+        for (int y = 0; y < h; ++y) {
+            std::memcpy(img.scanLine(y), rgb.constScanLine(y), size_t(w) * 4);
+        }
+    }
+    return img;
+}
+
+} // namespace
+
+CLedAreaScreenPreview::CLedAreaScreenPreview() : m_clock(SteadyMs)
+{}
+
+CLedAreaScreenPreview::~CLedAreaScreenPreview()
+{
+    FreeWorkObjects(false);
+}
+
+EntryRoutine CLedAreaScreenPreview::RoutineFor(int series, int effect)
+{
+    if (series == 0) {
+        if (effect >= 0 && effect < int(kSeries0Table.size())) {
+            return kSeries0Table[size_t(effect)];
+        }
+    } else if (effect >= 0 && effect < int(kSeries12Table.size())) {
+        return kSeries12Table[size_t(effect)];
+    }
+    return EntryRoutine::ShowAtOnce;
+}
+
+bool CLedAreaScreenPreview::IsAccepted(int series, int effect)
+{
+    return effect >= 1 && effect <= (series == 0 ? kLastAcceptedSeries0 : kLastAcceptedSeries12);
+}
+
+int CLedAreaScreenPreview::LastTableEntry(int series)
+{
+    return series == 0 ? int(kSeries0Table.size()) - 1 : int(kSeries12Table.size()) - 1;
+}
+
+void CLedAreaScreenPreview::SetClock(Clock clock)
+{
+    m_clock = clock ? std::move(clock) : Clock(SteadyMs);
+}
+
+bool CLedAreaScreenPreview::Init(const QImage* first, const QImage* second, int width, int height)
+{
+    FreeWorkObjects(false);
+    m_rcArea = QRect(0, 0, width, height);
+    m_bStepDue = false;
+    m_bLastStepTimed = false;
+    // A transition needs at least one pixel; the shape routines divide by the width.
+    if (width <= 0 || height <= 0 || width > kCoordLimit / 16 || height > kCoordLimit / 16) {
+        return false;
+    }
+    m_first = PreparePicture(first, width, height);
+    m_second = PreparePicture(second, width, height);
+    m_out = QImage(width, height, QImage::Format_RGB32);
+    m_work = m_first.copy();
+    if (m_first.isNull() || m_second.isNull() || m_out.isNull() || m_work.isNull()) {
+        FreeWorkObjects(false);
+        return false;
+    }
+    return true;
+}
+
+bool CLedAreaScreenPreview::Start(int effect, int steps)
+{
+    if (!IsAccepted(m_nSeries, effect) || m_work.isNull()) {
+        return false;
+    }
+    m_bFinished = false;
+    m_nSteps = unsigned(std::clamp(steps, 0, kCoordLimit));
+    m_nStep = 0;
+    m_nPile = 0;
+    m_nCount = 0;
+    m_nCurEffect = effect;
+    m_routine = RoutineFor(m_nSeries, effect);
+    m_dPrevAngle = 0.0;
+    m_bStepDue = false;
+    m_bLastStepTimed = false;
+    Step();
+    return true;
+}
+
+bool CLedAreaScreenPreview::IsBlinds() const
+{
+    switch (m_routine) {
+    case R::BlindsRowsUp:
+    case R::BlindsRowsDown:
+    case R::BlindsColumnsRight:
+    case R::BlindsColumnsLeft: return true;
+    default: return false;
+    }
+}
+
+void CLedAreaScreenPreview::Step()
+{
+    if (m_work.isNull()) {
+        return;
+    }
+    const bool timed = IsBlinds() && m_nStep < m_nSteps;
+    RunRoutine(m_routine);
+    if (timed) {
+        m_lastTimedStepMs = m_clock();
+    }
+    m_bLastStepTimed = timed;
+    std::memcpy(m_out.bits(), m_work.constBits(), size_t(m_work.sizeInBytes()));
+    m_bFrameReady = true;
+}
+
+bool CLedAreaScreenPreview::Paint(QImage& target, const QRect& dest)
+{
+    bool drew = false;
+    if (m_bFrameReady) {
+        const int W = m_rcArea.width();
+        const int H = m_rcArea.height();
+        const QRect clip = dest.intersected(target.rect());
+        if (!clip.isEmpty() && target.depth() == 32) {
+            const bool exact = dest.width() == W && dest.height() == H;
+            for (int y = clip.top(); y <= clip.bottom(); ++y) {
+                const int sy = exact ? y - dest.top() : int(std::int64_t(y - dest.top()) * H / dest.height());
+                const auto* src = reinterpret_cast<const QRgb*>(m_out.constScanLine(sy));
+                auto* dst = reinterpret_cast<QRgb*>(target.scanLine(y));
+                if (exact) {
+                    std::memcpy(dst + clip.left(), src + (clip.left() - dest.left()),
+                                size_t(clip.width()) * 4);
+                    continue;
+                }
+                // Nearest neighbour: whole LED pixels are repeated or dropped, never blended.
+                for (int x = clip.left(); x <= clip.right(); ++x) {
+                    dst[x] = src[std::int64_t(x - dest.left()) * W / dest.width()];
+                }
+            }
+        } else if (!clip.isEmpty()) {
+            QPainter painter(&target);
+            painter.drawImage(dest, m_out);
+        }
+        m_bFrameReady = false;
+        drew = true;
+    } else if (!m_bStepDue) {
+        return false;
+    }
+
+    if (m_nStep <= m_nSteps) {
+        // The blinds move one line per 100 ms; the ticks in between keep the shown frame.
+        if (IsBlinds() && m_bLastStepTimed && m_clock() - m_lastTimedStepMs < kBlindsStepMs) {
+            m_bStepDue = true;
+            return drew;
+        }
+        m_bStepDue = false;
+        Step();
+        return drew;
+    }
+    m_bStepDue = false;
+    if (!m_bFinished) {
+        FreeWorkObjects(false);
+        m_bFinished = true;
+    }
+    m_nStep = 0;
+    m_nPile = 0;
+    m_nCount = 0;
+    return drew;
+}
+
+void CLedAreaScreenPreview::FreeWorkObjects(bool keepOutput)
+{
+    m_first = QImage();
+    m_second = QImage();
+    m_work = QImage();
+    if (!keepOutput) {
+        m_out = QImage();
+        m_bFrameReady = false;
+    }
+}
+
+// --- drawing helpers --------------------------------------------------------------------------
+
+void CLedAreaScreenPreview::Draw(const QImage& src, int sx0, int sx1, int sy0, int sy1, int dx, int dy)
+{
+    int w = sx1 - sx0;
+    int h = sy1 - sy0;
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    if (sx0 < 0) {
+        dx -= sx0;
+        w += sx0;
+        sx0 = 0;
+    }
+    if (sy0 < 0) {
+        dy -= sy0;
+        h += sy0;
+        sy0 = 0;
+    }
+    w = std::min(w, src.width() - sx0);
+    h = std::min(h, src.height() - sy0);
+    if (dx < 0) {
+        sx0 -= dx;
+        w += dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        sy0 -= dy;
+        h += dy;
+        dy = 0;
+    }
+    w = std::min(w, m_work.width() - dx);
+    h = std::min(h, m_work.height() - dy);
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    // Within the canvas itself, rows moving down are copied from the bottom up.
+    const bool upwards = &src == &m_work && dy > sy0;
+    for (int r = 0; r < h; ++r) {
+        const int row = upwards ? h - 1 - r : r;
+        auto* dst = reinterpret_cast<QRgb*>(m_work.scanLine(dy + row)) + dx;
+        const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(sy0 + row)) + sx0;
+        std::memmove(dst, from, size_t(w) * 4);
+    }
+}
+
+void CLedAreaScreenPreview::CopyB(int x0, int x1, int y0, int y1)
+{
+    Draw(m_second, x0, x1, y0, y1, x0, y0);
+}
+
+void CLedAreaScreenPreview::CopyBRows(int y0, int y1)
+{
+    CopyB(0, m_rcArea.width(), y0, y1);
+}
+
+void CLedAreaScreenPreview::CopyBColumns(int x0, int x1)
+{
+    CopyB(x0, x1, 0, m_rcArea.height());
+}
+
+void CLedAreaScreenPreview::CopyBWhole()
+{
+    CopyB(0, m_rcArea.width(), 0, m_rcArea.height());
+}
+
+void CLedAreaScreenPreview::CopyAWhole()
+{
+    Draw(m_first, 0, m_rcArea.width(), 0, m_rcArea.height(), 0, 0);
+}
+
+void CLedAreaScreenPreview::FillBlackRows(int y0, int y1)
+{
+    for (int y = std::max(0, y0); y < std::min(y1, m_work.height()); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(m_work.scanLine(y));
+        std::fill(row, row + m_work.width(), kBlack);
+    }
+}
+
+void CLedAreaScreenPreview::MoveRows(int y0, int y1, int toY)
+{
+    Draw(m_work, 0, m_rcArea.width(), y0, y1, 0, toY);
+}
+
+void CLedAreaScreenPreview::MoveColumns(int x0, int x1, int toX)
+{
+    Draw(m_work, x0, x1, 0, m_rcArea.height(), toX, 0);
+}
+
+void CLedAreaScreenPreview::FillBlackPolygons(const QPolygon& first, const QPolygon& second)
+{
+    QPainter painter(&m_work);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(Qt::black));
+    painter.drawPolygon(first, Qt::WindingFill);
+    painter.drawPolygon(second, Qt::WindingFill);
+}
+
+double CLedAreaScreenPreview::Ratio() const
+{
+    return double(m_nStep) / double(m_nSteps);
+}
+
+// --- dispatch ---------------------------------------------------------------------------------
+
+void CLedAreaScreenPreview::RunRoutine(EntryRoutine routine)
+{
+    unsigned advance = 1;
+    bool counts = false;
+    switch (routine) {
+    case R::ShowAtOnce: EffectShowAtOnce(); return;
+    case R::PushLeft: EffectPushLeft(); break;
+    case R::PushRight: EffectPushRight(); break;
+    case R::PushUp: EffectPushUp(); break;
+    case R::PushDown: EffectPushDown(); break;
+    case R::CurtainLeft: EffectCurtainLeft(); break;
+    case R::CurtainRight: EffectCurtainRight(); break;
+    case R::CurtainUp: EffectCurtainUp(); break;
+    case R::CurtainDown: EffectCurtainDown(); break;
+    case R::OpenVertical: EffectOpenVertical(); break;
+    case R::OpenHorizontal: EffectOpenHorizontal(); break;
+    case R::CloseVertical: EffectCloseVertical(); break;
+    case R::CloseHorizontal: EffectCloseHorizontal(); break;
+    case R::Interleave:
+        EffectInterleave();
+        advance = 2;
+        counts = true;
+        break;
+    case R::Snow: EffectSnow(), counts = true; break;
+    case R::Bubbles: EffectBubbles(), counts = true; break;
+    case R::LaserUp: EffectLaserUp(), counts = true; break;
+    case R::LaserDown: EffectLaserDown(), counts = true; break;
+    case R::LaserLeft: EffectLaserLeft(), counts = true; break;
+    case R::LaserRight: EffectLaserRight(), counts = true; break;
+    case R::RowsRise: EffectRowsRise(), counts = true; break;
+    case R::RowsFall: EffectRowsFall(), counts = true; break;
+    case R::ColumnsLeft: EffectColumnsLeft(), counts = true; break;
+    case R::ColumnsRight: EffectColumnsRight(), counts = true; break;
+    case R::BlindsRowsUp: EffectBlindsRowsUp(); break;
+    case R::BlindsRowsDown: EffectBlindsRowsDown(); break;
+    case R::BlindsColumnsRight: EffectBlindsColumnsRight(); break;
+    case R::BlindsColumnsLeft: EffectBlindsColumnsLeft(); break;
+    case R::FanVertical: EffectFanVertical(), counts = true; break;
+    case R::FanHorizontal: EffectFanHorizontal(), counts = true; break;
+    case R::Sweep90Left: EffectSweep90(false); break;
+    case R::Sweep90Right: EffectSweep90(true); break;
+    case R::Sweep180Left: EffectSweep180(false); break;
+    case R::Sweep180Right: EffectSweep180(true); break;
+    case R::Sweep360Left: EffectSweep360(false); break;
+    case R::Sweep360Right: EffectSweep360(true); break;
+    case R::DiagonalTopLeft: EffectDiagonal(false, false); break;
+    case R::DiagonalTopRight: EffectDiagonal(true, false); break;
+    case R::DiagonalBottomLeft: EffectDiagonal(false, true); break;
+    case R::DiagonalBottomRight: EffectDiagonal(true, true); break;
+    case R::CrossToCentre: EffectCrossToCentre(); break;
+    case R::CrossFromCentre: EffectCrossFromCentre(); break;
+    case R::DiamondToCentre: EffectDiamondToCentre(); break;
+    case R::DiamondFromCentre: EffectDiamondFromCentre(); break;
+    case R::RectToCentre: EffectRectToCentre(); break;
+    case R::RectFromCentre: EffectRectFromCentre(); break;
+    case R::CornerRectTopLeft: EffectCornerRect(false, false); break;
+    case R::CornerRectTopRight: EffectCornerRect(true, false); break;
+    case R::CornerRectBottomLeft: EffectCornerRect(false, true); break;
+    case R::CornerRectBottomRight: EffectCornerRect(true, true); break;
+    case R::SlideFromTopLeft: EffectSlideFromTopLeft(); break;
+    case R::SlideFromTopRight: EffectSlideFromTopRight(); break;
+    case R::SlideFromBottomLeft: EffectSlideFromBottomLeft(); break;
+    case R::SlideFromBottomRight: EffectSlideFromBottomRight(); break;
+    }
+    m_nStep += advance;
+    if (counts) {
+        ++m_nCount;
+    }
+}
+
+// --- routines ---------------------------------------------------------------------------------
+// Each routine works while i < n; its step with i >= n copies B whole (the ToCentre ones A).
+
+void CLedAreaScreenPreview::EffectShowAtOnce()
+{
+    CopyBWhole();
+    m_nStep = m_nSteps + 1;
+}
+
+void CLedAreaScreenPreview::EffectPushLeft()
+{
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int x = ToInt((1.0 - Ratio()) * W);
+    Draw(m_second, 0, W - x, 0, H, x, 0);
+    Draw(m_first, W - x, W, 0, H, 0, 0);
+}
+
+void CLedAreaScreenPreview::EffectPushRight()
+{
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int d = ToInt(Ratio() * W);
+    Draw(m_second, W - d, W, 0, H, 0, 0);
+    Draw(m_first, 0, W - d, 0, H, d, 0);
+}
+
+void CLedAreaScreenPreview::EffectPushDown()
+{
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int y = ToInt(H * (m_nStep + 1.0) / m_nSteps);
+    Draw(m_first, 0, W, 0, H - y, 0, y);
+    Draw(m_second, 0, W, H - y, H, 0, 0);
+}
+
+void CLedAreaScreenPreview::EffectPushUp()
+{
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int y = ToInt((1.0 - (m_nStep + 1.0) / m_nSteps) * H);
+    Draw(m_second, 0, W, 0, H - y, 0, y);
+    Draw(m_first, 0, W, H - y, H, 0, 0);
+}
+
+void CLedAreaScreenPreview::EffectCurtainUp()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const double f = (m_nStep + 1.0) / m_nSteps;
+    CopyBRows(ToInt((1.0 - f) * m_rcArea.height()), m_rcArea.height());
+}
+
+void CLedAreaScreenPreview::EffectCurtainDown()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const double f = (m_nStep + 1.0) / m_nSteps;
+    CopyBRows(0, ToInt(f * m_rcArea.height()));
+}
+
+void CLedAreaScreenPreview::EffectCurtainLeft()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const double f = (m_nStep + 1.0) / m_nSteps;
+    CopyBColumns(ToInt((1.0 - f) * m_rcArea.width()), m_rcArea.width());
+}
+
+void CLedAreaScreenPreview::EffectCurtainRight()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const double f = (m_nStep + 1.0) / m_nSteps;
+    const int W = m_rcArea.width();
+    CopyBColumns(0, W - ToInt((1.0 - f) * W));
+}
+
+void CLedAreaScreenPreview::EffectOpenHorizontal()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width();
+    const double e = (1.0 - Ratio()) * W;
+    CopyBColumns(ToInt(e / 2), W - ToInt(e / 2));
+}
+
+void CLedAreaScreenPreview::EffectOpenVertical()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int H = m_rcArea.height();
+    const double e = (1.0 - Ratio()) * H;
+    CopyBRows(ToInt(e / 2), H - ToInt(e / 2));
+}
+
+void CLedAreaScreenPreview::EffectCloseHorizontal()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width();
+    const int k = ToInt(Ratio() * W / 2);
+    CopyBColumns(0, k);
+    CopyBColumns(W - k, W);
+}
+
+void CLedAreaScreenPreview::EffectCloseVertical()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int H = m_rcArea.height();
+    const int k = ToInt(Ratio() * H / 2);
+    CopyBRows(0, k);
+    CopyBRows(H - k, H);
+}
+
+void CLedAreaScreenPreview::EffectBlindsRowsDown()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int i = int(m_nStep);
+    for (int j = 0; j < m_rcArea.height() / kBlindsBand; ++j) {
+        CopyBRows(kBlindsBand * j + i, kBlindsBand * j + i + 1);
+    }
+}
+
+void CLedAreaScreenPreview::EffectBlindsColumnsRight()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int i = int(m_nStep);
+    for (int j = 0; j <= m_rcArea.width() / kBlindsBand; ++j) {
+        CopyBColumns(kBlindsBand * j + i, kBlindsBand * j + i + 1);
+    }
+}
+
+void CLedAreaScreenPreview::EffectBlindsRowsUp()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int i = int(m_nStep);
+    for (int j = 0; j <= m_rcArea.height() / kBlindsBand; ++j) {
+        CopyBRows(kBlindsBand * j - i, kBlindsBand * j - i + 1);
+    }
+}
+
+void CLedAreaScreenPreview::EffectBlindsColumnsLeft()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int i = int(m_nStep);
+    for (int j = 1; j <= m_rcArea.width() / kBlindsBand; ++j) {
+        CopyBColumns(kBlindsBand * j - i, kBlindsBand * j - i + 1);
+    }
+}
+
+void CLedAreaScreenPreview::EffectCornerRect(bool fromRight, bool fromBottom)
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const double f = (m_nStep + 1.0) / m_nSteps;
+    const int w = ToInt(f * W);
+    const int v = ToInt(f * H);
+    if (!fromRight && !fromBottom) {
+        CopyB(0, w, 0, v);
+    } else if (fromRight && !fromBottom) {
+        CopyB(ToInt((1.0 - f) * W), W, 0, v);
+    } else if (!fromRight) {
+        CopyB(0, w, ToInt((1.0 - f) * H), H);
+    } else {
+        CopyB(W - w, W, H - v, H);
+    }
+}
+
+void CLedAreaScreenPreview::EffectDiagonal(bool fromRight, bool fromBottom)
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const int f = ToInt(Ratio() * (W + H));
+    for (int k = 0; k <= W && k < f; ++k) {
+        const int m = std::min(H, f - k);
+        const int x = fromRight ? W - k : k;
+        if (fromBottom) {
+            CopyB(x, x + 1, H - m, H);
+        } else {
+            CopyB(x, x + 1, 0, m);
+        }
+    }
+}
+
+void CLedAreaScreenPreview::EffectSlideFromTopLeft()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const double f = (m_nStep + 1.0) / m_nSteps;
+    const int w = ToInt(f * W), v = ToInt(f * H);
+    Draw(m_second, W - w, W, H - v, H, 0, 0);
+}
+
+void CLedAreaScreenPreview::EffectSlideFromTopRight()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const double f = (m_nStep + 1.0) / m_nSteps;
+    const int v = ToInt(f * H);
+    const int x = ToInt((1.0 - f) * W);
+    Draw(m_second, 0, W - x, H - v, H, x, 0);
+}
+
+void CLedAreaScreenPreview::EffectSlideFromBottomLeft()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const double f = (m_nStep + 1.0) / m_nSteps;
+    const int w = ToInt(f * W);
+    const int y = ToInt((1.0 - f) * H);
+    Draw(m_second, W - w, W, 0, H - y, 0, y);
+}
+
+void CLedAreaScreenPreview::EffectSlideFromBottomRight()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const double f = (m_nStep + 1.0) / m_nSteps;
+    const int w = ToInt(f * W), v = ToInt(f * H);
+    Draw(m_second, 0, w, 0, v, W - w, H - v);
+}
+
+void CLedAreaScreenPreview::EffectRectFromCentre()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const double e = 1.0 - Ratio();
+    // Two pixels wider than the shape on each side.
+    CopyB(ToInt(e * W / 2 - 2), W + ToInt(2 - e * W / 2), ToInt(e * H / 2), H - ToInt(e * H / 2));
+}
+
+void CLedAreaScreenPreview::EffectRectToCentre()
+{
+    CopyAWhole();
+    if (m_nStep >= m_nSteps) {
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const double q = Ratio();
+    CopyB(ToInt(q * W / 2), W - ToInt(q * W / 2), ToInt(q * H / 2), H - ToInt(q * H / 2));
+}
+
+void CLedAreaScreenPreview::EffectCrossFromCentre()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const double e = 1.0 - Ratio();
+    CopyBColumns(ToInt(e * W / 2), W - ToInt(e * W / 2));
+    CopyBRows(ToInt(e * H / 2), H - ToInt(e * H / 2));
+}
+
+void CLedAreaScreenPreview::EffectCrossToCentre()
+{
+    CopyAWhole();
+    if (m_nStep >= m_nSteps) {
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const double q = Ratio();
+    CopyBColumns(ToInt(q * W / 2), W - ToInt(q * W / 2));
+    CopyBRows(ToInt(q * H / 2), H - ToInt(q * H / 2));
+}
+
+void CLedAreaScreenPreview::EffectDiamondFromCentre()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const int cx = W / 2, cy = H / 2;
+    const double r = Ratio() * W;
+    const double t = double(H) / W;
+    for (int m = ToInt(r); m >= 0; --m) {
+        const int a = ToInt(t * r - t * m);
+        CopyB(cx + m, cx + m + 1, cy - a, cy + a);
+        CopyB(cx - m, cx - m + 1, cy - a, cy + a);
+    }
+}
+
+void CLedAreaScreenPreview::EffectDiamondToCentre()
+{
+    CopyAWhole();
+    if (m_nStep >= m_nSteps) {
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const int cx = W / 2, cy = H / 2, hw = W / 2, hh = H / 2;
+    const double g = W * (1.0 - Ratio());
+    const int k = hw < g ? hw : ToInt(g);
+    const double t = double(H) / W;
+    for (int m = k; m >= 0; --m) {
+        const int a = std::min(hh, ToInt(g * t - t * m));
+        CopyB(cx + m, cx + m + 1, cy - a, cy + a);
+        CopyB(cx - m, cx - m + 1, cy - a, cy + a);
+    }
+}
+
+void CLedAreaScreenPreview::EffectSweep360(bool clockwise)
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const int cx = W / 2, cy = H / 2, hw = W / 2, hh = H / 2;
+    const double a = Ratio() * kFullTurn;
+    bool crossed = false;
+    for (double boundary : {kQuarterTurn, kHalfTurn, kThreeQuarterTurn}) {
+        crossed = crossed || (m_dPrevAngle < boundary && a >= boundary);
+    }
+    m_dPrevAngle = a;
+    auto w = [hw](int r, double x) { return std::min(hw, ToInt(r * std::tan(x))); };
+    // Quadrants in the order the ray passes them.
+    const QRect topLeft(0, 0, hw, hh), topRight(hw, 0, hw, hh);
+    const QRect bottomLeft(0, hh, hw, hh), bottomRight(hw, hh, hw, hh);
+    auto quadrant = [this](const QRect& q) {
+        CopyB(q.left(), q.left() + q.width(), q.top(), q.top() + q.height());
+    };
+    const QRect& first = clockwise ? topRight : topLeft;
+    const QRect& second = clockwise ? bottomRight : bottomLeft;
+    const QRect& third = clockwise ? bottomLeft : bottomRight;
+
+    if (a < kQuarterTurn) {
+        for (int r = hh; r >= 0; --r) {
+            const int o = w(r, a);
+            clockwise ? CopyB(cx, cx + o, cy - r, cy - r + 1) : CopyB(cx - o, cx, cy - r, cy - r + 1);
+        }
+    } else if (a == kQuarterTurn) {
+        quadrant(first);
+    } else if (a < kHalfTurn) {
+        if (crossed) {
+            quadrant(first);
+        }
+        for (int r = hh; r >= 0; --r) {
+            const int o = w(r, kHalfTurn - a);
+            clockwise ? CopyB(cx + o, cx + hw, cy + r, cy + r + 1) : CopyB(0, hw - o, cy + r, cy + r + 1);
+        }
+    } else if (a == kHalfTurn) {
+        quadrant(second);
+    } else if (a < kThreeQuarterTurn) {
+        if (crossed) {
+            quadrant(second);
+        }
+        for (int r = hh; r >= 0; --r) {
+            const int o = w(r, a - kHalfTurn);
+            clockwise ? CopyB(cx - o, cx, cy + r, cy + r + 1) : CopyB(cx, cx + o, cy + r, cy + r + 1);
+        }
+    } else if (a == kThreeQuarterTurn) {
+        quadrant(third);
+    } else if (a < kFullTurn) {
+        if (crossed) {
+            quadrant(third);
+        }
+        for (int r = hh; r >= 0; --r) {
+            const int o = w(r, kFullTurn - a);
+            clockwise ? CopyB(0, hw - o, cy - r, cy - r + 1) : CopyB(cx + o, cx + hw, cy - r, cy - r + 1);
+        }
+    }
+}
+
+void CLedAreaScreenPreview::EffectSweep180(bool clockwise)
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const int cx = W / 2, cy = H / 2, hw = W / 2, hh = H / 2;
+    const double a = Ratio() * kHalfTurn;
+    const bool crossed = m_dPrevAngle < kQuarterTurn && a >= kQuarterTurn;
+    m_dPrevAngle = a;
+    auto w = [hw](int r, double x) { return std::min(hw, ToInt(r * std::tan(x))); };
+    auto quadrants = [&] {
+        if (clockwise) {
+            CopyB(hw, 2 * hw, 0, hh);
+            CopyB(0, hw, hh, 2 * hh);
+        } else {
+            CopyB(0, hw, 0, hh);
+            CopyB(hw, 2 * hw, hh, 2 * hh);
+        }
+    };
+    if (a < kQuarterTurn) {
+        for (int r = hh; r >= 0; --r) {
+            const int o = w(r, a);
+            const int yu = cy - r, yd = cy + r;
+            if (clockwise) {
+                CopyB(cx, cx + o, yu, yu + 1);
+                CopyB(cx - o, cx, yd, yd + 1);
+            } else {
+                CopyB(cx - o, cx, yu, yu + 1);
+                CopyB(cx, cx + o, yd, yd + 1);
+            }
+        }
+    } else if (a == kQuarterTurn) {
+        quadrants();
+    } else {
+        if (crossed) {
+            quadrants();
+        }
+        for (int r = hh; r >= 0; --r) {
+            const int o = w(r, kHalfTurn - a);
+            const int yu = cy - r, yd = cy + r;
+            if (clockwise) {
+                CopyB(cx + o, cx + hw, yd, yd + 1);
+                CopyB(0, hw - o, yu, yu + 1);
+            } else {
+                CopyB(0, hw - o, yd, yd + 1);
+                CopyB(cx + o, cx + hw, yu, yu + 1);
+            }
+        }
+    }
+}
+
+void CLedAreaScreenPreview::EffectSweep90(bool clockwise)
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const int cx = W / 2, cy = H / 2, hw = W / 2, hh = H / 2;
+    const double d = std::tan(Ratio() * kHalfTurn * 0.5);
+    // At the first step the wedge has no width: nothing is drawn (k / d has no value there).
+    if (!(d > 0.0)) {
+        return;
+    }
+    // The leading column runs on the side the wedge turns to.
+    const int lead = clockwise ? 1 : -1;
+    const int kLast = std::min(hw, ToInt(d * hh));
+    for (int k = 0; k <= kLast; ++k) {
+        const int g = ToInt(k / d);
+        const int len = hh - g;
+        const int xa = cx + lead * k, xb = cx - lead * k;
+        CopyB(xa, xa + 1, 0, len);
+        CopyB(xb, xb + 1, cy + g, cy + g + len);
+    }
+    for (int k = 0; k < hw; ++k) {
+        const int len2 = std::min(hh, ToInt(d * k));
+        const int xa = cx + lead * k, xb = cx - lead * k;
+        CopyB(xa, xa + 1, cy, cy + len2);
+        CopyB(xb, xb + 1, cy - len2, cy);
+    }
+}
+
+void CLedAreaScreenPreview::EffectFanVertical()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    CopyBWhole();
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const int p = (W + 1) / 2, q = (H + 1) / 2;
+    const int i = int(m_nStep);
+    if (i < p) {
+        FillBlackPolygons(QPolygon({{p - i, 0}, {0, 0}, {0, H}, {p - i, H}, {p, q}}),
+                          QPolygon({{p + i, 0}, {W, 0}, {W, H}, {p + i, H}, {p, q}}));
+    } else {
+        FillBlackPolygons(QPolygon({{0, i - p}, {p, q}, {0, p + H - i}}),
+                          QPolygon({{W, i - p}, {p, q}, {W, p + H - i}}));
+    }
+}
+
+void CLedAreaScreenPreview::EffectFanHorizontal()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    CopyBWhole();
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const int p = (W + 1) / 2, q = (H + 1) / 2;
+    const int i = int(m_nStep);
+    if (i < q) {
+        FillBlackPolygons(QPolygon({{0, q - i}, {0, 0}, {W, 0}, {W, q - i}, {p, q}}),
+                          QPolygon({{0, q + i}, {0, H}, {W, H}, {W, q + i}, {p, q}}));
+    } else {
+        FillBlackPolygons(QPolygon({{i - q, 0}, {p, q}, {q + W - i, 0}}),
+                          QPolygon({{i - q, H}, {p, q}, {q + W - i, H}}));
+    }
+}
+
+void CLedAreaScreenPreview::EffectLaserUp()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const int src = H - int(m_nStep);
+    if (src < 0 || src >= H) {
+        return;
+    }
+    for (int y = 0; y <= src; ++y) {
+        Draw(m_second, 0, W, src, src + 1, 0, y);
+    }
+}
+
+void CLedAreaScreenPreview::EffectLaserDown()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const int src = int(m_nStep);
+    if (src >= H) {
+        return;
+    }
+    for (int y = src; y <= H; ++y) {
+        Draw(m_second, 0, W, src, src + 1, 0, y);
+    }
+}
+
+void CLedAreaScreenPreview::EffectLaserLeft()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const int src = W - int(m_nStep);
+    if (src < 0 || src >= W) {
+        return;
+    }
+    for (int x = 0; x <= src; ++x) {
+        Draw(m_second, src, src + 1, 0, H, x, 0);
+    }
+}
+
+void CLedAreaScreenPreview::EffectLaserRight()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const int src = int(m_nStep);
+    if (src >= W) {
+        return;
+    }
+    for (int x = src; x <= W; ++x) {
+        Draw(m_second, src, src + 1, 0, H, x, 0);
+    }
+}
+
+void CLedAreaScreenPreview::EffectInterleave()
+{
+    const int s = int(m_nStep);
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    int x = W - s;
+    for (int k = s; k > 0; k -= 2) {
+        const int fromRight = k + W - s + 1;
+        Draw(m_second, fromRight, fromRight + 1, 0, H, k - 1, 0);
+        Draw(m_second, s - k, s - k + 1, 0, H, x, 0);
+        x += 2;
+    }
+}
+
+// Piling: falling material moves down two rows per step; once the first pieces land, the rows above
+// the settled height keep falling and every third step settles two more rows of B at the bottom.
+void CLedAreaScreenPreview::SettleRowsDown()
+{
+    const int H = m_rcArea.height();
+    const unsigned c = m_nCount;
+    // Unsigned as the cards compute it: below two rows the first branch always applies.
+    if (c < static_cast<unsigned>(H / 2 - 1)) {
+        MoveRows(0, int(2 * c + 2), 2);
+    } else {
+        MoveRows(0, H - m_nPile - 1, 2);
+        if (c % 3 == 0) {
+            CopyBRows(H - m_nPile - 1, H - m_nPile + 1);
+            m_nPile += 2;
+        }
+    }
+    if (m_nPile >= H) {
+        CopyBRows(0, 2);
+    }
+}
+
+void CLedAreaScreenPreview::SettleRowsUp()
+{
+    const int H = m_rcArea.height();
+    const unsigned c = m_nCount;
+    if (c < unsigned(H / 2)) {
+        MoveRows(2, H, 0);
+    } else {
+        MoveRows(m_nPile + 2, H, m_nPile);
+        if (c % 3 == 0) {
+            CopyBRows(m_nPile, m_nPile + 2);
+            m_nPile += 2;
+        }
+    }
+    if (m_nPile >= H - 2) {
+        CopyBRows(H - 2, H);
+    }
+}
+
+void CLedAreaScreenPreview::EffectSnow()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const unsigned c = m_nCount;
+    FillBlackRows(0, 2);
+    const int s = H - int(c / 2);
+    for (int x = (c & 1) ? 2 : 0; x < W; x += 4) {
+        Draw(m_second, x, x + 1, s, s + 1, x, 0);
+        Draw(m_second, x + 1, x + 2, s, s + 1, x + 1, 1);
+    }
+    SettleRowsDown();
+}
+
+void CLedAreaScreenPreview::EffectBubbles()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const unsigned c = m_nCount;
+    FillBlackRows(H - 2, H);
+    const int s = int(c / 2);
+    for (int x = (c & 1) ? 2 : 0; x < W; x += 4) {
+        Draw(m_second, x, x + 1, s, s + 1, x, H - 2);
+        Draw(m_second, x + 1, x + 2, s, s + 1, x + 1, H - 1);
+    }
+    SettleRowsUp();
+}
+
+void CLedAreaScreenPreview::EffectRowsRise()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const int s = int(m_nCount / 2);
+    Draw(m_second, 0, W, s, s + 1, 0, H - 2);
+    Draw(m_second, 0, W, s + 1, s + 2, 0, H - 1);
+    SettleRowsUp();
+}
+
+void CLedAreaScreenPreview::EffectRowsFall()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const int s = H - int(m_nCount / 2);
+    FillBlackRows(0, 2);
+    Draw(m_second, 0, W, s, s + 1, 0, 0);
+    Draw(m_second, 0, W, s + 1, s + 2, 0, 1);
+    SettleRowsDown();
+}
+
+void CLedAreaScreenPreview::EffectColumnsLeft()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const unsigned c = m_nCount;
+    const int s = int(c / 2);
+    Draw(m_second, s, s + 1, 0, H, W - 2, 0);
+    Draw(m_second, s, s + 1, 0, H, W - 1, 0);
+    if (c < unsigned(W / 2)) {
+        MoveColumns(2, W, 0);
+    } else {
+        MoveColumns(m_nPile + 2, W, m_nPile);
+        if (c % 3 == 0) {
+            CopyBColumns(m_nPile, m_nPile + 2);
+            m_nPile += 2;
+        }
+    }
+    if (m_nPile >= W - 2) {
+        CopyBColumns(W - 2, W);
+    }
+}
+
+void CLedAreaScreenPreview::EffectColumnsRight()
+{
+    if (m_nStep >= m_nSteps) {
+        CopyBWhole();
+        return;
+    }
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const unsigned c = m_nCount;
+    const int s = W - int(c / 2) - 1;
+    Draw(m_second, s, s + 1, 0, H, 0, 0);
+    Draw(m_second, s, s + 1, 0, H, 1, 0);
+    if (c < unsigned(W / 2)) {
+        MoveColumns(0, W - 2, 2);
+    } else {
+        MoveColumns(0, W - m_nPile - 2, 2);
+        if (c % 3 == 0) {
+            CopyBColumns(W - m_nPile - 2, W - m_nPile);
+            m_nPile += 2;
+        }
+    }
+    if (m_nPile >= W - 2) {
+        CopyBColumns(0, 2);
+    }
+}
