@@ -175,6 +175,18 @@ QImage PreparePicture(const QImage* src, int width, int height)
     return img;
 }
 
+// Fills n pixels with one colour: a few stores, then doubling block copies, which run at copy speed.
+void FillPixels(QRgb* row, int n, QRgb colour)
+{
+    const int seed = std::min(n, 16);
+    std::fill(row, row + seed, colour);
+    for (int done = seed; done < n;) {
+        const int chunk = std::min(done, n - done);
+        std::memcpy(row + done, row, size_t(chunk) * 4);
+        done += chunk;
+    }
+}
+
 } // namespace
 
 CLedAreaScreenPreview::CLedAreaScreenPreview() : m_clock(SteadyMs)
@@ -224,9 +236,8 @@ bool CLedAreaScreenPreview::Init(const QImage* first, const QImage* second, int 
     }
     m_first = PreparePicture(first, width, height);
     m_second = PreparePicture(second, width, height);
-    m_out = QImage(width, height, QImage::Format_RGB32);
     m_work = m_first.copy();
-    if (m_first.isNull() || m_second.isNull() || m_out.isNull() || m_work.isNull()) {
+    if (m_first.isNull() || m_second.isNull() || m_work.isNull()) {
         FreeWorkObjects(false);
         return false;
     }
@@ -274,7 +285,6 @@ void CLedAreaScreenPreview::Step()
         m_lastTimedStepMs = m_clock();
     }
     m_bLastStepTimed = timed;
-    std::memcpy(m_out.bits(), m_work.constBits(), size_t(m_work.sizeInBytes()));
     m_bFrameReady = true;
 }
 
@@ -282,6 +292,7 @@ bool CLedAreaScreenPreview::Paint(QImage& target, const QRect& dest)
 {
     bool drew = false;
     if (m_bFrameReady) {
+        const QImage& frame = Output();
         const int W = m_rcArea.width();
         const int H = m_rcArea.height();
         const QRect clip = dest.intersected(target.rect());
@@ -289,7 +300,7 @@ bool CLedAreaScreenPreview::Paint(QImage& target, const QRect& dest)
             const bool exact = dest.width() == W && dest.height() == H;
             for (int y = clip.top(); y <= clip.bottom(); ++y) {
                 const int sy = exact ? y - dest.top() : int(std::int64_t(y - dest.top()) * H / dest.height());
-                const auto* src = reinterpret_cast<const QRgb*>(m_out.constScanLine(sy));
+                const auto* src = reinterpret_cast<const QRgb*>(frame.constScanLine(sy));
                 auto* dst = reinterpret_cast<QRgb*>(target.scanLine(y));
                 if (exact) {
                     std::memcpy(dst + clip.left(), src + (clip.left() - dest.left()),
@@ -303,7 +314,7 @@ bool CLedAreaScreenPreview::Paint(QImage& target, const QRect& dest)
             }
         } else if (!clip.isEmpty()) {
             QPainter painter(&target);
-            painter.drawImage(dest, m_out);
+            painter.drawImage(dest, frame);
         }
         m_bFrameReady = false;
         drew = true;
@@ -334,6 +345,9 @@ bool CLedAreaScreenPreview::Paint(QImage& target, const QRect& dest)
 
 void CLedAreaScreenPreview::FreeWorkObjects(bool keepOutput)
 {
+    if (keepOutput && !m_work.isNull()) {
+        m_out = m_work;
+    }
     m_first = QImage();
     m_second = QImage();
     m_work = QImage();
@@ -379,13 +393,24 @@ void CLedAreaScreenPreview::Draw(const QImage& src, int sx0, int sx1, int sy0, i
     if (w <= 0 || h <= 0) {
         return;
     }
+    QRgb* dstBase = reinterpret_cast<QRgb*>(m_work.bits());
+    const QRgb* srcBase = reinterpret_cast<const QRgb*>(src.constBits());
+    const qsizetype dstStride = m_work.bytesPerLine() / 4;
+    const qsizetype srcStride = src.bytesPerLine() / 4;
+    QRgb* dst = dstBase + dy * dstStride + dx;
+    const QRgb* from = srcBase + sy0 * srcStride + sx0;
+    if (w == 1 && srcBase != dstBase) {
+        // Single columns are the common case of the column-wise routines.
+        for (int r = 0; r < h; ++r, dst += dstStride, from += srcStride) {
+            *dst = *from;
+        }
+        return;
+    }
     // Within the canvas itself, rows moving down are copied from the bottom up.
-    const bool upwards = &src == &m_work && dy > sy0;
+    const bool upwards = srcBase == dstBase && dy > sy0;
     for (int r = 0; r < h; ++r) {
         const int row = upwards ? h - 1 - r : r;
-        auto* dst = reinterpret_cast<QRgb*>(m_work.scanLine(dy + row)) + dx;
-        const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(sy0 + row)) + sx0;
-        std::memmove(dst, from, size_t(w) * 4);
+        std::memmove(dst + row * dstStride, from + row * srcStride, size_t(w) * 4);
     }
 }
 
@@ -418,7 +443,7 @@ void CLedAreaScreenPreview::FillBlackRows(int y0, int y1)
 {
     for (int y = std::max(0, y0); y < std::min(y1, m_work.height()); ++y) {
         auto* row = reinterpret_cast<QRgb*>(m_work.scanLine(y));
-        std::fill(row, row + m_work.width(), kBlack);
+        FillPixels(row, m_work.width(), kBlack);
     }
 }
 
@@ -740,13 +765,15 @@ void CLedAreaScreenPreview::EffectDiagonal(bool fromRight, bool fromBottom)
     }
     const int W = m_rcArea.width(), H = m_rcArea.height();
     const int f = ToInt(Ratio() * (W + H));
-    for (int k = 0; k <= W && k < f; ++k) {
-        const int m = std::min(H, f - k);
-        const int x = fromRight ? W - k : k;
-        if (fromBottom) {
-            CopyB(x, x + 1, H - m, H);
+    // Column k (k <= W, k < f) gets min(H, f - k) rows from its edge, so the row at distance y from
+    // the edge holds the columns k < f - y: one span per row.
+    for (int y = 0; y < H; ++y) {
+        const int span = std::clamp(f - y, 0, W + 1);
+        const int row = fromBottom ? H - 1 - y : y;
+        if (fromRight) {
+            CopyB(W - span + 1, W + 1, row, row + 1);
         } else {
-            CopyB(x, x + 1, 0, m);
+            CopyB(0, span, row, row + 1);
         }
     }
 }
@@ -854,15 +881,15 @@ void CLedAreaScreenPreview::EffectDiamondFromCentre()
         CopyBWhole();
         return;
     }
-    const int W = m_rcArea.width(), H = m_rcArea.height();
-    const int cx = W / 2, cy = H / 2;
+    const int W = m_rcArea.width();
     const double r = Ratio() * W;
-    const double t = double(H) / W;
-    for (int m = ToInt(r); m >= 0; --m) {
-        const int a = ToInt(t * r - t * m);
-        CopyB(cx + m, cx + m + 1, cy - a, cy + a);
-        CopyB(cx - m, cx - m + 1, cy - a, cy + a);
+    const double t = double(m_rcArea.height()) / W;
+    // Columns cx + m and cx - m get rows [cy - a, cy + a) with a = trunc(t*r - t*m), m = trunc(r) ... 0.
+    m_halfHeights.clear();
+    for (int m = 0; m <= ToInt(r); ++m) {
+        m_halfHeights.push_back(ToInt(t * r - t * m));
     }
+    CopyBDiamond();
 }
 
 void CLedAreaScreenPreview::EffectDiamondToCentre()
@@ -872,14 +899,32 @@ void CLedAreaScreenPreview::EffectDiamondToCentre()
         return;
     }
     const int W = m_rcArea.width(), H = m_rcArea.height();
-    const int cx = W / 2, cy = H / 2, hw = W / 2, hh = H / 2;
+    const int hw = W / 2, hh = H / 2;
     const double g = W * (1.0 - Ratio());
     const int k = hw < g ? hw : ToInt(g);
     const double t = double(H) / W;
-    for (int m = k; m >= 0; --m) {
-        const int a = std::min(hh, ToInt(g * t - t * m));
-        CopyB(cx + m, cx + m + 1, cy - a, cy + a);
-        CopyB(cx - m, cx - m + 1, cy - a, cy + a);
+    // Columns cx + m and cx - m get rows [cy - a, cy + a) with a = min(hh, trunc(g*t - t*m)), m = k ... 0.
+    m_halfHeights.clear();
+    for (int m = 0; m <= k; ++m) {
+        m_halfHeights.push_back(std::min(hh, ToInt(g * t - t * m)));
+    }
+    CopyBDiamond();
+}
+
+// The half heights shrink away from the centre column, so each row holds one centred span: the
+// columns whose half height reaches that row.
+void CLedAreaScreenPreview::CopyBDiamond()
+{
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    const int cx = W / 2, cy = H / 2;
+    for (int y = 0; y < H; ++y) {
+        const int need = y < cy ? cy - y : y - cy + 1;
+        const auto end = std::partition_point(m_halfHeights.begin(), m_halfHeights.end(),
+                                              [need](int a) { return a >= need; });
+        const int reach = int(end - m_halfHeights.begin());
+        if (reach > 0) {
+            CopyB(cx - reach + 1, cx + reach, y, y + 1);
+        }
     }
 }
 
@@ -1012,21 +1057,46 @@ void CLedAreaScreenPreview::EffectSweep90(bool clockwise)
     if (!(d > 0.0)) {
         return;
     }
-    // The leading column runs on the side the wedge turns to.
+    // First loop, k = 0 ... min(hw, trunc(d*hh)): g = trunc(k/d); the leading column cx + lead*k gets
+    // rows [0, hh - g), the trailing column cx - lead*k rows [cy + g, cy + hh). Second loop,
+    // k = 0 ... hw - 1: len2 = min(hh, trunc(d*k)); the leading column gets rows [cy, cy + len2), the
+    // trailing one rows [cy - len2, cy). g and len2 grow with k, so every row takes one span of k
+    // from each part, found by bisection.
     const int lead = clockwise ? 1 : -1;
     const int kLast = std::min(hw, ToInt(d * hh));
+    m_halfHeights.clear();
     for (int k = 0; k <= kLast; ++k) {
-        const int g = ToInt(k / d);
-        const int len = hh - g;
-        const int xa = cx + lead * k, xb = cx - lead * k;
-        CopyB(xa, xa + 1, 0, len);
-        CopyB(xb, xb + 1, cy + g, cy + g + len);
+        m_halfHeights.push_back(ToInt(k / d));
     }
+    m_spans.clear();
     for (int k = 0; k < hw; ++k) {
-        const int len2 = std::min(hh, ToInt(d * k));
-        const int xa = cx + lead * k, xb = cx - lead * k;
-        CopyB(xa, xa + 1, cy, cy + len2);
-        CopyB(xb, xb + 1, cy - len2, cy);
+        m_spans.push_back(std::min(hh, ToInt(d * k)));
+    }
+    // Columns cx + side*k for k in [k0, k1) of row y.
+    auto copySpan = [&](int y, int side, int k0, int k1) {
+        if (k1 <= k0) {
+            return;
+        }
+        if (side > 0) {
+            CopyB(cx + k0, cx + k1, y, y + 1);
+        } else {
+            CopyB(cx - k1 + 1, cx - k0 + 1, y, y + 1);
+        }
+    };
+    const auto gs = m_halfHeights.begin(), ge = m_halfHeights.end();
+    const auto ls = m_spans.begin(), le = m_spans.end();
+    for (int y = 0; y < H; ++y) {
+        if (y < cy) {
+            // Leading column above the centre: hh - g > y.
+            copySpan(y, lead, 0, int(std::partition_point(gs, ge, [&](int g) { return hh - g > y; }) - gs));
+            // Trailing column above the centre: len2 >= cy - y.
+            copySpan(y, -lead, int(std::partition_point(ls, le, [&](int l) { return l < cy - y; }) - ls), hw);
+        } else if (y < cy + hh) {
+            // Trailing column below the centre: g <= y - cy.
+            copySpan(y, -lead, 0, int(std::partition_point(gs, ge, [&](int g) { return g <= y - cy; }) - gs));
+            // Leading column below the centre: len2 > y - cy.
+            copySpan(y, lead, int(std::partition_point(ls, le, [&](int l) { return l <= y - cy; }) - ls), hw);
+        }
     }
 }
 
@@ -1111,8 +1181,10 @@ void CLedAreaScreenPreview::EffectLaserLeft()
     if (src < 0 || src >= W) {
         return;
     }
-    for (int x = 0; x <= src; ++x) {
-        Draw(m_second, src, src + 1, 0, H, x, 0);
+    // Column src of B smeared over columns 0 ... src.
+    for (int y = 0; y < H; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(m_work.scanLine(y));
+        FillPixels(row, src + 1, reinterpret_cast<const QRgb*>(m_second.constScanLine(y))[src]);
     }
 }
 
@@ -1127,8 +1199,10 @@ void CLedAreaScreenPreview::EffectLaserRight()
     if (src >= W) {
         return;
     }
-    for (int x = src; x <= W; ++x) {
-        Draw(m_second, src, src + 1, 0, H, x, 0);
+    // Column src of B smeared over columns src ... W - 1.
+    for (int y = 0; y < H; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(m_work.scanLine(y));
+        FillPixels(row + src, W - src, reinterpret_cast<const QRgb*>(m_second.constScanLine(y))[src]);
     }
 }
 

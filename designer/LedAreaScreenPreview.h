@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // The drawing routines; each one performs one step of its effect on the canvas.
 enum class EntryRoutine : std::uint8_t
@@ -100,7 +101,7 @@ public:
     // Starts the effect and runs its first step; refused numbers (and a Start without a prepared
     // transition) change nothing and return false.
     bool Start(int effect, int steps);
-    // One step of the running effect: draws on the canvas and copies it to the output frame.
+    // One step of the running effect: draws on the canvas, which is the frame the next Paint shows.
     void Step();
     // One timer tick: shows the waiting frame in dest of target (stretched by nearest neighbour when
     // dest has another size) and composes the next one, or ends the transition after its last frame.
@@ -117,9 +118,11 @@ public:
     unsigned StepIndex() const { return m_nStep; }
     unsigned Steps() const { return m_nSteps; }
     QRect Area() const { return m_rcArea; }
-    // The canvas the routines draw on and the output frame; null images when no transition is prepared.
+    // The canvas the routines draw on; null when no transition is prepared.
     const QImage& Canvas() const { return m_work; }
-    const QImage& Output() const { return m_out; }
+    // The frame the next Paint shows: the canvas as the last step left it (the canvas is only drawn
+    // by Step, so it needs no second copy), or the frame kept by FreeWorkObjects(true).
+    const QImage& Output() const { return m_work.isNull() ? m_out : m_work; }
 
 private:
     void RunRoutine(EntryRoutine routine);
@@ -135,6 +138,7 @@ private:
     void FillBlackRows(int y0, int y1);
     void MoveRows(int y0, int y1, int toY);
     void MoveColumns(int x0, int x1, int toX);
+    void CopyBDiamond();
     void FillBlackPolygons(const QPolygon& first, const QPolygon& second);
     double Ratio() const;
 
@@ -194,7 +198,7 @@ private:
     QRect m_rcArea;
     unsigned m_nSteps = 0;
     QImage m_first;  // A
-    QImage m_out;    // D
+    QImage m_out;    // D, kept only by FreeWorkObjects(true)
     QImage m_work;   // C
     QImage m_second; // B
     unsigned m_nStep = 0;
@@ -202,6 +206,9 @@ private:
     unsigned m_nCount = 0;
     // Angle of the previous sweep step; each engine keeps its own, reset at every Start.
     double m_dPrevAngle = 0.0;
+    // Per-column extents of the shape routines, kept to avoid an allocation per step.
+    std::vector<int> m_halfHeights;
+    std::vector<int> m_spans;
     // The blinds pace: time of the last timed step, and a step that waits for its time.
     Clock m_clock;
     std::int64_t m_lastTimedStepMs = 0;

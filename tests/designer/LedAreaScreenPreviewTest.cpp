@@ -695,3 +695,28 @@ TEST(LedAreaScreenPreview, PagesOfAnotherSizeAreTakenFromTheirTopLeftCorner)
 }
 
 } // namespace
+
+namespace {
+
+// With the page first and black second, a ToCentre routine uncovers the page from the edges inwards.
+TEST(LedAreaScreenPreview, ToCentreWithBlackSecondUncoversThePageFromTheEdges)
+{
+    const QImage page = Page(16, 8, A);
+    CLedAreaScreenPreview engine;
+    engine.SetSeries(0);
+    ASSERT_TRUE(engine.Init(&page, nullptr, 16, 8));
+    ASSERT_TRUE(engine.Start(46, 4));
+    engine.Step(); // q = 1/4: black cross of columns [2, 14) and rows [1, 7)
+    EXPECT_EQ(engine.Canvas().pixel(1, 0), A(1, 0));
+    EXPECT_EQ(engine.Canvas().pixel(2, 0), K);
+    EXPECT_EQ(engine.Canvas().pixel(0, 1), K);
+    engine.Step();
+    engine.Step(); // q = 3/4: columns [6, 10) and rows [3, 5)
+    EXPECT_EQ(engine.Canvas().pixel(5, 2), A(5, 2));
+    EXPECT_EQ(engine.Canvas().pixel(6, 2), K);
+    EXPECT_EQ(engine.Canvas().pixel(0, 3), K);
+    engine.Step();
+    EXPECT_EQ(engine.Canvas(), page);
+}
+
+} // namespace

@@ -1,0 +1,1 @@
+korv_add_bench(designer_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/DesignerBench.cpp LIBS korv_designer_engine)
