@@ -209,6 +209,11 @@ EntryRoutine CLedAreaScreenPreview::RoutineFor(int series, int effect)
     return EntryRoutine::ShowAtOnce;
 }
 
+bool CLedAreaScreenPreview::EndsOnFirstPicture(EntryRoutine routine)
+{
+    return routine == R::RectToCentre || routine == R::CrossToCentre || routine == R::DiamondToCentre;
+}
+
 bool CLedAreaScreenPreview::IsAccepted(int series, int effect)
 {
     return effect >= 1 && effect <= (series == 0 ? kLastAcceptedSeries0 : kLastAcceptedSeries12);
@@ -296,7 +301,10 @@ bool CLedAreaScreenPreview::Paint(QImage& target, const QRect& dest)
         const int W = m_rcArea.width();
         const int H = m_rcArea.height();
         const QRect clip = dest.intersected(target.rect());
-        if (!clip.isEmpty() && target.depth() == 32) {
+        const QImage::Format format = target.format();
+        const bool direct = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                            format == QImage::Format_ARGB32_Premultiplied;
+        if (!clip.isEmpty() && direct) {
             const bool exact = dest.width() == W && dest.height() == H;
             for (int y = clip.top(); y <= clip.bottom(); ++y) {
                 const int sy = exact ? y - dest.top() : int(std::int64_t(y - dest.top()) * H / dest.height());
@@ -313,6 +321,7 @@ bool CLedAreaScreenPreview::Paint(QImage& target, const QRect& dest)
                 }
             }
         } else if (!clip.isEmpty()) {
+            // Other pixel layouts go through the painter, still without smoothing.
             QPainter painter(&target);
             painter.drawImage(dest, frame);
         }

@@ -88,6 +88,8 @@ public:
     // the list of series 1 and 2), and whether Start accepts the number on that series.
     static EntryRoutine RoutineFor(int series, int effect);
     static bool IsAccepted(int series, int effect);
+    // The ToCentre routines end on the first picture instead of the second.
+    static bool EndsOnFirstPicture(EntryRoutine routine);
     // Highest number with an entry in the series' table.
     static int LastTableEntry(int series);
 
