@@ -15,13 +15,9 @@ enum
 constexpr COLORREF ColorIndexToRgb(unsigned index)
 {
     switch (index) {
-    case COLORIDX_GREEN:
-        return RGB(0, 255, 0);
-    case COLORIDX_YELLOW:
-        return RGB(255, 255, 0);
-    case COLORIDX_BLACK:
-        return RGB(0, 0, 0);
-    default:
-        return RGB(255, 0, 0);
+    case COLORIDX_GREEN: return RGB(0, 255, 0);
+    case COLORIDX_YELLOW: return RGB(255, 255, 0);
+    case COLORIDX_BLACK: return RGB(0, 0, 0);
+    default: return RGB(255, 0, 0);
     }
 }

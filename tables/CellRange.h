@@ -27,8 +27,8 @@ public:
     }
     bool Intersects(const CCellRange& o) const
     {
-        return IsValid() && o.IsValid() && minRow <= o.maxRow && o.minRow <= maxRow &&
-               minCol <= o.maxCol && o.minCol <= maxCol;
+        return IsValid() && o.IsValid() && minRow <= o.maxRow && o.minRow <= maxRow && minCol <= o.maxCol &&
+               o.minCol <= maxCol;
     }
     CCellID GetTopLeft() const { return CCellID(minRow, minCol); }
     bool operator==(const CCellRange& o) const

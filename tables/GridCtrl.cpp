@@ -16,8 +16,8 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
       m_cellFixedRowDefault(std::make_unique<CGridDefaultCell>()),
       m_cellCornerDefault(std::make_unique<CGridDefaultCell>())
 {
-    for (CGridDefaultCell* def :
-         {m_cellDefault.get(), m_cellFixedColDefault.get(), m_cellFixedRowDefault.get(), m_cellCornerDefault.get()}) {
+    for (CGridDefaultCell* def : {m_cellDefault.get(), m_cellFixedColDefault.get(),
+                                  m_cellFixedRowDefault.get(), m_cellCornerDefault.get()}) {
         def->SetGrid(this);
         def->SetTextClr(m_crWindowText);
         def->SetBackClr(def == m_cellDefault.get() ? m_crWindowColor : m_cr3DFace);
@@ -814,8 +814,8 @@ void CGridCtrl::SetRedraw(bool allow)
 
 void CGridCtrl::OnSysColorChange(COLORREF windowText, COLORREF window, COLORREF face, COLORREF shadow)
 {
-    for (CGridDefaultCell* def : {m_cellDefault.get(), m_cellFixedColDefault.get(), m_cellFixedRowDefault.get(),
-                                  m_cellCornerDefault.get()}) {
+    for (CGridDefaultCell* def : {m_cellDefault.get(), m_cellFixedColDefault.get(),
+                                  m_cellFixedRowDefault.get(), m_cellCornerDefault.get()}) {
         if (def->GetTextClr() == m_crWindowText)
             def->SetTextClr(windowText);
         if (def->GetBackClr() == m_crWindowColor)

@@ -114,7 +114,10 @@ public:
     // ---- cells
     CGridCellBase* GetCell(int nRow, int nCol) const;
     CGridDefaultCell* GetDefaultCell(bool bFixedRow, bool bFixedCol) const;
-    bool IsValid(int nRow, int nCol) const { return nRow >= 0 && nRow < m_nRows && nCol >= 0 && nCol < m_nCols; }
+    bool IsValid(int nRow, int nCol) const
+    {
+        return nRow >= 0 && nRow < m_nRows && nCol >= 0 && nCol < m_nCols;
+    }
     bool IsValid(const CCellID& cell) const { return IsValid(cell.row, cell.col); }
     bool IsValid(const CCellRange& range) const;
     QString GetItemText(int nRow, int nCol) const;
@@ -191,7 +194,7 @@ public:
     void Refresh() const;
     void ResetScrollBars() const;
 
-    int m_nAutoSizeStyle = 3;   // bit 0 the fixed rows, bit 1 the others
+    int m_nAutoSizeStyle = 3;     // bit 0 the fixed rows, bit 1 the others
     int m_nRowsPerWheelNotch = 3; // -1: a page per notch
 
     // ---- the table's page settings (stored in the file, read by the page rendering)

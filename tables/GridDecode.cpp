@@ -14,7 +14,8 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr uint8_t NONANTIALIASED_QUALITY = 3;
 } // namespace
 
-CGridDecode::CGridDecode() : m_pToBmp(std::make_unique<CGridToBmp>()) {}
+CGridDecode::CGridDecode() : m_pToBmp(std::make_unique<CGridToBmp>())
+{}
 
 CGridDecode::~CGridDecode() = default;
 

@@ -72,7 +72,8 @@ void CGridCtrl::WriteGrid(CArchive& ar) const
     }
     ar << merges;
     for (const CCellRange& range : GetMergedRanges())
-        ar << int32_t(range.minRow) << int32_t(range.minCol) << int32_t(range.maxRow) << int32_t(range.maxCol);
+        ar << int32_t(range.minRow) << int32_t(range.minCol) << int32_t(range.maxRow)
+           << int32_t(range.maxCol);
 }
 
 bool CGridCtrl::ReadGrid(CArchive& ar)
@@ -92,9 +93,13 @@ bool CGridCtrl::ReadGrid(CArchive& ar)
     if (cols < 0 || rows < 0 || cols > kMaxCols || rows > kMaxRows)
         Refuse(QStringLiteral("table of %1 columns and %2 rows").arg(cols).arg(rows));
     // Every row needs its height and its cell records; the merge count follows.
-    const qint64 least = qint64(rows) * (4 + qint64(cols) * kMinCellRecord) + (rows > 0 ? 4 * qint64(cols) : 0) + 4;
+    const qint64 least =
+        qint64(rows) * (4 + qint64(cols) * kMinCellRecord) + (rows > 0 ? 4 * qint64(cols) : 0) + 4;
     if (least > ar.BytesLeft())
-        Refuse(QStringLiteral("%1 x %2 cells do not fit in the %3 bytes left").arg(rows).arg(cols).arg(ar.BytesLeft()));
+        Refuse(QStringLiteral("%1 x %2 cells do not fit in the %3 bytes left")
+                   .arg(rows)
+                   .arg(cols)
+                   .arg(ar.BytesLeft()));
 
     for (int r = 0; r < rows; ++r) {
         const int32_t height = ReadInt(ar);
@@ -130,7 +135,9 @@ bool CGridCtrl::ReadGrid(CArchive& ar)
 
     const int32_t merges = ReadInt(ar);
     if (merges < 0 || qint64(merges) * 16 > ar.BytesLeft())
-        Refuse(QStringLiteral("%1 merged blocks do not fit in the %2 bytes left").arg(merges).arg(ar.BytesLeft()));
+        Refuse(QStringLiteral("%1 merged blocks do not fit in the %2 bytes left")
+                   .arg(merges)
+                   .arg(ar.BytesLeft()));
     for (int i = 0; i < merges; ++i) {
         int32_t v[4];
         for (int32_t& x : v)

@@ -16,10 +16,9 @@ CGridView::CGridView(CGridCtrl* grid, QWidget* parent) : QAbstractScrollArea(par
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent); // OnDraw paints every pixel
     const QPalette pal = palette();
-    m_pGrid->OnSysColorChange(QColorToColorRef(pal.color(QPalette::WindowText)),
-                              QColorToColorRef(pal.color(QPalette::Base)),
-                              QColorToColorRef(pal.color(QPalette::Button)),
-                              QColorToColorRef(pal.color(QPalette::Mid)));
+    m_pGrid->OnSysColorChange(
+        QColorToColorRef(pal.color(QPalette::WindowText)), QColorToColorRef(pal.color(QPalette::Base)),
+        QColorToColorRef(pal.color(QPalette::Button)), QColorToColorRef(pal.color(QPalette::Mid)));
     m_pGrid->m_crHighlight = QColorToColorRef(pal.color(QPalette::Highlight));
     m_pGrid->m_crHighlightText = QColorToColorRef(pal.color(QPalette::HighlightedText));
     m_pGrid->m_nRowsPerWheelNotch = QApplication::wheelScrollLines();
@@ -272,16 +271,11 @@ int CGridView::ComputeScroll(bool vertical, int code, int p) const
             return p + qMax(0, sizeOf(i));
         }
         return p;
-    case SB_PAGEUP:
-        return p >= 1 ? qMax(0, p - page) : p;
-    case SB_PAGEDOWN:
-        return p < maxPos ? qMin(maxPos, p + page) : p;
-    case SB_TOP:
-        return 0;
-    case SB_BOTTOM:
-        return maxPos;
-    default:
-        return p;
+    case SB_PAGEUP: return p >= 1 ? qMax(0, p - page) : p;
+    case SB_PAGEDOWN: return p < maxPos ? qMin(maxPos, p + page) : p;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return maxPos;
+    default: return p;
     }
 }
 
@@ -299,26 +293,13 @@ void CGridView::OnScrollAction(bool vertical, int action)
 {
     int code = -1;
     switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd:
-        code = SB_LINEDOWN;
-        break;
-    case QAbstractSlider::SliderSingleStepSub:
-        code = SB_LINEUP;
-        break;
-    case QAbstractSlider::SliderPageStepAdd:
-        code = SB_PAGEDOWN;
-        break;
-    case QAbstractSlider::SliderPageStepSub:
-        code = SB_PAGEUP;
-        break;
-    case QAbstractSlider::SliderToMinimum:
-        code = SB_TOP;
-        break;
-    case QAbstractSlider::SliderToMaximum:
-        code = SB_BOTTOM;
-        break;
-    default:
-        return; // thumb moves keep the position the bar gives
+    case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+    case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+    case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+    case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+    case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+    case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+    default: return; // thumb moves keep the position the bar gives
     }
     QScrollBar* bar = vertical ? verticalScrollBar() : horizontalScrollBar();
     bar->setSliderPosition(ComputeScroll(vertical, code, bar->value()));
@@ -440,8 +421,10 @@ void CGridView::EraseBackground(QPainter& p, const RECT& C, const RECT& V)
         Gdi::FillRect(p, {C.left, C.top, W, V.bottom}, fixedCol);
     if (C.top < H && W < C.right && C.left < V.right)
         Gdi::FillRect(p, {W - 1, C.top, V.right, H}, fixedRow);
-    Gdi::FillRect(p, {std::max(C.left, W), std::max(C.top, H), std::min(C.right, V.right), std::min(C.bottom, V.bottom)},
-                  ordinary);
+    Gdi::FillRect(
+        p,
+        {std::max(C.left, W), std::max(C.top, H), std::min(C.right, V.right), std::min(C.bottom, V.bottom)},
+        ordinary);
     if (V.right < C.right)
         Gdi::FillRect(p, {V.right, C.top, C.right, C.bottom}, outside);
     if (V.bottom < C.bottom)
@@ -521,19 +504,31 @@ void CGridView::OnDraw(QPainter& p, const QRect& clipRect)
                     if (!blocksDrawn.insert({ownerId.row, ownerId.col}).second)
                         continue;
                     owner->SetCoords(ownerId.row, ownerId.col);
-                    owner->Draw(&p, ownerId.row, ownerId.col, RECT{block.left(), block.top(), block.right(), block.bottom()},
-                                true);
+                    owner->Draw(&p, ownerId.row, ownerId.col,
+                                RECT{block.left(), block.top(), block.right(), block.bottom()}, true);
                 } else if (cell->IsFixed()) {
                     cell->Draw(&p, r, c, RECT{origin.x(), origin.y(), origin.x() + w, origin.y() + h}, false);
                 } else {
-                    cell->Draw(&p, r, c, RECT{origin.x(), origin.y(), origin.x() + w - 1, origin.y() + h - 1}, false);
+                    cell->Draw(&p, r, c, RECT{origin.x(), origin.y(), origin.x() + w - 1, origin.y() + h - 1},
+                               false);
                 }
             }
         }
     };
     const int fixedRows = m_pGrid->GetFixedRowCount(), fixedCols = m_pGrid->GetFixedColumnCount();
-    drawPass(visible.minRow, visible.maxRow, visible.minCol, visible.maxCol);
-    drawPass(visible.minRow, visible.maxRow, 0, fixedCols - 1);
-    drawPass(0, fixedRows - 1, visible.minCol, visible.maxCol);
+    // Each pass stays in its own region, so a block whose owner scrolled out does not
+    // paint under the fixed rows or columns.
+    const int right = std::max(clip.right, visibleRect.right),
+              bottom = std::max(clip.bottom, visibleRect.bottom);
+    auto clipped = [&](const RECT& region, auto&& pass) {
+        p.save();
+        p.setClipRect(region.ToQRect(), Qt::IntersectClip);
+        pass();
+        p.restore();
+    };
+    clipped(RECT{W, H, right, bottom},
+            [&] { drawPass(visible.minRow, visible.maxRow, visible.minCol, visible.maxCol); });
+    clipped(RECT{0, H, W, bottom}, [&] { drawPass(visible.minRow, visible.maxRow, 0, fixedCols - 1); });
+    clipped(RECT{W, 0, right, H}, [&] { drawPass(0, fixedRows - 1, visible.minCol, visible.maxCol); });
     drawPass(0, fixedRows - 1, 0, fixedCols - 1);
 }
