@@ -4,6 +4,7 @@
 #include "platform/StringTable.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 constexpr int IDS_TABLE_TITLE = 4452; // "表格"
@@ -589,20 +590,23 @@ bool CGridCtrl::SetColumnWidth(int nCol, int width)
     return true;
 }
 
+// The fixed rows' and columns' sums, capped so that client coordinates stay in int range.
+static constexpr long long kMaxFixedSpan = 1 << 30;
+
 int CGridCtrl::GetFixedRowHeight() const
 {
-    int h = 0;
+    long long h = 0;
     for (int r = 0; r < m_nFixedRows; ++r)
         h += m_arRowHeights[size_t(r)];
-    return h;
+    return int(std::min(h, kMaxFixedSpan));
 }
 
 int CGridCtrl::GetFixedColumnWidth() const
 {
-    int w = 0;
+    long long w = 0;
     for (int c = 0; c < m_nFixedCols; ++c)
         w += m_arColWidths[size_t(c)];
-    return w;
+    return int(std::min(w, kMaxFixedSpan));
 }
 
 long long CGridCtrl::GetVirtualHeight() const
@@ -659,10 +663,10 @@ int CGridCtrl::GetMergedWidth(int nRow, int nCol) const
     if (!cell || !cell->IsMerged())
         return GetColumnWidth(nCol);
     const CCellRange range = cell->GetMergeRange();
-    int w = 0;
+    long long w = 0;
     for (int c = range.minCol; c <= range.maxCol; ++c)
         w += std::max(0, GetColumnWidth(c));
-    return w;
+    return int(std::min<long long>(w, INT_MAX));
 }
 
 int CGridCtrl::GetMergedHeight(int nRow, int nCol) const
@@ -672,10 +676,10 @@ int CGridCtrl::GetMergedHeight(int nRow, int nCol) const
     if (!cell || !cell->IsMerged())
         return GetRowHeight(nRow);
     const CCellRange range = cell->GetMergeRange();
-    int h = 0;
+    long long h = 0;
     for (int r = range.minRow; r <= range.maxRow; ++r)
         h += std::max(0, GetRowHeight(r));
-    return h;
+    return int(std::min<long long>(h, INT_MAX));
 }
 
 // ---- merged blocks

@@ -6,6 +6,7 @@
 #include "tables/GridToBmp.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -187,6 +188,15 @@ void DrawCellBox(QPainter& p, const CGridCellBase& cell, const RECT& rc, COLORRE
 
 } // namespace
 
+namespace {
+// Coordinates far outside any page, kept in int range whatever sizes a file holds.
+int ClampCoord(long long v)
+{
+    constexpr long long kLimit = 1 << 24;
+    return int(std::clamp(v, -kLimit, kLimit));
+}
+} // namespace
+
 void CGridDecode::DrawCells(int firstRow, int lastRow)
 {
     const CGridCtrl& grid = *m_pGrid;
@@ -194,42 +204,44 @@ void CGridDecode::DrawCells(int firstRow, int lastRow)
     const int page = FindPage(firstRow);
     std::set<std::pair<int, int>> continued; // blocks from earlier pages already drawn here
     auto widthOf = [&](int c0, int c1) {
-        int w = 0;
+        long long w = 0;
         for (int c = c0; c <= c1; ++c)
             w += qMax(0, grid.GetColumnWidth(c));
         return w;
     };
     auto heightOf = [&](int r0, int r1) {
-        int h = 0;
+        long long h = 0;
         for (int r = r0; r <= r1; ++r)
             h += qMax(0, grid.GetRowHeight(r));
         return h;
     };
 
-    int y = m_rcTable.top;
-    for (int row = firstRow; row <= lastRow; ++row) {
+    long long y = m_rcTable.top;
+    for (int row = firstRow; row <= lastRow && y < m_rcTable.bottom; ++row) {
         const int h = grid.GetRowHeight(row);
         if (h <= 0)
             continue;
-        int x = m_rcTable.left;
-        for (int col = grid.GetFixedColumnCount(); col < grid.GetColumnCount(); ++col) {
+        long long x = m_rcTable.left;
+        for (int col = grid.GetFixedColumnCount(); col < grid.GetColumnCount() && x < m_rcArea.right; ++col) {
             const int w = grid.GetColumnWidth(col);
             if (w <= 0)
                 continue;
-            RECT rc{x, y, x + w, y + h};
+            const long long left = x, top = y;
             x += w;
             const CGridCellBase* cell = grid.GetCell(row, col);
             if (!cell)
                 continue;
             if (cell->IsMerged()) {
                 const CCellRange range = cell->GetMergeRange();
-                rc.right = rc.left + widthOf(range.minCol, range.maxCol);
-                rc.bottom = rc.top + heightOf(range.minRow, range.maxRow);
+                const long long right = left + widthOf(range.minCol, range.maxCol);
+                long long bottom = top + heightOf(range.minRow, range.maxRow);
                 // Rows of the block beyond this page are taken off; a first row taller than
                 // the page stays and is cut by the page edge like a plain cell.
-                for (int r = range.maxRow; rc.bottom > m_rcTable.bottom && r > row; --r)
-                    rc.bottom -= qMax(0, grid.GetRowHeight(r));
-                DrawCellBox(p, *cell, rc, m_crGridLine);
+                for (int r = range.maxRow; bottom > m_rcTable.bottom && r > row; --r)
+                    bottom -= qMax(0, grid.GetRowHeight(r));
+                DrawCellBox(p, *cell,
+                            RECT{ClampCoord(left), ClampCoord(top), ClampCoord(right), ClampCoord(bottom)},
+                            m_crGridLine);
             } else if (cell->IsCoveredByMerge()) {
                 const CCellID ownerId = cell->GetMergeOwner();
                 const CGridCellBase* owner = grid.GetCell(ownerId.row, ownerId.col);
@@ -240,16 +252,20 @@ void CGridDecode::DrawCells(int firstRow, int lastRow)
                     continue; // the owner draws the block on this page
                 if (!continued.insert({ownerId.row, ownerId.col}).second)
                     continue; // drawn once per page
-                RECT block;
-                block.left = rc.left - widthOf(range.minCol, col - 1);
-                block.top = rc.top - heightOf(range.minRow, row - 1);
-                block.right = block.left + widthOf(range.minCol, range.maxCol);
-                block.bottom = block.top + heightOf(range.minRow, range.maxRow);
-                for (int r = range.minRow; block.top < m_rcTable.top && r <= range.maxRow; ++r)
-                    block.top += qMax(0, grid.GetRowHeight(r));
-                DrawCellBox(p, *owner, block, m_crGridLine);
+                const long long blockLeft = left - widthOf(range.minCol, col - 1);
+                long long blockTop = top - heightOf(range.minRow, row - 1);
+                const long long blockRight = blockLeft + widthOf(range.minCol, range.maxCol);
+                const long long blockBottom = blockTop + heightOf(range.minRow, range.maxRow);
+                for (int r = range.minRow; blockTop < m_rcTable.top && r <= range.maxRow; ++r)
+                    blockTop += qMax(0, grid.GetRowHeight(r));
+                DrawCellBox(p, *owner,
+                            RECT{ClampCoord(blockLeft), ClampCoord(blockTop), ClampCoord(blockRight),
+                                 ClampCoord(blockBottom)},
+                            m_crGridLine);
             } else {
-                DrawCellBox(p, *cell, rc, m_crGridLine);
+                DrawCellBox(p, *cell,
+                            RECT{ClampCoord(left), ClampCoord(top), ClampCoord(x), ClampCoord(top + h)},
+                            m_crGridLine);
             }
         }
         y += h;

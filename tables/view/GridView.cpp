@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
+#include <algorithm>
+#include <climits>
 #include <set>
 
 CGridView::CGridView(CGridCtrl* grid, QWidget* parent) : QAbstractScrollArea(parent), m_pGrid(grid)
@@ -35,6 +37,15 @@ CGridView::~CGridView()
     m_pGrid->SetObserver(nullptr);
 }
 
+namespace {
+// A row or column size as drawing uses it: origins stay within 2^24 pixels, so their sums
+// with these stay in int range.
+int Span(int size)
+{
+    return std::min(size, 1 << 26);
+}
+} // namespace
+
 // ---- geometry
 
 CCellID CGridView::GetTopLeftNonFixedCell(bool bForceRecalculation) const
@@ -43,9 +54,9 @@ CCellID CGridView::GetTopLeftNonFixedCell(bool bForceRecalculation) const
         return m_idTopLeft;
     const int hpos = GetScrollPos32(false), vpos = GetScrollPos32(true);
     CCellID id(m_pGrid->GetFixedRowCount(), m_pGrid->GetFixedColumnCount());
-    for (int right = 0; right < hpos && id.col < m_pGrid->GetColumnCount() - 1;)
+    for (long long right = 0; right < hpos && id.col < m_pGrid->GetColumnCount() - 1;)
         right += m_pGrid->GetColumnWidth(id.col++);
-    for (int bottom = 0; bottom < vpos && id.row < m_pGrid->GetRowCount() - 1;)
+    for (long long bottom = 0; bottom < vpos && id.row < m_pGrid->GetRowCount() - 1;)
         bottom += m_pGrid->GetRowHeight(id.row++);
     m_idTopLeft = id;
     return id;
@@ -55,7 +66,7 @@ CCellRange CGridView::GetVisibleNonFixedCellRange(RECT* pRect) const
 {
     const QRect client = viewport()->rect();
     const CCellID topLeft = GetTopLeftNonFixedCell();
-    int bottom = m_pGrid->GetFixedRowHeight();
+    long long bottom = m_pGrid->GetFixedRowHeight();
     int r = topLeft.row;
     for (; r < m_pGrid->GetRowCount(); ++r) {
         bottom += m_pGrid->GetRowHeight(r);
@@ -64,7 +75,7 @@ CCellRange CGridView::GetVisibleNonFixedCellRange(RECT* pRect) const
             break;
         }
     }
-    int right = m_pGrid->GetFixedColumnWidth();
+    long long right = m_pGrid->GetFixedColumnWidth();
     int c = topLeft.col;
     for (; c < m_pGrid->GetColumnCount(); ++c) {
         right += m_pGrid->GetColumnWidth(c);
@@ -74,7 +85,7 @@ CCellRange CGridView::GetVisibleNonFixedCellRange(RECT* pRect) const
         }
     }
     if (pRect)
-        *pRect = RECT{0, 0, right, bottom};
+        *pRect = RECT{0, 0, int(right), int(bottom)};
     return CCellRange(topLeft.row, topLeft.col, std::min(r, m_pGrid->GetRowCount() - 1),
                       std::min(c, m_pGrid->GetColumnCount() - 1));
 }
@@ -84,7 +95,7 @@ bool CGridView::GetCellOrigin(int nRow, int nCol, QPoint* p) const
     if (!m_pGrid->IsValid(nRow, nCol))
         return false;
     const CCellID topLeft = GetTopLeftNonFixedCell();
-    int x = 0, y = 0;
+    long long x = 0, y = 0;
     if (nCol < m_pGrid->GetFixedColumnCount()) {
         for (int c = 0; c < nCol; ++c)
             x += m_pGrid->GetColumnWidth(c);
@@ -105,7 +116,9 @@ bool CGridView::GetCellOrigin(int nRow, int nCol, QPoint* p) const
         for (int r = nRow; r < topLeft.row; ++r)
             y -= m_pGrid->GetRowHeight(r);
     }
-    *p = QPoint(x, y);
+    // Kept in int range whatever sizes the grid holds; such points lie far off screen.
+    constexpr long long kLimit = 1 << 24;
+    *p = QPoint(int(std::clamp(x, -kLimit, kLimit)), int(std::clamp(y, -kLimit, kLimit)));
     return true;
 }
 
@@ -114,8 +127,8 @@ bool CGridView::GetCellRangeRect(const CCellRange& range, QRect* rect) const
     QPoint tl, br;
     if (!GetCellOrigin(range.minRow, range.minCol, &tl) || !GetCellOrigin(range.maxRow, range.maxCol, &br))
         return false;
-    *rect = QRect(tl, QPoint(br.x() + m_pGrid->GetColumnWidth(range.maxCol) - 1,
-                             br.y() + m_pGrid->GetRowHeight(range.maxRow) - 1));
+    *rect = QRect(tl, QPoint(br.x() + Span(m_pGrid->GetColumnWidth(range.maxCol)) - 1,
+                             br.y() + Span(m_pGrid->GetRowHeight(range.maxRow)) - 1));
     return true;
 }
 
@@ -127,7 +140,7 @@ bool CGridView::GetCellRect(int nRow, int nCol, QRect* rect) const
     QPoint origin;
     if (!GetCellOrigin(nRow, nCol, &origin))
         return false;
-    *rect = QRect(origin, QSize(m_pGrid->GetColumnWidth(nCol), m_pGrid->GetRowHeight(nRow)));
+    *rect = QRect(origin, QSize(Span(m_pGrid->GetColumnWidth(nCol)), Span(m_pGrid->GetRowHeight(nRow))));
     return true;
 }
 
@@ -165,7 +178,7 @@ CCellID CGridView::GetCellFromPoint(QPoint point, bool bAllowFixedCellCheck) con
         if (pos < fixedSize) {
             if (!allowFixed)
                 return -1;
-            int edge = 0;
+            long long edge = 0;
             for (int i = 0; i < fixedCount; ++i) {
                 edge += sizeOf(i);
                 if (pos < edge)
@@ -173,7 +186,7 @@ CCellID CGridView::GetCellFromPoint(QPoint point, bool bAllowFixedCellCheck) con
             }
             return -1;
         }
-        int edge = fixedSize;
+        long long edge = fixedSize;
         for (int i = first; i < count; ++i) {
             edge += sizeOf(i);
             if (pos < edge)
@@ -227,8 +240,8 @@ void CGridView::ResetScrollBars()
         }
         vNeeded = height - H < NH;
     }
-    m_nVScrollMax = vNeeded ? int(std::min<long long>(NH - 1, INT_MAX)) : 0;
-    m_nHScrollMax = hNeeded ? int(std::min<long long>(NW - 1, INT_MAX)) : 0;
+    m_nVScrollMax = vNeeded ? int(std::min<long long>(NH - 1, INT_MAX - 1)) : 0;
+    m_nHScrollMax = hNeeded ? int(std::min<long long>(NW - 1, INT_MAX - 1)) : 0;
     m_bVBarShown = vNeeded;
     m_bHBarShown = hNeeded;
     setVerticalScrollBarPolicy(vNeeded ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
@@ -268,11 +281,11 @@ int CGridView::ComputeScroll(bool vertical, int code, int p) const
             int i = first;
             while (i < count - 1 && sizeOf(i) <= 0)
                 ++i;
-            return p + qMax(0, sizeOf(i));
+            return int(std::min<long long>(INT_MAX, (long long)p + qMax(0, sizeOf(i))));
         }
         return p;
     case SB_PAGEUP: return p >= 1 ? qMax(0, p - page) : p;
-    case SB_PAGEDOWN: return p < maxPos ? qMin(maxPos, p + page) : p;
+    case SB_PAGEDOWN: return p < maxPos ? int(std::min<long long>(maxPos, (long long)p + page)) : p;
     case SB_TOP: return 0;
     case SB_BOTTOM: return maxPos;
     default: return p;
@@ -444,23 +457,25 @@ void CGridView::OnDraw(QPainter& p, const QRect& clipRect)
     const COLORREF line = m_pGrid->GetGridLineColor();
     const int lines = m_pGrid->GetGridLines();
     if (lines == GVL_VERT || lines == GVL_BOTH) {
-        int x = W;
-        for (int c = visible.minCol; c <= visible.maxCol && c >= 0; ++c) {
+        long long x = W;
+        for (int c = visible.minCol; c <= visible.maxCol && c >= 0 && x < visibleRect.right; ++c) {
             const int w = m_pGrid->GetColumnWidth(c);
             if (w <= 0)
                 continue;
             x += w;
-            Gdi::Line(p, x - 1, H, x - 1, visibleRect.bottom, line);
+            if (x - 1 < visibleRect.right)
+                Gdi::Line(p, int(x - 1), H, int(x - 1), visibleRect.bottom, line);
         }
     }
     if (lines == GVL_HORZ || lines == GVL_BOTH) {
-        int y = H;
-        for (int r = visible.minRow; r <= visible.maxRow && r >= 0; ++r) {
+        long long y = H;
+        for (int r = visible.minRow; r <= visible.maxRow && r >= 0 && y < visibleRect.bottom; ++r) {
             const int h = m_pGrid->GetRowHeight(r);
             if (h <= 0)
                 continue;
             y += h;
-            Gdi::Line(p, W, y - 1, visibleRect.right, y - 1, line);
+            if (y - 1 < visibleRect.bottom)
+                Gdi::Line(p, W, int(y - 1), visibleRect.right, int(y - 1), line);
         }
     }
 
@@ -469,7 +484,7 @@ void CGridView::OnDraw(QPainter& p, const QRect& clipRect)
         if (r0 < 0 || c0 < 0)
             return;
         for (int r = r0; r <= r1; ++r) {
-            const int h = m_pGrid->GetRowHeight(r);
+            const int h = Span(m_pGrid->GetRowHeight(r));
             if (h <= 0)
                 continue;
             QPoint rowOrigin;
@@ -480,7 +495,7 @@ void CGridView::OnDraw(QPainter& p, const QRect& clipRect)
             if (rowOrigin.y() + h <= clip.top)
                 continue;
             for (int c = c0; c <= c1; ++c) {
-                const int w = m_pGrid->GetColumnWidth(c);
+                const int w = Span(m_pGrid->GetColumnWidth(c));
                 if (w <= 0)
                     continue;
                 QPoint origin;

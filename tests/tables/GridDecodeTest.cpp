@@ -3,6 +3,7 @@
 #include "tables/GridCtrl.h"
 
 #include <QTemporaryDir>
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -250,4 +251,18 @@ TEST(GridDecodeTest, TitleIsDrawnInItsColourOverTheTop)
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_GT(CountColour(pages.front(), kGreen, QRect(0, 0, 60, 20)), 0);
     EXPECT_EQ(CountColour(pages.front(), kGreen, QRect(0, 30, 60, 10)), 0);
+}
+
+TEST(GridDecodeTest, HugeSizesStayWithinThePage)
+{
+    CGridCtrl grid;
+    Build(grid, {INT_MAX, INT_MAX, 10}, {INT_MAX, INT_MAX});
+    grid.MergeCells(1, 1, 3, 2);
+    grid.MergeCells(3, 3, 3, 3);
+    grid.GetCell(1, 1)->SetBackClr(RGB(255, 0, 0));
+    std::deque<QImage> pages;
+    CGridDecode().Decode(grid, QSize(30, 20), pages);
+    ASSERT_EQ(pages.size(), 4u); // empty, row 1, row 2, row 3
+    EXPECT_EQ(pages[2].pixel(15, 10), kRed);
+    EXPECT_EQ(pages[0].pixel(15, 5), kRed); // the block's last row, continued
 }

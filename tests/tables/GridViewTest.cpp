@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -190,4 +191,17 @@ TEST_F(GridViewTest, PaintingDoesNotCrashAndEnsureVisibleScrolls)
     m_grid.DeleteAllItems();
     Paint();
     EXPECT_TRUE(g_draws.empty());
+}
+
+TEST_F(GridViewTest, HugeSizesPaintAndScroll)
+{
+    m_grid.SetColumnWidth(2, INT_MAX);
+    m_grid.SetRowHeight(2, INT_MAX);
+    m_grid.MergeCells(2, 2, 5, 5);
+    Paint();
+    EXPECT_EQ(m_view->GetCellFromPoint(QPoint(150, 100)), CCellID(2, 2));
+    m_view->OnVScroll(SB_BOTTOM);
+    m_view->OnHScroll(SB_PAGERIGHT);
+    Paint();
+    EXPECT_GE(m_view->GetTopLeftNonFixedCell().row, 3); // past the huge row
 }
