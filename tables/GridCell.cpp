@@ -59,11 +59,6 @@ uint32_t CGridCell::GetMargin() const
     return def ? def->GetMargin() : 0;
 }
 
-void CGridCell::Assign(const CGridCellBase& other)
-{
-    CGridCellBase::Assign(other);
-}
-
 void CGridCell::Reset()
 {
     CGridCellBase::Reset();

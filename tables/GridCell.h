@@ -41,7 +41,6 @@ public:
     bool IsDefaultFont() const override { return !m_pLogFont; }
     bool IsEditing() const override { return m_bEditing; }
 
-    void Assign(const CGridCellBase& other) override;
     void Reset() override;
 
 protected:
