@@ -1,0 +1,1 @@
+korv_add_bench(tables_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/TablesBench.cpp LIBS korv_tables)
