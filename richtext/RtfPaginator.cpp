@@ -133,7 +133,7 @@ void RtfPaginator::collectTable(QTextTable* table, std::vector<Unit>& units) con
     }
 }
 
-std::vector<RtfPageRange> RtfPaginator::measure() const
+std::vector<RtfPageRange> RtfPaginator::measure(size_t maxPages) const
 {
     std::vector<RtfPageRange> pages;
     if (m_doc->isEmpty())
@@ -143,7 +143,7 @@ std::vector<RtfPageRange> RtfPaginator::measure() const
     const qreal available = availableHeight();
     const int end = std::max(0, m_doc->characterCount() - 1);
     size_t i = 0;
-    while (i < units.size()) {
+    while (i < units.size() && pages.size() < maxPages) {
         const qreal top = std::floor(units[i].top + kEpsilon);
         qreal bottom = units[i].bottom;
         size_t j = i + 1;

@@ -306,7 +306,7 @@ bool RtfReader::parse(const QByteArray& rtf)
                 return m_error == Error::None;
         } else if (c == '\\') {
             if (++i >= n)
-                return fail(Error::Truncated);
+                break; // cut after the backslash
             const char d = p[i];
             if (isAlpha(d)) {
                 const qsizetype start = i;
@@ -350,7 +350,7 @@ bool RtfReader::parse(const QByteArray& rtf)
                 controlWord(word, hasParam, int(value));
             } else if (d == '\'') {
                 if (i + 3 > n)
-                    return fail(Error::Truncated);
+                    break; // cut inside the character's hex digits
                 const int hi = hexValue(p[i + 1]);
                 const int lo = hexValue(p[i + 2]);
                 i += 3;
@@ -387,7 +387,20 @@ bool RtfReader::parse(const QByteArray& rtf)
         if (m_error != Error::None)
             return false;
     }
-    return fail(Error::Truncated);
+    return finishTruncated();
+}
+
+bool RtfReader::finishTruncated()
+{
+    // The data ends inside a group: what was read stands, as if the missing braces followed.
+    // Only input that gave nothing to show is refused.
+    while (!m_stack.empty() && m_error == Error::None)
+        closeGroup();
+    if (m_error != Error::None)
+        return false;
+    if (m_doc->isEmpty())
+        return fail(Error::Truncated);
+    return true;
 }
 
 void RtfReader::openGroup()

@@ -23,8 +23,10 @@ class QTextTable;
 // {\* } destinations are skipped. Lengths in twips become pixels at 15 twips per pixel;
 // font sizes stay in points.
 //
-// Damaged input (not RTF, truncated, nested too deeply, too long, a picture or a structure
-// beyond the limits) fails the read; the document is then left empty. One reader reads one
+// Damaged input (not RTF, nested too deeply, too long, a picture or a structure beyond the
+// limits) fails the read; the document is then left empty. Input cut short (groups left open)
+// keeps what was read before the cut, as if the missing braces followed; only when that is
+// nothing readable does the read fail as truncated. One reader reads one
 // document at a time; separate readers may run on separate threads.
 class RtfReader
 {
@@ -164,6 +166,8 @@ private:
 
     // tokens
     bool parse(const QByteArray& rtf);
+    // Closes the groups that input cut short leaves open; false when nothing readable came.
+    bool finishTruncated();
     void controlWord(std::string_view word, bool hasParam, int param);
     // Applies a character-formatting word to `chr`; false when the word is not one.
     static bool applyCharacterWord(CharState& chr, std::string_view w, bool hasParam, int param);
