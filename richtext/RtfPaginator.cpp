@@ -1,5 +1,7 @@
 #include "RtfPaginator.h"
 
+#include "RtfTableSpacer.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextBlock>
@@ -63,12 +65,7 @@ void RtfPaginator::collectFrame(QTextFrame* frame, std::vector<Unit>& units) con
             continue;
         }
         const QTextBlock block = it.currentBlock();
-        QTextFrame::iterator next = it;
-        ++next;
-        // The empty blocks the layout keeps in front of and after a table take no room.
-        const bool empty = block.length() <= 1;
-        const bool beforeTable = !next.atEnd() && qobject_cast<QTextTable*>(next.currentFrame());
-        const bool skip = empty && (beforeTable || afterTable);
+        const bool skip = RtfTableSpacer::takesNoRoom(RtfTableSpacer::classify(it, afterTable));
         afterTable = false;
         if (skip)
             continue;

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class QTextDocument;
@@ -164,6 +165,23 @@ private:
         int nibble = -1;
     };
 
+    // A control word as read: its letters, and its parameter when it has one.
+    struct Word
+    {
+        std::string_view name;
+        bool hasParam = false;
+        int param = 0;
+    };
+    // What a control word of the text destination does; the tables hold one per word.
+    using WordHandler = void (*)(RtfReader& reader, Group& group, const Word& word);
+    using WordTable = std::unordered_map<std::string_view, WordHandler>;
+    // All words of the text destination, joined once from the concerns' tables below.
+    static const WordTable& textWords();
+    static void addDestinationWords(WordTable& table); // RtfReaderDestinations.cpp
+    static void addDocumentWords(WordTable& table);    // RtfReaderWords.cpp
+    static void addParagraphWords(WordTable& table);   // RtfReaderWords.cpp
+    static void addTableWords(WordTable& table);       // RtfReaderTables.cpp
+
     // tokens
     bool parse(const QByteArray& rtf);
     // Closes the groups that input cut short leaves open; false when nothing readable came.
@@ -202,6 +220,7 @@ private:
 
     // tables of the header
     void fontTableWord(std::string_view word, bool hasParam, int param);
+    void colorTableWord(std::string_view word, int param);
     void finishFontEntry();
     void colorTableText(char c);
 
