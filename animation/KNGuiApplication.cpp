@@ -17,7 +17,8 @@ bool CKNGuiApplication::Ensure()
         static char arg1[] = "-platform";
         static char arg2[] = "offscreen";
         static char* argv[] = {arg0, arg1, arg2, nullptr};
-        new QGuiApplication(argc, argv); // kept for the life of the process
+        static QGuiApplication* application = new QGuiApplication(argc, argv); // kept for the process
+        Q_UNUSED(application);
     });
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
