@@ -25,7 +25,7 @@
 namespace {
 
 template <class String>
-std::unique_ptr<IKNMaker> Create(const tagKNAnimParam& param)
+std::unique_ptr<IKNMaker> Create(const KNAnimParam& param)
 {
     return std::make_unique<CKNFrameImpl<String>>(param);
 }
@@ -39,7 +39,7 @@ using Plain = Impl<Char, CNoneTrack, true>;
 template <template <class, class, bool> class Impl, class Char, class Track>
 using Tracked = Impl<Char, Track, false>;
 
-const KNEffect kEffects[KN_EFFECT_COUNT] = {
+const KNEffect kEffects[kKNEffectCount] = {
     {0, 360, 0, 10, Create<CKNString2>},                                  // 1
     {0, 360, 0, 10, Create<CKNString3>},                                  // 2
     {0, 360, 360, -10, Create<CKNString3>},                               // 3
@@ -87,7 +87,7 @@ const KNEffect kEffects[KN_EFFECT_COUNT] = {
 
 const KNEffect* FindEffect(int id)
 {
-    if (id < 1 || id > KN_EFFECT_COUNT)
+    if (id < 1 || id > kKNEffectCount)
         return nullptr;
     return &kEffects[id - 1];
 }

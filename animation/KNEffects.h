@@ -10,8 +10,8 @@ struct KNEffect
     int max;
     int start;
     int step;
-    std::unique_ptr<IKNMaker> (*create)(const tagKNAnimParam& param);
+    std::unique_ptr<IKNMaker> (*create)(const KNAnimParam& param);
 };
 
-// The row of an effect id (1 to KN_EFFECT_COUNT), or NULL.
+// The row of an effect id (1 to kKNEffectCount), or NULL.
 const KNEffect* FindEffect(int id);

@@ -3,7 +3,7 @@
 #include <QFontMetricsF>
 #include <QStringList>
 
-CKNFont::CKNFont(const tagKNFontInfo& info) : m_info(info), m_nPixelSize(PixelSizeOf(info))
+CKNFont::CKNFont(const KNFontInfo& info) : m_info(info), m_nPixelSize(PixelSizeOf(info))
 {
     // The face from the record first; glyphs it lacks (or the whole text, when it is not installed)
     // come from the default LED face.
@@ -20,7 +20,6 @@ CKNFont::CKNFont(const tagKNFontInfo& info) : m_info(info), m_nPixelSize(PixelSi
     m_font.setUnderline(info.m_nStyle & 4);
     m_font.setStrikeOut(info.m_nStyle & 8);
     m_font.setKerning(false);
-    m_font.setStyleStrategy(QFont::NoAntialias);
 }
 
 QString CKNFont::FaceName() const

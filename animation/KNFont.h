@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kinora.h"
+#include "KNTypes.h"
 #include <QFont>
 #include <QRectF>
 #include <QRgb>
@@ -11,13 +11,13 @@
 class CKNFont
 {
 public:
-    explicit CKNFont(const tagKNFontInfo& info);
+    explicit CKNFont(const KNFontInfo& info);
 
     static constexpr const char* kDefaultFace = "WenQuanYi Zen Hei Sharp";
     // The em size as the record carries it: the low 16 bits, signed.
-    static int PixelSizeOf(const tagKNFontInfo& info) { return int(int16_t(uint16_t(info.m_nSize))); }
+    static int PixelSizeOf(const KNFontInfo& info) { return int(int16_t(uint16_t(info.m_nSize))); }
 
-    const tagKNFontInfo& Info() const { return m_info; }
+    const KNFontInfo& Info() const { return m_info; }
     const QFont& Font() const { return m_font; }
     int PixelSize() const { return m_nPixelSize; }
     bool IsUsable() const { return m_nPixelSize > 0; }
@@ -25,7 +25,7 @@ public:
     QString FaceName() const;
 
 private:
-    tagKNFontInfo m_info;
+    KNFontInfo m_info;
     int m_nPixelSize;
     QFont m_font;
 };

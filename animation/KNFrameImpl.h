@@ -6,7 +6,6 @@
 #include "KNMaker.h"
 #include <QImage>
 #include <QPainter>
-#include <cstdlib>
 #include <vector>
 
 // Where the text box stands in the canvas for the alignment flags.
@@ -21,7 +20,7 @@ template <class String>
 class CKNFrameImpl : public CKNBase, public IKNMaker
 {
 public:
-    explicit CKNFrameImpl(const tagKNAnimParam& param)
+    explicit CKNFrameImpl(const KNAnimParam& param)
         : m_string(CKNFont(param.m_font), param.m_pszText ? QString::fromUtf16(param.m_pszText) : QString()),
           m_param(param)
     {}
@@ -40,7 +39,7 @@ public:
         const QRectF canvas(0, 0, m_param.m_nWidth, m_param.m_nHeight);
         m_string.SetBounds(canvas);
         m_string.SetOrigin(GetAlignOffset(m_param.m_nAlign, canvas, m_string.m_rcHome));
-        m_string.m_bDrawTrack = (m_param.m_nAlign & KN_ALIGN_DRAWTRACK) == KN_ALIGN_DRAWTRACK;
+        m_string.m_bDrawTrack = (m_param.m_nAlign & kKNAlignDrawTrack) == kKNAlignDrawTrack;
 
         Init(min, max, start, 10);
         m_string.Init(min, max, start, 10);
@@ -48,63 +47,54 @@ public:
         m_string.m_nStep = step;
         ClearFrames();
 
-        const uint16_t delay = uint16_t(m_param.m_wDelay & 0xFFFF);
+        const uint16_t delay = m_param.m_wDelay;
         int steps = 0;
         do {
             CKNCanvas frame(m_param.m_nWidth, m_param.m_nHeight, QRgb(m_param.m_clrBack));
             if (QImage* image = frame.Image()) {
+                // Text is drawn smoothed, as the effects were designed (unlike the card's own
+                // text renderers, which draw crisp LED pixels).
                 QPainter g(image);
-                g.setRenderHint(QPainter::Antialiasing, false);
-                g.setRenderHint(QPainter::TextAntialiasing, false);
-                g.setRenderHint(QPainter::SmoothPixmapTransform, false);
+                g.setRenderHint(QPainter::Antialiasing, true);
+                g.setRenderHint(QPainter::TextAntialiasing, true);
+                g.setRenderHint(QPainter::SmoothPixmapTransform, true);
                 frame.FillBackground(g);
                 m_string.Draw(g);
                 g.end();
-                tagKNFrame entry{};
-                entry.m_hBitmap = reinterpret_cast<KN_HBITMAP>(frame.Detach());
-                entry.m_wDelay = delay;
-                m_aFrames.push_back(entry);
+                m_aFrames.push_back(KNFrame{frame.Detach(), delay});
             }
             Advance(m_nStep);
         } while ((!m_string.IsDone() || !IsDone()) && ++steps < kMaxFramesPerEffect);
         return int(m_aFrames.size());
     }
 
-    int GetFrames(tagKNFrame** frames) override
+    std::vector<KNFrame> GetFrames() override
     {
-        const size_t n = m_aFrames.size();
-        *frames = nullptr;
-        if (n == 0)
-            return 0;
-        auto* array = static_cast<tagKNFrame*>(std::calloc(n, sizeof(tagKNFrame)));
-        if (!array)
-            return 0;
-        if (n > 1) {
-            // The last frame shows the first frame's picture, in a bitmap of its own.
-            tagKNFrame& first = m_aFrames.front();
-            tagKNFrame& last = m_aFrames.back();
-            QImage picture = KN_BitmapImage(first.m_hBitmap)->copy();
+        if (m_aFrames.size() > 1) {
+            // The last frame shows the first frame's picture, in an image of its own.
+            KNFrame& first = m_aFrames.front();
+            KNFrame& last = m_aFrames.back();
+            QImage picture = first.m_pImage->copy();
             if (!picture.isNull()) {
-                delete KN_BitmapImage(last.m_hBitmap);
-                last.m_hBitmap = reinterpret_cast<KN_HBITMAP>(new QImage(std::move(picture)));
+                delete last.m_pImage;
+                last.m_pImage = new QImage(std::move(picture));
             }
             last.m_wDelay = first.m_wDelay;
         }
-        std::copy(m_aFrames.begin(), m_aFrames.end(), array);
-        m_aFrames.clear();
-        *frames = array;
-        return int(n);
+        std::vector<KNFrame> out;
+        out.swap(m_aFrames);
+        return out;
     }
 
 private:
     void ClearFrames()
     {
-        for (tagKNFrame& f : m_aFrames)
-            delete KN_BitmapImage(f.m_hBitmap);
+        for (KNFrame& f : m_aFrames)
+            delete f.m_pImage;
         m_aFrames.clear();
     }
 
     String m_string;
-    tagKNAnimParam m_param;
-    std::vector<tagKNFrame> m_aFrames;
+    KNAnimParam m_param;
+    std::vector<KNFrame> m_aFrames;
 };

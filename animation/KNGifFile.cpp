@@ -1,9 +1,9 @@
 #include "KNGifFile.h"
 
+#include "KNAtomicFile.h"
 #include "KNLzwEncoder.h"
 #include "OctreeQuantizer.h"
 #include <QImage>
-#include <QSaveFile>
 
 namespace {
 
@@ -49,17 +49,14 @@ QImage TrueColorPixels(const QImage& bitmap)
 
 void CKNGifFile::AddFrame(QImage* bitmap, uint16_t delay)
 {
-    tagKNFrame f{};
-    f.m_hBitmap = reinterpret_cast<KN_HBITMAP>(bitmap);
-    f.m_wDelay = delay;
-    m_aFrames.push_back(f);
+    m_aFrames.push_back(KNFrame{bitmap, delay});
 }
 
 void CKNGifFile::Clear(bool deleteBitmaps)
 {
     if (deleteBitmaps) {
-        for (tagKNFrame& f : m_aFrames)
-            delete KN_BitmapImage(f.m_hBitmap);
+        for (KNFrame& f : m_aFrames)
+            delete f.m_pImage;
     }
     m_aFrames.clear();
 }
@@ -132,17 +129,17 @@ bool CKNGifFile::Save(const QString& path) const
 {
     if (path.isEmpty() || m_aFrames.empty())
         return false;
-    for (const tagKNFrame& f : m_aFrames) {
-        if (f.m_hBitmap && !FitsGif(*KN_BitmapImage(f.m_hBitmap)))
+    for (const KNFrame& f : m_aFrames) {
+        if (f.m_pImage && !FitsGif(*f.m_pImage))
             return false;
     }
-    const QImage* first = KN_BitmapImage(m_aFrames.front().m_hBitmap);
+    const QImage* first = m_aFrames.front().m_pImage;
     KNIndexedFrame firstFrame;
     if (!first || !BitmapToIndexed(*first, firstFrame))
         return false;
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    CKNAtomicFile file(path);
+    if (!file.Open())
         return false;
 
     std::vector<uint8_t> out;
@@ -161,16 +158,14 @@ bool CKNGifFile::Save(const QString& path) const
     CKNLzwEncoder lzw;
     const size_t last = m_aFrames.size() - 1;
     for (size_t i = 0; i < m_aFrames.size(); ++i) {
-        const tagKNFrame& entry = m_aFrames[i];
-        if (!entry.m_hBitmap)
+        const KNFrame& entry = m_aFrames[i];
+        if (!entry.m_pImage)
             continue;
         KNIndexedFrame converted;
         // The first and the last frame show the first frame's picture.
         const bool reuse = i == 0 || i == last;
-        if (!reuse && !BitmapToIndexed(*KN_BitmapImage(entry.m_hBitmap), converted)) {
-            file.cancelWriting();
-            return false;
-        }
+        if (!reuse && !BitmapToIndexed(*entry.m_pImage, converted))
+            return false; // the temporary file goes with `file`
         const KNIndexedFrame& frame = reuse ? firstFrame : converted;
 
         const uint8_t control[8] = {
@@ -186,16 +181,12 @@ bool CKNGifFile::Save(const QString& path) const
         out.push_back(uint8_t(frame.bits));
         lzw.Encode(frame.indices.data(), frame.indices.size(), frame.bits, out);
 
-        if (file.write(reinterpret_cast<const char*>(out.data()), qint64(out.size())) != qint64(out.size())) {
-            file.cancelWriting();
+        if (!file.Write(out.data(), out.size()))
             return false;
-        }
         out.clear();
     }
     out.push_back(0x3B);
-    if (file.write(reinterpret_cast<const char*>(out.data()), qint64(out.size())) != qint64(out.size())) {
-        file.cancelWriting();
+    if (!file.Write(out.data(), out.size()))
         return false;
-    }
-    return file.commit();
+    return file.Commit();
 }

@@ -2,7 +2,7 @@
 
 #include "KNExport.h"
 #include "KNIndexedFrame.h"
-#include "Kinora.h"
+#include "KNTypes.h"
 #include <QString>
 #include <vector>
 
@@ -22,7 +22,8 @@ public:
     void AddFrame(QImage* bitmap, uint16_t delay);
     // Writes the file through a temporary file that replaces path only when everything was written.
     // False for an empty path or list, a frame that cannot be read back or whose size does not fit
-    // the format's 16-bit fields, or a failed write; path is then left as it was.
+    // the format's 16-bit fields, or a failed write, flush or close (a full disk); path is then left
+    // as it was and no temporary file remains.
     bool Save(const QString& path) const;
     // Empties the list, deleting the bitmaps first when deleteBitmaps is set.
     void Clear(bool deleteBitmaps);
@@ -33,5 +34,5 @@ public:
     static int BitsForColors(int colorCount);
 
 private:
-    std::vector<tagKNFrame> m_aFrames;
+    std::vector<KNFrame> m_aFrames;
 };

@@ -54,10 +54,15 @@ public:
     {
         if (this->m_bDrawTrack) {
             if (std::optional<QPainterPath> track = CreateTrackPath()) {
+                // The track is a one-pixel line of pure red, the same pixels the characters are
+                // placed on; only the text is smoothed.
+                g.save();
                 g.resetTransform();
+                g.setRenderHint(QPainter::Antialiasing, false);
                 g.setPen(QPen(QColor(255, 0, 0), 1));
                 g.setBrush(Qt::NoBrush);
                 g.drawPath(*track);
+                g.restore();
             }
         }
         for (auto& ch : m_aChars) {

@@ -5,8 +5,11 @@
  * C interface of libkinora.so. The functions below are the library's interface; the rest of the
  * library is hidden (a few internal classes are exported for the library's own tests and benchmark).
  * The library is reentrant: it keeps no mutable state between calls, starts no threads and may be
- * called from several threads at once. It draws with QtGui on QImage only, so a QGuiApplication must
- * exist in the process (as for any use of Qt fonts); it never touches a widget.
+ * called from several threads at once. It draws with QtGui on QImage only and never touches a widget.
+ * Fonts need a QGuiApplication in the process: when the caller has no Qt application object at all
+ * (a plain C program, a script through a foreign-function interface), the library makes one on the
+ * offscreen platform on first use and keeps it for the life of the process. A caller that made a
+ * QCoreApplication (no GUI) gets no frames (result 0). The library never aborts its caller.
  *
  * Records keep their fields in the documented order. All integers are little-endian. On a 32-bit
  * build the records have the sizes and offsets noted as "32-bit"; on a 64-bit build the pointer fields
@@ -44,6 +47,11 @@
 /* Largest canvas width and height, and largest font size in pixels, that the library accepts. */
 #define KN_MAX_SIZE 4096
 
+/* Longest text in UTF-16 code units (without the terminator) that the library accepts. The
+   per-character effects keep an outline per character, so a longer text is refused rather than
+   rendered with memory growing with its length. */
+#define KN_MAX_TEXT_LENGTH 1024
+
 /* Number of effect ids: 1 to 41 render; 1 to 33 are listed by KN_GetMovList. */
 #define KN_EFFECT_COUNT 41
 
@@ -72,8 +80,9 @@ typedef struct tagKNFontInfo
    further on, and the record ends with 4 bytes of padding). */
 typedef struct tagKNAnimParam
 {
-    const char16_t* m_pszText; /* 0: NUL-terminated UTF-16 text; NULL is an empty text. Not copied: it
-                                  must stay valid until the call returns */
+    const char16_t* m_pszText; /* 0: NUL-terminated UTF-16 text of at most KN_MAX_TEXT_LENGTH code
+                                  units; NULL is an empty text. Not copied: it must stay valid until
+                                  the call returns */
     int32_t m_nEffectId;       /* 32-bit 4, 64-bit 8: effect id, 1 to 41 */
     int32_t m_nAlign;          /* 32-bit 8, 64-bit 12: KN_ALIGN_* flags */
     int32_t m_nWidth;          /* 32-bit 12, 64-bit 16: canvas width in pixels, 1 to KN_MAX_SIZE */
@@ -109,10 +118,11 @@ extern "C" {
 
 /* Renders the effect. Returns the frame count (greater than 0), 0 when no frame could be made, or
    KN_ERR_PARAM: for a NULL argument (nothing is written), and for an effect id outside 1 to 41, a
-   canvas width or height outside 1 to KN_MAX_SIZE or a font size above KN_MAX_SIZE (*count is set to
-   0, *frames is not written). On success *frames is an array of *count entries, to be freed with
-   KN_FreePtr; every bitmap in it belongs to the caller (free each with KN_FreeBitmap). The last entry
-   shows the first entry's picture, with the first entry's delay, in a bitmap of its own. */
+   canvas width or height outside 1 to KN_MAX_SIZE, a font size above KN_MAX_SIZE or a text longer
+   than KN_MAX_TEXT_LENGTH (*count is set to 0, *frames is not written). On success *frames is an
+   array of *count entries, to be freed with KN_FreePtr; every bitmap in it belongs to the caller
+   (free each with KN_FreeBitmap). The last entry shows the first entry's picture, with the first entry's
+   delay, in a bitmap of its own. */
 KN_API int KNToBitmaps(const tagKNAnimParam* param, tagKNFrame** frames, int* count);
 
 /* Renders the effect into a looping animated GIF file at path (NUL-terminated UTF-16). Returns 1 when

@@ -1,6 +1,6 @@
 #include "ImageFrameRenderer.h"
 
-#include "Scrivane.h"
+#include "ScrivaneCodes.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -9,25 +9,25 @@ int ImageFrameRenderer::RenderImageFrames(QIODevice* stream, QSize size,
                                           std::vector<std::unique_ptr<QImage>>& pages)
 {
     if (!stream || size.width() <= 0 || size.height() <= 0)
-        return RTF_ERR_PARAM;
+        return ScrivaneCodes::kErrParam;
     QImageReader reader(stream);
     reader.setAutoTransform(false);
     if (!reader.canRead())
-        return RTF_ERR_PARAM;
+        return ScrivaneCodes::kErrParam;
     const QSize frameSize = reader.size();
     if (frameSize.isValid() && (frameSize.width() > kMaxSide || frameSize.height() > kMaxSide ||
                                 qint64(frameSize.width()) * frameSize.height() > kMaxPixels))
-        return RTF_ERR_PARAM;
+        return ScrivaneCodes::kErrParam;
     const int count = std::max(1, reader.imageCount());
     if (count > kMaxFrames)
-        return RTF_ERR_PARAM;
+        return ScrivaneCodes::kErrParam;
     const qint64 pageBytes = qint64(size.width()) * size.height() * 2;
     if (pageBytes > kMaxPageBytes / count)
-        return RTF_ERR_PARAM;
+        return ScrivaneCodes::kErrParam;
 
     QImage frame = reader.read();
     if (frame.isNull() || frame.width() > kMaxSide || frame.height() > kMaxSide)
-        return RTF_ERR_PARAM;
+        return ScrivaneCodes::kErrParam;
     const bool animated = reader.supportsAnimation();
 
     std::vector<std::unique_ptr<QImage>> made;
@@ -41,7 +41,7 @@ int ImageFrameRenderer::RenderImageFrames(QIODevice* stream, QSize size,
         }
         auto page = std::make_unique<QImage>(size, QImage::Format_RGB555);
         if (page->isNull())
-            return RTF_ERR_PARAM;
+            return ScrivaneCodes::kErrParam;
         page->fill(Qt::black);
         QPainter painter(page.get());
         painter.drawImage(QRect(QPoint(0, 0), size), frame);

@@ -2,7 +2,7 @@
 
 #include "RtfPaginator.h"
 #include "RtfReader.h"
-#include "Scrivane.h"
+#include "ScrivaneCodes.h"
 
 #include <QIODevice>
 #include <QPainter>
@@ -11,9 +11,9 @@
 int PageRenderer::VerticalOffset(int valign, int h, int ht)
 {
     switch (valign) {
-    case RTF_VALIGN_TOP: return ht <= h ? 0 : h - ht;
-    case RTF_VALIGN_CENTER: return (h - ht) / 2;
-    case RTF_VALIGN_BOTTOM: return ht <= h ? h - ht : 0;
+    case ScrivaneCodes::kVAlignTop: return ht <= h ? 0 : h - ht;
+    case ScrivaneCodes::kVAlignCenter: return (h - ht) / 2;
+    case ScrivaneCodes::kVAlignBottom: return ht <= h ? h - ht : 0;
     default: return 0;
     }
 }
@@ -22,7 +22,7 @@ int PageRenderer::RenderStreamPages(QIODevice* stream, const QMargins& margins, 
                                     Pages& pages, QSize size)
 {
     if (!stream || !stream->isReadable())
-        return RTF_ERR_SOURCE;
+        return ScrivaneCodes::kErrSource;
     RtfReader reader;
     const qint64 limit = reader.limits().maxLength;
     QByteArray rtf;
@@ -33,10 +33,10 @@ int PageRenderer::RenderStreamPages(QIODevice* stream, const QMargins& margins, 
         rtf += chunk;
     }
     if (rtf.size() > limit)
-        return RTF_ERR_SOURCE;
+        return ScrivaneCodes::kErrSource;
     QTextDocument document;
     if (!rtf.isEmpty() && !reader.read(rtf, &document))
-        return RTF_ERR_SOURCE;
+        return ScrivaneCodes::kErrSource;
     return RenderDocumentPages(size, &document, margins, colour, valign, pages);
 }
 
@@ -44,10 +44,10 @@ int PageRenderer::RenderRichEditPages(QSize size, const QTextDocument* document,
                                       QRgb colour, int valign, Pages& pages)
 {
     if (!document)
-        return RTF_ERR_PARAM;
+        return ScrivaneCodes::kErrParam;
     std::unique_ptr<QTextDocument> copy(document->clone());
     if (!copy)
-        return RTF_ERR_WINDOW;
+        return ScrivaneCodes::kErrWindow;
     return RenderDocumentPages(size, copy.get(), margins, colour, valign, pages);
 }
 
@@ -55,14 +55,16 @@ int PageRenderer::RenderDocumentPages(QSize size, QTextDocument* document, const
                                       QRgb colour, int valign, Pages& pages)
 {
     RtfPaginator paginator(document, size, margins);
-    const std::vector<RtfPageRange> ranges = paginator.measure();
+    const std::vector<RtfPageRange> ranges = paginator.measure(size_t(ScrivaneCodes::kMaxPages) + 1);
     if (ranges.empty()) {
         pages.clear();
         return 0;
     }
+    if (ranges.size() > size_t(ScrivaneCodes::kMaxPages))
+        return ScrivaneCodes::kErrWindow;
     const qint64 pageBytes = qint64(size.width()) * size.height() * 4;
     if (pageBytes <= 0 || pageBytes > kMaxPageBytes / qint64(ranges.size()))
-        return RTF_ERR_WINDOW;
+        return ScrivaneCodes::kErrWindow;
 
     Pages made;
     made.reserve(ranges.size());
@@ -71,7 +73,7 @@ int PageRenderer::RenderDocumentPages(QSize size, QTextDocument* document, const
     for (const RtfPageRange& range : ranges) {
         auto page = std::make_unique<QImage>(size, QImage::Format_RGB32);
         if (page->isNull())
-            return RTF_ERR_WINDOW;
+            return ScrivaneCodes::kErrWindow;
         page->fill(fill);
         const int ht = range.m_nHeightTw / 15;
         const int y = margins.top() + VerticalOffset(valign, inner, ht);

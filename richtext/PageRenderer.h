@@ -18,12 +18,13 @@ class PageRenderer
 public:
     using Pages = std::vector<std::unique_ptr<QImage>>;
 
-    // Most bytes all page bitmaps of one call may take together.
+    // Most bytes all page bitmaps of one call may take together; the page count is bounded too
+    // (ScrivaneCodes::kMaxPages).
     static constexpr qint64 kMaxPageBytes = qint64(2) * 1024 * 1024 * 1024;
 
     // RTF read from the stream's current position to its end. Returns the page count, or
     // -4 for a stream that is not readable or RTF that cannot be read, -2 when a page
-    // bitmap cannot be made. Pages are only filled on success.
+    // bitmap cannot be made or the pages are too many. Pages are only filled on success.
     static int RenderStreamPages(QIODevice* stream, const QMargins& margins, QRgb colour, int valign,
                                  Pages& pages, QSize size);
 

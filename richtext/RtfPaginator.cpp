@@ -1,5 +1,7 @@
 #include "RtfPaginator.h"
 
+#include "RtfTableSpacer.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextBlock>
@@ -63,12 +65,7 @@ void RtfPaginator::collectFrame(QTextFrame* frame, std::vector<Unit>& units) con
             continue;
         }
         const QTextBlock block = it.currentBlock();
-        QTextFrame::iterator next = it;
-        ++next;
-        // The empty blocks the layout keeps in front of and after a table take no room.
-        const bool empty = block.length() <= 1;
-        const bool beforeTable = !next.atEnd() && qobject_cast<QTextTable*>(next.currentFrame());
-        const bool skip = empty && (beforeTable || afterTable);
+        const bool skip = RtfTableSpacer::takesNoRoom(RtfTableSpacer::classify(it, afterTable));
         afterTable = false;
         if (skip)
             continue;
@@ -133,7 +130,7 @@ void RtfPaginator::collectTable(QTextTable* table, std::vector<Unit>& units) con
     }
 }
 
-std::vector<RtfPageRange> RtfPaginator::measure() const
+std::vector<RtfPageRange> RtfPaginator::measure(size_t maxPages) const
 {
     std::vector<RtfPageRange> pages;
     if (m_doc->isEmpty())
@@ -143,7 +140,7 @@ std::vector<RtfPageRange> RtfPaginator::measure() const
     const qreal available = availableHeight();
     const int end = std::max(0, m_doc->characterCount() - 1);
     size_t i = 0;
-    while (i < units.size()) {
+    while (i < units.size() && pages.size() < maxPages) {
         const qreal top = std::floor(units[i].top + kEpsilon);
         qreal bottom = units[i].bottom;
         size_t j = i + 1;

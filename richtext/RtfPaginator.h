@@ -4,6 +4,7 @@
 #include <QMargins>
 #include <QSize>
 
+#include <cstdint>
 #include <vector>
 
 class QPainter;
@@ -33,8 +34,9 @@ class RtfPaginator
 public:
     RtfPaginator(QTextDocument* doc, QSize pageSize, QMargins margins);
 
-    // The measuring pass: the pages of the document, none for an empty document.
-    std::vector<RtfPageRange> measure() const;
+    // The measuring pass: the pages of the document, none for an empty document; it stops once
+    // it has found maxPages pages.
+    std::vector<RtfPageRange> measure(size_t maxPages = SIZE_MAX) const;
 
     // Draws a page's content with its top-left corner at (margin left, y) of the painter,
     // clipped to the content's height and the margins' width.

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class QTextDocument;
@@ -23,8 +24,10 @@ class QTextTable;
 // {\* } destinations are skipped. Lengths in twips become pixels at 15 twips per pixel;
 // font sizes stay in points.
 //
-// Damaged input (not RTF, truncated, nested too deeply, too long, a picture or a structure
-// beyond the limits) fails the read; the document is then left empty. One reader reads one
+// Damaged input (not RTF, nested too deeply, too long, a picture or a structure beyond the
+// limits) fails the read; the document is then left empty. Input cut short (groups left open)
+// keeps what was read before the cut, as if the missing braces followed; only when that is
+// nothing readable does the read fail as truncated. One reader reads one
 // document at a time; separate readers may run on separate threads.
 class RtfReader
 {
@@ -162,8 +165,27 @@ private:
         int nibble = -1;
     };
 
+    // A control word as read: its letters, and its parameter when it has one.
+    struct Word
+    {
+        std::string_view name;
+        bool hasParam = false;
+        int param = 0;
+    };
+    // What a control word of the text destination does; the tables hold one per word.
+    using WordHandler = void (*)(RtfReader& reader, Group& group, const Word& word);
+    using WordTable = std::unordered_map<std::string_view, WordHandler>;
+    // All words of the text destination, joined once from the concerns' tables below.
+    static const WordTable& textWords();
+    static void addDestinationWords(WordTable& table); // RtfReaderDestinations.cpp
+    static void addDocumentWords(WordTable& table);    // RtfReaderWords.cpp
+    static void addParagraphWords(WordTable& table);   // RtfReaderWords.cpp
+    static void addTableWords(WordTable& table);       // RtfReaderTables.cpp
+
     // tokens
     bool parse(const QByteArray& rtf);
+    // Closes the groups that input cut short leaves open; false when nothing readable came.
+    bool finishTruncated();
     void controlWord(std::string_view word, bool hasParam, int param);
     // Applies a character-formatting word to `chr`; false when the word is not one.
     static bool applyCharacterWord(CharState& chr, std::string_view w, bool hasParam, int param);
@@ -198,6 +220,7 @@ private:
 
     // tables of the header
     void fontTableWord(std::string_view word, bool hasParam, int param);
+    void colorTableWord(std::string_view word, int param);
     void finishFontEntry();
     void colorTableText(char c);
 

@@ -1,6 +1,6 @@
 #include "RtfTableBuilder.h"
 
-#include "Scrivane.h"
+#include "ScrivaneCodes.h"
 
 #include <climits>
 #include <vector>
@@ -9,9 +9,10 @@ QByteArray RtfTableBuilder::Build(int rows, int cols, qint64 tableWidthTw, const
 {
     if (rows < 1 || cols < 1 || rows > kMaxRows || cols > kMaxColumns)
         return {};
-    if (mode != RTF_WIDTH_EQUAL && mode != RTF_WIDTH_PIXELS && mode != RTF_WIDTH_PERCENT)
+    if (mode != ScrivaneCodes::kWidthEqual && mode != ScrivaneCodes::kWidthPixels &&
+        mode != ScrivaneCodes::kWidthPercent)
         return {};
-    if (mode != RTF_WIDTH_EQUAL && !widths)
+    if (mode != ScrivaneCodes::kWidthEqual && !widths)
         return {};
     // A width beyond 32-bit twips is no table a document can show, and its percentages would
     // overflow the arithmetic below.
@@ -20,7 +21,7 @@ QByteArray RtfTableBuilder::Build(int rows, int cols, qint64 tableWidthTw, const
 
     const qint64 w = tableWidthTw;
     std::vector<qint64> columns(size_t(cols), 0);
-    if (mode == RTF_WIDTH_EQUAL) {
+    if (mode == ScrivaneCodes::kWidthEqual) {
         for (qint64& c : columns)
             c = w / cols;
     } else {
@@ -32,7 +33,7 @@ QByteArray RtfTableBuilder::Build(int rows, int cols, qint64 tableWidthTw, const
                 continue;
             }
             columns[size_t(i)] =
-                mode == RTF_WIDTH_PIXELS ? qint64(widths[i]) * 15 : qint64(widths[i]) * w / 100;
+                mode == ScrivaneCodes::kWidthPixels ? qint64(widths[i]) * 15 : qint64(widths[i]) * w / 100;
             given += columns[size_t(i)];
         }
         if (automatic > 0) {

@@ -1,5 +1,7 @@
 #include "RtfWriter.h"
 
+#include "RtfTableSpacer.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QTextBlock>
@@ -129,19 +131,11 @@ void RtfWriter::writeFrame(QTextFrame* frame)
             afterTable = table != nullptr;
             continue;
         }
-        const QTextBlock block = it.currentBlock();
-        // The empty blocks the document keeps in front of a table, and after a table that
-        // ends the text or is followed by another, are made again by the reader; writing
-        // them would add paragraphs.
-        QTextFrame::iterator next = it;
-        ++next;
-        const bool empty = block.length() <= 1;
-        const bool tableNext = !next.atEnd() && qobject_cast<QTextTable*>(next.currentFrame());
-        const bool skip = empty && (tableNext || (afterTable && next.atEnd()));
+        const bool skip = RtfTableSpacer::madeByReader(RtfTableSpacer::classify(it, afterTable));
         afterTable = false;
         if (skip)
             continue;
-        writeBlock(block, false, "\\par\r\n");
+        writeBlock(it.currentBlock(), false, "\\par\r\n");
     }
 }
 

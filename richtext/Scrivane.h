@@ -9,19 +9,29 @@
  *    reading and is read from its current position to its end; it stays the caller's. A
  *    stream returned by RTF_FileToStream belongs to the caller, who deletes it (`delete s;`).
  *  - a page bitmap (RTF_HBITMAP) is a QImage*. Every page handed out by RtfToBitmaps
- *    belongs to the caller, who deletes each one (`delete pages[i];`) and then releases
- *    the array itself with RTF_FreePtr(pages).
+ *    belongs to the caller, who deletes each one (`delete pages[i];`, or RTF_FreeBitmap
+ *    from C) and then releases the array itself with RTF_FreePtr(pages).
  *  - an editor handle (RTF_HWND) is a QTextCursor* on the editor's QTextDocument: its
  *    document is the control's contents and its selection the control's selection.
  *  - paths are NUL-terminated UTF-16 strings (char16_t).
  *
  * The library is reentrant: it may be called from several threads at once. It uses
- * QImage only (no QPixmap, no widgets) and starts no threads.
+ * QImage only (no QPixmap, no widgets) and starts no threads. Fonts need a QGuiApplication:
+ * when the caller has no Qt application object at all (a plain C program, a script through a
+ * foreign-function interface), the library makes one on the offscreen platform on first use and
+ * keeps it for the life of the process. A caller that made a QCoreApplication (no GUI) gets
+ * RTF_ERR_WINDOW (or RTF_E_FAIL, or 0). The library never aborts its caller.
+ *
+ * Files named by a path (RTF files, documents, pictures) are opened only when they are regular
+ * files; a FIFO or device is refused at once, never waited on.
  */
 #ifndef SCRIVANE_H
 #define SCRIVANE_H
 
 #include <stdint.h>
+#ifndef __cplusplus
+#include <uchar.h> /* char16_t of the paths */
+#endif
 
 #ifdef __cplusplus
 class QIODevice;
@@ -66,9 +76,15 @@ typedef int32_t RTF_HRESULT;
 #define RTF_VALIGN_BOTTOM 2
 
 /* Results of RtfToBitmaps below 0. */
-#define RTF_ERR_PARAM  (-1) /* bad argument, type 4, a picture that cannot be read or made */
-#define RTF_ERR_WINDOW (-2) /* the layout surface or a page bitmap could not be made */
+#define RTF_ERR_PARAM (-1) /* bad argument, type 4, a picture that cannot be read or made */
+#define RTF_ERR_WINDOW                                                                                       \
+    (-2)                    /* the layout surface or a page bitmap could not be made, or the                 \
+                               document needs more than RTF_MAX_PAGES pages */
 #define RTF_ERR_SOURCE (-4) /* the source could not be read or converted as rich text */
+
+/* Most pages one RtfToBitmaps call renders. Memory is bounded by this count and by the pixels of
+ * all pages together (2 GiB): a source that needs more is refused with RTF_ERR_WINDOW. */
+#define RTF_MAX_PAGES 10000
 
 /* Column width modes of tagRtfTableParam. */
 #define RTF_WIDTH_EQUAL   0
@@ -126,6 +142,10 @@ SCRIVANE_API RTF_HRESULT RTF_FileToStream(const tagRtfSource* pSource, RTF_STREA
 /* Releases a page array returned by RtfToBitmaps; NULL is ignored. The pages themselves
  * are not deleted: each is the caller's (`delete page;`). */
 SCRIVANE_API void RTF_FreePtr(void* pPages);
+
+/* Deletes one page bitmap handed out by RtfToBitmaps; NULL is ignored. For callers that cannot
+ * delete a QImage themselves (C programs, foreign-function interfaces). */
+SCRIVANE_API void RTF_FreeBitmap(RTF_HBITMAP hBitmap);
 
 /* Gives the editor's document the storage naming for embedded pictures. The first
  * successful answer (1) is kept for the process and returned by later calls, which then

@@ -1,7 +1,7 @@
 #include "WordDocConverter.h"
 
 #include "RtfReader.h"
-#include "Scrivane.h"
+#include "ScrivaneCodes.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,23 +71,23 @@ void WordDocConverter::setTimeoutMs(int ms)
 int32_t WordDocConverter::ConvertWordDocToRtf(const QString& path, QByteArray* rtf)
 {
     if (!rtf)
-        return RTF_E_POINTER;
+        return ScrivaneCodes::kPointer;
     const QString converter = program();
     if (converter.isEmpty())
-        return RTF_E_NOCONVERTER;
+        return ScrivaneCodes::kNoConverter;
     const QFileInfo input(path);
     if (path.isEmpty() || !input.isFile())
-        return RTF_E_FILENOTFOUND;
+        return ScrivaneCodes::kFileNotFound;
     if (!input.isReadable())
-        return RTF_E_ACCESSDENIED;
+        return ScrivaneCodes::kAccessDenied;
 
     QTemporaryDir work;
     if (!work.isValid())
-        return RTF_E_FAIL;
+        return ScrivaneCodes::kFail;
     const QString profile = work.filePath(QStringLiteral("profile"));
     const QString outDir = work.filePath(QStringLiteral("out"));
     if (!QDir().mkpath(profile) || !QDir().mkpath(outDir))
-        return RTF_E_FAIL;
+        return ScrivaneCodes::kFail;
 
     // The document goes last and as an absolute path, so it can never read as an option.
     const QStringList arguments = {
@@ -114,30 +114,30 @@ int32_t WordDocConverter::ConvertWordDocToRtf(const QString& path, QByteArray* r
     process.setChildProcessModifier([] { ::setsid(); });
     process.start();
     if (!process.waitForStarted())
-        return RTF_E_NOCONVERTER;
+        return ScrivaneCodes::kNoConverter;
     if (!process.waitForFinished(timeoutMs())) {
         // The converter is still running, so its process id still names its group.
         killGroup(process.processId());
         process.kill();
         process.waitForFinished(5000);
-        return RTF_E_TIMEOUT;
+        return ScrivaneCodes::kTimeout;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return RTF_E_FAIL;
+        return ScrivaneCodes::kFail;
 
     QString output = QDir(outDir).filePath(input.completeBaseName() + QStringLiteral(".rtf"));
     if (!QFileInfo(output).isFile()) {
         const QStringList produced = QDir(outDir).entryList({QStringLiteral("*.rtf")}, QDir::Files);
         if (produced.size() != 1)
-            return RTF_E_FAIL;
+            return ScrivaneCodes::kFail;
         output = QDir(outDir).filePath(produced.first());
     }
     QFile file(output);
     if (!file.open(QIODevice::ReadOnly))
-        return RTF_E_FAIL;
+        return ScrivaneCodes::kFail;
     const qint64 limit = RtfReader().limits().maxLength;
     if (file.size() > limit)
-        return RTF_E_FAIL;
+        return ScrivaneCodes::kFail;
     *rtf = file.readAll();
-    return RTF_S_OK;
+    return ScrivaneCodes::kOk;
 }

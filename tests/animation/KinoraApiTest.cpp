@@ -2,6 +2,7 @@
 #include <QString>
 #include <climits>
 #include <gtest/gtest.h>
+#include <string>
 
 extern "C" int KinoraHeaderFirstListedId(void);
 
@@ -86,6 +87,28 @@ TEST(KinoraApi, LimitsAreAccepted)
         ASSERT_NE(f.frames, nullptr);
         EXPECT_EQ(f.Image(0).size(), QSize(good.width, good.height));
     }
+}
+
+// Texts are bounded in length, so memory does not grow with whatever length a caller passes; the
+// bound itself is accepted (effect 1 draws the whole text as one outline, so it stays quick).
+TEST(KinoraApi, TextsBeyondTheLengthBoundAreRefused)
+{
+    const std::u16string atBound(KN_MAX_TEXT_LENGTH, u'A');
+    const std::u16string beyond(KN_MAX_TEXT_LENGTH + 1, u'A');
+    const std::u16string huge(64000, u'A');
+    for (const std::u16string* text : {&beyond, &huge}) {
+        SCOPED_TRACE(text->size());
+        for (int id : {1, 18, 41}) {
+            tagKNAnimParam p = MakeParam(id, text->c_str());
+            tagKNFrame* frames = nullptr;
+            int count = 77;
+            EXPECT_EQ(KNToBitmaps(&p, &frames, &count), KN_ERR_PARAM);
+            EXPECT_EQ(count, 0);
+            EXPECT_EQ(KNToGIFFile(&p, u"/nonexistent-dir/x.gif"), KN_ERR_PARAM);
+        }
+    }
+    KNFrames f(MakeParam(1, atBound.c_str()));
+    EXPECT_EQ(f.result, 37);
 }
 
 TEST(KinoraApi, EveryFrameCarriesTheLow16BitsOfTheDelay)

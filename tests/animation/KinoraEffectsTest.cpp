@@ -161,6 +161,27 @@ TEST(KinoraEffects, TrackedEffectsDrawTheirTrackAndIgnoreAlignment)
     EXPECT_FALSE(AnyPixelEqual(KNFrames(p), red));
 }
 
+// The effects smooth their text: white text on black leaves grey edge pixels, whether drawn as an
+// outline (1), as a stretched picture (8) or character by character (15).
+TEST(KinoraEffects, TextIsAntiAliased)
+{
+    for (int id : {1, 8, 15}) {
+        SCOPED_TRACE(id);
+        KNFrames f(MakeParam(id, u"AW", 48, 24));
+        ASSERT_GT(f.count, 5);
+        // A frame in mid-run (effect 8 starts with the text stretched to nothing).
+        const QImage& img = f.Image(5);
+        int edge = 0;
+        for (int y = 0; y < img.height(); ++y) {
+            for (int x = 0; x < img.width(); ++x) {
+                const int r = qRed(img.pixel(x, y));
+                edge += r > 0 && r < 255;
+            }
+        }
+        EXPECT_GT(edge, 4);
+    }
+}
+
 TEST(KinoraEffects, WaveAmplitude)
 {
     struct Case

@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
+#include <sys/resource.h>
 
 namespace {
 
@@ -329,6 +331,66 @@ TEST(KinoraGif, FailedWritesLeaveNothingBehind)
     EXPECT_EQ(ReadAll(path), QByteArray("old contents"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList{"keep.gif"});
+}
+
+// A file system that fills up: the process may not write a file beyond limit bytes while the guard
+// lives (and gets EFBIG instead of SIGXFSZ), as on a disk with that much room left.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit l = m_old;
+        l.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST(KinoraGif, AFullDiskIsNoSave)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("keep.gif");
+    const QByteArray old(40, 'o');
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    tagKNAnimParam p = MakeParam(8, u"AB");
+    const QString fullPath = dir.filePath("full.gif");
+    ASSERT_EQ(KNToGIFFile(&p, reinterpret_cast<const char16_t*>(fullPath.utf16())), 1);
+    const QByteArray full = ReadAll(fullPath);
+    ASSERT_GT(full.size(), 1000);
+    ASSERT_TRUE(QFile::remove(fullPath));
+
+    const auto* wide = reinterpret_cast<const char16_t*>(path.utf16());
+    // Room for nothing, for part of the header, for part of the frames, and for all but the trailer.
+    for (rlim_t limit : {rlim_t(0), rlim_t(20), rlim_t(full.size() / 2), rlim_t(full.size() - 1)}) {
+        SCOPED_TRACE(limit);
+        int result = -99;
+        {
+            FileSizeLimit full(limit);
+            result = KNToGIFFile(&p, wide);
+        }
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(ReadAll(path), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.gif"});
+    }
+    // With room enough, the same call writes the file.
+    EXPECT_EQ(KNToGIFFile(&p, wide), 1);
+    EXPECT_EQ(ReadAll(path), full);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.gif"});
 }
 
 } // namespace

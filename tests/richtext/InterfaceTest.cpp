@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,7 +108,7 @@ TEST_F(Interface, DamagedOrUnreadableRichTextGivesTheSourceError)
     const QString damagedPath = dir.filePath("damaged.rtf");
     QFile file(damagedPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{\\rtf1 cut off {\\b here");
+    file.write("{\\rtf1{\\fonttbl{\\f0 Arial;}"); // cut off before anything readable
     file.close();
     const std::u16string damaged = u16(damagedPath);
 
@@ -132,6 +134,72 @@ TEST_F(Interface, DamagedOrUnreadableRichTextGivesTheSourceError)
         EXPECT_EQ(pages, nullptr);
         EXPECT_EQ(count, 5);
     }
+}
+
+// A document cut short (its closing braces missing) shows what could be read, as the same
+// document with its braces would.
+TEST_F(Interface, TruncatedRichTextRendersWhatWasRead)
+{
+    int cutResult = 0;
+    int closedResult = 0;
+    const auto cut =
+        renderRtf("{\\rtf1 cut off {\\b here", 96, 32, RTF_VALIGN_TOP, 0xFFFFFF, nullptr, &cutResult);
+    const auto closed =
+        renderRtf("{\\rtf1 cut off {\\b here}}", 96, 32, RTF_VALIGN_TOP, 0xFFFFFF, nullptr, &closedResult);
+    ASSERT_GT(closedResult, 0);
+    EXPECT_EQ(cutResult, closedResult);
+    ASSERT_EQ(cut.size(), closed.size());
+    for (size_t i = 0; i < cut.size(); ++i)
+        EXPECT_TRUE(cut[i] == closed[i]) << i;
+    EXPECT_FALSE(rowsWithColour(cut[0], qRgb(0, 0, 0)).empty());
+}
+
+// File names of FIFOs (and folders) are refused at once: nothing waits for a writer.
+TEST_F(Interface, FifoAndFolderNamesAreRefusedWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const QString fifoPath = dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifoPath).constData(), 0600), 0);
+    for (const QString& path : {fifoPath, dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        const std::u16string name = u16(path);
+        const tagRtfSize size{64, 16};
+        for (int type : {RTF_SRC_RTFFILE, RTF_SRC_IMAGEFILE}) {
+            tagRtfSource source{type, (void*)name.c_str(), 0, 0};
+            RTF_HBITMAP* pages = nullptr;
+            int32_t count = 5;
+            EXPECT_EQ(RtfToBitmaps(&source, &size, nullptr, &pages, &count, 0),
+                      type == RTF_SRC_RTFFILE ? RTF_ERR_SOURCE : RTF_ERR_PARAM);
+            EXPECT_EQ(count, 5);
+        }
+        tagRtfSource source{RTF_SRC_RTFFILE, (void*)name.c_str(), 0, 0};
+        RTF_STREAM stream = nullptr;
+        EXPECT_EQ(RTF_FileToStream(&source, &stream), RTF_E_FILENOTFOUND);
+        EXPECT_EQ(stream, nullptr);
+
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        tagRtfImageSource picture{RTF_IMG_FILE, (void*)name.c_str()};
+        EXPECT_EQ(RtfInsertImage(&cursor, &picture), 0);
+        EXPECT_TRUE(doc.isEmpty());
+    }
+}
+
+// The page cap counts pages, not only their pixels: many tiny pages are refused too.
+TEST_F(Interface, MorePagesThanTheCapAreRefused)
+{
+    // One line per page (16 pixels at 12 points): RTF_MAX_PAGES + 1 paragraphs need one page more
+    // than the cap, though all of them together are few pixels.
+    const QByteArray rtf = "{\\rtf1 " + QByteArray("x\\par ").repeated(RTF_MAX_PAGES) + "x}";
+    int result = 0;
+    const auto pages = renderRtf(rtf, 8, 16, RTF_VALIGN_TOP, 0xFFFFFF, nullptr, &result);
+    EXPECT_EQ(result, RTF_ERR_WINDOW);
+    EXPECT_TRUE(pages.empty());
+    // At the cap the pages are made.
+    const QByteArray atCap = "{\\rtf1 " + QByteArray("x\\par ").repeated(RTF_MAX_PAGES - 1) + "x}";
+    EXPECT_EQ(renderRtf(atCap, 8, 16, RTF_VALIGN_TOP, 0xFFFFFF, nullptr, &result).size(),
+              size_t(RTF_MAX_PAGES));
+    EXPECT_EQ(result, RTF_MAX_PAGES);
 }
 
 TEST_F(Interface, PageBitmapsThatCannotBeMadeFailTheCall)

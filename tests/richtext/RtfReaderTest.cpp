@@ -247,8 +247,9 @@ TEST(RtfReader, DamagedInputFailsAndLeavesTheDocumentEmpty)
     const Damaged cases[] = {
         {"empty", "", RtfReader::Error::NotRtf, {}},
         {"plain text", "just text", RtfReader::Error::NotRtf, {}},
-        {"unterminated", "{\\rtf1 text{\\b more}", RtfReader::Error::Truncated, {}},
-        {"cut inside \\'hh", "{\\rtf1 a\\'4", RtfReader::Error::Truncated, {}},
+        {"cut with nothing readable", "{\\rtf1{\\fonttbl{\\f0 Arial;}", RtfReader::Error::Truncated, {}},
+        {"cut inside \\'hh with nothing before", "{\\rtf1\\'4", RtfReader::Error::Truncated, {}},
+        {"cut after the header", "{\\rtf1\\ansi\\deff0 ", RtfReader::Error::Truncated, {}},
         {"nested too deeply", deep, RtfReader::Error::TooDeep, {}},
         {"binary past the end", "{\\rtf1{\\pict\\bin100 ab}}", RtfReader::Error::BadBinary, {}},
         {"picture shown too large",
@@ -274,6 +275,36 @@ TEST(RtfReader, DamagedInputFailsAndLeavesTheDocumentEmpty)
         EXPECT_EQ(reader.error(), d.error);
         EXPECT_FALSE(reader.errorString().isEmpty());
         EXPECT_TRUE(doc.isEmpty());
+    }
+}
+
+// Input cut short keeps what was read before the cut, as if the missing braces followed.
+TEST(RtfReader, TruncatedInputKeepsWhatWasRead)
+{
+    struct Cut
+    {
+        const char* name;
+        QByteArray cut;
+        QByteArray closed;
+    };
+    const Cut cases[] = {
+        {"open groups", "{\\rtf1 text{\\b more", "{\\rtf1 text{\\b more}}"},
+        {"inside \\'hh", "{\\rtf1 a\\'4", "{\\rtf1 a}"},
+        {"after a backslash", "{\\rtf1 a\\", "{\\rtf1 a}"},
+        {"inside a table row", "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl x\\cell y",
+         "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl x\\cell y}"},
+        {"inside a font table after text", "{\\rtf1 a{\\fonttbl{\\f0 Arial",
+         "{\\rtf1 a{\\fonttbl{\\f0 Arial}}}"},
+    };
+    for (const Cut& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument cut;
+        RtfReader reader;
+        EXPECT_TRUE(reader.read(c.cut, &cut)) << reader.errorString().toStdString();
+        QTextDocument closed;
+        ASSERT_TRUE(readRtf(c.closed, &closed));
+        EXPECT_FALSE(cut.isEmpty());
+        EXPECT_EQ(describeDocument(cut), describeDocument(closed));
     }
 }
 

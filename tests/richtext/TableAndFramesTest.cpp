@@ -1,11 +1,13 @@
 #include "RichTextTestSupport.h"
 
 #include "richtext/RtfTableBuilder.h"
+#include "richtext/RtfTableSpacer.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextTable>
 
 #include <gtest/gtest.h>
@@ -177,6 +179,45 @@ TEST(PictureFrames, HostilePicturesGiveTheParameterError)
     many.close();
     renderPicture(dir.filePath("many.gif"), 4, 4, &result);
     EXPECT_EQ(result, 10);
+}
+
+} // namespace
+
+namespace {
+
+// The model's own empty blocks around tables, as the writer and the paginator both see them: the
+// one in front of each table, the one after a table with text behind it, and the one after the
+// last table.
+TEST(RtfTableSpacer, ClassifiesTheEmptyBlocksAroundTables)
+{
+    QTextDocument doc;
+    ASSERT_TRUE(readRtf("{\\rtf1 a\\par\\trowd\\cellx1000\\intbl x\\cell\\row\\pard\\par b\\par"
+                        "\\trowd\\cellx1000\\intbl y\\cell\\row}",
+                        &doc));
+    std::vector<RtfTableSpacer::Kind> kinds;
+    std::vector<QString> texts;
+    bool afterTable = false;
+    for (QTextFrame::iterator it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame* child = it.currentFrame()) {
+            afterTable = qobject_cast<QTextTable*>(child) != nullptr;
+            kinds.push_back(RtfTableSpacer::Kind::None);
+            texts.push_back("<table>");
+            continue;
+        }
+        kinds.push_back(RtfTableSpacer::classify(it, afterTable));
+        texts.push_back(it.currentBlock().text());
+        afterTable = false;
+    }
+    using K = RtfTableSpacer::Kind;
+    EXPECT_EQ(texts, (std::vector<QString>{"a", "", "<table>", "", "b", "", "<table>", ""}));
+    EXPECT_EQ(kinds, (std::vector<K>{K::None, K::BeforeTable, K::None, K::AfterTable, K::None, K::BeforeTable,
+                                     K::None, K::AfterLastTable}));
+    // The writer leaves out what the reader makes again; a page gives none of them room.
+    EXPECT_FALSE(RtfTableSpacer::madeByReader(K::AfterTable));
+    EXPECT_TRUE(RtfTableSpacer::madeByReader(K::BeforeTable));
+    EXPECT_TRUE(RtfTableSpacer::madeByReader(K::AfterLastTable));
+    EXPECT_TRUE(RtfTableSpacer::takesNoRoom(K::AfterTable));
+    EXPECT_FALSE(RtfTableSpacer::takesNoRoom(K::None));
 }
 
 } // namespace

@@ -1,16 +1,20 @@
+// The exported functions of Scrivane.h: arguments are checked here and handed to the library's
+// parts, whose results go out under the public header's names.
 #include "Scrivane.h"
 
 #include "ImageFrameRenderer.h"
 #include "PageRenderer.h"
+#include "RegularFile.h"
 #include "RichEditOleCallback.h"
 #include "RtfReader.h"
 #include "RtfTableBuilder.h"
 #include "RtfWriter.h"
+#include "ScrivaneCodes.h"
+#include "ScrivaneGuiApplication.h"
 #include "WordDocConverter.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QTextCursor>
@@ -22,6 +26,27 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+
+static_assert(RTF_ERR_PARAM == ScrivaneCodes::kErrParam && RTF_ERR_WINDOW == ScrivaneCodes::kErrWindow &&
+                  RTF_ERR_SOURCE == ScrivaneCodes::kErrSource,
+              "render results");
+static_assert(RTF_S_OK == ScrivaneCodes::kOk && RTF_E_FAIL == ScrivaneCodes::kFail &&
+                  RTF_E_POINTER == ScrivaneCodes::kPointer &&
+                  RTF_E_INVALIDARG == ScrivaneCodes::kInvalidArg &&
+                  RTF_E_FILENOTFOUND == ScrivaneCodes::kFileNotFound &&
+                  RTF_E_ACCESSDENIED == ScrivaneCodes::kAccessDenied &&
+                  RTF_E_NOCONVERTER == ScrivaneCodes::kNoConverter &&
+                  RTF_E_TIMEOUT == ScrivaneCodes::kTimeout,
+              "stream results");
+static_assert(RTF_VALIGN_TOP == ScrivaneCodes::kVAlignTop &&
+                  RTF_VALIGN_CENTER == ScrivaneCodes::kVAlignCenter &&
+                  RTF_VALIGN_BOTTOM == ScrivaneCodes::kVAlignBottom,
+              "vertical alignments");
+static_assert(RTF_MAX_PAGES == ScrivaneCodes::kMaxPages, "page cap");
+static_assert(RTF_WIDTH_EQUAL == ScrivaneCodes::kWidthEqual &&
+                  RTF_WIDTH_PIXELS == ScrivaneCodes::kWidthPixels &&
+                  RTF_WIDTH_PERCENT == ScrivaneCodes::kWidthPercent,
+              "table width modes");
 
 namespace {
 
@@ -92,11 +117,10 @@ RTF_HRESULT RTF_FileToStream(const tagRtfSource* pSource, RTF_STREAM* ppStream)
         const QString path = pathFrom(pSource->m_pSource);
         if (path.isEmpty())
             return RTF_E_INVALIDARG;
-        if (!QFileInfo(path).isFile())
-            return RTF_E_FILENOTFOUND;
-        auto file = std::make_unique<QFile>(path);
-        if (!file->open(QIODevice::ReadOnly))
-            return RTF_E_ACCESSDENIED;
+        RegularFile::Status status = RegularFile::Status::Ok;
+        std::unique_ptr<QFile> file = RegularFile::open(path, &status);
+        if (!file)
+            return status == RegularFile::Status::Denied ? RTF_E_ACCESSDENIED : RTF_E_FILENOTFOUND;
         stream = std::move(file);
         break;
     }
@@ -115,6 +139,8 @@ RTF_HRESULT RTF_FileToStream(const tagRtfSource* pSource, RTF_STREAM* ppStream)
         const auto* document = static_cast<const QTextDocument*>(pSource->m_pSource);
         if (!document)
             return RTF_E_INVALIDARG;
+        if (!ScrivaneGuiApplication::ensure())
+            return RTF_E_FAIL;
         stream = memoryStream(RtfWriter().write(document));
         break;
     }
@@ -122,6 +148,8 @@ RTF_HRESULT RTF_FileToStream(const tagRtfSource* pSource, RTF_STREAM* ppStream)
         const auto* image = static_cast<const QImage*>(pSource->m_pSource);
         if (!image || image->isNull())
             return RTF_E_INVALIDARG;
+        if (!ScrivaneGuiApplication::ensure())
+            return RTF_E_FAIL;
         QByteArray bmp;
         QBuffer buffer(&bmp);
         buffer.open(QIODevice::WriteOnly);
@@ -144,6 +172,11 @@ void RTF_FreePtr(void* pPages)
     std::free(pPages);
 }
 
+void RTF_FreeBitmap(RTF_HBITMAP hBitmap)
+{
+    delete hBitmap;
+}
+
 int32_t RtfInitialize(RTF_HWND hWnd)
 {
     const int32_t stored = g_initializeAnswer.load();
@@ -161,14 +194,15 @@ int32_t RtfInsertImage(RTF_HWND hWnd, const tagRtfImageSource* pSource)
 {
     if (!hWnd || hWnd->isNull() || !hWnd->document() || !pSource)
         return 0;
+    if (!ScrivaneGuiApplication::ensure())
+        return 0;
     QImage picture;
     switch (pSource->m_nType) {
     case RTF_IMG_FILE: {
-        const QString path = pathFrom(pSource->m_pData);
-        QFile file(path);
-        if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        std::unique_ptr<QFile> file = RegularFile::open(pathFrom(pSource->m_pData));
+        if (!file)
             return 0;
-        picture = readPicture(&file);
+        picture = readPicture(file.get());
         break;
     }
     case RTF_IMG_BITMAP: {
@@ -204,6 +238,8 @@ int32_t RtfInsertTable(tagRtfTableParam param)
 {
     QTextCursor* cursor = param.m_hWnd;
     if (!cursor || cursor->isNull() || !cursor->document())
+        return 0;
+    if (!ScrivaneGuiApplication::ensure())
         return 0;
     const QTextDocument* document = cursor->document();
     qint64 widthTw = qint64(param.m_nTableWidth) * 15;
@@ -242,6 +278,8 @@ int32_t RtfToBitmaps(const tagRtfSource* pSource, const tagRtfSize* pSize, const
     }
     const QRgb colour = fromColorRef(pSource->m_clrBack);
     const int valign = pSource->m_nVAlign;
+    if (!ScrivaneGuiApplication::ensure())
+        return RTF_ERR_WINDOW;
 
     // Rich text pages are 32-bit: a page size beyond what one call may allocate is refused
     // before anything is laid out.
@@ -270,10 +308,10 @@ int32_t RtfToBitmaps(const tagRtfSource* pSource, const tagRtfSize* pSize, const
             size, static_cast<const QTextDocument*>(pSource->m_pSource), margins, colour, valign, pages);
         break;
     case RTF_SRC_IMAGEFILE: {
-        QFile file(pathFrom(pSource->m_pSource));
-        if (!file.open(QIODevice::ReadOnly))
+        std::unique_ptr<QFile> file = RegularFile::open(pathFrom(pSource->m_pSource));
+        if (!file)
             return RTF_ERR_PARAM;
-        result = ImageFrameRenderer::RenderImageFrames(&file, size, pages);
+        result = ImageFrameRenderer::RenderImageFrames(file.get(), size, pages);
         break;
     }
     default: return RTF_ERR_PARAM;
