@@ -2,8 +2,8 @@
 
 #include "platform/Archive.h"
 
-// Where a preview window drew one part of a date, count-down or sensor area,
-// relative to the area's top-left corner.
+// Where one part of a date, count-down or sensor area stands (the layout of the
+// preview and the compile), relative to the area's top-left corner, border included.
 struct tagPartRect
 {
     int m_nWidth = 0;
