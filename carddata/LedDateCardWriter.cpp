@@ -1,6 +1,7 @@
 #include "carddata/LedDateCardWriter.h"
 
 #include "carddata/LedCardBuffer.h"
+#include "carddata/LedTextMetric.h"
 #include "platform/StringTable.h"
 
 #include <algorithm>
@@ -72,12 +73,21 @@ QString CLedDateCardWriter::TimeText(int format, const COleDateTime& t)
 
 QList<tagPartRect> CLedDateCardWriter::Layout(const Params& p, const Metrics& m)
 {
+    // Digits as the widest digit and the widest weekday name: the parts hold every date.
     const COleDateTime t = Shifted(p);
+    QString week = WeekText(p.weekFormat, t);
+    if (m.week) {
+        for (int day = 0; day < 7; ++day) {
+            const QString name = WeekText(p.weekFormat, COleDateTime(36526.0 + day)); // from 1 January 2000
+            if (m.week->TextWidth(name) > m.week->TextWidth(week))
+                week = name;
+        }
+    }
     const QList<CLedPartCardWriter::PartText> parts = {
         {p.fixedTextStr, m.fixedText, p.fixedText},
-        {DateText(p.dateFormat, t), m.date, p.showDate},
-        {WeekText(p.weekFormat, t), m.week, p.showWeek},
-        {TimeText(p.timeFormat, t), m.time, p.showTime},
+        {CLedPartCardWriter::WidestDigits(DateText(p.dateFormat, t), m.date), m.date, p.showDate},
+        {week, m.week, p.showWeek},
+        {CLedPartCardWriter::WidestDigits(TimeText(p.timeFormat, t), m.time), m.time, p.showTime},
     };
     return CLedPartCardWriter::Layout(parts, p.multiLine, p.width, p.height, p.border);
 }

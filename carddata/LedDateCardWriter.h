@@ -42,7 +42,7 @@ public:
         int y = 0;
         int series = 0;
         int align = 16;
-        COleDateTime sample; // the date and time the layout measures
+        COleDateTime sample; // the date the layout measures (its digits as the widest digit)
     };
 
     // The fonts of the four parts; the date font also draws every glyph but the fixed text.

@@ -35,6 +35,23 @@ QList<tagPartRect> CLedPartCardWriter::Layout(const QList<PartText>& parts, bool
     return rects;
 }
 
+QString CLedPartCardWriter::WidestDigits(const QString& text, const CLedTextMetric* metric)
+{
+    if (!metric)
+        return text;
+    char16_t widest = u'0';
+    for (char16_t d = u'1'; d <= u'9'; ++d) {
+        if (metric->CharWidth(d) > metric->CharWidth(widest))
+            widest = d;
+    }
+    QString out = text;
+    for (QChar& c : out) {
+        if (c >= u'0' && c <= u'9')
+            c = QChar(widest);
+    }
+    return out;
+}
+
 bool CLedPartCardWriter::WritePartRecord(CLedCardBuffer& buf, int code, int colorIndex,
                                          const tagPartRect& rect, int cardX, int areaY, int maxWidth,
                                          int maxHeight, int align)

@@ -31,6 +31,10 @@ public:
     static QList<tagPartRect> Layout(const QList<PartText>& parts, bool multiLine, int width, int height,
                                      int border);
 
+    // The text with every digit replaced by the font's widest digit, so that a part measured
+    // once holds every value the card will draw in it.
+    static QString WidestDigits(const QString& text, const CLedTextMetric* metric);
+
     // Appends a 12-byte part record: code, colour index, x, y, w, h (u16 each) and the two
     // alignment bytes. x = cardX + left and y = areaY + top, each 0 when negative; w and h
     // are the rectangle's size, at most maxWidth and maxHeight when these are positive.

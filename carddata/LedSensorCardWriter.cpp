@@ -64,7 +64,7 @@ QList<tagPartRect> CLedSensorCardWriter::Layout(const Params& p, const Metrics& 
 {
     const QList<CLedPartCardWriter::PartText> parts = {
         {p.fixedTextStr, m.fixedText, p.fixedText},
-        {SampleText(p), m.value, true},
+        {CLedPartCardWriter::WidestDigits(SampleText(p), m.value), m.value, true},
     };
     return CLedPartCardWriter::Layout(parts, p.multiLine, p.width, p.height, p.border);
 }

@@ -57,7 +57,7 @@ QList<tagPartRect> CLedTimeCardWriter::Layout(const Params& p, const Metrics& m)
 {
     const QList<CLedPartCardWriter::PartText> parts = {
         {p.fixedTextStr, m.fixedText, p.fixedText},
-        {ValueText(p), m.value, true},
+        {CLedPartCardWriter::WidestDigits(ValueText(p), m.value), m.value, true},
     };
     return CLedPartCardWriter::Layout(parts, p.multiLine, p.width, p.height, p.border);
 }

@@ -11,6 +11,8 @@ struct tagPartRect
     int m_nLeft = 0;
     int m_nTop = 0;
 
+    bool operator==(const tagPartRect&) const = default;
+
     // Four int32 in the order width, height, left, top.
     void Serialize(CArchive& ar)
     {
