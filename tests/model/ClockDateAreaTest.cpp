@@ -443,3 +443,24 @@ TEST_F(ClockDateAreas, SensorGridsFollowTheirTable)
     temper->OnPropertyValueChanged(font);
     EXPECT_EQ(temper->m_lfValue.lf.lfHeight, -24);
 }
+
+TEST_F(ClockDateAreas, BorderBlockLeadsTheBodyOnSeries2Only)
+{
+    for (int model : {41, 16}) {
+        ScreenFixture f(model, 480, 64, 1);
+        auto* temper = f.Add(new CLedTemperObj(QStringLiteral("温度1")), 0, 0, 64, 32);
+        temper->m_bBorder = 1;
+        CLedCardBuffer border;
+        CLedAreaCardWriter::WriteBorderBlock(border, temper->m_border, 1, 0, 16, temper->GetCardSeries());
+        CLedCardBuffer buf;
+        temper->BuildCardData(buf, 1, 0, 16);
+        ASSERT_FALSE(buf.Failed());
+        if (temper->GetCardSeries() == 2) {
+            ASSERT_GT(border.Size(), 0);
+            EXPECT_EQ(buf.Data().left(border.Size()), border.Data());
+            EXPECT_EQ(uint8_t(buf.Data().at(border.Size())), 0xFF); // then the fixed-text record
+        } else {
+            EXPECT_EQ(uint8_t(buf.Data().at(0)), 0xFF);
+        }
+    }
+}
