@@ -1,9 +1,15 @@
 #include "model/LedClockObj.h"
 
+#include "carddata/CardModel.h"
+#include "carddata/LedFontMetric.h"
 #include "model/ArchiveFields.h"
+#include "model/AreaGridSupport.h"
 #include "model/ModelGlobals.h"
+#include "model/PropertyGrid.h"
 #include "platform/Archive.h"
 #include "platform/StringTable.h"
+
+#include <algorithm>
 
 KORV_IMPLEMENT_SERIAL(CLedClockObj, CLedAreaObj, 0)
 
@@ -47,4 +53,196 @@ void CLedClockObj::Serialize(CArchive& ar)
                    &m_nOffsetHours, &m_nOffsetMinutes});
     if (ar.IsLoading())
         m_nTypeCode = AREA_CLOCK;
+}
+
+// ---- Card data (the body writer is CLedClockCardWriter)
+
+CLedClockCardWriter::Params CLedClockObj::GetCardParams(int colorMode, int colorSwap, int align) const
+{
+    CLedClockCardWriter::Params p;
+    p.width = m_nWidth;
+    p.height = m_nHeight;
+    p.border = ContentBorder();
+    p.cardX = GetCardX();
+    p.y = m_nY;
+    p.hidePoints = m_bHidePoints;
+    p.hourPointRadius = m_nHourPointRadius;
+    p.quarterPointRadius = m_nQuarterPointRadius;
+    p.minutePointRadius = m_nMinutePointRadius;
+    p.hourHandWidth = m_nHourHandWidth;
+    p.minuteHandWidth = m_nMinuteHandWidth;
+    p.secondHandWidth = m_nSecondHandWidth;
+    p.hourPointColor = m_nHourPointColor;
+    p.quarterPointColor = m_nQuarterPointColor;
+    p.minutePointColor = m_nMinutePointColor;
+    p.hourHandColor = m_nHourHandColor;
+    p.minuteHandColor = m_nMinuteHandColor;
+    p.secondHandColor = m_nSecondHandColor;
+    p.hourPointShape = m_nHourPointShape;
+    p.quarterPointShape = m_nQuarterPointShape;
+    p.minutePointShape = m_nMinutePointShape;
+    p.showBackText = m_bShowBackText;
+    p.backText = m_strBackText;
+    p.backTextColor = m_nBackTextColor;
+    p.textY = m_nTextY;
+    p.timeOffset = m_bTimeOffset;
+    p.offsetSign = m_nOffsetSign;
+    p.offsetHours = m_nOffsetHours;
+    p.offsetMinutes = m_nOffsetMinutes;
+    p.series = GetCardSeries();
+    p.colorMode = colorMode;
+    p.colorSwap = colorSwap;
+    p.align = align;
+    return p;
+}
+
+void CLedClockObj::BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align)
+{
+    if (GetCardSeries() == CARD_SERIES_K6 && m_bBorder)
+        BuildBorderData(buffer, colorMode, colorSwap, align);
+    RenderDial(buffer, colorMode, colorSwap, align);
+}
+
+void CLedClockObj::RenderDial(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align)
+{
+    // The fonts are made here with no anti-aliasing; the stored records stay as they are.
+    const CLedFontMetric backText(m_fontBackText.lf);
+    const CLedFontMetric points(m_fontPoints.lf);
+    CLedClockCardWriter::Dial dial;
+    CLedClockCardWriter::WriteBody(buffer, GetCardParams(colorMode, colorSwap, align), {&backText, &points},
+                                   &dial);
+    m_nDialRadius = dial.radius;
+    m_nTextX = dial.textX;
+    m_nBackTextWidth = dial.textWidth;
+    m_nBackTextHeight = dial.textHeight;
+    if (dial.pointWidth > 0) {
+        m_nPointWidth = dial.pointWidth;
+        m_nPointHeight = dial.pointHeight;
+    }
+}
+
+void CLedClockObj::MoveText(bool up)
+{
+    if (!m_pPreviewWnd)
+        return;
+    const int height = m_nBackTextHeight > 0 ? m_nBackTextHeight : CLedFontMetric(m_fontBackText.lf).Height();
+    m_nTextY += up ? -2 : 2;
+    m_nTextY = std::max(0, std::min(m_nTextY, m_nHeight - height));
+    AreaGrid::RefreshPreview(*this, false);
+}
+
+// ---- Property grid
+
+namespace {
+constexpr int kPointShapes[3] = {4181, 4180, 4179}; // round, square, numeral
+constexpr int kButtonTextUp = 120;
+constexpr int kButtonTextDown = 121;
+} // namespace
+
+void CLedClockObj::FillPropertyGrid(CPropertyGrid* grid)
+{
+    using Item = CPropertyGridItem;
+    Item* category = grid->AddCategory(m_strName);
+    // The geometry and border items of every area kind come first (the area base adds them).
+
+    auto points = [&](int id, int* radius, int* color, int* shape) {
+        Item* group = category->AddChild(Item::kindCategory, id, LoadStr(id));
+        AreaGrid::AddInt(group, Item::kindNumber, 4190, radius);
+        AreaGrid::AddColor(*this, group, 4189, color, 4);
+        AreaGrid::AddChoices(group, Item::kindChoice, 4178, shape,
+                             {kPointShapes[0], kPointShapes[1], kPointShapes[2]});
+        AreaGrid::AddFont(group, 4188, m_fontPoints);
+        group->Expand();
+    };
+    points(4334, &m_nQuarterPointRadius, &m_nQuarterPointColor, &m_nQuarterPointShape);
+    points(4173, &m_nHourPointRadius, &m_nHourPointColor, &m_nHourPointShape);
+
+    auto hand = [&](int id, int* width, int* color, bool widthReadOnly) {
+        Item* group = category->AddChild(Item::kindCategory, id, LoadStr(id));
+        AreaGrid::AddInt(group, Item::kindNumber, 4191, width)->SetReadOnly(widthReadOnly);
+        AreaGrid::AddColor(*this, group, 4189, color, 4);
+        group->Expand();
+    };
+    hand(4175, &m_nHourHandWidth, &m_nHourHandColor, false);
+    hand(4176, &m_nMinuteHandWidth, &m_nMinuteHandColor, false);
+    hand(4177, &m_nSecondHandWidth, &m_nSecondHandColor, true);
+
+    Item* date = AreaGrid::AddInt(category, Item::kindBool, 4184, &m_bShowDate);
+    AreaGrid::AddChoices(date, Item::kindChoice, 4193, &m_nDateFormat,
+                         {4194, 4195, 4196, 4197, 4198, 4199, 4200});
+    AreaGrid::AddFont(date, 4188, m_fontDate);
+    // All four colours on every screen.
+    AreaGrid::AddChoices(date, Item::kindChoice, 4189, &m_nDateColor, {4100, 4101, 4102, 4192})
+        ->SetImageIndex(m_nDateColor);
+    date->Expand();
+
+    Item* week = AreaGrid::AddInt(category, Item::kindBool, 4185, &m_bShowWeek);
+    AreaGrid::AddChoices(week, Item::kindChoice, 4193, &m_nWeekFormat, {4201, 4202, 4203});
+    AreaGrid::AddFont(week, 4188, m_fontWeek);
+    // All four colours on every screen.
+    AreaGrid::AddChoices(week, Item::kindChoice, 4189, &m_nWeekColor, {4100, 4101, 4102, 4192})
+        ->SetImageIndex(m_nWeekColor);
+    week->Expand();
+
+    Item* back = AreaGrid::AddInt(category, Item::kindBool, 4187, &m_bShowBackText);
+    Item* text = AreaGrid::AddColoredText(back, 4206, &m_strBackText, m_nBackTextColor);
+    text->AddInplaceButton(kButtonTextUp, LoadStr(4326), 4016);
+    text->AddInplaceButton(kButtonTextDown, LoadStr(4327), 4016);
+    AreaGrid::AddFont(back, 4188, m_fontBackText);
+    AreaGrid::AddColor(*this, back, 4189, &m_nBackTextColor, 4);
+    back->Expand();
+
+    Item* offset = AreaGrid::AddInt(category, Item::kindBool, 4229, &m_bTimeOffset);
+    AreaGrid::AddChoices(offset, Item::kindOption, 4246, &m_nOffsetSign,
+                         QStringList{QStringLiteral("+"), QStringLiteral("-")});
+    AreaGrid::AddInt(offset, Item::kindNumber, 4210, &m_nOffsetHours);
+    AreaGrid::AddInt(offset, Item::kindNumber, 4211, &m_nOffsetMinutes);
+    offset->Expand();
+    category->Expand();
+}
+
+int CLedClockObj::OnPropertyValueChanged(CPropertyGridItem* item)
+{
+    AreaGrid::OnValueChanged();
+    const CPropertyGridItem* parent = item->GetParentItem();
+    const int parentId = parent ? parent->GetID() : 0;
+    switch (item->GetID()) {
+    case 4188: {
+        LogFontRecord* target = nullptr;
+        if (parentId == 4334 || parentId == 4173)
+            target = &m_fontPoints;
+        else if (parentId == 4184)
+            target = &m_fontDate;
+        else if (parentId == 4185)
+            target = &m_fontWeek;
+        else if (parentId == 4187)
+            target = &m_fontBackText;
+        if (target)
+            *target = item->GetFontValue();
+        break;
+    }
+    case 4189: item->SetImageIndex(item->GetIntValue()); break;
+    case 4210: // time difference within a day
+        if (item->GetIntValue() < 0 || item->GetIntValue() > 23)
+            item->SetIntValue(std::clamp(item->GetIntValue(), 0, 23));
+        break;
+    case 4211:
+        if (item->GetIntValue() < 0 || item->GetIntValue() > 59)
+            item->SetIntValue(std::clamp(item->GetIntValue(), 0, 59));
+        break;
+    default: break;
+    }
+    AreaGrid::RefreshPreview(*this, false);
+    return 1;
+}
+
+int CLedClockObj::OnPropertyInplaceButton(CPropertyGridItem* item, int buttonId)
+{
+    if (item && item->GetID() == 4206) {
+        if (buttonId == kButtonTextUp)
+            MoveText(true);
+        else if (buttonId == kButtonTextDown)
+            MoveText(false);
+    }
+    return 1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "carddata/LedClockCardWriter.h"
 #include "model/LedAreaObj.h"
 
 // An analogue clock area. The card draws the hands from its own clock; the area
@@ -14,6 +15,21 @@ public:
     ~CLedClockObj() override;
 
     void Serialize(CArchive& ar) override;
+
+    // Card data: the dial's centre, radius, hands and time difference, then the dial face.
+    void BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align) override;
+    // Draws the dial face and appends its packed pixels (the end of BuildCardData); keeps the
+    // dial radius and the measures of the background text and the last point drawn.
+    void RenderDial(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align);
+    // What the card-data writer needs of this area.
+    CLedClockCardWriter::Params GetCardParams(int colorMode, int colorSwap, int align) const;
+    // Moves the background text 2 pixels up (or down), kept inside the area; only with a
+    // preview window, which is then refreshed.
+    void MoveText(bool up);
+
+    void FillPropertyGrid(CPropertyGrid* grid) override;
+    int OnPropertyValueChanged(CPropertyGridItem* item) override;
+    int OnPropertyInplaceButton(CPropertyGridItem* item, int buttonId) override;
 
     QString m_strBackText;
     LogFontRecord m_fontBackText;

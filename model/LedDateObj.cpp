@@ -1,7 +1,14 @@
 #include "model/LedDateObj.h"
 
+#include "carddata/CardModel.h"
+#include "carddata/LedFontMetric.h"
 #include "model/ArchiveFields.h"
+#include "model/AreaGridSupport.h"
 #include "model/ModelGlobals.h"
+#include "model/PropertyGrid.h"
+#include "platform/StringTable.h"
+
+#include <algorithm>
 
 KORV_IMPLEMENT_SERIAL(CLedDateObj, CLedAreaObj, 0)
 
@@ -40,4 +47,120 @@ void CLedDateObj::Serialize(CArchive& ar)
     m_rcTime.Serialize(ar);
     if (ar.IsLoading())
         m_nTypeCode = AREA_DATE;
+}
+
+// ---- Card data (the body writer is CLedDateCardWriter)
+
+CLedDateCardWriter::Params CLedDateObj::GetCardParams(int align) const
+{
+    CLedDateCardWriter::Params p;
+    p.multiLine = m_bMultiLine != 0;
+    p.fixedText = m_bFixedText != 0;
+    p.fixedTextStr = m_strFixedText;
+    p.fixedTextColor = m_nFixedTextColor;
+    p.showDate = m_bShowDate != 0;
+    p.dateColor = m_nDateColor;
+    p.dateFormat = m_nDateFormat;
+    p.showWeek = m_bShowWeek != 0;
+    p.weekColor = m_nWeekColor;
+    p.weekFormat = m_nWeekFormat;
+    p.showTime = m_bShowTime != 0;
+    p.timeColor = m_nTimeColor;
+    p.timeFormat = m_nTimeFormat;
+    p.timeDiff = m_bTimeDiff != 0;
+    p.timeDiffSign = m_nTimeDiffSign;
+    p.timeDiffHours = m_nTimeDiffHours;
+    p.timeDiffMinutes = m_nTimeDiffMinutes;
+    p.width = m_nWidth;
+    p.height = m_nHeight;
+    p.border = ContentBorder();
+    p.cardX = GetCardX();
+    p.y = m_nY;
+    p.series = GetCardSeries();
+    p.align = align;
+    p.sample = COleDateTime::GetCurrentTime();
+    return p;
+}
+
+void CLedDateObj::UpdatePartRects()
+{
+    const CLedFontMetric fixedText(m_lfFixedText.lf), date(m_lfDate.lf), week(m_lfWeek.lf), time(m_lfTime.lf);
+    const QList<tagPartRect> rects =
+        CLedDateCardWriter::Layout(GetCardParams(16), {&fixedText, &date, &week, &time});
+    m_rcFixedText = rects[0];
+    m_rcDate = rects[1];
+    m_rcWeek = rects[2];
+    m_rcTime = rects[3];
+}
+
+void CLedDateObj::BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align)
+{
+    if (GetCardSeries() == CARD_SERIES_K6 && m_bBorder)
+        BuildBorderData(buffer, colorMode, colorSwap, align);
+    // The fonts are made here with no anti-aliasing; the stored records stay as they are.
+    const CLedFontMetric fixedText(m_lfFixedText.lf), date(m_lfDate.lf), week(m_lfWeek.lf), time(m_lfTime.lf);
+    CLedDateCardWriter::WriteBody(buffer, GetCardParams(align), {&fixedText, &date, &week, &time});
+}
+
+// ---- Property grid
+
+void CLedDateObj::FillPropertyGrid(CPropertyGrid* grid)
+{
+    using Item = CPropertyGridItem;
+    Item* category = grid->AddCategory(m_strName);
+    // The geometry and border items of every area kind come first (the area base adds them).
+    AreaGrid::AddChoices(category, Item::kindOption, 4222, &m_bMultiLine, {4223, 4224});
+    AreaGrid::AddFont(category, 4245, m_lfDate);
+
+    Item* date = AreaGrid::AddInt(category, Item::kindBool, 4225, &m_bShowDate);
+    AreaGrid::AddChoices(date, Item::kindChoice, 4246, &m_nDateFormat,
+                         {4194, 4195, 4196, 4197, 4198, 4199, 4200});
+    AreaGrid::AddColor(*this, date, 4244, &m_nDateColor, 3);
+
+    Item* week = AreaGrid::AddInt(category, Item::kindBool, 4226, &m_bShowWeek);
+    AreaGrid::AddChoices(week, Item::kindChoice, 4246, &m_nWeekFormat, {4237, 4238, 4239});
+    AreaGrid::AddColor(*this, week, 4244, &m_nWeekColor, 3);
+
+    Item* time = AreaGrid::AddInt(category, Item::kindBool, 4227, &m_bShowTime);
+    AreaGrid::AddChoices(time, Item::kindChoice, 4246, &m_nTimeFormat, {4240, 4241, 4242, 4243});
+    AreaGrid::AddColor(*this, time, 4244, &m_nTimeColor, 3);
+
+    Item* fixed = AreaGrid::AddInt(category, Item::kindBool, 4228, &m_bFixedText);
+    AreaGrid::AddColoredText(fixed, 4247, &m_strFixedText, m_nFixedTextColor);
+    AreaGrid::AddFont(fixed, 4245, m_lfFixedText);
+    AreaGrid::AddColor(*this, fixed, 4244, &m_nFixedTextColor, 3);
+
+    Item* diff = AreaGrid::AddInt(category, Item::kindBool, 4229, &m_bTimeDiff);
+    AreaGrid::AddChoices(diff, Item::kindOption, 4246, &m_nTimeDiffSign,
+                         QStringList{QStringLiteral("+"), QStringLiteral("-")});
+    AreaGrid::AddInt(diff, Item::kindNumber, 4210, &m_nTimeDiffHours);
+    AreaGrid::AddInt(diff, Item::kindNumber, 4211, &m_nTimeDiffMinutes);
+    category->Expand();
+}
+
+int CLedDateObj::OnPropertyValueChanged(CPropertyGridItem* item)
+{
+    AreaGrid::OnValueChanged();
+    const CPropertyGridItem* parent = item->GetParentItem();
+    switch (item->GetID()) {
+    case 4210:
+        if (item->GetIntValue() < 0 || item->GetIntValue() > 24)
+            item->SetIntValue(std::clamp(item->GetIntValue(), 0, 24));
+        break;
+    case 4211:
+        if (item->GetIntValue() < 0 || item->GetIntValue() > 60)
+            item->SetIntValue(std::clamp(item->GetIntValue(), 0, 60));
+        break;
+    case 4244: item->SetImageIndex(item->GetIntValue()); break;
+    case 4245:
+        if (parent && parent->GetID() == 4228)
+            m_lfFixedText = item->GetFontValue();
+        else
+            m_lfDate = item->GetFontValue();
+        break;
+    default: break;
+    }
+    UpdatePartRects();
+    AreaGrid::RefreshPreview(*this, true);
+    return 1;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "carddata/LedDateCardWriter.h"
+#include "carddata/PartRect.h"
 #include "model/LedAreaObj.h"
-#include "model/PartRect.h"
 
 // A date and time area: the card shows its own clock as a date, a weekday, a time
 // and an optional fixed text, each where the preview drew it, with its format and
@@ -15,6 +16,17 @@ public:
     ~CLedDateObj() override;
 
     void Serialize(CArchive& ar) override;
+
+    // Card data: the four part records where the layout puts the parts, the time
+    // difference and the glyph set, all in the date font but the fixed text.
+    void BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align) override;
+    CLedDateCardWriter::Params GetCardParams(int align) const;
+    // Measures the parts with their fonts and formats and stores their rectangles (what
+    // the preview shows and the card data send).
+    void UpdatePartRects();
+
+    void FillPropertyGrid(CPropertyGrid* grid) override;
+    int OnPropertyValueChanged(CPropertyGridItem* item) override;
 
     int m_bMultiLine = 0;
     LogFontRecord m_lfFixedText;

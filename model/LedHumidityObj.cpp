@@ -1,7 +1,10 @@
 #include "model/LedHumidityObj.h"
 
 #include "model/ArchiveFields.h"
+#include "model/AreaGridSupport.h"
 #include "model/ModelGlobals.h"
+#include "model/PropertyGrid.h"
+#include "model/SensorAreaSupport.h"
 
 KORV_IMPLEMENT_SERIAL(CLedHumidityObj, CLedAreaObj, 0)
 
@@ -32,4 +35,24 @@ void CLedHumidityObj::Serialize(CArchive& ar)
     m_rcValue.Serialize(ar);
     if (ar.IsLoading())
         m_nTypeCode = AREA_HUMIDITY;
+}
+
+void CLedHumidityObj::BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align)
+{
+    SensorArea::BuildCardData(*this, CLedSensorCardWriter::Humidity, buffer, colorMode, colorSwap, align);
+}
+
+void CLedHumidityObj::UpdatePartRects()
+{
+    SensorArea::UpdatePartRects(*this, CLedSensorCardWriter::Humidity);
+}
+
+void CLedHumidityObj::FillPropertyGrid(CPropertyGrid* grid)
+{
+    SensorArea::FillPropertyGrid(*this, CLedSensorCardWriter::Humidity, grid);
+}
+
+int CLedHumidityObj::OnPropertyValueChanged(CPropertyGridItem* item)
+{
+    return SensorArea::OnPropertyValueChanged(*this, CLedSensorCardWriter::Humidity, item);
 }

@@ -1,7 +1,10 @@
 #include "model/LedNoiseObj.h"
 
 #include "model/ArchiveFields.h"
+#include "model/AreaGridSupport.h"
 #include "model/ModelGlobals.h"
+#include "model/PropertyGrid.h"
+#include "model/SensorAreaSupport.h"
 
 KORV_IMPLEMENT_SERIAL(CLedNoiseObj, CLedAreaObj, 0)
 
@@ -32,4 +35,24 @@ void CLedNoiseObj::Serialize(CArchive& ar)
     m_rcValue.Serialize(ar);
     if (ar.IsLoading())
         m_nTypeCode = AREA_NOISE;
+}
+
+void CLedNoiseObj::BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align)
+{
+    SensorArea::BuildCardData(*this, CLedSensorCardWriter::Noise, buffer, colorMode, colorSwap, align);
+}
+
+void CLedNoiseObj::UpdatePartRects()
+{
+    SensorArea::UpdatePartRects(*this, CLedSensorCardWriter::Noise);
+}
+
+void CLedNoiseObj::FillPropertyGrid(CPropertyGrid* grid)
+{
+    SensorArea::FillPropertyGrid(*this, CLedSensorCardWriter::Noise, grid);
+}
+
+int CLedNoiseObj::OnPropertyValueChanged(CPropertyGridItem* item)
+{
+    return SensorArea::OnPropertyValueChanged(*this, CLedSensorCardWriter::Noise, item);
 }

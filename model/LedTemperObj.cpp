@@ -1,7 +1,10 @@
 #include "model/LedTemperObj.h"
 
 #include "model/ArchiveFields.h"
+#include "model/AreaGridSupport.h"
 #include "model/ModelGlobals.h"
+#include "model/PropertyGrid.h"
+#include "model/SensorAreaSupport.h"
 
 KORV_IMPLEMENT_SERIAL(CLedTemperObj, CLedAreaObj, 0)
 
@@ -32,4 +35,24 @@ void CLedTemperObj::Serialize(CArchive& ar)
     m_rcValue.Serialize(ar);
     if (ar.IsLoading())
         m_nTypeCode = AREA_TEMPERATURE;
+}
+
+void CLedTemperObj::BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align)
+{
+    SensorArea::BuildCardData(*this, CLedSensorCardWriter::Temperature, buffer, colorMode, colorSwap, align);
+}
+
+void CLedTemperObj::UpdatePartRects()
+{
+    SensorArea::UpdatePartRects(*this, CLedSensorCardWriter::Temperature);
+}
+
+void CLedTemperObj::FillPropertyGrid(CPropertyGrid* grid)
+{
+    SensorArea::FillPropertyGrid(*this, CLedSensorCardWriter::Temperature, grid);
+}
+
+int CLedTemperObj::OnPropertyValueChanged(CPropertyGridItem* item)
+{
+    return SensorArea::OnPropertyValueChanged(*this, CLedSensorCardWriter::Temperature, item);
 }

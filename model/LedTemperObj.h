@@ -1,7 +1,7 @@
 #pragma once
 
+#include "carddata/PartRect.h"
 #include "model/LedAreaObj.h"
-#include "model/PartRect.h"
 
 // A temperature area. The card reads the sensor and draws the value; the area sends
 // where the value and an optional fixed text stand, their colours and the glyphs.
@@ -14,6 +14,14 @@ public:
     ~CLedTemperObj() override;
 
     void Serialize(CArchive& ar) override;
+
+    // Card data: the fixed-text and value part records, the sensor byte and the glyphs.
+    void BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align) override;
+    // Measures the parts and stores their rectangles.
+    void UpdatePartRects();
+
+    void FillPropertyGrid(CPropertyGrid* grid) override;
+    int OnPropertyValueChanged(CPropertyGridItem* item) override;
 
     int m_bMultiLine = 0;
     int m_nSensorModel = 0; // 0 "I", 1 "II"

@@ -1,8 +1,14 @@
 #include "model/LedTimeObj.h"
 
+#include "carddata/CardModel.h"
+#include "carddata/LedFontMetric.h"
 #include "model/ArchiveFields.h"
+#include "model/AreaGridSupport.h"
 #include "model/ModelGlobals.h"
+#include "model/PropertyGrid.h"
 #include "platform/StringTable.h"
+
+#include <algorithm>
 
 KORV_IMPLEMENT_SERIAL(CLedTimeObj, CLedAreaObj, 0)
 
@@ -49,4 +55,109 @@ void CLedTimeObj::Serialize(CArchive& ar)
     m_rcValue.Serialize(ar);
     if (ar.IsLoading())
         m_nTypeCode = AREA_TIME;
+}
+
+// ---- Card data (the body writer is CLedTimeCardWriter)
+
+CLedTimeCardWriter::Params CLedTimeObj::GetCardParams(int align, const COleDateTime& now) const
+{
+    CLedTimeCardWriter::Params p;
+    p.name = m_strName;
+    p.multiLine = m_bMultiLine != 0;
+    p.fixedText = m_bFixedText != 0;
+    p.fixedTextStr = m_strFixedText;
+    p.fixedTextColor = m_nFixedTextColor;
+    p.valueColor = m_nValueColor;
+    p.showDays = m_bShowDays != 0;
+    p.showHours = m_bShowHours != 0;
+    p.showMinutes = m_bShowMinutes != 0;
+    p.showSeconds = m_bShowSeconds != 0;
+    p.target = m_dtTarget;
+    p.now = now;
+    p.dayUnit = m_strDayUnit;
+    p.hourUnit = m_strHourUnit;
+    p.minuteUnit = m_strMinuteUnit;
+    p.secondUnit = m_strSecondUnit;
+    p.width = m_nWidth;
+    p.height = m_nHeight;
+    p.border = ContentBorder();
+    p.cardX = GetCardX();
+    p.y = m_nY;
+    p.series = GetCardSeries();
+    p.align = align;
+    return p;
+}
+
+void CLedTimeObj::UpdatePartRects(const COleDateTime& now)
+{
+    const CLedFontMetric fixedText(m_lfFixedText.lf), value(m_lfValue.lf);
+    const QList<tagPartRect> rects = CLedTimeCardWriter::Layout(GetCardParams(16, now), {&fixedText, &value});
+    m_rcFixedText = rects[0];
+    m_rcValue = rects[1];
+}
+
+void CLedTimeObj::BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align)
+{
+    if (!IsTargetAccepted(m_dtTarget)) { // refused before anything is written
+        CLedTimeCardWriter::RefuseTarget(buffer, m_strName);
+        return;
+    }
+    if (GetCardSeries() == CARD_SERIES_K6 && m_bBorder)
+        BuildBorderData(buffer, colorMode, colorSwap, align);
+    const CLedFontMetric fixedText(m_lfFixedText.lf), value(m_lfValue.lf);
+    CLedTimeCardWriter::WriteBody(buffer, GetCardParams(align, COleDateTime::GetCurrentTime()),
+                                  {&fixedText, &value});
+}
+
+// ---- Property grid
+
+bool CLedTimeObj::IsTargetAccepted(const COleDateTime& target) const
+{
+    return CLedTimeCardWriter::IsTargetSendable(target, GetCardSeries());
+}
+
+void CLedTimeObj::FillPropertyGrid(CPropertyGrid* grid)
+{
+    using Item = CPropertyGridItem;
+    Item* category = grid->AddCategory(m_strName);
+    // The geometry and border items of every area kind come first (the area base adds them).
+    Item* target = category->AddChild(Item::kindDateTime, 4251, LoadStr(4251));
+    target->BindDateTime(&m_dtTarget);
+    target->SetDateTimeFormat(QStringLiteral("%Y/%m/%d %H:%M:%S"), QStringLiteral("yyyy/M/d HH:mm:ss"));
+    target->SetHeight(24);
+    AreaGrid::AddChoices(category, Item::kindOption, 4248, &m_bMultiLine, {4249, 4250});
+    AreaGrid::AddInt(category, Item::kindBool, 4257, &m_bShowDays);
+    AreaGrid::AddInt(category, Item::kindBool, 4210, &m_bShowHours);
+    AreaGrid::AddInt(category, Item::kindBool, 4211, &m_bShowMinutes);
+    AreaGrid::AddInt(category, Item::kindBool, 4212, &m_bShowSeconds);
+    AreaGrid::AddFont(category, 4253, m_lfValue, 4245);
+    AreaGrid::AddColor(*this, category, 4252, &m_nValueColor, 3, 4244);
+
+    Item* fixed = AreaGrid::AddInt(category, Item::kindBool, 4256, &m_bFixedText);
+    AreaGrid::AddColoredText(fixed, 4255, &m_strFixedText, m_nFixedTextColor);
+    AreaGrid::AddFont(fixed, 4258, m_lfFixedText);
+    AreaGrid::AddColor(*this, fixed, 4252, &m_nFixedTextColor, 3, 4244);
+    fixed->Expand();
+    category->Expand();
+    m_dtAccepted = m_dtTarget;
+}
+
+int CLedTimeObj::OnPropertyValueChanged(CPropertyGridItem* item)
+{
+    AreaGrid::OnValueChanged();
+    switch (item->GetID()) {
+    case 4251:
+        // A target whose year the card's BCD field cannot carry is not taken.
+        if (!IsTargetAccepted(m_dtTarget))
+            item->SetDateTimeValue(m_dtAccepted);
+        m_dtAccepted = m_dtTarget;
+        break;
+    case 4252: item->SetImageIndex(item->GetIntValue()); break;
+    case 4253: m_lfValue = item->GetFontValue(); break;
+    case 4258: m_lfFixedText = item->GetFontValue(); break;
+    default: break;
+    }
+    UpdatePartRects(COleDateTime::GetCurrentTime());
+    AreaGrid::RefreshPreview(*this, true);
+    return 1;
 }

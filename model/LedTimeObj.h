@@ -1,7 +1,8 @@
 #pragma once
 
+#include "carddata/LedTimeCardWriter.h"
+#include "carddata/PartRect.h"
 #include "model/LedAreaObj.h"
-#include "model/PartRect.h"
 #include "platform/OleDateTime.h"
 
 // A count-down area: the time left until (or passed since) a target, in the units
@@ -15,6 +16,18 @@ public:
     ~CLedTimeObj() override;
 
     void Serialize(CArchive& ar) override;
+
+    // Card data: the fixed-text and count part records, the target in BCD and the glyph
+    // set. A target whose year the card cannot carry fails the compile.
+    void BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align) override;
+    CLedTimeCardWriter::Params GetCardParams(int align, const COleDateTime& now) const;
+    // Measures the parts and stores their rectangles.
+    void UpdatePartRects(const COleDateTime& now);
+
+    void FillPropertyGrid(CPropertyGrid* grid) override;
+    int OnPropertyValueChanged(CPropertyGridItem* item) override;
+    // Whether the card of this area's screen can carry the target's year.
+    bool IsTargetAccepted(const COleDateTime& target) const;
     // The units shown: days 8, hours 4, minutes 2, seconds 1.
     int GetUnitMask() const;
 
@@ -37,4 +50,5 @@ public:
     QString m_strHourUnit;
     QString m_strMinuteUnit;
     QString m_strSecondUnit;
+    COleDateTime m_dtAccepted; // the last target the property grid accepted (not saved)
 };

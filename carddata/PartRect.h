@@ -2,14 +2,16 @@
 
 #include "platform/Archive.h"
 
-// Where a preview window drew one part of a date, count-down or sensor area,
-// relative to the area's top-left corner.
+// Where one part of a date, count-down or sensor area stands (the layout of the
+// preview and the compile), relative to the area's top-left corner, border included.
 struct tagPartRect
 {
     int m_nWidth = 0;
     int m_nHeight = 0;
     int m_nLeft = 0;
     int m_nTop = 0;
+
+    bool operator==(const tagPartRect&) const = default;
 
     // Four int32 in the order width, height, left, top.
     void Serialize(CArchive& ar)

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "carddata/LedPartCardWriter.h"
+#include "carddata/PartRect.h"
+
+#include <QList>
+#include <QString>
+
+class CLedCardBuffer;
+class CLedTextMetric;
+
+// The card-data body of the three sensor areas (temperature, humidity, noise): the
+// fixed-text and value part records, the sensor byte and the glyph set of the signs the
+// value needs. The card reads the sensor and draws the value itself. The kinds differ only
+// by the table in the source: unit code, sensor byte, value glyphs and sample value.
+class CLedSensorCardWriter
+{
+public:
+    enum Kind
+    {
+        Temperature,
+        Humidity,
+        Noise
+    };
+
+    struct Params
+    {
+        Kind kind = Temperature;
+        bool multiLine = false;
+        int sensorModel = 0; // temperature and humidity: 0 "I", 1 "II"
+        int unit = 0;        // temperature: 0 Celsius, 1 Fahrenheit; noise: 0 "dB"
+        int channel = 0;     // temperature: 0 channel 1, 1 channel 2
+        int valueColor = 0;
+        int fixedTextColor = 0;
+        bool fixedText = false;
+        QString fixedTextStr;
+        int width = 0; // the area's size
+        int height = 0;
+        int border = 0;
+        int cardX = 0;
+        int y = 0;
+        int series = 0;
+        int align = 16;
+    };
+
+    struct Metrics
+    {
+        const CLedTextMetric* fixedText = nullptr;
+        const CLedTextMetric* value = nullptr;
+    };
+
+    static int UnitCode(const Params& p);
+    static int SensorByte(const Params& p);
+    // A sample reading as the preview shows it, with its unit.
+    static QString SampleText(const Params& p);
+    // The signs drawn in the value font, in card order (the fixed text follows them).
+    static QList<QString> ValueGlyphTexts(Kind kind);
+
+    static QList<tagPartRect> Layout(const Params& p, const Metrics& m);
+    static QList<CLedPartCardWriter::Glyph> Glyphs(const Params& p, const Metrics& m);
+    // Appends the body (without the border block, which the area writes first on series 2).
+    static bool WriteBody(CLedCardBuffer& buf, const Params& p, const Metrics& m);
+};

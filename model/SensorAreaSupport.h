@@ -1,0 +1,138 @@
+#pragma once
+
+#include "carddata/CardModel.h"
+#include "carddata/LedFontMetric.h"
+#include "carddata/LedSensorCardWriter.h"
+#include "model/AreaGridSupport.h"
+#include "model/PropertyGrid.h"
+#include "platform/StringTable.h"
+
+// What the three sensor kinds (temperature, humidity, noise) share: their members have the
+// same names, and a kind without a member (humidity and noise have no channel, noise has no
+// sensor model) leaves the writer's default.
+namespace SensorArea {
+
+template <class Area>
+CLedSensorCardWriter::Params CardParams(const Area& a, CLedSensorCardWriter::Kind kind, int align)
+{
+    CLedSensorCardWriter::Params p;
+    p.kind = kind;
+    p.multiLine = a.m_bMultiLine != 0;
+    if constexpr (requires { a.m_nSensorModel; })
+        p.sensorModel = a.m_nSensorModel;
+    if constexpr (requires { a.m_nChannel; })
+        p.channel = a.m_nChannel;
+    p.unit = a.m_nUnit;
+    p.valueColor = a.m_nValueColor;
+    p.fixedTextColor = a.m_nFixedTextColor;
+    p.fixedText = a.m_bFixedText != 0;
+    p.fixedTextStr = a.m_strFixedText;
+    p.width = a.m_nWidth;
+    p.height = a.m_nHeight;
+    p.border = a.ContentBorder();
+    p.cardX = a.GetCardX();
+    p.y = a.m_nY;
+    p.series = a.GetCardSeries();
+    p.align = align;
+    return p;
+}
+
+// The body: the border block first on series 2, then the writer's records and glyphs. The
+// fonts are made here with no anti-aliasing; the stored records stay as they are.
+template <class Area>
+void BuildCardData(const Area& a, CLedSensorCardWriter::Kind kind, CLedCardBuffer& buffer, int colorMode,
+                   int colorSwap, int align)
+{
+    if (a.GetCardSeries() == CARD_SERIES_K6 && a.m_bBorder)
+        a.BuildBorderData(buffer, colorMode, colorSwap, align);
+    const CLedFontMetric fixedText(a.m_lfFixedText.lf), value(a.m_lfValue.lf);
+    CLedSensorCardWriter::WriteBody(buffer, CardParams(a, kind, align), {&fixedText, &value});
+}
+
+// Measures the parts and stores their rectangles.
+template <class Area>
+void UpdatePartRects(Area& a, CLedSensorCardWriter::Kind kind)
+{
+    const CLedFontMetric fixedText(a.m_lfFixedText.lf), value(a.m_lfValue.lf);
+    const QList<tagPartRect> rects =
+        CLedSensorCardWriter::Layout(CardParams(a, kind, 16), {&fixedText, &value});
+    a.m_rcFixedText = rects[0];
+    a.m_rcValue = rects[1];
+}
+
+// The ids of a kind's property items (the caption of each is the text of its id).
+struct GridIds
+{
+    int unit;      // the unit option
+    int valueFont; // the value font
+    int color;     // both colour choices
+    int fixedText; // the fixed-text check box as created (then given the id 4256)
+    int text;      // the fixed text
+    int fixedFont; // the fixed-text font
+};
+
+inline GridIds IdsOf(CLedSensorCardWriter::Kind kind)
+{
+    switch (kind) {
+    case CLedSensorCardWriter::Humidity: return {4274, 4270, 4269, 4272, 4271, 4273};
+    case CLedSensorCardWriter::Noise: return {4282, 4278, 4277, 4280, 4279, 4281};
+    default: return {4265, 4261, 4260, 4263, 4262, 4264};
+    }
+}
+
+template <class Area>
+void FillPropertyGrid(Area& a, CLedSensorCardWriter::Kind kind, CPropertyGrid* grid)
+{
+    using Item = CPropertyGridItem;
+    constexpr COLORREF kRed = 0x0000FF;
+    const GridIds ids = IdsOf(kind);
+    Item* category = grid->AddCategory(a.m_strName);
+    // The geometry and border items of every area kind come first (the area base adds them).
+    AreaGrid::AddChoices(category, Item::kindOption, 4248, &a.m_bMultiLine, {4249, 4250});
+    if constexpr (requires { a.m_nSensorModel; }) {
+        Item* model = AreaGrid::AddChoices(category, Item::kindOption, 4266, &a.m_nSensorModel,
+                                           QStringList{QStringLiteral("I"), QStringLiteral("II")});
+        model->SetReadOnly(true);
+        model->SetCaptionColor(kRed);
+        model->SetValueColor(kRed);
+    }
+    QStringList units{QStringLiteral("(℃)"), QStringLiteral("(℉)")};
+    if (kind == CLedSensorCardWriter::Humidity)
+        units = QStringList{QStringLiteral("%RH")};
+    else if (kind == CLedSensorCardWriter::Noise)
+        units = QStringList{QStringLiteral("dB")};
+    Item* unit = AreaGrid::AddChoices(category, Item::kindOption, ids.unit, &a.m_nUnit, units);
+    if (kind != CLedSensorCardWriter::Noise) {
+        unit->SetCaptionColor(kRed);
+        unit->SetValueColor(kRed);
+    }
+    AreaGrid::AddFont(category, ids.valueFont, a.m_lfValue);
+    AreaGrid::AddColor(a, category, ids.color, &a.m_nValueColor, 3);
+    Item* fixed = category->AddChild(Item::kindBool, ids.fixedText, LoadStr(4256));
+    fixed->BindInt(&a.m_bFixedText);
+    fixed->SetID(4256);
+    AreaGrid::AddColoredText(fixed, ids.text, &a.m_strFixedText, a.m_nFixedTextColor);
+    AreaGrid::AddFont(fixed, ids.fixedFont, a.m_lfFixedText);
+    AreaGrid::AddColor(a, fixed, ids.color, &a.m_nFixedTextColor, 3);
+    fixed->Expand();
+    category->Expand();
+}
+
+template <class Area>
+int OnPropertyValueChanged(Area& a, CLedSensorCardWriter::Kind kind, CPropertyGridItem* item)
+{
+    AreaGrid::OnValueChanged();
+    const GridIds ids = IdsOf(kind);
+    const int id = item->GetID();
+    if (id == ids.color)
+        item->SetImageIndex(item->GetIntValue());
+    else if (id == ids.valueFont)
+        a.m_lfValue = item->GetFontValue();
+    else if (id == ids.fixedFont)
+        a.m_lfFixedText = item->GetFontValue();
+    UpdatePartRects(a, kind);
+    AreaGrid::RefreshPreview(a, true);
+    return 1;
+}
+
+} // namespace SensorArea
