@@ -1,7 +1,7 @@
 #include "CommFixture.h"
 
-#include "comm/LedSerialPortList.h"
-#include "comm/SerialLine.h"
+#include "comm/transport/LedSerialPortList.h"
+#include "comm/transport/SerialLine.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 

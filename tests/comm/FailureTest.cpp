@@ -2,14 +2,14 @@
 // that do not open, screens without a transport.
 #include "CommFixture.h"
 
-#include "comm/LedCommandCodes.h"
-#include "comm/LedPortLocks.h"
-#include "comm/LedPowerOnOffCmdObj.h"
-#include "comm/LedResetCmdObj.h"
-#include "comm/LedSerialPort.h"
-#include "comm/LedStatusCodes.h"
-#include "comm/LedTimingCmdObj.h"
-#include "comm/LedUpdateFirewareCmdObj.h"
+#include "comm/protocol/LedCommandCodes.h"
+#include "comm/transport/LedPortLocks.h"
+#include "comm/commands/LedPowerOnOffCmdObj.h"
+#include "comm/commands/LedResetCmdObj.h"
+#include "comm/transport/LedSerialPort.h"
+#include "comm/protocol/LedStatusCodes.h"
+#include "comm/commands/LedTimingCmdObj.h"
+#include "comm/commands/LedUpdateFirewareCmdObj.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
 // The TCP client against the simulated card's listener on 127.0.0.1.
 #include "CommFixture.h"
 
-#include "comm/LedCancelToken.h"
-#include "comm/LedClassicProtocol.h"
-#include "comm/WSocket.h"
+#include "comm/transport/LedCancelToken.h"
+#include "comm/protocol/LedClassicProtocol.h"
+#include "comm/transport/WSocket.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -1,0 +1,53 @@
+#include "comm/transport/LedClassicMedia.h"
+
+#include "comm/commands/LedCmdObj.h"
+#include "comm/protocol/LedCommandCodes.h"
+#include "model/LedScreenObj.h"
+
+void CLedClassicMedia::Execute()
+{
+    if (!IsOpen()) {
+        m_pCmd->PostStatus(m_pCmd->m_strFail, 1);
+        Screen()->SetSendState(SEND_STATE_FAILED);
+        return;
+    }
+    m_pCmd->BuildHeader();
+    bool ok = m_pCmd->BuildPayload() && Open();
+    if (ok) {
+        m_pCmd->SaveDataCopy();
+        ok = SendData();
+    }
+    if (!ok) {
+        Fail();
+        return;
+    }
+    if (m_pCmd->m_nCode == CMD_DATA && ReportsDataSent())
+        m_pCmd->SetDataSent();
+    Succeed();
+}
+
+int CLedClassicMedia::SendData()
+{
+    CLedSendMedia::SendData();
+    const int block = BlockLen();
+    const int length = m_pCmd->Data1Len();
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(m_pCmd->m_pData1.Data().constData());
+    CLedScreenObj* screen = Screen();
+    screen->m_nProgressTotal = length / block;
+    screen->m_nProgressCount = 0;
+    for (int i = 0; i < length / block; ++i) {
+        if (!WriteBlock(data + i * block, block))
+            return 0;
+        m_pCmd->PostProgress();
+        screen->m_nProgressCount = i + 1;
+        if (!PauseAfterBlock())
+            return 0;
+    }
+    const int rest = length % block;
+    if (rest != 0 && !WriteBlock(data + length - rest, rest))
+        return 0;
+    m_pCmd->PostProgressEnd();
+    if (!m_pCmd->ReadReply(this))
+        return 0;
+    return WaitAck();
+}
