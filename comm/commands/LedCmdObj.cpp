@@ -4,7 +4,6 @@
 #include "comm/protocol/LedCommandCodes.h"
 #include "comm/protocol/LedPacketProtocol.h"
 #include "comm/commands/LedSendCmdThread.h"
-#include "comm/transport/LedTiming.h"
 #include "comm/protocol/XorChecksum.h"
 #include "model/LedScreenObj.h"
 #include "platform/DataFolder.h"
@@ -14,14 +13,14 @@
 #include <QDir>
 #include <QObject>
 #include <QSaveFile>
-#include <thread>
 
 CLedCmdObj::CLedCmdObj(CLedScreenObj* screen, int code, int sendingTextId, int okTextId, int failTextId)
     : m_pScreen(screen), m_nCode(code), m_nAddress(1), m_nSendingTextId(sendingTextId), m_nOkTextId(okTextId),
-      m_nFailTextId(failTextId), m_nScreenId(screen ? screen->GetScreenId() : 0), m_pOwnerContext(new QObject)
+      m_nFailTextId(failTextId), m_nScreenId(screen ? screen->GetScreenId() : 0),
+      m_link(screen ? MakeLink(*screen) : CLedLink()),
+      m_pSettings(screen ? CopySettings(*screen) : std::make_unique<CLedScreenObj>()), m_pOwnerContext(new QObject)
 {
-    if (screen && screen->m_nCommMode == COMM_MODE_SERIAL)
-        m_nAddress = screen->m_nScreenNo;
+    m_nAddress = m_link.address;
     m_strGenerating = LoadStr(4314);
     m_strConnecting = LoadStr(4313);
     m_strSending = LoadStr(m_nSendingTextId);
@@ -75,9 +74,7 @@ int CLedCmdObj::WaitForCompletion()
 {
     if (!m_pThread)
         return 1;
-    const int poll = LedTiming().waitForCompletionPollMs;
-    while (!m_pThread->m_bDone.load())
-        std::this_thread::sleep_for(std::chrono::milliseconds(poll > 0 ? poll : 1));
+    m_pThread->WaitDone();
     RunFinished();
     return 1;
 }
@@ -133,19 +130,94 @@ int CLedCmdObj::BuildPayload()
     return 1;
 }
 
+CLedLink CLedCmdObj::MakeLink(const CLedScreenObj& s)
+{
+    CLedLink link;
+    link.screenId = s.GetScreenId();
+    link.commMode = s.m_nCommMode;
+    link.mappingMode = s.m_nMappingMode;
+    link.cardSeries = s.m_nCardSeries;
+    link.cardModel = s.m_nCardModel;
+    link.address = s.m_nCommMode == COMM_MODE_SERIAL ? s.m_nScreenNo : 1;
+    link.ipAddress = s.m_strIpAddress;
+    link.port = s.m_nPort;
+    link.comPort = s.m_nComPort;
+    link.baudIndex = s.m_nBaudIndex;
+    link.name = s.m_strName;
+    link.colorType = s.m_nColorType;
+    link.width = s.m_nWidth;
+    link.height = s.m_nHeight;
+    link.cardTypeCode = s.GetCardTypeCode();
+    return link;
+}
+
+std::unique_ptr<CLedScreenObj> CLedCmdObj::CopySettings(const CLedScreenObj& s)
+{
+    // Every setting a payload reads, field by field; the programs stay behind.
+    auto c = std::make_unique<CLedScreenObj>();
+    c->m_strName = s.m_strName;
+    c->m_nCardSeries = s.m_nCardSeries;
+    c->m_nScreenNo = s.m_nScreenNo;
+    c->m_nCardModel = s.m_nCardModel;
+    c->m_nCommMode = s.m_nCommMode;
+    c->m_nMappingMode = s.m_nMappingMode;
+    c->m_strTerminalImei = s.m_strTerminalImei;
+    c->m_nWidth = s.m_nWidth;
+    c->m_nHeight = s.m_nHeight;
+    c->m_strIpAddress = s.m_strIpAddress;
+    c->m_nPort = s.m_nPort;
+    c->m_strServerIp = s.m_strServerIp;
+    c->m_nServerPort = s.m_nServerPort;
+    c->m_strTerminalId = s.m_strTerminalId;
+    c->m_strSimNumber = s.m_strSimNumber;
+    c->m_nColorType = s.m_nColorType;
+    c->m_bColorSwap = s.m_bColorSwap;
+    c->m_nDataType = s.m_nDataType;
+    c->m_nCardVariant = s.m_nCardVariant;
+    c->m_nMemorySize = s.m_nMemorySize;
+    c->m_nDotClock = s.m_nDotClock;
+    c->m_nLineBlanking = s.m_nLineBlanking;
+    c->m_nRowOrder = s.m_nRowOrder;
+    c->m_nOePolarity = s.m_nOePolarity;
+    c->m_nDataPolarity = s.m_nDataPolarity;
+    c->m_bCustomScan = s.m_bCustomScan;
+    c->m_nCustomScanIndex = s.m_nCustomScanIndex;
+    c->m_nModuleType = s.m_nModuleType;
+    c->m_nScanMode = s.m_nScanMode;
+    c->m_nScanParam1 = s.m_nScanParam1;
+    c->m_nScanParam2 = s.m_nScanParam2;
+    c->m_nScanParam3 = s.m_nScanParam3;
+    c->m_nDecoder138 = s.m_nDecoder138;
+    c->m_scanInfo = s.m_scanInfo;
+    c->m_nComPort = s.m_nComPort;
+    c->m_nBaudIndex = s.m_nBaudIndex;
+    for (int i = 0; i < 3; ++i)
+        c->m_powerTimers[i] = s.m_powerTimers[i];
+    c->m_nBrightnessMode = s.m_nBrightnessMode;
+    for (int i = 0; i < 4; ++i) {
+        c->m_abBrightnessPoint[i] = s.m_abBrightnessPoint[i];
+        c->m_adtBrightnessTime[i] = s.m_adtBrightnessTime[i];
+        c->m_anBrightnessLevel[i] = s.m_anBrightnessLevel[i];
+    }
+    c->m_nBrightnessFixed = s.m_nBrightnessFixed;
+    c->m_dtDeadline = s.m_dtDeadline;
+    c->m_strUsbTag = s.m_strUsbTag;
+    return c;
+}
+
 int CLedCmdObj::BuildHeader()
 {
     PostStatus(m_strGenerating, 0);
     m_nHeaderLen = 0;
-    const CLedScreenObj& s = *m_pScreen;
+    const CLedLink& s = m_link;
     QByteArray h;
-    if (s.m_nCardSeries == 0)
+    if (s.cardSeries == 0)
         h = CLedClassicProtocol::BuildHeader(m_nAddress, m_nCode,
-                                             CLedClassicProtocol::ColourByte(s.m_nCardModel, s.m_nColorType),
-                                             s.m_nWidth, s.m_nHeight, s.GetCardTypeCode());
+                                             CLedClassicProtocol::ColourByte(s.cardModel, s.colorType), s.width,
+                                             s.height, s.cardTypeCode);
     else
-        h = CLedPacketProtocol::BuildHandshake(m_nAddress, m_nCode, s.m_nColorType, s.m_nWidth, s.m_nHeight,
-                                               s.GetCardTypeCode());
+        h = CLedPacketProtocol::BuildHandshake(m_nAddress, m_nCode, s.colorType, s.width, s.height,
+                                               s.cardTypeCode);
     std::copy(h.begin(), h.end(), m_abHeader);
     m_nHeaderLen = int(h.size());
     return 1;
@@ -184,10 +256,32 @@ void CLedCmdObj::PostStatusCode(int code)
     GetNotifier()->StatusCode(m_nScreenId, code);
 }
 
+void CLedCmdObj::SetSendState(int state)
+{
+    if (m_pScreen)
+        m_pScreen->SetSendState(state);
+}
+
+void CLedCmdObj::SetProgressRange(int total)
+{
+    m_nProgressTotal = total;
+    m_nProgressCount = 0;
+    if (m_pScreen) {
+        m_pScreen->m_nProgressTotal = total;
+        m_pScreen->m_nProgressCount = 0;
+    }
+}
+
+void CLedCmdObj::SetProgressCount(int count)
+{
+    m_nProgressCount = count;
+    if (m_pScreen)
+        m_pScreen->m_nProgressCount = count;
+}
+
 void CLedCmdObj::PostProgress()
 {
-    GetNotifier()->Progress(m_nScreenId, m_pScreen->m_nProgressCount.load(),
-                            m_pScreen->m_nProgressTotal.load());
+    GetNotifier()->Progress(m_nScreenId, m_nProgressCount.load(), m_nProgressTotal.load());
 }
 
 void CLedCmdObj::PostProgressEnd()
@@ -207,7 +301,7 @@ void CLedCmdObj::SaveDataCopy()
     const QString folder = DataCopyFolder();
     if (!QDir().mkpath(folder))
         return;
-    QSaveFile file(folder + QLatin1Char('/') + SafeFileName(m_pScreen->m_strName));
+    QSaveFile file(folder + QLatin1Char('/') + SafeFileName(m_link.name));
     if (!file.open(QIODevice::WriteOnly))
         return;
     file.write(m_pData1.Data());

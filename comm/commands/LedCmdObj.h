@@ -1,10 +1,13 @@
 #pragma once
 
 #include "carddata/LedCardBuffer.h"
+#include "comm/transport/LedLink.h"
 #include "platform/Object.h"
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 class CLedCancelToken;
 class CLedScreenObj;
@@ -14,8 +17,15 @@ class QObject;
 
 // One command to the card of one screen: a command code, its status texts, its header
 // and payload, and the thread that runs it. Start runs it on its own thread; the thread
-// picks a transport from the screen's settings, and the transport calls back into the
+// picks a transport from the command's link, and the transport calls back into the
 // command to build the header and payload, read reply data and post status.
+//
+// The constructor captures, on the creator's thread, everything the worker needs: the
+// link (how the card is reached, what the header names) and a copy of the screen's
+// settings that the payloads are built from. Changing the screen afterwards does not
+// change what the command sends. The worker reads nothing of the screen; it writes only
+// the screen's status text, progress and send state. Replies that change the screen are
+// applied in OnFinished, on the owner's thread, and only when the command succeeded.
 //
 // Created, started, waited for and deleted on one thread (the owner's). Deleting a
 // running command stops it: every wait of its thread wakes, the thread closes its
@@ -44,21 +54,35 @@ public:
     // channel, releases its port and ends as failed. Nothing happens when it is not running.
     void Cancel();
     // Returns once the command's thread has finished (at once when never started); 1.
+    // Sleeps on the thread's completion signal, no polling.
     int WaitForCompletion();
     // 1 success, 0 failure or not started.
     int GetResult();
     bool IsDone() const;
 
+    // What the command captured when it was made.
+    const CLedLink& Link() const { return m_link; }
+    const CLedScreenObj& Settings() const { return *m_pSettings; }
+    // A copy of the screen's settings without its programs.
+    static std::unique_ptr<CLedScreenObj> CopySettings(const CLedScreenObj& screen);
+    static CLedLink MakeLink(const CLedScreenObj& screen);
+
     // Stores the text as the screen's status and reports it; with `log` it goes to the send log too.
     void PostStatus(const QString& text, int log);
     // Reports a status code about this command's screen.
     void PostStatusCode(int code);
-    // Reports the progress of the transfer under way (the screen's progress members).
+    // The send state of the screen (SEND_STATE_*).
+    void SetSendState(int state);
+    // The progress of the transfer under way: a new range (count 0), then the count.
+    void SetProgressRange(int total);
+    void SetProgressCount(int count);
+    // Reports the progress of the transfer under way.
     void PostProgress();
     // Reports that the block transfer has ended (no screen: the progress display resets).
     void PostProgressEnd();
     // Keeps a copy of the first payload in the data folder (Project/DataCopy), under a safe
-    // file name made from the screen's name; a copy that cannot be written is skipped.
+    // file name made from the screen's name (as captured); a copy that cannot be written is
+    // skipped.
     void SaveDataCopy();
     // The folder of the data copies.
     static QString DataCopyFolder();
@@ -110,6 +134,10 @@ private:
     void RunFinished();
 
     const int m_nScreenId;
+    const CLedLink m_link;
+    std::unique_ptr<const CLedScreenObj> m_pSettings;
+    std::atomic<int> m_nProgressTotal{0};
+    std::atomic<int> m_nProgressCount{0};
     QObject* m_pOwnerContext; // lives on the owner's thread; queued completions go through it
     bool m_bFinishedRun = false;
     bool m_bDataSent = false;

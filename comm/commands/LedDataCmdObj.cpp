@@ -127,14 +127,13 @@ int CLedDataCmdObj::SaveToUsbDisk(const QString& folder, const COleDateTime& t, 
         const int piece = CLedUsbDataFile::kPieceLen;
         const int pieces = int(rest2 / piece);
         const int pause = LedTiming().usbPieceSleepMs;
-        m_pScreen->m_nProgressTotal = pieces;
-        m_pScreen->m_nProgressCount = 0;
+        SetProgressRange(pieces);
         for (int i = 0; i < pieces && ok; ++i) {
             write(data2.constData() + 2 + qint64(i) * piece, piece);
             PostProgress();
             if (pause > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(pause));
-            m_pScreen->m_nProgressCount = i + 1;
+            SetProgressCount(i + 1);
         }
         if (rest2 % piece)
             write(data2.constData() + 2 + qint64(pieces) * piece, rest2 % piece);

@@ -2,8 +2,9 @@
 
 #include "comm/commands/LedCmdObj.h"
 
-// Asks the card for its memory size; stores it in the screen's m_nMemorySize (0 when no
-// answer came).
+// Asks the card for its memory size. The reply is kept in the command and stored in the
+// screen's m_nMemorySize on the owner's thread when the command succeeded; a failed
+// query leaves the screen as it was.
 class CLedGetSDInfoCmdObj : public CLedCmdObj
 {
 public:
@@ -14,4 +15,10 @@ public:
 
     int BuildPayload() override;
     int ReadReply(CLedSendMedia* media) override;
+
+    // The memory size the card reported (0 until a reply came).
+    int m_nReplyMemorySize = 0;
+
+protected:
+    void OnFinished(int result) override;
 };

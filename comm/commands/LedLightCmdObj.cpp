@@ -6,7 +6,7 @@
 int CLedLightCmdObj::BuildPayload()
 {
     CLedCmdObj::BuildPayload();
-    const CLedScreenObj& s = *m_pScreen;
+    const CLedScreenObj& s = Settings();
     m_pData1.PutU8(s.m_nBrightnessMode);
     if (s.m_nBrightnessMode != 0) {
         m_pData1.PutU8(s.m_nBrightnessFixed);

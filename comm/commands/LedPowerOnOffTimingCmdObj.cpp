@@ -7,10 +7,10 @@ int CLedPowerOnOffTimingCmdObj::BuildPayload()
 {
     CLedCmdObj::BuildPayload();
     int enabled = 0;
-    for (const tagPowerTimer& t : m_pScreen->m_powerTimers)
+    for (const tagPowerTimer& t : Settings().m_powerTimers)
         enabled += t.bEnabled ? 1 : 0;
     m_pData1.PutU8(enabled);
-    for (const tagPowerTimer& t : m_pScreen->m_powerTimers) {
+    for (const tagPowerTimer& t : Settings().m_powerTimers) {
         if (!t.bEnabled)
             continue;
         m_pData1.PutU8(LedBcdPart(t.dtOn, LedDatePart::Minute));

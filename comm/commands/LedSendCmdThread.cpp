@@ -5,6 +5,9 @@
 #include "comm/transport/LedSendMedia.h"
 #include "model/LedScreenObj.h"
 
+#include <QString>
+#include <exception>
+
 #include <memory>
 #include <system_error>
 
@@ -28,28 +31,64 @@ void CLedSendCmdThread::Stop()
     m_token.Cancel();
     if (m_thread.joinable())
         m_thread.join();
-    m_bDone = 1;
+    MarkDone();
+}
+
+void CLedSendCmdThread::MarkDone()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_doneMutex);
+        m_bDone = 1;
+    }
+    m_doneSignal.notify_all();
+}
+
+void CLedSendCmdThread::WaitDone()
+{
+    std::unique_lock<std::mutex> lock(m_doneMutex);
+    m_doneSignal.wait(lock, [this] { return m_bDone.load() != 0; });
+}
+
+int CLedSendCmdThread::Exchange()
+{
+    std::unique_ptr<CLedSendMedia> media(CLedMediaTable::Make(m_pCmd));
+    if (!media) {
+        // No transport for the link: the command fails visibly.
+        m_pCmd->PostStatus(m_pCmd->m_strFail, 1);
+        m_pCmd->SetSendState(SEND_STATE_FAILED);
+        return 0;
+    }
+    m_pMedia = media.get();
+    media->Execute();
+    const int result = media->m_bSuccess;
+    m_pMedia = nullptr;
+    media.reset(); // closes the channel and releases the port
+    return result;
 }
 
 int CLedSendCmdThread::Run()
 {
     if (!m_pCmd)
         return 0;
-    std::unique_ptr<CLedSendMedia> media(CLedMediaTable::Make(m_pCmd));
-    if (media) {
-        m_pMedia = media.get();
-        media->Execute();
-        m_nResult = media->m_bSuccess;
+    QString error;
+    try {
+        m_nResult = Exchange();
+    } catch (const std::exception& e) {
+        error = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        error = QStringLiteral("?");
+    }
+    if (!error.isNull()) {
+        // The transport (and its channel and port) is gone with the unwinding.
         m_pMedia = nullptr;
-        media.reset(); // closes the channel and releases the port
-    } else {
-        // No transport for the screen's settings: the command fails visibly.
         m_nResult = 0;
+        m_pCmd->FreeBuffers();
+        m_pCmd->PostStatus(error, 1);
         m_pCmd->PostStatus(m_pCmd->m_strFail, 1);
-        m_pCmd->m_pScreen->SetSendState(SEND_STATE_FAILED);
+        m_pCmd->SetSendState(SEND_STATE_FAILED);
     }
     // Done first: a queued completion that runs at once on the owner's thread must find it set.
-    m_bDone = 1;
+    MarkDone();
     m_pCmd->QueueFinished();
     return 0;
 }

@@ -7,7 +7,7 @@
 int CLedSetParaCmdObj::BuildPayload()
 {
     CLedCmdObj::BuildPayload();
-    const CLedScreenObj& s = *m_pScreen;
+    const CLedScreenObj& s = Settings();
     m_pData1.PutU16(s.m_nWidth);
     m_pData1.PutU16(s.m_nHeight);
     m_pData1.PutU8(CLedClassicProtocol::ColourByte(s.m_nCardModel, s.m_nColorType));

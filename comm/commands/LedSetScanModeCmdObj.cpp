@@ -5,7 +5,7 @@
 int CLedSetScanModeCmdObj::BuildPayload()
 {
     CLedCmdObj::BuildPayload();
-    const CLedScreenObj& s = *m_pScreen;
+    const CLedScreenObj& s = Settings();
     for (int v : {s.m_nRowOrder, s.m_nDotClock, s.m_nLineBlanking, s.m_bColorSwap, s.m_nDataType,
                   s.m_nDecoder138, s.m_nScanParam3, s.m_nModuleType * 16 + s.m_nScanMode})
         m_pData1.PutU8(v);

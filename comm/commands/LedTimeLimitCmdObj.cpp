@@ -6,7 +6,7 @@
 int CLedTimeLimitCmdObj::BuildPayload()
 {
     CLedCmdObj::BuildPayload();
-    const COleDateTime& d = m_pScreen->m_dtDeadline;
+    const COleDateTime& d = Settings().m_dtDeadline;
     m_pData1.PutU8(LedBcdPart(d, LedDatePart::Year2000));
     m_pData1.PutU8(LedBcdPart(d, LedDatePart::Month));
     m_pData1.PutU8(LedBcdPart(d, LedDatePart::Day));

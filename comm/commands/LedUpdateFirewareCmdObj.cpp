@@ -16,7 +16,7 @@ int CLedUpdateFirewareCmdObj::BuildPayload()
     QFile file(m_strFirmwarePath);
     if (m_strFirmwarePath.isEmpty() || !file.open(QIODevice::ReadOnly))
         return 0;
-    const qint64 skip = m_pScreen->m_nCardSeries != 0 ? kPacketHeaderLen : 0;
+    const qint64 skip = Link().cardSeries != 0 ? kPacketHeaderLen : 0;
     const qint64 length = file.size() - skip;
     // Address, code, length and checksum take 7 bytes of the buffer.
     if (length <= 0 || length > CLedCardBuffer::kPayloadSize - 7 || !file.seek(skip))

@@ -8,7 +8,7 @@ void CLedClassicMedia::Execute()
 {
     if (!IsOpen()) {
         m_pCmd->PostStatus(m_pCmd->m_strFail, 1);
-        Screen()->SetSendState(SEND_STATE_FAILED);
+        m_pCmd->SetSendState(SEND_STATE_FAILED);
         return;
     }
     m_pCmd->BuildHeader();
@@ -32,14 +32,12 @@ int CLedClassicMedia::SendData()
     const int block = BlockLen();
     const int length = m_pCmd->Data1Len();
     const uint8_t* data = reinterpret_cast<const uint8_t*>(m_pCmd->m_pData1.Data().constData());
-    CLedScreenObj* screen = Screen();
-    screen->m_nProgressTotal = length / block;
-    screen->m_nProgressCount = 0;
+    m_pCmd->SetProgressRange(length / block);
     for (int i = 0; i < length / block; ++i) {
         if (!WriteBlock(data + i * block, block))
             return 0;
         m_pCmd->PostProgress();
-        screen->m_nProgressCount = i + 1;
+        m_pCmd->SetProgressCount(i + 1);
         if (!PauseAfterBlock())
             return 0;
     }

@@ -8,7 +8,7 @@
 
 CLedCom::CLedCom(CLedCmdObj* cmd) : CLedClassicMedia(cmd)
 {
-    m_bOpen = m_port.Open(cmd, CLedClassicProtocol::AddressParity(cmd->m_pScreen->m_nCardModel)) ? 1 : 0;
+    m_bOpen = m_port.Open(cmd, CLedClassicProtocol::AddressParity(cmd->Link().cardModel)) ? 1 : 0;
 }
 
 CLedCom::~CLedCom()
@@ -32,7 +32,7 @@ int CLedCom::Open()
 {
     m_pCmd->PostStatus(m_pCmd->m_strConnecting, 0);
     ISerialLine* line = m_port.Line();
-    const int model = Screen()->m_nCardModel;
+    const int model = Link().cardModel;
     if (m_pCmd->m_nHeaderLen < 1 || line->Write(m_pCmd->m_abHeader, 1) != 1)
         return 0;
     const int dataParity = CLedClassicProtocol::DataParity(model);

@@ -7,7 +7,7 @@
 #include "comm/transport/LedSingleConn.h"
 #include "comm/transport/LedThreeCom.h"
 #include "comm/transport/LedUDPNet.h"
-#include "model/LedScreenObj.h"
+#include "model/LedScreenObj.h" // COMM_MODE_*
 
 #include <mutex>
 #include <vector>
@@ -36,15 +36,15 @@ std::vector<CLedMediaTable::Row>& Rows()
     return rows;
 }
 
-bool Matches(const CLedMediaTable::Row& row, const CLedScreenObj& s)
+bool Matches(const CLedMediaTable::Row& row, const CLedLink& s)
 {
-    if (row.commMode != s.m_nCommMode)
+    if (row.commMode != s.commMode)
         return false;
-    if (row.mappingMode != CLedMediaTable::kAny && row.mappingMode != s.m_nMappingMode)
+    if (row.mappingMode != CLedMediaTable::kAny && row.mappingMode != s.mappingMode)
         return false;
-    if (row.series == CLedMediaTable::SeriesClassic && s.m_nCardSeries != 0)
+    if (row.series == CLedMediaTable::SeriesClassic && s.cardSeries != 0)
         return false;
-    if (row.series == CLedMediaTable::SeriesPacket && s.m_nCardSeries == 0)
+    if (row.series == CLedMediaTable::SeriesPacket && s.cardSeries == 0)
         return false;
     return true;
 }
@@ -54,12 +54,12 @@ bool Matches(const CLedMediaTable::Row& row, const CLedScreenObj& s)
 CLedSendMedia* CLedMediaTable::Make(CLedCmdObj* cmd)
 {
     if (!cmd || !cmd->m_pScreen)
-        return nullptr;
+        return nullptr; // a command made without a screen has no link
     std::function<CLedSendMedia*(CLedCmdObj*)> make;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         for (const Row& row : Rows()) {
-            if (Matches(row, *cmd->m_pScreen)) {
+            if (Matches(row, cmd->Link())) {
                 make = row.make;
                 break;
             }

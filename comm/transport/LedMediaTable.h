@@ -30,7 +30,7 @@ public:
         std::function<CLedSendMedia*(CLedCmdObj*)> make;
     };
 
-    // The transport for the command's screen, or null when the table has none.
+    // The transport for the command's link, or null when the table has none.
     static CLedSendMedia* Make(CLedCmdObj* cmd);
     // Adds a row in front of the built-in ones (later transports, test doubles).
     static void AddRow(const Row& row);

@@ -9,7 +9,7 @@
 CLedNet::CLedNet(CLedCmdObj* cmd) : CLedClassicMedia(cmd)
 {
     m_socket.SetCancelToken(Token());
-    m_socket.Connect(Screen()->m_strIpAddress, Screen()->m_nPort);
+    m_socket.Connect(Link().ipAddress, Link().port);
 }
 
 CLedNet::~CLedNet()

@@ -10,7 +10,7 @@ void CLedPacketMedia::Execute()
 {
     if (!IsOpen()) {
         m_pCmd->PostStatus(m_pCmd->m_strFail, 1);
-        Screen()->SetSendState(SEND_STATE_FAILED);
+        m_pCmd->SetSendState(SEND_STATE_FAILED);
         return;
     }
     m_pCmd->BuildHeader();
@@ -92,9 +92,7 @@ int CLedPacketMedia::SendPackets(int pass)
     const int rest = length % D;
     const int address = PacketAddress();
     const bool progressPosts = pass == 1 || code != CMD_DATA;
-    CLedScreenObj* screen = Screen();
-    screen->m_nProgressTotal = whole;
-    screen->m_nProgressCount = 0;
+    m_pCmd->SetProgressRange(whole);
 
     // Sends a packet until it is accepted, at most `sends` times.
     auto sendAnswered = [&](const QByteArray& packet, int seq, int sends, bool postProgress) {
@@ -118,7 +116,7 @@ int CLedPacketMedia::SendPackets(int pass)
             CLedPacketProtocol::BuildDataPacket(address, seq, passCode, data + i * D, D);
         if (!sendAnswered(packet, seq, 3, progressPosts))
             return 0;
-        screen->m_nProgressCount = i + 1;
+        m_pCmd->SetProgressCount(i + 1);
         lastSent = seq;
         seq = CLedPacketProtocol::NextSeq(seq);
     }

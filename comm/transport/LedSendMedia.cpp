@@ -2,7 +2,7 @@
 
 #include "comm/transport/LedCancelToken.h"
 #include "comm/commands/LedCmdObj.h"
-#include "model/LedScreenObj.h"
+#include "model/LedScreenObj.h" // SEND_STATE_*
 
 void CLedSendMedia::Execute()
 {
@@ -32,9 +32,9 @@ int CLedSendMedia::ReadBytes(uint8_t*, int)
     return 1;
 }
 
-CLedScreenObj* CLedSendMedia::Screen() const
+const CLedLink& CLedSendMedia::Link() const
 {
-    return m_pCmd->m_pScreen;
+    return m_pCmd->Link();
 }
 
 const CLedCancelToken* CLedSendMedia::Token() const
@@ -51,7 +51,7 @@ bool CLedSendMedia::Cancelled() const
 void CLedSendMedia::Succeed()
 {
     m_pCmd->FreeBuffers();
-    Screen()->SetSendState(SEND_STATE_DONE);
+    m_pCmd->SetSendState(SEND_STATE_DONE);
     m_pCmd->PostStatus(m_pCmd->m_strOk, 1);
     m_bSuccess = 1;
 }
@@ -60,5 +60,5 @@ void CLedSendMedia::Fail()
 {
     m_pCmd->FreeBuffers();
     m_pCmd->PostStatus(m_pCmd->m_strFail, 1);
-    Screen()->SetSendState(SEND_STATE_FAILED);
+    m_pCmd->SetSendState(SEND_STATE_FAILED);
 }

@@ -4,7 +4,7 @@
 
 class CLedCancelToken;
 class CLedCmdObj;
-class CLedScreenObj;
+struct CLedLink;
 
 // A transport: carries one run of one command over one channel. Made by the command's
 // thread, it opens its channel in its constructor (a serial one first waits for the
@@ -39,7 +39,7 @@ public:
     int m_nBlockLen = 0;
 
 protected:
-    CLedScreenObj* Screen() const;
+    const CLedLink& Link() const;
     const CLedCancelToken* Token() const;
     bool Cancelled() const;
     // The end of every run: buffers freed, send state, status text (logged).

@@ -5,7 +5,7 @@
 #include "comm/transport/LedPortLocks.h"
 #include "comm/transport/LedSerialPortList.h"
 #include "comm/protocol/LedStatusCodes.h"
-#include "model/LedScreenObj.h"
+#include "model/LedScreenObj.h" // SEND_STATE_*
 
 CLedSerialChannel::~CLedSerialChannel()
 {
@@ -14,10 +14,10 @@ CLedSerialChannel::~CLedSerialChannel()
 
 bool CLedSerialChannel::Open(CLedCmdObj* cmd, int parity)
 {
-    CLedScreenObj* screen = cmd->m_pScreen;
-    m_device = CLedSerialPortList::Name(screen->m_nComPort);
-    m_nBaud = CLedSerialPortList::BaudRate(screen->m_nBaudIndex);
-    screen->SetSendState(SEND_STATE_WAITING);
+    const CLedLink& link = cmd->Link();
+    m_device = CLedSerialPortList::Name(link.comPort);
+    m_nBaud = CLedSerialPortList::BaudRate(link.baudIndex);
+    cmd->SetSendState(SEND_STATE_WAITING);
     cmd->PostStatus(cmd->m_strWaiting, 0);
     const CLedCancelToken* token = cmd->CancelToken();
     if (!m_device.isEmpty()) {
@@ -25,7 +25,7 @@ bool CLedSerialChannel::Open(CLedCmdObj* cmd, int parity)
         if (!m_bLocked)
             return false; // stopped while waiting
     }
-    screen->SetSendState(SEND_STATE_SENDING);
+    cmd->SetSendState(SEND_STATE_SENDING);
     m_line = ISerialLine::Create();
     m_line->SetCancelToken(token);
     if (!m_line->Open(m_device, m_nBaud, parity, 8, 0, 0)) {

@@ -15,7 +15,7 @@
 CLedServerNet::CLedServerNet(CLedCmdObj* cmd) : CLedClassicMedia(cmd)
 {
     CLedNetServer* server = CLedNetServer::Current();
-    m_socket = server ? server->FindClientSocket(Screen()->m_strName) : -1;
+    m_socket = server ? server->FindClientSocket(Link().name) : -1;
     const uint8_t wake = 0x55;
     m_bOpen = m_socket >= 0 && SendAll(&wake, 1) ? 1 : 0;
 }

@@ -155,9 +155,7 @@ int CLedSingleConn::SendPackets(int pass)
     const int D = PacketDataLen();
     const int whole = length / D;
     const int rest = length % D;
-    CLedScreenObj* screen = Screen();
-    screen->m_nProgressTotal = whole;
-    screen->m_nProgressCount = 0;
+    m_pCmd->SetProgressRange(whole);
 
     // Sends a frame until it is acknowledged, at most `sends` times; the sends used, or 0.
     auto sendAcknowledged = [&](const QByteArray& frame, int sends) {
@@ -178,7 +176,7 @@ int CLedSingleConn::SendPackets(int pass)
         used = sendAcknowledged(CLedPacketProtocol::BuildDataPacket(1, seq, code, data + i * D, D), kSends);
         if (!used)
             return 0;
-        screen->m_nProgressCount = i + 1;
+        m_pCmd->SetProgressCount(i + 1);
         m_pCmd->PostProgress();
         seq = CLedPacketProtocol::NextSeq(seq);
     }

@@ -11,7 +11,7 @@
 CLedUDPNet::CLedUDPNet(CLedCmdObj* cmd) : CLedPacketMedia(cmd)
 {
     m_socket.SetCancelToken(Token());
-    m_bOpen = m_socket.Open(Screen()->m_strIpAddress, Screen()->m_nPort);
+    m_bOpen = m_socket.Open(Link().ipAddress, Link().port);
 }
 
 CLedUDPNet::~CLedUDPNet()

@@ -4,6 +4,7 @@
 #include "comm/transport/LedCancelToken.h"
 #include "comm/protocol/LedClassicProtocol.h"
 #include "comm/transport/WSocket.h"
+#include "comm/commands/LedCommSetup.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -115,4 +116,27 @@ TEST_F(SocketTest, ConnectRefused)
     EXPECT_FALSE(sock.IsConnected());
     EXPECT_NE(sock.GetLastError(), 0);
     EXPECT_EQ(sock.Connect(QStringLiteral("127.0.0.1"), 0), 0);
+}
+
+// The probe behind CLedScreenObj::IsClientAlive: looks at a card's own connection
+// without writing into it or taking what waits in it.
+TEST(ClientProbe, SendsNothingAndConsumesNothing)
+{
+    InstallLedComm();
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    CLedScreenObj s;
+    EXPECT_FALSE(s.IsClientAlive()); // no socket
+    s.m_hSocket = fds[0];
+    EXPECT_TRUE(s.IsClientAlive());
+    char byte;
+    EXPECT_EQ(recv(fds[1], &byte, 1, MSG_DONTWAIT), -1) << "the probe wrote into the stream";
+    ASSERT_EQ(send(fds[1], "k", 1, 0), 1);
+    EXPECT_TRUE(s.IsClientAlive());
+    EXPECT_EQ(recv(fds[0], &byte, 1, MSG_DONTWAIT), 1) << "the probe consumed data";
+    close(fds[1]);
+    EXPECT_FALSE(s.IsClientAlive());
+    EXPECT_FALSE(s.IsClientAlive()); // no SIGPIPE on a closed peer
+    close(fds[0]);
+    s.m_hSocket = -1;
 }
