@@ -32,7 +32,6 @@ void BM_PacketProtocolVersusBareWrite(benchmark::State& state)
     QTemporaryDir home;
     qputenv("KORVELANTIS_HOME", home.path().toUtf8());
     CLedTiming timing;
-    timing.waitForCompletionPollMs = 0;
     timing.classicAckPollMs = 0;
     timing.tcpSendPauseMs = 0;
     timing.tcpClosePauseMs = 0;

@@ -9,9 +9,6 @@
 // start an operation, so a change applies to operations started afterwards.
 struct CLedTiming
 {
-    // CLedCmdObj::WaitForCompletion polls the done flag this often.
-    int waitForCompletionPollMs = 50;
-
     // Classic serial transport: an acknowledgement or reply is awaited for
     // classicAckPolls polls of classicAckPollMs each (8 s).
     int classicAckPollMs = 160;

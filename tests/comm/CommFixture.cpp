@@ -11,7 +11,6 @@
 CLedTiming FastTiming()
 {
     CLedTiming t;
-    t.waitForCompletionPollMs = 2;
     t.classicAckPollMs = 20;
     t.classicAckPolls = 50; // 1 s
     t.serialOpenReadTimeoutMs = 1000;

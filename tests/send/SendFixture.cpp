@@ -68,7 +68,6 @@ ExpectedData CompileExpected(const CLedScreenObj& screen, int address)
 void SendTest::SetUp()
 {
     CLedTiming t;
-    t.waitForCompletionPollMs = 2;
     t.classicAckPollMs = 20;
     t.classicAckPolls = 50;
     t.serialOpenReadTimeoutMs = 1000;
