@@ -63,13 +63,11 @@ bool CLedPacketProtocol::AnswersLastPacket(int pass, int code)
 
 int CLedPacketProtocol::JudgeAnswer(const uint8_t* answer, int address, int seq)
 {
-    if (answer[1] != uint8_t(seq))
-        return kStale;
     const int status = answer[6];
     if (status == kAccepted)
         return 1;
     if (status == 0)
-        return answer[0] == uint8_t(address) ? 1 : 0;
+        return answer[0] == uint8_t(address) && answer[1] == uint8_t(seq) ? 1 : 0;
     return status;
 }
 

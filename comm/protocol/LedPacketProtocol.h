@@ -21,8 +21,6 @@ public:
     static constexpr int kRefusedModel = 0xE3;
     static constexpr int kRefusedParam = 0xED;
     static constexpr int kRefusedSize = 0xEE;
-    // JudgeAnswer's result for an answer to another packet.
-    static constexpr int kStale = -1;
 
     static QByteArray BuildHandshake(int address, int code, int colorType, int width, int height,
                                      int cardTypeCode);
@@ -41,8 +39,9 @@ public:
     static int NextSeq(int seq) { return (seq + 1) & 0xFF; }
 
     // Judges an 8-byte answer to the packet numbered `seq` (the handshake is 0): 1 when
-    // accepted (status 1, or status 0 from this address); kStale when it answers another
-    // packet; otherwise the status byte (0 for status 0 from another address).
+    // accepted (status 1 whatever its address and sequence number, or status 0 from this
+    // address for this packet); otherwise the status byte (0 for status 0 from another
+    // address or for another packet).
     static int JudgeAnswer(const uint8_t* answer, int address, int seq);
     // The status code that a refusing handshake answer gives (18 wrong model, 19 parameters
     // do not match, 25 screen too large), or -1 when the status is not such a refusal or,

@@ -12,10 +12,12 @@ void CLedClassicMedia::Execute()
         return;
     }
     m_pCmd->BuildHeader();
-    bool ok = m_pCmd->BuildPayload() && Open();
+    bool ok = m_pCmd->BuildPayload();
     if (ok) {
+        // The copy is written before the header goes out, so the header's acknowledgement
+        // is followed by the payload without delay.
         m_pCmd->SaveDataCopy();
-        ok = SendData();
+        ok = Open() && SendData();
     }
     if (!ok) {
         Fail();
@@ -33,8 +35,9 @@ int CLedClassicMedia::SendData()
     const int length = m_pCmd->Data1Len();
     const uint8_t* data = reinterpret_cast<const uint8_t*>(m_pCmd->m_pData1.Data().constData());
     m_pCmd->SetProgressRange(length / block);
+    DrainStaleInput();
     for (int i = 0; i < length / block; ++i) {
-        if (!WriteBlock(data + i * block, block))
+        if (Cancelled() || !WriteBlock(data + i * block, block))
             return 0;
         m_pCmd->PostProgress();
         m_pCmd->SetProgressCount(i + 1);
@@ -42,7 +45,7 @@ int CLedClassicMedia::SendData()
             return 0;
     }
     const int rest = length % block;
-    if (rest != 0 && !WriteBlock(data + length - rest, rest))
+    if (rest != 0 && (Cancelled() || !WriteBlock(data + length - rest, rest)))
         return 0;
     m_pCmd->PostProgressEnd();
     if (!m_pCmd->ReadReply(this))

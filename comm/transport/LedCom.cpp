@@ -61,6 +61,16 @@ int CLedCom::ReadBytes(uint8_t* buffer, int count)
     return m_port.Line()->Read(buffer, count, AnswerTimeMs()) == count ? 1 : 0;
 }
 
+void CLedCom::DrainStaleInput()
+{
+    uint8_t scratch[256];
+    int drained = 0;
+    for (int n; (n = m_port.Line()->Read(scratch, int(sizeof scratch), 0)) > 0;)
+        drained += n;
+    if (drained > 0)
+        qWarning("Serial classic transfer: %d byte(s) left over before the payload were discarded", drained);
+}
+
 int CLedCom::BlockLen() const
 {
     return CLedClassicProtocol::kSerialBlockLen;

@@ -25,6 +25,7 @@ protected:
     int BlockLen() const override;
     bool WriteBlock(const uint8_t* data, int length) override;
     bool ReportsDataSent() const override { return true; }
+    void DrainStaleInput() override;
 
 private:
     // Milliseconds the card has for an acknowledgement or reply.

@@ -45,6 +45,8 @@ int LedSendAllFd(int fd, const uint8_t* data, int length, const CLedDeadline& de
 {
     int done = 0;
     while (done < length) {
+        if (token && token->IsCancelled())
+            return ECANCELED; // after a stop request nothing more goes out
         ssize_t n = send(fd, data + done, size_t(length - done), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             done += int(n);

@@ -34,6 +34,6 @@ int LedWaitFd(int fd, short events, const CLedDeadline& deadline, const CLedCanc
 
 // Sends all `length` bytes on a stream socket without SIGPIPE, waiting for room as needed.
 // Returns 0 when all went out, ETIMEDOUT when the deadline passed, ECANCELED when the token
-// was cancelled, or the errno of a broken connection.
+// was cancelled (nothing more is sent once it is), or the errno of a broken connection.
 int LedSendAllFd(int fd, const uint8_t* data, int length, const CLedDeadline& deadline,
                  const CLedCancelToken* token);

@@ -35,23 +35,18 @@ int CLedPacketMedia::PacketAddress() const
 
 bool CLedPacketMedia::Transmit(const QByteArray& frame)
 {
+    if (Cancelled())
+        return false;
     DiscardPending();
     return SendFrame(frame);
 }
 
 int CLedPacketMedia::ReadAnswer(int seq)
 {
-    // Answers to earlier packets that arrive now are skipped; a handful is all a card
-    // can owe, so the loop is bounded.
-    for (int skipped = 0; skipped < 16; ++skipped) {
-        uint8_t answer[CLedPacketProtocol::kAnswerLen];
-        if (!ReceiveAnswer(answer))
-            return 0;
-        const int judged = CLedPacketProtocol::JudgeAnswer(answer, m_pCmd->m_nAddress, seq);
-        if (judged != CLedPacketProtocol::kStale)
-            return judged;
-    }
-    return 0;
+    uint8_t answer[CLedPacketProtocol::kAnswerLen];
+    if (!ReceiveAnswer(answer))
+        return 0;
+    return CLedPacketProtocol::JudgeAnswer(answer, m_pCmd->m_nAddress, seq);
 }
 
 int CLedPacketMedia::Open()

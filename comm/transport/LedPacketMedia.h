@@ -7,8 +7,9 @@
 // The packet exchange on any channel: the handshake with its repeats and refusals, the
 // numbered packets of each pass with their answers and resends, the end packet, reply
 // data and the final answer. Before every frame goes out, answers still waiting from
-// earlier frames are thrown away, and an answer counts only for the packet whose
-// sequence number it carries. The transports say how frames go out and answers come in.
+// earlier frames are thrown away. Each answer is judged as it arrives: status 1 accepts
+// whatever its sequence number, status 0 only from this card for this packet. The
+// transports say how frames go out and answers come in.
 class CLedPacketMedia : public CLedSendMedia
 {
 public:
@@ -19,15 +20,15 @@ public:
     int Open() override;
     // Sends the buffer of a pass (0 first, 1 second); 1 on success.
     virtual int SendPackets(int pass);
-    // Reads answers until one answers packet `seq` and judges it: 1 accepted, otherwise
-    // the status byte (0 also when nothing came in time).
+    // Reads one answer and judges it for packet `seq`: 1 accepted, otherwise the status
+    // byte (0 also when nothing valid came in time).
     int ReadAnswer(int seq);
 
 protected:
     virtual bool IsOpen() const = 0;
     virtual bool SendFrame(const QByteArray& frame) = 0;
-    // One answer of 8 bytes within the transport's answer time; false when it did not
-    // arrive whole.
+    // One answer of 8 bytes within the transport's answer time; false at once when what
+    // arrived is no whole answer, or when nothing came in time.
     virtual bool ReceiveAnswer(uint8_t* answer) = 0;
     // Throws away whatever arrived and was not read.
     virtual void DiscardPending() = 0;

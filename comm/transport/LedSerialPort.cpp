@@ -101,6 +101,8 @@ int CLedSerialPort::Write(const uint8_t* data, int count)
     CLedDeadline deadline(int(2000 + int64_t(count) * 11 * 1000 * 2 / rate));
     int done = 0;
     while (done < count) {
+        if (m_token && m_token->IsCancelled())
+            break; // after a stop request nothing more goes out
         ssize_t n = write(m_fd, data + done, size_t(count - done));
         if (n > 0) {
             done += int(n);

@@ -74,6 +74,18 @@ int CLedServerNet::ReadBytes(uint8_t* buffer, int count)
     return ReceiveAll(buffer, count, LedTiming().netAckSeconds * 1000) ? 1 : 0;
 }
 
+void CLedServerNet::DrainStaleInput()
+{
+    if (m_socket < 0)
+        return;
+    uint8_t scratch[256];
+    int drained = 0;
+    for (ssize_t n; (n = recv(m_socket, scratch, sizeof scratch, MSG_DONTWAIT)) > 0;)
+        drained += int(n);
+    if (drained > 0)
+        qWarning("Network-server transfer: %d byte(s) left over before the payload were discarded", drained);
+}
+
 int CLedServerNet::BlockLen() const
 {
     return CLedClassicProtocol::kNetBlockLen;

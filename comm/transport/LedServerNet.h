@@ -22,6 +22,7 @@ protected:
     bool IsOpen() const override { return m_bOpen != 0; }
     int BlockLen() const override;
     bool WriteBlock(const uint8_t* data, int length) override;
+    void DrainStaleInput() override;
 
 private:
     bool SendAll(const uint8_t* data, int length);

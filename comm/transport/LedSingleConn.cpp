@@ -134,12 +134,9 @@ int CLedSingleConn::Acknowledge(bool handshake)
 
 int CLedSingleConn::ReadBytes(uint8_t* buffer, int count)
 {
-    uint8_t datagram[2048];
-    const int n = m_socket.Receive(datagram, int(sizeof datagram), LedTiming().directReplyMs);
-    if (n < count)
-        return 0;
-    std::copy(datagram, datagram + count, buffer);
-    return 1;
+    // The first datagram is the reply, whatever its length; what it lacks reads as zero.
+    std::fill(buffer, buffer + count, uint8_t(0));
+    return m_socket.Receive(buffer, count, LedTiming().directReplyMs) >= 0 ? 1 : 0;
 }
 
 int CLedSingleConn::SendPackets(int pass)
@@ -158,10 +155,13 @@ int CLedSingleConn::SendPackets(int pass)
     m_pCmd->SetProgressRange(whole);
 
     // Sends a frame until it is acknowledged, at most `sends` times; the sends used, or 0.
-    auto sendAcknowledged = [&](const QByteArray& frame, int sends) {
+    // A query's reply arrives right after its last packet, before the acknowledgement.
+    auto sendAcknowledged = [&](const QByteArray& frame, int sends, bool reply = false) {
         for (int i = 0; i < sends; ++i) {
             if (!Transmit(frame))
                 return 0;
+            if (reply && !m_pCmd->ReadReply(this))
+                continue;
             if (WaitAck() == 1)
                 return i + 1;
             if (Cancelled())
@@ -180,9 +180,12 @@ int CLedSingleConn::SendPackets(int pass)
         m_pCmd->PostProgress();
         seq = CLedPacketProtocol::NextSeq(seq);
     }
+    // The version query reads its reply in place of every acknowledgement; the memory query
+    // gets its reply after its last packet.
+    const bool reply = code == CMD_GET_SD_INFO;
     if (rest > 0) {
         used = sendAcknowledged(CLedPacketProtocol::BuildDataPacket(1, seq, code, data + whole * D, rest),
-                                kSends);
+                                kSends, reply);
         if (!used)
             return 0;
         m_pCmd->PostProgressEnd();

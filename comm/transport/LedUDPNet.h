@@ -6,8 +6,8 @@
 // The packet protocol over UDP to the card's address and port (packet cards in network
 // mode). Every frame is one datagram; answers and replies count only from the card's
 // address and port and are awaited up to 5 s each; a refused or unanswered handshake is
-// repeated 3 times. Bytes of a datagram beyond what a read takes stay for the next read,
-// so reply data and the answer may share a datagram or come in two.
+// repeated 3 times. Every read takes one datagram: a reply is one datagram and an answer
+// another, never joined; what a read does not take of its datagram is dropped.
 class CLedUDPNet : public CLedPacketMedia
 {
 public:
@@ -17,6 +17,8 @@ public:
     void Close() override;
     // One datagram within the answer time; 1 when its first byte is 1 (not used by the exchange).
     int WaitAck() override;
+    // One datagram within the answer time: up to `count` bytes of it, the rest of the
+    // buffer zero; 1 when one came.
     int ReadBytes(uint8_t* buffer, int count) override;
 
     // The socket is open (its open flag is the transport's).
@@ -30,9 +32,5 @@ protected:
     int HandshakeRepeats() const override { return 3; }
 
 private:
-    // Waits for the next datagram from the card into m_pending; false when none came in time.
-    bool NextDatagram(int ms);
-
     CLedUdpSocket m_socket;
-    QByteArray m_pending; // bytes received and not read yet
 };

@@ -77,6 +77,8 @@ bool CLedUdpSocket::Send(const uint8_t* data, int length)
     if (m_fd < 0 || length < 0)
         return false;
     for (;;) {
+        if (m_token && m_token->IsCancelled())
+            return false; // after a stop request nothing more goes out
         ssize_t n = sendto(m_fd, data, size_t(length), MSG_NOSIGNAL,
                            reinterpret_cast<const sockaddr*>(&m_dest), sizeof m_dest);
         if (n == length)

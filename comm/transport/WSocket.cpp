@@ -103,17 +103,18 @@ int CWSocket::Send(const uint8_t* data, int length)
         m_nLastError = -1;
         return -1;
     }
-    // A readable socket may only hold bytes from the card; it refuses the send only
-    // when what waits is the end of the connection or an error.
+    if (m_token && m_token->IsCancelled()) {
+        m_nLastError = ECANCELED;
+        return -1;
+    }
+    // A readable socket refuses the send: whatever waits there (a doubled or stray answer,
+    // the end of the connection, an error) must not be read later as the answer to what
+    // goes out now. The connection is given up.
     pollfd p{m_socket, POLLIN, 0};
-    if (poll(&p, 1, 0) > 0) {
-        uint8_t probe;
-        ssize_t n = recv(m_socket, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
-        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-            m_nLastError = n == 0 ? ECONNRESET : errno;
-            Drop();
-            return -1;
-        }
+    if (poll(&p, 1, 0) > 0 && p.revents != 0) {
+        m_nLastError = EPROTO;
+        Drop();
+        return -1;
     }
     const int err = LedSendAllFd(m_socket, data, length, CLedDeadline(LedTiming().tcpSendLimitMs), m_token);
     if (err != 0) {

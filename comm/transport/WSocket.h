@@ -20,8 +20,9 @@ public:
     // (6 s). A connection already open is closed first. 1 when connected.
     int Connect(const QString& host, int port);
     // Sends all bytes, then pauses as the timing table says (50 ms). Returns the bytes
-    // sent, or -1 when not connected or when the connection is closed or broken. Bytes
-    // that the peer sent meanwhile stay queued for the next Receive.
+    // sent, or -1 when not connected, after a stop request, or when the connection is
+    // closed or broken. A socket with unread input (bytes from the peer, its end of the
+    // connection) refuses the send without sending and counts as not connected.
     int Send(const uint8_t* data, int length);
     // One receive of up to `size` bytes within `seconds`: the bytes received, 0 when the
     // peer closed the connection, -1 on an error, a stop request or the time limit. When

@@ -174,8 +174,8 @@ TEST_F(FailureTest, ClassicWithoutOrWithWrongAcknowledgement)
         EXPECT_TRUE(m_notifier.StatusCodes().empty()) << "the classic protocol has no status codes";
         EXPECT_EQ(SendLogs(screen->GetScreenId()), QStringList{QStringLiteral("发送校时失败")});
         EXPECT_EQ(card.card.FramesFromPc(SimFrameKind::ClassicPayload).isEmpty(), !c.payloadSent);
-        EXPECT_EQ(QFile::exists(CLedCmdObj::DataCopyFolder() + QLatin1Char('/') + screen->m_strName),
-                  c.payloadSent);
+        // The copy is written before the header goes out, whatever the card answers.
+        EXPECT_TRUE(QFile::exists(CLedCmdObj::DataCopyFolder() + QLatin1Char('/') + screen->m_strName));
     }
 }
 

@@ -175,10 +175,9 @@ TEST(PacketFrameTest, AnswerJudgement)
         {"status 0 from the address", SimPacketEngine::BuildAnswer(1, 4, 0xA8, 0), 4, 1},
         {"status 1 from another address", SimPacketEngine::BuildAnswer(9, 4, 0xA8, 1), 4, 1},
         {"status 0 from another address", SimPacketEngine::BuildAnswer(9, 4, 0xA8, 0), 4, 0},
-        {"status 0 for another packet", SimPacketEngine::BuildAnswer(1, 3, 0xA8, 0), 4,
-         CLedPacketProtocol::kStale},
-        {"status 1 for another packet", SimPacketEngine::BuildAnswer(1, 3, 0xA8, 1), 4,
-         CLedPacketProtocol::kStale},
+        {"status 0 for another packet", SimPacketEngine::BuildAnswer(1, 3, 0xA8, 0), 4, 0},
+        {"status 1 for another packet", SimPacketEngine::BuildAnswer(1, 3, 0xA8, 1), 4, 1},
+        {"status 1 from elsewhere for another packet", SimPacketEngine::BuildAnswer(9, 200, 0xA8, 1), 4, 1},
         {"refusal", SimPacketEngine::BuildAnswer(1, 0, 0xD7, 0xED), 0, 0xED},
     };
     for (const Case& c : cases)

@@ -54,22 +54,25 @@ TEST_F(SocketTest, ClassicExchangeOverTcp)
     EXPECT_EQ(card.State().resets, 1);
 }
 
-TEST_F(SocketTest, SendGoesOnWhenTheCardSentAByteAndFailsWhenItClosed)
+TEST_F(SocketTest, SendIsRefusedWhenTheCardSentAByteOrClosed)
 {
+    const QByteArray header = CLedClassicProtocol::BuildHeader(1, 0xAC, 2, 128, 32, 8);
+    {
+        CWSocket sock;
+        ASSERT_EQ(sock.Connect(QStringLiteral("127.0.0.1"), link.Port()), 1);
+        ASSERT_TRUE(link.WaitConnected(2000));
+        // The card speaks first; its byte waits in the socket when the PC sends.
+        link.WriteRaw(QByteArray(1, char(0x66)));
+        QThread::msleep(50);
+        EXPECT_EQ(sock.Send(reinterpret_cast<const uint8_t*>(header.constData()), 12), -1);
+        EXPECT_FALSE(sock.IsConnected());
+        link.Disconnect();
+        QThread::msleep(50);
+        EXPECT_TRUE(card.FramesFromPc(SimFrameKind::ClassicHeader).isEmpty()) << "nothing went out";
+    }
     CWSocket sock;
     ASSERT_EQ(sock.Connect(QStringLiteral("127.0.0.1"), link.Port()), 1);
     ASSERT_TRUE(link.WaitConnected(2000));
-    // The card speaks first; its byte waits in the socket when the PC sends.
-    link.WriteRaw(QByteArray(1, char(0x66)));
-    QThread::msleep(50);
-    const QByteArray header = CLedClassicProtocol::BuildHeader(1, 0xAC, 2, 128, 32, 8);
-    EXPECT_EQ(sock.Send(reinterpret_cast<const uint8_t*>(header.constData()), 12), 12)
-        << "a byte from the card does not break the connection";
-    uint8_t b[2] = {};
-    ASSERT_TRUE(sock.ReceiveAll(b, 2, 2000));
-    EXPECT_EQ(b[0], 0x66) << "the card's byte is still there";
-    EXPECT_EQ(b[1], 1);
-
     link.Disconnect();
     QThread::msleep(50);
     EXPECT_EQ(sock.Send(reinterpret_cast<const uint8_t*>(header.constData()), 12), -1);

@@ -103,6 +103,7 @@ SimCard& SendTest::Attach(CLedScreenObj& screen, Via via)
     config.width = screen.m_nWidth;
     config.height = screen.m_nHeight;
     config.colourType = screen.m_nColorType;
+    config.directEndSeq = via == Via::Direct;
     m_cards.push_back(std::make_unique<SimCard>(config));
     SimCard& card = *m_cards.back();
     const SimProtocol protocol = screen.m_nCardSeries == 0 ? SimProtocol::Classic : SimProtocol::Packet;

@@ -108,6 +108,7 @@ void SimPacketEngine::HandleHandshake(const QByteArray& frame)
         m_expectSeq = 0;
         m_lastSeq = -1;
         m_completedSeq = -1;
+        m_wholePackets = 0;
     } else {
         m_code = -1;
     }
@@ -131,6 +132,7 @@ void SimPacketEngine::HandlePacket(const QByteArray& frame, bool endPacket)
         m_expectSeq = 0;
         m_lastSeq = -1;
         m_completedSeq = -1;
+        m_wholePackets = 0;
     }
     if (m_completedSeq >= 0) {
         if (seq == m_completedSeq)
@@ -143,11 +145,19 @@ void SimPacketEngine::HandlePacket(const QByteArray& frame, bool endPacket)
             m_data.append(frame.mid(6, dataLen));
             m_lastSeq = seq;
             m_expectSeq = (seq + 1) & 0xFF;
+            if (dataLen == 505)
+                ++m_wholePackets;
         }
         if (dataLen == 505 || AnswersLastPacket(passCode)) {
             SendAnswer(rule, seq, passCode);
             return;
         }
+    }
+    if (endPacket) {
+        // An end packet with another number than the card expects ends nothing.
+        const int expected = m_card.Config().directEndSeq ? (m_wholePackets + 1) & 0xFF : m_expectSeq;
+        if (seq != expected)
+            return;
     }
     // The pass is complete: an end packet, or the one short packet of a short command.
     QByteArray reply;
@@ -189,7 +199,7 @@ bool SimPacketEngine::CompletePass(QByteArray* reply)
         r[8] = char(cfg.hardMajor);
         r[9] = char(cfg.hardMinor);
         r[10] = char(Xor(r, 10));
-        *reply = r;
+        *reply = r.left(qBound(0, cfg.versionReplyLen, 11));
     }
     return true;
 }
@@ -206,10 +216,11 @@ void SimPacketEngine::SendAnswer(const SimRule& rule, int seq, int echo, const Q
     case SimReply::Stale: answerSeq = (seq + 255) & 0xFF; break;
     default: break;
     }
-    QByteArray bytes = reply;
+    // Reply data and the answer go out one after the other (two datagrams over UDP).
+    if (!reply.isEmpty())
+        Answer(rule, {reply, answerSeq, echo, 0});
     if (answerToo)
-        bytes += BuildAnswer(address, answerSeq, echo, status);
-    Answer(rule, {bytes, answerSeq, echo, 0});
+        Answer(rule, {BuildAnswer(address, answerSeq, echo, status), answerSeq, echo, 0});
 }
 
 void SimPacketEngine::OnIdle(int idleMs)
