@@ -188,7 +188,7 @@ bool SimPacketEngine::CompletePass(QByteArray* reply)
     if (code == 0xB0) {
         uint32_t m = cfg.memorySize;
         const char le[4] = {char(m & 0xFF), char((m >> 8) & 0xFF), char((m >> 16) & 0xFF), char(m >> 24)};
-        *reply = QByteArray(le, 4);
+        *reply = QByteArray(le, qBound(0, cfg.memoryReplyLen, 4));
     } else if (code == 0xB1) {
         QByteArray r(11, '\0');
         r[0] = char(cfg.address);
@@ -213,7 +213,10 @@ void SimPacketEngine::SendAnswer(const SimRule& rule, int seq, int echo, const Q
     switch (rule.reply) {
     case SimReply::WrongAck: address = (cfg.address + 1) & 0xFF; break;
     case SimReply::Refuse: status = rule.status; break;
-    case SimReply::Stale: answerSeq = (seq + 255) & 0xFF; break;
+    case SimReply::Stale:
+        answerSeq = (seq + 255) & 0xFF;
+        status = rule.status;
+        break;
     default: break;
     }
     // Reply data and the answer go out one after the other (two datagrams over UDP).
