@@ -1,5 +1,6 @@
 #include "comm/commands/LedCmdObj.h"
 
+#include "comm/commands/LedAtomicFile.h"
 #include "comm/protocol/LedClassicProtocol.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "comm/protocol/LedPacketProtocol.h"
@@ -12,7 +13,6 @@
 
 #include <QDir>
 #include <QObject>
-#include <QSaveFile>
 
 CLedCmdObj::CLedCmdObj(CLedScreenObj* screen, int code, int sendingTextId, int okTextId, int failTextId)
     : m_pScreen(screen), m_nCode(code), m_nAddress(1), m_nSendingTextId(sendingTextId), m_nOkTextId(okTextId),
@@ -301,9 +301,9 @@ void CLedCmdObj::SaveDataCopy()
     const QString folder = DataCopyFolder();
     if (!QDir().mkpath(folder))
         return;
-    QSaveFile file(folder + QLatin1Char('/') + SafeFileName(m_link.name));
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(m_pData1.Data());
-    file.commit();
+    // A copy that cannot be written whole leaves the previous one in place.
+    CLedAtomicFile file(folder + QLatin1Char('/') + SafeFileName(m_link.name));
+    const QByteArray& data = m_pData1.Data();
+    if (file.Open() && file.Write(data.constData(), data.size()))
+        file.Commit();
 }

@@ -1,5 +1,7 @@
 #include "comm/commands/LedDataCmdObj.h"
 
+#include "comm/commands/LedAtomicFile.h"
+
 #include "comm/protocol/LedStatusCodes.h"
 #include "comm/transport/LedTiming.h"
 #include "comm/commands/LedUsbDataFile.h"
@@ -11,7 +13,6 @@
 #include "platform/StringTable.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <thread>
 
 CLedDataCmdObj::CLedDataCmdObj(CLedScreenObj* screen, int code, int sendingTextId, int okTextId,
@@ -106,14 +107,14 @@ int CLedDataCmdObj::SaveToUsbDisk(const QString& folder, const COleDateTime& t, 
 
     const int usbScreen = GetPrivateProfileInt(QStringLiteral("Screen_def"), QStringLiteral("Usb_Screen"), 0,
                                                DataPath(QStringLiteral("SysConfig.ini")));
-    QSaveFile file(QDir(folder).filePath(CLedUsbDataFile::FileName(s, usbScreen)));
-    if (!file.open(QIODevice::WriteOnly))
+    CLedAtomicFile file(QDir(folder).filePath(CLedUsbDataFile::FileName(s, usbScreen)));
+    if (!file.Open())
         return UsbFailed();
 
     const QByteArray& data1 = m_pData1.Data();
     const QByteArray& data2 = m_pData2.Data();
     bool ok = true;
-    auto write = [&](const char* bytes, qint64 n) { ok = ok && file.write(bytes, n) == n; };
+    auto write = [&](const char* bytes, qint64 n) { ok = ok && file.Write(bytes, n); };
     PostStatus(classic ? m_strGenerating : m_strSending, 0);
     write(head.constData(), head.size());
     write(data1.constData() + 2, data1.size() - 2);
@@ -140,8 +141,8 @@ int CLedDataCmdObj::SaveToUsbDisk(const QString& folder, const COleDateTime& t, 
         PostProgressEnd();
         kbytes = (data1.size() + data2.size()) / 1024;
     }
-    if (!ok || !file.commit())
-        return UsbFailed(); // the temporary file is removed; nothing named like the data file stays
+    if (!ok || !file.Commit())
+        return UsbFailed(); // the temporary file is removed; a data file already there stays as it was
     FreeBuffers();
     PostStatus(m_strOk + QStringLiteral(" %1 KByte").arg(kbytes), 1);
     return 1;

@@ -25,8 +25,9 @@ public:
 
     // Writes the data file into `folder` (the drive's root) with the save time `t` and the
     // set-parameters and time-sync flags. The data are compiled and checked first; the file
-    // is written under a temporary name and takes its own name only when complete, so a
-    // save that fails leaves no file. 1 when the file was written.
+    // is written under a temporary name and takes its own name only when every byte reached
+    // the drive, so a save that fails (a full drive included) leaves the drive as it was.
+    // 1 when the file was written.
     int SaveToUsbDisk(const QString& folder, const COleDateTime& t, int setParams, int timeSync);
 
     // Fills the scan values and rule of the compiled copy from ScanMode.ini in the data folder.
