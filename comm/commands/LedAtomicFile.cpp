@@ -67,8 +67,7 @@ bool CLedAtomicFile::Commit()
     const bool synced = fsync(m_fd) == 0;
     const bool closed = close(m_fd) == 0;
     m_fd = -1;
-    if (!synced || !closed ||
-        rename(m_temp.constData(), QFile::encodeName(m_path).constData()) != 0) {
+    if (!synced || !closed || rename(m_temp.constData(), QFile::encodeName(m_path).constData()) != 0) {
         Abandon();
         return false;
     }

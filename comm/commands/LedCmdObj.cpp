@@ -1,10 +1,10 @@
 #include "comm/commands/LedCmdObj.h"
 
 #include "comm/commands/LedAtomicFile.h"
+#include "comm/commands/LedSendCmdThread.h"
 #include "comm/protocol/LedClassicProtocol.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "comm/protocol/LedPacketProtocol.h"
-#include "comm/commands/LedSendCmdThread.h"
 #include "comm/protocol/XorChecksum.h"
 #include "model/LedScreenObj.h"
 #include "platform/DataFolder.h"
@@ -18,7 +18,8 @@ CLedCmdObj::CLedCmdObj(CLedScreenObj* screen, int code, int sendingTextId, int o
     : m_pScreen(screen), m_nCode(code), m_nAddress(1), m_nSendingTextId(sendingTextId), m_nOkTextId(okTextId),
       m_nFailTextId(failTextId), m_nScreenId(screen ? screen->GetScreenId() : 0),
       m_link(screen ? MakeLink(*screen) : CLedLink()),
-      m_pSettings(screen ? CopySettings(*screen) : std::make_unique<CLedScreenObj>()), m_pOwnerContext(new QObject)
+      m_pSettings(screen ? CopySettings(*screen) : std::make_unique<CLedScreenObj>()),
+      m_pOwnerContext(new QObject)
 {
     m_nAddress = m_link.address;
     m_strGenerating = LoadStr(4314);
@@ -213,8 +214,8 @@ int CLedCmdObj::BuildHeader()
     QByteArray h;
     if (s.cardSeries == 0)
         h = CLedClassicProtocol::BuildHeader(m_nAddress, m_nCode,
-                                             CLedClassicProtocol::ColourByte(s.cardModel, s.colorType), s.width,
-                                             s.height, s.cardTypeCode);
+                                             CLedClassicProtocol::ColourByte(s.cardModel, s.colorType),
+                                             s.width, s.height, s.cardTypeCode);
     else
         h = CLedPacketProtocol::BuildHandshake(m_nAddress, m_nCode, s.colorType, s.width, s.height,
                                                s.cardTypeCode);

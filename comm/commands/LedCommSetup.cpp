@@ -1,7 +1,7 @@
 #include "comm/commands/LedCommSetup.h"
 
-#include "comm/protocol/LedCommandCodes.h"
 #include "comm/commands/LedLockProgramCmdObj.h"
+#include "comm/protocol/LedCommandCodes.h"
 #include "comm/transport/LedClientProbe.h"
 #include "comm/transport/LedSerialPortList.h"
 #include "model/LedScreenObj.h"

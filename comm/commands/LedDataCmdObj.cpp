@@ -2,10 +2,10 @@
 
 #include "comm/commands/LedAtomicFile.h"
 
-#include "comm/protocol/LedStatusCodes.h"
-#include "comm/transport/LedTiming.h"
 #include "comm/commands/LedUsbDataFile.h"
+#include "comm/protocol/LedStatusCodes.h"
 #include "comm/protocol/XorChecksum.h"
+#include "comm/transport/LedTiming.h"
 #include "model/LedScreenObj.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"

@@ -1,7 +1,7 @@
 #include "comm/transport/LedCom.h"
 
-#include "comm/protocol/LedClassicProtocol.h"
 #include "comm/commands/LedCmdObj.h"
+#include "comm/protocol/LedClassicProtocol.h"
 #include "comm/protocol/LedStatusCodes.h"
 #include "comm/transport/LedTiming.h"
 #include "model/LedScreenObj.h"

@@ -1,7 +1,7 @@
 #include "comm/transport/LedNet.h"
 
-#include "comm/protocol/LedClassicProtocol.h"
 #include "comm/commands/LedCmdObj.h"
+#include "comm/protocol/LedClassicProtocol.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "comm/transport/LedTiming.h"
 #include "model/LedScreenObj.h"

@@ -1,7 +1,7 @@
 #include "comm/transport/LedSendMedia.h"
 
-#include "comm/transport/LedCancelToken.h"
 #include "comm/commands/LedCmdObj.h"
+#include "comm/transport/LedCancelToken.h"
 #include "model/LedScreenObj.h" // SEND_STATE_*
 
 void CLedSendMedia::Execute()

@@ -1,10 +1,10 @@
 #include "comm/transport/LedSerialChannel.h"
 
-#include "comm/transport/LedCancelToken.h"
 #include "comm/commands/LedCmdObj.h"
+#include "comm/protocol/LedStatusCodes.h"
+#include "comm/transport/LedCancelToken.h"
 #include "comm/transport/LedPortLocks.h"
 #include "comm/transport/LedSerialPortList.h"
-#include "comm/protocol/LedStatusCodes.h"
 #include "model/LedScreenObj.h" // SEND_STATE_*
 
 CLedSerialChannel::~CLedSerialChannel()

@@ -1,7 +1,7 @@
 #include "comm/transport/LedServerNet.h"
 
-#include "comm/protocol/LedClassicProtocol.h"
 #include "comm/commands/LedCmdObj.h"
+#include "comm/protocol/LedClassicProtocol.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "comm/transport/LedDeadline.h"
 #include "comm/transport/LedNetServer.h"

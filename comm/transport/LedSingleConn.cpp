@@ -2,9 +2,9 @@
 
 #include "comm/commands/LedCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
-#include "comm/transport/LedNetSettings.h"
 #include "comm/protocol/LedPacketProtocol.h"
 #include "comm/protocol/LedStatusCodes.h"
+#include "comm/transport/LedNetSettings.h"
 #include "comm/transport/LedTiming.h"
 #include "model/LedScreenObj.h"
 

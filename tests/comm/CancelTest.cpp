@@ -4,11 +4,11 @@
 
 #include "comm/commands/LedCmdObjList.h"
 #include "comm/commands/LedCommSetup.h"
-#include "comm/protocol/LedCommandCodes.h"
-#include "comm/transport/LedPortLocks.h"
 #include "comm/commands/LedResetCmdObj.h"
 #include "comm/commands/LedSetParaCmdObj.h"
 #include "comm/commands/LedTimingCmdObj.h"
+#include "comm/protocol/LedCommandCodes.h"
+#include "comm/transport/LedPortLocks.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedProgramObj.h"
 #include "model/MainFrame.h"

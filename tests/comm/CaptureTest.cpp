@@ -91,7 +91,8 @@ TEST_F(CaptureTest, ExceptionInACompileEndsAsAFailedCommandWithItsText)
     EXPECT_EQ(Run(cmd), 0);
     EXPECT_TRUE(cmd.IsDone());
     const QStringList logs = SendLogs(screen->GetScreenId());
-    EXPECT_EQ(logs, QStringList({QStringLiteral("compile ran out of memory"), QStringLiteral("发送数据失败")}));
+    EXPECT_EQ(logs,
+              QStringList({QStringLiteral("compile ran out of memory"), QStringLiteral("发送数据失败")}));
     EXPECT_EQ(screen->GetStatus(), QStringLiteral("发送数据失败"));
     EXPECT_EQ(screen->m_nSendState.load(), SEND_STATE_FAILED);
     EXPECT_EQ(cmd.Data1Len(), 0) << "buffers freed";

@@ -2,7 +2,6 @@
 // CLedCom (classic protocol), series 1 and 2 over CLedThreeCom (packet protocol).
 #include "CommFixture.h"
 
-#include "comm/protocol/LedCommandCodes.h"
 #include "comm/commands/LedGetFirewareVersionCmdObj.h"
 #include "comm/commands/LedGetSDInfoCmdObj.h"
 #include "comm/commands/LedLightCmdObj.h"
@@ -15,11 +14,12 @@
 #include "comm/commands/LedSetParaCmdObj.h"
 #include "comm/commands/LedSetScanModeCmdObj.h"
 #include "comm/commands/LedSetVoiceCmdObj.h"
-#include "comm/protocol/LedStatusCodes.h"
 #include "comm/commands/LedTimeLimitCmdObj.h"
 #include "comm/commands/LedTimingCmdObj.h"
 #include "comm/commands/LedUpdateFirewareCmdObj.h"
 #include "comm/commands/LedZiKuCmdObj.h"
+#include "comm/protocol/LedCommandCodes.h"
+#include "comm/protocol/LedStatusCodes.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 

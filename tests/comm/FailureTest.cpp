@@ -2,14 +2,14 @@
 // that do not open, screens without a transport.
 #include "CommFixture.h"
 
-#include "comm/protocol/LedCommandCodes.h"
-#include "comm/transport/LedPortLocks.h"
 #include "comm/commands/LedPowerOnOffCmdObj.h"
 #include "comm/commands/LedResetCmdObj.h"
-#include "comm/transport/LedSerialPort.h"
-#include "comm/protocol/LedStatusCodes.h"
 #include "comm/commands/LedTimingCmdObj.h"
 #include "comm/commands/LedUpdateFirewareCmdObj.h"
+#include "comm/protocol/LedCommandCodes.h"
+#include "comm/protocol/LedStatusCodes.h"
+#include "comm/transport/LedPortLocks.h"
+#include "comm/transport/LedSerialPort.h"
 
 #include <QFile>
 

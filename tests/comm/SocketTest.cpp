@@ -1,10 +1,10 @@
 // The TCP client against the simulated card's listener on 127.0.0.1.
 #include "CommFixture.h"
 
-#include "comm/transport/LedCancelToken.h"
-#include "comm/protocol/LedClassicProtocol.h"
-#include "comm/transport/WSocket.h"
 #include "comm/commands/LedCommSetup.h"
+#include "comm/protocol/LedClassicProtocol.h"
+#include "comm/transport/LedCancelToken.h"
+#include "comm/transport/WSocket.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -289,13 +289,16 @@ TEST(SimCardEndPacket, WrongNumberEndsNothing)
         SimCard card;
         std::vector<QByteArray> out;
         SimPacketEngine engine(card, [&](const SimOutput& o) { out.push_back(o.bytes); });
-        auto feed = [&](const QByteArray& b) { engine.Feed(reinterpret_cast<const uint8_t*>(b.constData()), int(b.size())); };
+        auto feed = [&](const QByteArray& b) {
+            engine.Feed(reinterpret_cast<const uint8_t*>(b.constData()), int(b.size()));
+        };
         const SimCardConfig cfg = card.Config();
         feed(CLedPacketProtocol::BuildHandshake(1, CMD_DATA, cfg.colourType, 64, 16, cfg.cardTypeCode));
         QByteArray data(505, '\0');
         data[0] = 1;
         data[1] = char(CMD_DATA);
-        feed(CLedPacketProtocol::BuildDataPacket(1, 0, CMD_DATA, reinterpret_cast<const uint8_t*>(data.constData()), 505));
+        feed(CLedPacketProtocol::BuildDataPacket(1, 0, CMD_DATA,
+                                                 reinterpret_cast<const uint8_t*>(data.constData()), 505));
         ASSERT_EQ(out.size(), 2u); // handshake and packet answered
         feed(CLedPacketProtocol::BuildEndPacket(1, endSeq, CMD_DATA));
         EXPECT_EQ(out.size(), endSeq == 1 ? 3u : 2u);

@@ -1,7 +1,7 @@
 #include "SendFixture.h"
 
-#include "comm/protocol/LedCommandCodes.h"
 #include "comm/commands/LedDataCmdObj.h"
+#include "comm/protocol/LedCommandCodes.h"
 #include "comm/transport/LedNetServer.h"
 
 #include <poll.h>

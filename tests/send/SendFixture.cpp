@@ -1,8 +1,8 @@
 #include "SendFixture.h"
 
 #include "comm/protocol/LedCommandCodes.h"
-#include "comm/transport/LedSerialPortList.h"
 #include "comm/protocol/XorChecksum.h"
+#include "comm/transport/LedSerialPortList.h"
 #include "model/LedProgramObj.h"
 #include "model/LedTextObj.h"
 #include "platform/DataFolder.h"
