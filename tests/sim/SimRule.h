@@ -27,7 +27,7 @@ enum class SimReply
     Late,     // the normal answer, `delayMs` later
     Held,     // the normal answer, sent only after `holdFrames` further frames from the PC arrived
     Stale,    // packet: the answer with `status` but carrying the previous sequence number
-    Doubled,  // the normal answer, twice in a row (a card that answers once too often)
+    Doubled,  // the normal answer twice, in one write (a card that answers once too often)
 };
 
 // One configured answer: applies to the next `count` frames from the PC that match
