@@ -2,11 +2,11 @@
 // pseudo-terminal, against writing the same bytes to the same pseudo-terminal without
 // a protocol. Pauses are 0; the counters give both times and their ratio.
 #include "ProgramDataCmd.h"
-#include "comm/LedCmdObj.h"
-#include "comm/LedCommandCodes.h"
-#include "comm/LedSerialPort.h"
-#include "comm/LedSerialPortList.h"
-#include "comm/LedTiming.h"
+#include "comm/commands/LedCmdObj.h"
+#include "comm/protocol/LedCommandCodes.h"
+#include "comm/transport/LedSerialPort.h"
+#include "comm/transport/LedSerialPortList.h"
+#include "comm/transport/LedTiming.h"
 #include "model/LedScreenObj.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
@@ -32,7 +32,6 @@ void BM_PacketProtocolVersusBareWrite(benchmark::State& state)
     QTemporaryDir home;
     qputenv("KORVELANTIS_HOME", home.path().toUtf8());
     CLedTiming timing;
-    timing.waitForCompletionPollMs = 0;
     timing.classicAckPollMs = 0;
     timing.tcpSendPauseMs = 0;
     timing.tcpClosePauseMs = 0;

@@ -2,8 +2,8 @@
 
 // Program data as the data command carries it on a packet card, for the benchmarks that
 // send it to the simulated card.
-#include "comm/LedCmdObj.h"
-#include "comm/LedCommandCodes.h"
+#include "comm/commands/LedCmdObj.h"
+#include "comm/protocol/LedCommandCodes.h"
 
 #include <QByteArray>
 

@@ -5,9 +5,9 @@
 // measured time, that sum and their ratio. Argument 0: to the card's address (network
 // mode); 1: by broadcast to 127.255.255.255 (direct connection).
 #include "ProgramDataCmd.h"
-#include "comm/LedCmdObj.h"
-#include "comm/LedCommandCodes.h"
-#include "comm/LedTiming.h"
+#include "comm/commands/LedCmdObj.h"
+#include "comm/protocol/LedCommandCodes.h"
+#include "comm/transport/LedTiming.h"
 #include "model/LedScreenObj.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"

@@ -16,8 +16,6 @@
 #include <QStringEncoder>
 #include <cerrno>
 #include <cstring>
-#include <poll.h>
-#include <sys/socket.h>
 
 KORV_IMPLEMENT_SERIAL(CLedScreenObj, CObject, 0)
 
@@ -30,6 +28,11 @@ CLedScreenObj::LockProgramHook& LockHook()
 {
     static CLedScreenObj::LockProgramHook hook;
     return hook;
+}
+CLedScreenObj::ClientProbe& ProbeHook()
+{
+    static CLedScreenObj::ClientProbe probe;
+    return probe;
 }
 
 constexpr int kUsbTagModels[] = {5, 6, 7, 18, 19, 20, 21};
@@ -268,22 +271,22 @@ void CLedScreenObj::OnDataSent(int state)
         m_pLockedProgram->m_bLocked = 0;
 }
 
+void CLedScreenObj::SetClientProbe(ClientProbe probe)
+{
+    QMutexLocker lock(&g_lockHookMutex);
+    ProbeHook() = std::move(probe);
+}
+
 bool CLedScreenObj::IsClientAlive() const
 {
     if (m_hSocket < 0)
         return false;
-    pollfd pfd{m_hSocket, POLLIN, 0};
-    if (poll(&pfd, 1, 0) < 0)
-        return false;
-    if (pfd.revents & (POLLERR | POLLHUP | POLLNVAL))
-        return false;
-    char byte;
-    const ssize_t n = recv(m_hSocket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    if (n > 0)
-        return true;
-    if (n == 0)
-        return false; // the peer closed the connection
-    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    ClientProbe probe;
+    {
+        QMutexLocker lock(&g_lockHookMutex);
+        probe = ProbeHook();
+    }
+    return probe ? probe(m_hSocket) : false;
 }
 
 int CLedScreenObj::GetUsbTagAnsi(char* buffer, int size) const

@@ -87,8 +87,11 @@ public:
     // A successful data send (state 3) replaces the card's programs: no program stays locked.
     void OnDataSent(int state);
     void SetSendState(int state) { m_nSendState = state; }
-    // Whether the network-server connection is alive; probes without sending.
+    // Whether the network-server connection is alive, through the probe the communication
+    // layer sets (it looks without sending or consuming); false without a probe.
     bool IsClientAlive() const;
+    using ClientProbe = std::function<bool(int socket)>;
+    static void SetClientProbe(ClientProbe probe);
     // m_strUsbTag in code page 936 with its terminating zero, cut at a character
     // boundary to fit `size` bytes; returns the bytes written including the zero.
     int GetUsbTagAnsi(char* buffer, int size) const;

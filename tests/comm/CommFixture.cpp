@@ -1,7 +1,7 @@
 #include "CommFixture.h"
 
-#include "comm/LedSerialPortList.h"
-#include "comm/SerialLine.h"
+#include "comm/transport/LedSerialPortList.h"
+#include "comm/transport/SerialLine.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 
@@ -11,7 +11,6 @@
 CLedTiming FastTiming()
 {
     CLedTiming t;
-    t.waitForCompletionPollMs = 2;
     t.classicAckPollMs = 20;
     t.classicAckPolls = 50; // 1 s
     t.serialOpenReadTimeoutMs = 1000;

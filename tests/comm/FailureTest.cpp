@@ -2,14 +2,14 @@
 // that do not open, screens without a transport.
 #include "CommFixture.h"
 
-#include "comm/LedCommandCodes.h"
-#include "comm/LedPortLocks.h"
-#include "comm/LedPowerOnOffCmdObj.h"
-#include "comm/LedResetCmdObj.h"
-#include "comm/LedSerialPort.h"
-#include "comm/LedStatusCodes.h"
-#include "comm/LedTimingCmdObj.h"
-#include "comm/LedUpdateFirewareCmdObj.h"
+#include "comm/commands/LedPowerOnOffCmdObj.h"
+#include "comm/commands/LedResetCmdObj.h"
+#include "comm/commands/LedTimingCmdObj.h"
+#include "comm/commands/LedUpdateFirewareCmdObj.h"
+#include "comm/protocol/LedCommandCodes.h"
+#include "comm/protocol/LedStatusCodes.h"
+#include "comm/transport/LedPortLocks.h"
+#include "comm/transport/LedSerialPort.h"
 
 #include <QFile>
 
@@ -174,8 +174,8 @@ TEST_F(FailureTest, ClassicWithoutOrWithWrongAcknowledgement)
         EXPECT_TRUE(m_notifier.StatusCodes().empty()) << "the classic protocol has no status codes";
         EXPECT_EQ(SendLogs(screen->GetScreenId()), QStringList{QStringLiteral("发送校时失败")});
         EXPECT_EQ(card.card.FramesFromPc(SimFrameKind::ClassicPayload).isEmpty(), !c.payloadSent);
-        EXPECT_EQ(QFile::exists(CLedCmdObj::DataCopyFolder() + QLatin1Char('/') + screen->m_strName),
-                  c.payloadSent);
+        // The copy is written before the header goes out, whatever the card answers.
+        EXPECT_TRUE(QFile::exists(CLedCmdObj::DataCopyFolder() + QLatin1Char('/') + screen->m_strName));
     }
 }
 

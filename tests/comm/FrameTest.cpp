@@ -1,28 +1,28 @@
 // Golden bytes of the frames and payloads, checked without any channel.
 #include "CommFixture.h"
 
-#include "comm/LedClassicMedia.h"
-#include "comm/LedClassicProtocol.h"
-#include "comm/LedCommandCodes.h"
-#include "comm/LedGetFirewareVersionCmdObj.h"
-#include "comm/LedGetSDInfoCmdObj.h"
-#include "comm/LedLightCmdObj.h"
-#include "comm/LedLockProgramCmdObj.h"
-#include "comm/LedModifyIPCmdObj.h"
-#include "comm/LedPacketMedia.h"
-#include "comm/LedPacketProtocol.h"
-#include "comm/LedPowerOnOffCmdObj.h"
-#include "comm/LedPowerOnOffTimingCmdObj.h"
-#include "comm/LedResetCmdObj.h"
-#include "comm/LedSetMACCmdObj.h"
-#include "comm/LedSetParaCmdObj.h"
-#include "comm/LedSetScanModeCmdObj.h"
-#include "comm/LedSetVoiceCmdObj.h"
-#include "comm/LedTimeLimitCmdObj.h"
-#include "comm/LedTimingCmdObj.h"
-#include "comm/LedUpdateFirewareCmdObj.h"
-#include "comm/LedZiKuCmdObj.h"
-#include "comm/XorChecksum.h"
+#include "comm/commands/LedGetFirewareVersionCmdObj.h"
+#include "comm/commands/LedGetSDInfoCmdObj.h"
+#include "comm/commands/LedLightCmdObj.h"
+#include "comm/commands/LedLockProgramCmdObj.h"
+#include "comm/commands/LedModifyIPCmdObj.h"
+#include "comm/commands/LedPowerOnOffCmdObj.h"
+#include "comm/commands/LedPowerOnOffTimingCmdObj.h"
+#include "comm/commands/LedResetCmdObj.h"
+#include "comm/commands/LedSetMACCmdObj.h"
+#include "comm/commands/LedSetParaCmdObj.h"
+#include "comm/commands/LedSetScanModeCmdObj.h"
+#include "comm/commands/LedSetVoiceCmdObj.h"
+#include "comm/commands/LedTimeLimitCmdObj.h"
+#include "comm/commands/LedTimingCmdObj.h"
+#include "comm/commands/LedUpdateFirewareCmdObj.h"
+#include "comm/commands/LedZiKuCmdObj.h"
+#include "comm/protocol/LedClassicProtocol.h"
+#include "comm/protocol/LedCommandCodes.h"
+#include "comm/protocol/LedPacketProtocol.h"
+#include "comm/protocol/XorChecksum.h"
+#include "comm/transport/LedClassicMedia.h"
+#include "comm/transport/LedPacketMedia.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "sim/SimPacketEngine.h"
@@ -175,10 +175,9 @@ TEST(PacketFrameTest, AnswerJudgement)
         {"status 0 from the address", SimPacketEngine::BuildAnswer(1, 4, 0xA8, 0), 4, 1},
         {"status 1 from another address", SimPacketEngine::BuildAnswer(9, 4, 0xA8, 1), 4, 1},
         {"status 0 from another address", SimPacketEngine::BuildAnswer(9, 4, 0xA8, 0), 4, 0},
-        {"status 0 for another packet", SimPacketEngine::BuildAnswer(1, 3, 0xA8, 0), 4,
-         CLedPacketProtocol::kStale},
-        {"status 1 for another packet", SimPacketEngine::BuildAnswer(1, 3, 0xA8, 1), 4,
-         CLedPacketProtocol::kStale},
+        {"status 0 for another packet", SimPacketEngine::BuildAnswer(1, 3, 0xA8, 0), 4, 0},
+        {"status 1 for another packet", SimPacketEngine::BuildAnswer(1, 3, 0xA8, 1), 4, 1},
+        {"status 1 from elsewhere for another packet", SimPacketEngine::BuildAnswer(9, 200, 0xA8, 1), 4, 1},
         {"refusal", SimPacketEngine::BuildAnswer(1, 0, 0xD7, 0xED), 0, 0xED},
     };
     for (const Case& c : cases)

@@ -2,11 +2,11 @@
 // port list, and the parity sequence of a classic header through a recording line.
 #include "CommFixture.h"
 
-#include "comm/LedCommandCodes.h"
-#include "comm/LedPortLocks.h"
-#include "comm/LedSerialPort.h"
-#include "comm/LedSerialPortList.h"
-#include "comm/LedTimingCmdObj.h"
+#include "comm/commands/LedTimingCmdObj.h"
+#include "comm/protocol/LedCommandCodes.h"
+#include "comm/transport/LedPortLocks.h"
+#include "comm/transport/LedSerialPort.h"
+#include "comm/transport/LedSerialPortList.h"
 
 #include <mutex>
 

@@ -1,9 +1,10 @@
 // The TCP client against the simulated card's listener on 127.0.0.1.
 #include "CommFixture.h"
 
-#include "comm/LedCancelToken.h"
-#include "comm/LedClassicProtocol.h"
-#include "comm/WSocket.h"
+#include "comm/commands/LedCommSetup.h"
+#include "comm/protocol/LedClassicProtocol.h"
+#include "comm/transport/LedCancelToken.h"
+#include "comm/transport/WSocket.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -53,22 +54,25 @@ TEST_F(SocketTest, ClassicExchangeOverTcp)
     EXPECT_EQ(card.State().resets, 1);
 }
 
-TEST_F(SocketTest, SendGoesOnWhenTheCardSentAByteAndFailsWhenItClosed)
+TEST_F(SocketTest, SendIsRefusedWhenTheCardSentAByteOrClosed)
 {
+    const QByteArray header = CLedClassicProtocol::BuildHeader(1, 0xAC, 2, 128, 32, 8);
+    {
+        CWSocket sock;
+        ASSERT_EQ(sock.Connect(QStringLiteral("127.0.0.1"), link.Port()), 1);
+        ASSERT_TRUE(link.WaitConnected(2000));
+        // The card speaks first; its byte waits in the socket when the PC sends.
+        link.WriteRaw(QByteArray(1, char(0x66)));
+        QThread::msleep(50);
+        EXPECT_EQ(sock.Send(reinterpret_cast<const uint8_t*>(header.constData()), 12), -1);
+        EXPECT_FALSE(sock.IsConnected());
+        link.Disconnect();
+        QThread::msleep(50);
+        EXPECT_TRUE(card.FramesFromPc(SimFrameKind::ClassicHeader).isEmpty()) << "nothing went out";
+    }
     CWSocket sock;
     ASSERT_EQ(sock.Connect(QStringLiteral("127.0.0.1"), link.Port()), 1);
     ASSERT_TRUE(link.WaitConnected(2000));
-    // The card speaks first; its byte waits in the socket when the PC sends.
-    link.WriteRaw(QByteArray(1, char(0x66)));
-    QThread::msleep(50);
-    const QByteArray header = CLedClassicProtocol::BuildHeader(1, 0xAC, 2, 128, 32, 8);
-    EXPECT_EQ(sock.Send(reinterpret_cast<const uint8_t*>(header.constData()), 12), 12)
-        << "a byte from the card does not break the connection";
-    uint8_t b[2] = {};
-    ASSERT_TRUE(sock.ReceiveAll(b, 2, 2000));
-    EXPECT_EQ(b[0], 0x66) << "the card's byte is still there";
-    EXPECT_EQ(b[1], 1);
-
     link.Disconnect();
     QThread::msleep(50);
     EXPECT_EQ(sock.Send(reinterpret_cast<const uint8_t*>(header.constData()), 12), -1);
@@ -115,4 +119,27 @@ TEST_F(SocketTest, ConnectRefused)
     EXPECT_FALSE(sock.IsConnected());
     EXPECT_NE(sock.GetLastError(), 0);
     EXPECT_EQ(sock.Connect(QStringLiteral("127.0.0.1"), 0), 0);
+}
+
+// The probe behind CLedScreenObj::IsClientAlive: looks at a card's own connection
+// without writing into it or taking what waits in it.
+TEST(ClientProbe, SendsNothingAndConsumesNothing)
+{
+    InstallLedComm();
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    CLedScreenObj s;
+    EXPECT_FALSE(s.IsClientAlive()); // no socket
+    s.m_hSocket = fds[0];
+    EXPECT_TRUE(s.IsClientAlive());
+    char byte;
+    EXPECT_EQ(recv(fds[1], &byte, 1, MSG_DONTWAIT), -1) << "the probe wrote into the stream";
+    ASSERT_EQ(send(fds[1], "k", 1, 0), 1);
+    EXPECT_TRUE(s.IsClientAlive());
+    EXPECT_EQ(recv(fds[0], &byte, 1, MSG_DONTWAIT), 1) << "the probe consumed data";
+    close(fds[1]);
+    EXPECT_FALSE(s.IsClientAlive());
+    EXPECT_FALSE(s.IsClientAlive()); // no SIGPIPE on a closed peer
+    close(fds[0]);
+    s.m_hSocket = -1;
 }

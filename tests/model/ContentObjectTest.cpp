@@ -189,25 +189,6 @@ TEST(Screen, UsbTagFitsItsField)
     }
 }
 
-TEST(Screen, ClientProbeSendsNothing)
-{
-    int fds[2];
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
-    CLedScreenObj s;
-    EXPECT_FALSE(s.IsClientAlive()); // no socket
-    s.m_hSocket = fds[0];
-    EXPECT_TRUE(s.IsClientAlive());
-    char byte;
-    EXPECT_EQ(recv(fds[1], &byte, 1, MSG_DONTWAIT), -1) << "the probe wrote into the stream";
-    ASSERT_EQ(send(fds[1], "k", 1, 0), 1);
-    EXPECT_TRUE(s.IsClientAlive());
-    EXPECT_EQ(recv(fds[0], &byte, 1, MSG_DONTWAIT), 1) << "the probe consumed data";
-    close(fds[1]);
-    EXPECT_FALSE(s.IsClientAlive());
-    EXPECT_FALSE(s.IsClientAlive()); // no SIGPIPE on a closed peer
-    close(fds[0]);
-}
-
 TEST(Screen, NewFileNames)
 {
     TempHome home;

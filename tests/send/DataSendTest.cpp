@@ -1,9 +1,9 @@
 #include "SendFixture.h"
 
-#include "comm/LedCommandCodes.h"
-#include "comm/LedDataCmdObj.h"
-#include "comm/LedStatusCodes.h"
-#include "comm/LedTimingCmdObj.h"
+#include "comm/commands/LedDataCmdObj.h"
+#include "comm/commands/LedTimingCmdObj.h"
+#include "comm/protocol/LedCommandCodes.h"
+#include "comm/protocol/LedStatusCodes.h"
 #include "model/LedProgramObj.h"
 #include "model/LedTextObj.h"
 #include "sim/SimRule.h"

@@ -1,8 +1,8 @@
 #include "SendFixture.h"
 
-#include "comm/LedCommandCodes.h"
-#include "comm/LedDataCmdObj.h"
-#include "comm/LedNetServer.h"
+#include "comm/commands/LedDataCmdObj.h"
+#include "comm/protocol/LedCommandCodes.h"
+#include "comm/transport/LedNetServer.h"
 
 #include <poll.h>
 #include <sys/socket.h>

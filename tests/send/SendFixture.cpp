@@ -1,8 +1,8 @@
 #include "SendFixture.h"
 
-#include "comm/LedCommandCodes.h"
-#include "comm/LedSerialPortList.h"
-#include "comm/XorChecksum.h"
+#include "comm/protocol/LedCommandCodes.h"
+#include "comm/protocol/XorChecksum.h"
+#include "comm/transport/LedSerialPortList.h"
 #include "model/LedProgramObj.h"
 #include "model/LedTextObj.h"
 #include "platform/DataFolder.h"
@@ -68,7 +68,6 @@ ExpectedData CompileExpected(const CLedScreenObj& screen, int address)
 void SendTest::SetUp()
 {
     CLedTiming t;
-    t.waitForCompletionPollMs = 2;
     t.classicAckPollMs = 20;
     t.classicAckPolls = 50;
     t.serialOpenReadTimeoutMs = 1000;
@@ -104,6 +103,7 @@ SimCard& SendTest::Attach(CLedScreenObj& screen, Via via)
     config.width = screen.m_nWidth;
     config.height = screen.m_nHeight;
     config.colourType = screen.m_nColorType;
+    config.directEndSeq = via == Via::Direct;
     m_cards.push_back(std::make_unique<SimCard>(config));
     SimCard& card = *m_cards.back();
     const SimProtocol protocol = screen.m_nCardSeries == 0 ? SimProtocol::Classic : SimProtocol::Packet;

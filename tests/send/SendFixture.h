@@ -1,8 +1,8 @@
 #pragma once
 
 #include "carddata/LedCardBuffer.h"
-#include "comm/LedCmdObj.h"
-#include "comm/LedTiming.h"
+#include "comm/commands/LedCmdObj.h"
+#include "comm/transport/LedTiming.h"
 #include "model/LedScreenObj.h"
 #include "sim/SimCard.h"
 #include "sim/SimCommandRun.h"

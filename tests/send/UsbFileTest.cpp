@@ -1,10 +1,10 @@
 #include "SendFixture.h"
 
-#include "comm/LedCommandCodes.h"
-#include "comm/LedDataCmdObj.h"
-#include "comm/LedStatusCodes.h"
-#include "comm/LedUsbDataFile.h"
-#include "comm/XorChecksum.h"
+#include "comm/commands/LedDataCmdObj.h"
+#include "comm/commands/LedUsbDataFile.h"
+#include "comm/protocol/LedCommandCodes.h"
+#include "comm/protocol/LedStatusCodes.h"
+#include "comm/protocol/XorChecksum.h"
 #include "model/LedProgramObj.h"
 #include "model/LedTextObj.h"
 #include "platform/DataFolder.h"
@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -234,4 +236,39 @@ TEST_F(UsbSave, EmptyProgramIsRefused)
     EXPECT_EQ(SendLogs(screen->GetScreenId()),
               (QStringList{QStringLiteral("屏1下的节目有的为空,请重新编辑后再发送!"),
                            QStringLiteral("保存U盘数据失败")}));
+}
+
+// A drive that fills up during the save (here: a file-size limit) is a failure, and the
+// data file that was there stays as it was; nothing half-written is left beside it.
+TEST_F(UsbSave, FullDriveIsAFailureAndKeepsTheOldFile)
+{
+    for (int model : {5, 16}) {
+        SCOPED_TRACE(model);
+        auto screen = TextScreen(model);
+        QTemporaryDir drive;
+        const QString name = CLedUsbDataFile::FileName(*screen, 0);
+        QFile old(QDir(drive.path()).filePath(name));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old data");
+        old.close();
+
+        CLedDataCmdObj cmd(screen.get(), CMD_DATA, 65008, 65009, 65010);
+        struct sigaction ignore = {}, before = {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &before);
+        rlimit limit{}, saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        limit = saved;
+        limit.rlim_cur = 600; // less than the data
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const int result = cmd.SaveToUsbDisk(drive.path(), kSaveTime, 0, 0);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        sigaction(SIGXFSZ, &before, nullptr);
+
+        EXPECT_EQ(result, 0);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("old data"));
+        EXPECT_EQ(QDir(drive.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        EXPECT_EQ(SendLogs(screen->GetScreenId()).value(0), QStringLiteral("保存U盘数据失败"));
+    }
 }

@@ -22,6 +22,11 @@ struct SimCardConfig
     int hardMajor = 1, hardMinor = 3; // hardware version
     int classicIdleMs = 40;           // a classic payload of unknown length ends after this much silence
     int resetIdleMs = 1000;           // a frame left unfinished this long is dropped
+    int memoryReplyLen = 4;           // packet cards: bytes of the memory reply (4, or fewer when cut)
+    int versionReplyLen = 11;         // packet cards: bytes of the version reply (11, or fewer when cut)
+    // The end packet's sequence number the card takes: the one after the last data packet,
+    // or, on the direct connection, the count of whole packets plus one.
+    bool directEndSeq = false;
 };
 
 // The state a simulated card shares between its links (pseudo-terminal, TCP): its

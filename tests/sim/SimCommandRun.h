@@ -3,7 +3,7 @@
 // The shared base of the communication test fixtures: a data folder of its own, a
 // recording notifier, running a command against the simulated card and reading what it
 // notified.
-#include "comm/LedCmdObj.h"
+#include "comm/commands/LedCmdObj.h"
 #include "common/RecordingNotifier.h"
 #include "common/TempHome.h"
 

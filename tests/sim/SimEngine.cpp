@@ -5,6 +5,7 @@ void SimEngine::Answer(const SimRule& rule, SimOutput out)
     switch (rule.reply) {
     case SimReply::Silence: return;
     case SimReply::Late: out.delayMs = rule.delayMs; break;
+    case SimReply::Doubled: out.bytes += out.bytes; break; // both in one write
     case SimReply::Held: m_held.push_back({out, rule.holdFrames > 0 ? rule.holdFrames : 1}); return;
     default: break;
     }

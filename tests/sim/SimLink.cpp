@@ -158,6 +158,7 @@ void SimLink::Run()
             ssize_t got = read(m_dataFd, buf.data(), buf.size());
             if (got > 0) {
                 m_lastByte = Clock::now();
+                m_bytesIn += got;
                 bool sink;
                 {
                     std::lock_guard<std::mutex> lock(m_mutex);

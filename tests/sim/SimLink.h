@@ -37,6 +37,8 @@ public:
     void ClearSink();
     // Writes raw bytes towards the PC, outside any protocol.
     void WriteRaw(const QByteArray& bytes);
+    // Every byte that came from the PC, in sink mode or not.
+    qint64 BytesIn() const { return m_bytesIn.load(); }
 
 protected:
     SimLink(SimCard& card, SimProtocol protocol, bool ackWithOne);
@@ -75,6 +77,7 @@ private:
     bool m_sink = false;
     QByteArray m_sinkData;
     std::atomic<qint64> m_sinkBytes{0};
+    std::atomic<qint64> m_bytesIn{0};
     QByteArray m_rawOut;
 };
 

@@ -108,6 +108,7 @@ void SimPacketEngine::HandleHandshake(const QByteArray& frame)
         m_expectSeq = 0;
         m_lastSeq = -1;
         m_completedSeq = -1;
+        m_wholePackets = 0;
     } else {
         m_code = -1;
     }
@@ -131,6 +132,7 @@ void SimPacketEngine::HandlePacket(const QByteArray& frame, bool endPacket)
         m_expectSeq = 0;
         m_lastSeq = -1;
         m_completedSeq = -1;
+        m_wholePackets = 0;
     }
     if (m_completedSeq >= 0) {
         if (seq == m_completedSeq)
@@ -143,11 +145,19 @@ void SimPacketEngine::HandlePacket(const QByteArray& frame, bool endPacket)
             m_data.append(frame.mid(6, dataLen));
             m_lastSeq = seq;
             m_expectSeq = (seq + 1) & 0xFF;
+            if (dataLen == 505)
+                ++m_wholePackets;
         }
         if (dataLen == 505 || AnswersLastPacket(passCode)) {
             SendAnswer(rule, seq, passCode);
             return;
         }
+    }
+    if (endPacket) {
+        // An end packet with another number than the card expects ends nothing.
+        const int expected = m_card.Config().directEndSeq ? (m_wholePackets + 1) & 0xFF : m_expectSeq;
+        if (seq != expected)
+            return;
     }
     // The pass is complete: an end packet, or the one short packet of a short command.
     QByteArray reply;
@@ -178,7 +188,7 @@ bool SimPacketEngine::CompletePass(QByteArray* reply)
     if (code == 0xB0) {
         uint32_t m = cfg.memorySize;
         const char le[4] = {char(m & 0xFF), char((m >> 8) & 0xFF), char((m >> 16) & 0xFF), char(m >> 24)};
-        *reply = QByteArray(le, 4);
+        *reply = QByteArray(le, qBound(0, cfg.memoryReplyLen, 4));
     } else if (code == 0xB1) {
         QByteArray r(11, '\0');
         r[0] = char(cfg.address);
@@ -189,7 +199,7 @@ bool SimPacketEngine::CompletePass(QByteArray* reply)
         r[8] = char(cfg.hardMajor);
         r[9] = char(cfg.hardMinor);
         r[10] = char(Xor(r, 10));
-        *reply = r;
+        *reply = r.left(qBound(0, cfg.versionReplyLen, 11));
     }
     return true;
 }
@@ -203,13 +213,17 @@ void SimPacketEngine::SendAnswer(const SimRule& rule, int seq, int echo, const Q
     switch (rule.reply) {
     case SimReply::WrongAck: address = (cfg.address + 1) & 0xFF; break;
     case SimReply::Refuse: status = rule.status; break;
-    case SimReply::Stale: answerSeq = (seq + 255) & 0xFF; break;
+    case SimReply::Stale:
+        answerSeq = (seq + 255) & 0xFF;
+        status = rule.status;
+        break;
     default: break;
     }
-    QByteArray bytes = reply;
+    // Reply data and the answer go out one after the other (two datagrams over UDP).
+    if (!reply.isEmpty())
+        Answer(rule, {reply, answerSeq, echo, 0});
     if (answerToo)
-        bytes += BuildAnswer(address, answerSeq, echo, status);
-    Answer(rule, {bytes, answerSeq, echo, 0});
+        Answer(rule, {BuildAnswer(address, answerSeq, echo, status), answerSeq, echo, 0});
 }
 
 void SimPacketEngine::OnIdle(int idleMs)

@@ -35,4 +35,5 @@ private:
     int m_expectSeq = 0;
     int m_lastSeq = -1;      // sequence number of the last packet stored
     int m_completedSeq = -1; // the pass ended with this packet (answered again when repeated)
+    int m_wholePackets = 0;  // whole packets stored in the pass under way
 };

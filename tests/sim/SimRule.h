@@ -26,7 +26,8 @@ enum class SimReply
     Refuse,   // packet: answer with `status` (0xE3, 0xED, 0xEE...)
     Late,     // the normal answer, `delayMs` later
     Held,     // the normal answer, sent only after `holdFrames` further frames from the PC arrived
-    Stale,    // packet: the normal answer but carrying the previous sequence number
+    Stale,    // packet: the answer with `status` but carrying the previous sequence number
+    Doubled,  // the normal answer twice, in one write (a card that answers once too often)
 };
 
 // One configured answer: applies to the next `count` frames from the PC that match
@@ -37,7 +38,7 @@ struct SimRule
     int seq = -1;  // packet frames: only this sequence number (-1 any)
     int code = -1; // only frames of this command or pass code (-1 any)
     SimReply reply = SimReply::Normal;
-    int status = 0;     // Refuse
+    int status = 0;     // Refuse, Stale
     int delayMs = 0;    // Late
     int holdFrames = 1; // Held
     int count = 1;

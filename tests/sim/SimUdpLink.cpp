@@ -77,13 +77,11 @@ void SimUdpLink::SendOut(const QByteArray& bytes)
     if (!m_hasPeer)
         return;
     QByteArray datagram = bytes;
-    if (m_form == SimUdpAnswerForm::StatusByte && bytes.size() >= 8) {
-        // The answer is the last 8 bytes (reply data may stand before it).
-        const QByteArray answer = bytes.right(8);
-        const int status = uint8_t(answer.at(6));
-        const bool fromCard = uint8_t(answer.at(0)) == uint8_t(m_card.Config().address);
-        const char b = char(status != 0 ? status : fromCard ? 1 : 0);
-        datagram = bytes.left(bytes.size() - 8) + QByteArray(1, b);
+    if (m_form == SimUdpAnswerForm::StatusByte && bytes.size() == 8) {
+        // An answer (reply data go out as datagrams of their own) shrinks to its status.
+        const int status = uint8_t(bytes.at(6));
+        const bool fromCard = uint8_t(bytes.at(0)) == uint8_t(m_card.Config().address);
+        datagram = QByteArray(1, char(status != 0 ? status : fromCard ? 1 : 0));
     }
     const int fd = m_stranger && m_strangerFd >= 0 ? m_strangerFd : m_fd;
     sendto(fd, datagram.constData(), size_t(datagram.size()), 0, reinterpret_cast<const sockaddr*>(&m_peer),

@@ -1,9 +1,0 @@
-#include "comm/LedPowerOnOffCmdObj.h"
-
-int CLedPowerOnOffCmdObj::BuildPayload()
-{
-    CLedCmdObj::BuildPayload();
-    m_pData1.PutU8(m_bOn);
-    AppendChecksum();
-    return 1;
-}

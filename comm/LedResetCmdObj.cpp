@@ -1,8 +1,0 @@
-#include "comm/LedResetCmdObj.h"
-
-int CLedResetCmdObj::BuildPayload()
-{
-    CLedCmdObj::BuildPayload();
-    AppendChecksum();
-    return 1;
-}

@@ -1,0 +1,149 @@
+#include "comm/commands/LedDataCmdObj.h"
+
+#include "comm/commands/LedAtomicFile.h"
+
+#include "comm/commands/LedUsbDataFile.h"
+#include "comm/protocol/LedStatusCodes.h"
+#include "comm/protocol/XorChecksum.h"
+#include "comm/transport/LedTiming.h"
+#include "model/LedScreenObj.h"
+#include "platform/DataFolder.h"
+#include "platform/IniFile.h"
+#include "platform/OleDateTime.h"
+#include "platform/StringTable.h"
+
+#include <QDir>
+#include <thread>
+
+CLedDataCmdObj::CLedDataCmdObj(CLedScreenObj* screen, int code, int sendingTextId, int okTextId,
+                               int failTextId)
+    : CLedCmdObj(screen, code, sendingTextId, okTextId, failTextId),
+      m_pSnapshot(screen ? screen->CloneForCompile() : nullptr)
+{}
+
+CLedDataCmdObj::~CLedDataCmdObj()
+{
+    StopThread();
+}
+
+bool CLedDataCmdObj::Compile()
+{
+    if (!m_pSnapshot)
+        return false;
+    return m_pSnapshot->EncodePrograms(m_pData1, m_pData2) == 0;
+}
+
+int CLedDataCmdObj::BuildPayload()
+{
+    CLedCmdObj::BuildPayload();
+    if (!Compile())
+        return 0;
+    const CLedScreenObj& s = *m_pSnapshot;
+    if (s.m_nCardSeries == 0)
+        AppendChecksum();
+    // A checksum that found the buffer full leaves it at the card's limit, which the check refuses.
+    const qint64 size = s.m_nCardSeries == 0 ? Data1Len() : Data2Len();
+    return s.IsDataTooLarge(size) ? 0 : 1;
+}
+
+void CLedDataCmdObj::LoadScanRule(int moduleType, int scanMode)
+{
+    if (m_pSnapshot)
+        CLedUsbDataFile::ReadScanRule(DataPath(QStringLiteral("ScanMode.ini")), moduleType, scanMode,
+                                      m_pSnapshot->m_scanInfo);
+}
+
+int CLedDataCmdObj::UsbFailed()
+{
+    FreeBuffers();
+    PostStatus(m_strFail, 1);
+    return 0;
+}
+
+int CLedDataCmdObj::SaveToUsbDisk(const QString& folder, const COleDateTime& t, int setParams, int timeSync)
+{
+    CLedCmdObj::BuildPayload();
+    if (!m_pSnapshot)
+        return UsbFailed();
+    CLedScreenObj& s = *m_pSnapshot;
+    const bool classic = s.m_nCardSeries == 0;
+    const QByteArray marker = CLedUsbDataFile::Marker(s.m_nCardModel, s.m_nCardSeries);
+
+    // A worker shows no message box: the reasons go to the status and the send log.
+    if (s.HasEmptyProgram()) {
+        PostStatus(LoadStr(4553).replace(QStringLiteral("%s"), s.m_strName), 1);
+        return UsbFailed();
+    }
+    if (s.FindOverlappingPrograms()) {
+        PostStatus(LoadStr(4550) + s.m_strOverlapPrograms, 1);
+        return UsbFailed();
+    }
+
+    QByteArray head;
+    if (classic) {
+        head =
+            marker + CLedUsbDataFile::TagField(s) + CLedUsbDataFile::ClassicParams(s, setParams, timeSync, t);
+        if (!Compile())
+            return UsbFailed();
+        // The checksum covers the program data without the address and code.
+        const QByteArray& d = m_pData1.Data();
+        if (!m_pData1.PutU8(
+                XorChecksum(reinterpret_cast<const uint8_t*>(d.constData()) + 2, int(d.size()) - 2))) {
+            PostStatusCode(LEDMSG_DATA_TOO_LARGE);
+            return UsbFailed();
+        }
+        // The same check as sending: data at the card's limit are refused before the file exists.
+        if (s.IsDataTooLarge(Data1Len()))
+            return UsbFailed();
+    } else {
+        LoadScanRule(s.m_nModuleType, s.m_nScanMode);
+        head = marker + CLedUsbDataFile::PacketParams(s, setParams, timeSync, t);
+        if (!Compile())
+            return UsbFailed();
+        // Checked before the file exists: data the card cannot hold leave nothing on the drive.
+        if (s.IsDataTooLarge(qint64(Data1Len()) + Data2Len()))
+            return UsbFailed();
+    }
+
+    const int usbScreen = GetPrivateProfileInt(QStringLiteral("Screen_def"), QStringLiteral("Usb_Screen"), 0,
+                                               DataPath(QStringLiteral("SysConfig.ini")));
+    CLedAtomicFile file(QDir(folder).filePath(CLedUsbDataFile::FileName(s, usbScreen)));
+    if (!file.Open())
+        return UsbFailed();
+
+    const QByteArray& data1 = m_pData1.Data();
+    const QByteArray& data2 = m_pData2.Data();
+    bool ok = true;
+    auto write = [&](const char* bytes, qint64 n) { ok = ok && file.Write(bytes, n); };
+    PostStatus(classic ? m_strGenerating : m_strSending, 0);
+    write(head.constData(), head.size());
+    write(data1.constData() + 2, data1.size() - 2);
+    qint64 kbytes = data1.size() / 1024;
+    if (!classic) {
+        const qint64 rest2 = data2.size() - 2;
+        const uint32_t len = uint32_t(rest2);
+        const char le[4] = {char(len & 0xFF), char((len >> 8) & 0xFF), char((len >> 16) & 0xFF),
+                            char(len >> 24)};
+        write(le, 4);
+        const int piece = CLedUsbDataFile::kPieceLen;
+        const int pieces = int(rest2 / piece);
+        const int pause = LedTiming().usbPieceSleepMs;
+        SetProgressRange(pieces);
+        for (int i = 0; i < pieces && ok; ++i) {
+            write(data2.constData() + 2 + qint64(i) * piece, piece);
+            PostProgress();
+            if (pause > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+            SetProgressCount(i + 1);
+        }
+        if (rest2 % piece)
+            write(data2.constData() + 2 + qint64(pieces) * piece, rest2 % piece);
+        PostProgressEnd();
+        kbytes = (data1.size() + data2.size()) / 1024;
+    }
+    if (!ok || !file.Commit())
+        return UsbFailed(); // the temporary file is removed; a data file already there stays as it was
+    FreeBuffers();
+    PostStatus(m_strOk + QStringLiteral(" %1 KByte").arg(kbytes), 1);
+    return 1;
+}

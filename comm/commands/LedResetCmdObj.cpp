@@ -1,0 +1,8 @@
+#include "comm/commands/LedResetCmdObj.h"
+
+int CLedResetCmdObj::BuildPayload()
+{
+    CLedCmdObj::BuildPayload();
+    AppendChecksum();
+    return 1;
+}

@@ -1,0 +1,82 @@
+#include "comm/transport/LedCom.h"
+
+#include "comm/commands/LedCmdObj.h"
+#include "comm/protocol/LedClassicProtocol.h"
+#include "comm/protocol/LedStatusCodes.h"
+#include "comm/transport/LedTiming.h"
+#include "model/LedScreenObj.h"
+
+CLedCom::CLedCom(CLedCmdObj* cmd) : CLedClassicMedia(cmd)
+{
+    m_bOpen = m_port.Open(cmd, CLedClassicProtocol::AddressParity(cmd->Link().cardModel)) ? 1 : 0;
+}
+
+CLedCom::~CLedCom()
+{
+    Close();
+}
+
+void CLedCom::Close()
+{
+    m_port.Close();
+    m_bOpen = 0;
+}
+
+int CLedCom::AnswerTimeMs() const
+{
+    const CLedTiming t = LedTiming();
+    return t.classicAckPollMs * t.classicAckPolls;
+}
+
+int CLedCom::Open()
+{
+    m_pCmd->PostStatus(m_pCmd->m_strConnecting, 0);
+    ISerialLine* line = m_port.Line();
+    const int model = Link().cardModel;
+    if (m_pCmd->m_nHeaderLen < 1 || line->Write(m_pCmd->m_abHeader, 1) != 1)
+        return 0;
+    const int dataParity = CLedClassicProtocol::DataParity(model);
+    if (dataParity != CLedClassicProtocol::AddressParity(model) && !line->SetParity(dataParity)) {
+        if (!Cancelled())
+            m_pCmd->PostStatusCode(LEDMSG_PORT_OPEN_FAILED);
+        m_bOpen = 0;
+        return 0;
+    }
+    const int rest = m_pCmd->m_nHeaderLen - 1;
+    if (line->Write(m_pCmd->m_abHeader + 1, rest) != rest)
+        return 0;
+    return WaitAck();
+}
+
+int CLedCom::WaitAck()
+{
+    uint8_t answer = 0;
+    if (m_port.Line()->Read(&answer, 1, AnswerTimeMs()) != 1)
+        return 0;
+    return CLedClassicProtocol::IsSerialAck(answer, m_pCmd->m_nAddress) ? 1 : 0;
+}
+
+int CLedCom::ReadBytes(uint8_t* buffer, int count)
+{
+    return m_port.Line()->Read(buffer, count, AnswerTimeMs()) == count ? 1 : 0;
+}
+
+void CLedCom::DrainStaleInput()
+{
+    uint8_t scratch[256];
+    int drained = 0;
+    for (int n; (n = m_port.Line()->Read(scratch, int(sizeof scratch), 0)) > 0;)
+        drained += n;
+    if (drained > 0)
+        qWarning("Serial classic transfer: %d byte(s) left over before the payload were discarded", drained);
+}
+
+int CLedCom::BlockLen() const
+{
+    return CLedClassicProtocol::kSerialBlockLen;
+}
+
+bool CLedCom::WriteBlock(const uint8_t* data, int length)
+{
+    return m_port.Line()->Write(data, length) == length;
+}

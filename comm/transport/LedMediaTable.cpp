@@ -1,0 +1,75 @@
+#include "comm/transport/LedMediaTable.h"
+
+#include "comm/commands/LedCmdObj.h"
+#include "comm/transport/LedCom.h"
+#include "comm/transport/LedNet.h"
+#include "comm/transport/LedServerNet.h"
+#include "comm/transport/LedSingleConn.h"
+#include "comm/transport/LedThreeCom.h"
+#include "comm/transport/LedUDPNet.h"
+#include "model/LedScreenObj.h" // COMM_MODE_*
+
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// The transports this build has. GPRS, network and network-server modes join here as
+// their transports are added.
+std::vector<CLedMediaTable::Row> BuiltinRows()
+{
+    using T = CLedMediaTable;
+    return {
+        {COMM_MODE_SERIAL, T::kAny, T::SeriesClassic, [](CLedCmdObj* c) { return new CLedCom(c); }},
+        {COMM_MODE_SERIAL, T::kAny, T::SeriesPacket, [](CLedCmdObj* c) { return new CLedThreeCom(c); }},
+        {COMM_MODE_NETWORK, T::kAny, T::SeriesClassic, [](CLedCmdObj* c) { return new CLedNet(c); }},
+        {COMM_MODE_NETWORK, T::kAny, T::SeriesPacket, [](CLedCmdObj* c) { return new CLedUDPNet(c); }},
+        {COMM_MODE_UDP, T::kAny, T::SeriesAny, [](CLedCmdObj* c) { return new CLedSingleConn(c); }},
+        {COMM_MODE_NET_SERVER, T::kAny, T::SeriesAny, [](CLedCmdObj* c) { return new CLedServerNet(c); }},
+    };
+}
+
+std::mutex g_mutex;
+std::vector<CLedMediaTable::Row>& Rows()
+{
+    static std::vector<CLedMediaTable::Row> rows = BuiltinRows();
+    return rows;
+}
+
+bool Matches(const CLedMediaTable::Row& row, const CLedLink& s)
+{
+    if (row.commMode != s.commMode)
+        return false;
+    if (row.mappingMode != CLedMediaTable::kAny && row.mappingMode != s.mappingMode)
+        return false;
+    if (row.series == CLedMediaTable::SeriesClassic && s.cardSeries != 0)
+        return false;
+    if (row.series == CLedMediaTable::SeriesPacket && s.cardSeries == 0)
+        return false;
+    return true;
+}
+
+} // namespace
+
+CLedSendMedia* CLedMediaTable::Make(CLedCmdObj* cmd)
+{
+    if (!cmd || !cmd->m_pScreen)
+        return nullptr; // a command made without a screen has no link
+    std::function<CLedSendMedia*(CLedCmdObj*)> make;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        for (const Row& row : Rows()) {
+            if (Matches(row, cmd->Link())) {
+                make = row.make;
+                break;
+            }
+        }
+    }
+    return make ? make(cmd) : nullptr;
+}
+
+void CLedMediaTable::AddRow(const Row& row)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    Rows().insert(Rows().begin(), row);
+}

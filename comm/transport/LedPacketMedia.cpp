@@ -1,0 +1,146 @@
+#include "comm/transport/LedPacketMedia.h"
+
+#include "comm/commands/LedCmdObj.h"
+#include "comm/protocol/LedCommandCodes.h"
+#include "comm/protocol/LedPacketProtocol.h"
+#include "comm/protocol/LedStatusCodes.h"
+#include "model/LedScreenObj.h"
+
+void CLedPacketMedia::Execute()
+{
+    if (!IsOpen()) {
+        m_pCmd->PostStatus(m_pCmd->m_strFail, 1);
+        m_pCmd->SetSendState(SEND_STATE_FAILED);
+        return;
+    }
+    m_pCmd->BuildHeader();
+    bool ok = m_pCmd->BuildPayload() && Open() && SendPackets(0) == 1;
+    if (ok && m_pCmd->Data2Len() != 0)
+        ok = SendPackets(1) == 1;
+    if (ok)
+        Succeed();
+    else
+        Fail();
+}
+
+int CLedPacketMedia::PacketDataLen() const
+{
+    return CLedPacketProtocol::kDataLen;
+}
+
+int CLedPacketMedia::PacketAddress() const
+{
+    return 1;
+}
+
+bool CLedPacketMedia::Transmit(const QByteArray& frame)
+{
+    if (Cancelled())
+        return false;
+    DiscardPending();
+    return SendFrame(frame);
+}
+
+int CLedPacketMedia::ReadAnswer(int seq)
+{
+    uint8_t answer[CLedPacketProtocol::kAnswerLen];
+    if (!ReceiveAnswer(answer))
+        return 0;
+    return CLedPacketProtocol::JudgeAnswer(answer, m_pCmd->m_nAddress, seq);
+}
+
+int CLedPacketMedia::Open()
+{
+    m_pCmd->PostStatus(m_pCmd->m_strConnecting, 0);
+    const QByteArray handshake(reinterpret_cast<const char*>(m_pCmd->m_abHeader), m_pCmd->m_nHeaderLen);
+    int judged = 0;
+    for (int attempt = 0; attempt <= HandshakeRepeats(); ++attempt) {
+        if (Cancelled())
+            return 0;
+        judged = Transmit(handshake) ? ReadAnswer(0) : 0;
+        if (judged == 1)
+            return 1;
+        if (attempt == 0) {
+            const int code = CLedPacketProtocol::RefusalStatusCode(judged, RecognisesSizeRefusal());
+            if (code >= 0) {
+                m_pCmd->PostStatusCode(code);
+                return 0;
+            }
+        }
+    }
+    if (judged == 0 && !Cancelled())
+        m_pCmd->PostStatusCode(LEDMSG_NO_CARD);
+    return 0;
+}
+
+int CLedPacketMedia::SendPackets(int pass)
+{
+    const int code = m_pCmd->m_nCode;
+    const CLedCardBuffer& buffer = pass == 0 ? m_pCmd->m_pData1 : m_pCmd->m_pData2;
+    const int passCode = CLedPacketProtocol::PassCode(pass, code);
+    if (pass == 0)
+        CLedSendMedia::SendData();
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(buffer.Data().constData());
+    const int length = int(buffer.Size());
+    const int D = PacketDataLen();
+    const int whole = length / D;
+    const int rest = length % D;
+    const int address = PacketAddress();
+    const bool progressPosts = pass == 1 || code != CMD_DATA;
+    m_pCmd->SetProgressRange(whole);
+
+    // Sends a packet until it is accepted, at most `sends` times.
+    auto sendAnswered = [&](const QByteArray& packet, int seq, int sends, bool postProgress) {
+        for (int i = 0; i < sends; ++i) {
+            if (!Transmit(packet))
+                return false;
+            if (i == 0 && postProgress)
+                m_pCmd->PostProgress();
+            if (ReadAnswer(seq) == 1)
+                return true;
+            if (Cancelled())
+                return false;
+        }
+        return false;
+    };
+
+    int seq = 0;
+    int lastSent = 0;
+    for (int i = 0; i < whole; ++i) {
+        const QByteArray packet =
+            CLedPacketProtocol::BuildDataPacket(address, seq, passCode, data + i * D, D);
+        if (!sendAnswered(packet, seq, 3, progressPosts))
+            return 0;
+        m_pCmd->SetProgressCount(i + 1);
+        lastSent = seq;
+        seq = CLedPacketProtocol::NextSeq(seq);
+    }
+    if (rest > 0) {
+        const QByteArray packet =
+            CLedPacketProtocol::BuildDataPacket(address, seq, passCode, data + whole * D, rest);
+        if (CLedPacketProtocol::AnswersLastPacket(pass, code)) {
+            if (!sendAnswered(packet, seq, pass == 0 ? 3 : 2, false))
+                return 0;
+            seq = CLedPacketProtocol::NextSeq(seq);
+            if (!Transmit(CLedPacketProtocol::BuildEndPacket(address, seq, passCode)))
+                return 0;
+        } else if (!Transmit(packet)) {
+            return 0;
+        }
+        lastSent = seq;
+        if (progressPosts)
+            m_pCmd->PostProgressEnd();
+    } else if (whole > 0) {
+        if (!Transmit(CLedPacketProtocol::BuildEndPacket(address, seq, passCode)))
+            return 0;
+        lastSent = seq;
+        if (code != CMD_DATA)
+            m_pCmd->PostProgressEnd();
+    }
+
+    if (!m_pCmd->ReadReply(this))
+        return 0;
+    if (code == CMD_GET_VERSION)
+        return 1;
+    return ReadAnswer(lastSent) == 1 ? 1 : 0;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDateTime>
+#include <functional>
+
+// Every wait and pause of the card communication, in milliseconds unless the name
+// says otherwise. The defaults are the system's own values; tests inject shorter
+// ones so that exchanges run in milliseconds. Workers read the table when they
+// start an operation, so a change applies to operations started afterwards.
+struct CLedTiming
+{
+    // Classic serial transport: an acknowledgement or reply is awaited for
+    // classicAckPolls polls of classicAckPollMs each (8 s).
+    int classicAckPollMs = 160;
+    int classicAckPolls = 50;
+
+    // Serial port: read time-out set when a port opens, and the one the packet
+    // transport sets right after (per interval between bytes and per byte).
+    int serialOpenReadTimeoutMs = 5000;
+    int packetSerialReadTimeoutMs = 200;
+
+    // TCP client: connect limit, the pause after every send, the pause between
+    // shutting down and closing a connection, and the limit of one send.
+    int tcpConnectMs = 6000;
+    int tcpSendPauseMs = 50;
+    int tcpClosePauseMs = 100;
+    int tcpSendLimitMs = 6000;
+
+    // Classic protocol over TCP: acknowledgement limits, in seconds.
+    int netAckSeconds = 5;
+    int netFirmwareAckSeconds = 10;
+
+    // Packet protocol over UDP: each answer or reply to the card's address (5 s); on the
+    // direct connection each acknowledgement (2 s) and reply data (1 s).
+    int udpAnswerMs = 5000;
+    int directAckMs = 2000;
+    int directReplyMs = 1000;
+
+    // USB-drive data file: the pause after every 2048-byte piece of the second buffer.
+    int usbPieceSleepMs = 10;
+
+    // The local time that commands put on the wire (the clock command).
+    std::function<QDateTime()> now;
+};
+
+// The table in force (a copy, safe to keep while another thread replaces it).
+CLedTiming LedTiming();
+// Replaces the table; tests use it with short waits and a fixed clock.
+void SetLedTiming(const CLedTiming& timing);
+// The local time from the table's clock, or the system clock when it has none.
+QDateTime LedNow();
