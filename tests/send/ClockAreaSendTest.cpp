@@ -2,8 +2,8 @@
 // compiles and reaches the simulated card as compiled.
 #include "SendFixture.h"
 
-#include "comm/LedCommandCodes.h"
-#include "comm/LedDataCmdObj.h"
+#include "comm/commands/LedDataCmdObj.h"
+#include "comm/protocol/LedCommandCodes.h"
 #include "model/LedClockObj.h"
 #include "model/LedDateObj.h"
 #include "model/LedHumidityObj.h"
