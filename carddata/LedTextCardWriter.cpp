@@ -246,11 +246,18 @@ bool CLedTextCardWriter::WriteCharacterMode(CLedCardBuffer& buf, const Params& p
 
 bool CLedTextCardWriter::WriteFrames(CLedCardBuffer& buf, const Params& p, const QList<QImage>& frames)
 {
+    if (p.colorMode != COLOR_MODE_SINGLE && p.colorMode != COLOR_MODE_DOUBLE) {
+        // Frame headers without pixels would shift every later record on the card.
+        buf.Fail(CLedCardBuffer::kStatusBadScreen);
+        return false;
+    }
     const qsizetype n = frames.size();
     if (!PutCount(buf, p, n))
         return false;
     const int x = p.cardX + p.border;
     for (qsizetype i = 0; i < n; ++i) {
+        if (buf.CheckCancel())
+            return false;
         uint8_t* out = buf.Grow(4);
         if (!out)
             return false;
@@ -297,6 +304,8 @@ bool CLedTextCardWriter::WriteBody(CLedCardBuffer& buf, const Params& p, const C
             return false;
         }
     }
+    if (buf.CheckCancel())
+        return false;
     const QList<QImage> frames = RenderFrames(p, *metric, lastFrameWidth);
     return WriteFrames(buf, p, frames);
 }
