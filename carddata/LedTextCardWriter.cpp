@@ -11,6 +11,7 @@
 
 #include <QRect>
 #include <algorithm>
+#include <climits>
 #include <iconv.h>
 #include <memory>
 
@@ -288,18 +289,27 @@ bool CLedTextCardWriter::WriteBody(CLedCardBuffer& buf, const Params& p, const C
             *lastFrameWidth = LastFrameWidth(p, *metric);
         return WriteCharacterMode(buf, p);
     }
-    if (!p.multiLine && !p.text.isEmpty()) {
-        // Slices that cannot fit are refused before they are drawn: a long text would otherwise
-        // take up to gigabytes of frame images only to be refused while they are packed.
+    if (!p.text.isEmpty()) {
+        // Frames that cannot fit are refused before they are drawn: a long text (or a huge
+        // font) would otherwise take up to gigabytes of frame images only to be refused
+        // while they are packed.
         const int w = InnerWidth(p);
-        const qint64 textWidth = metric->TextWidth(p.text);
-        const qint64 slices = textWidth / w + (textWidth % w != 0 || textWidth < w ? 1 : 0);
+        qint64 frameCount;
+        if (p.multiLine) {
+            const qint64 gap = qint64(p.lineSpacing) - 1;
+            frameCount = CLedTxtToBmpMulti::Layout(p.text, w, InnerHeight(p),
+                                                   int(std::clamp<qint64>(gap, INT_MIN, INT_MAX)), *metric)
+                             .size();
+        } else {
+            const qint64 textWidth = metric->TextWidth(p.text);
+            frameCount = textWidth / w + (textWidth % w != 0 || textWidth < w ? 1 : 0);
+        }
         const qint64 frameSize =
             4 + CLedPixelPacker::PackedSize(p.cardX + p.border, w, InnerHeight(p), p.colorMode, p.align);
         const qint64 room = buf.Limit() - buf.Size() - (p.series == 0 ? 1 : 2);
-        if (slices > (p.series == 0 ? 0xFF : 0xFFFF))
-            return PutCount(buf, p, slices); // refuses with its own status
-        if (slices > room / frameSize) {
+        if (frameCount > (p.series == 0 ? 0xFF : 0xFFFF))
+            return PutCount(buf, p, frameCount); // refuses with its own status
+        if (frameCount > room / frameSize) {
             buf.Fail(CLedCardBuffer::kStatusDataTooLarge);
             return false;
         }

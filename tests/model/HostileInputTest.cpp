@@ -111,6 +111,19 @@ TEST(HostileInput, AreasAreHeldInsideTheirScreenWithoutTouchingTheStoredValues)
     }
 }
 
+TEST(HostileInput, TextPagesThatCannotFitAreRefusedBeforeTheyAreDrawn)
+{
+    // A huge font puts every line on a page of its own: hundreds of pages of the largest
+    // screen would take gigabytes of images before the packer refused them.
+    ScreenFixture f(0, 8192, 1024);
+    auto* area = f.Add(new CLedTextObj(QStringLiteral("大字"), 0), 0, 0, 8192, 1024);
+    area->m_bMultiLine = 1;
+    area->m_logFont.lf.lfHeight = -1000;
+    area->m_strText = QString(100, QLatin1Char('W'));
+    Compile c(*f.screen);
+    EXPECT_EQ(c.status, CLedCardBuffer::kStatusDataTooLarge);
+}
+
 TEST(HostileInput, ScreensBeyondEveryCardAndUnknownColourTypesAreRefused)
 {
     struct Case
