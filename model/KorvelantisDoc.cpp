@@ -158,8 +158,10 @@ bool CKorvelantisDoc::OnSaveDocument(const QString& path)
 {
     m_strLastError.clear();
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // Unbuffered: every write reaches the file at once, so a full disk or a size limit
+    // fails the write that meets it (a buffered device would report it nowhere).
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         m_strLastError = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         return false;
     }

@@ -18,7 +18,9 @@
 #include <QBuffer>
 #include <QFile>
 #include <atomic>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -366,4 +368,32 @@ TEST(HostileInput, ClosingAfterAFailedOpenSavesOverNoProjectFile)
         doc.OnNewDocument();
         EXPECT_TRUE(doc.OnCloseDocument());
     }
+}
+
+TEST(HostileInput, ASaveThatCannotBeWrittenWholeIsReportedAndKeepsTheOldFile)
+{
+    TempHome home;
+    const QString path = home.filePath("limit.kvp");
+    Write(path, "old project");
+    CKorvelantisDoc doc;
+    doc.OnNewDocument();
+    for (int i = 0; i < 20; ++i)
+        doc.AddDefaultScreen();
+    // Under a file-size limit the writes fail part way, as on a full disk.
+    struct rlimit old
+    {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 512;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = doc.OnSaveDocument(path);
+    doc.SetPathName(path);
+    const bool closed = doc.OnCloseDocument();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(closed);
+    EXPECT_FALSE(doc.GetLastError().isEmpty());
+    EXPECT_EQ(Read(path), "old project");
 }
