@@ -13,7 +13,7 @@ class CLedScreenCardWriter
 {
 public:
     static constexpr int kTextTooManyPrograms = 65113; // more programs than the card can count
-    static constexpr int kTextBadScreen = 65115;       // size or colour type no card has
+    static constexpr int kTextBadScreen = 65121;       // size or colour type no card has
 
     // What the size limits of a screen's data depend on.
     struct Card
