@@ -23,9 +23,6 @@ void tagBorderInfo::Serialize(CArchive& ar)
         ar >> m_bShow >> m_nReserved2 >> m_crColor >> m_nTileLength >> m_nReserved1 >> m_nKind >>
             m_nIndexSingle >> m_nIndexMulti >> m_nSpeed >> m_nMode >> m_nDirection >> m_strPicture >>
             m_nCustomSize;
-        m_nIndexSingle = ClampRow(m_nIndexSingle, kBorderSingleCount);
-        m_nIndexMulti = ClampRow(m_nIndexMulti, kBorderMultiCount);
-        m_nCustomSize = qBound(0, m_nCustomSize, kMaxCustomBorderSize);
     }
 }
 
@@ -43,7 +40,7 @@ int tagBorderInfo::GetThickness() const
     switch (m_nKind) {
     case BORDER_SINGLE: return g_borderSingle[ClampRow(m_nIndexSingle, kBorderSingleCount)].nThickness;
     case BORDER_MULTI: return g_borderMulti[ClampRow(m_nIndexMulti, kBorderMultiCount)].nThickness;
-    default: return m_nCustomSize + 4;
+    default: return qBound(0, m_nCustomSize, kCustomBorderSizeLimit) + 4;
     }
 }
 

@@ -32,13 +32,17 @@ struct tagBorderInfo
     int m_nCustomSize = 4; // custom thickness is m_nCustomSize + 4
 
     // Writes or reads the border in the order of the project file (which differs
-    // from the declared order). Rows and the custom size read out of range are
-    // brought into range.
+    // from the declared order). Every value is kept as read; the getters below bring
+    // rows and the custom size into range where they are used.
     void Serialize(CArchive& ar);
 
+    // A row outside its table counts as row 0 ... its last row (the nearest row); a custom
+    // size is held to 0 ... kCustomBorderSizeLimit.
     int GetTileLength() const;
     int GetThickness() const;
     int GetBitmapId() const; // kinds 0 and 1 only
 };
 
 inline constexpr int kMaxCustomBorderSize = 4; // the pages offer thicknesses 4 to 8
+// The largest custom size drawn: a custom strip is at most as thick as its 32-pixel tile.
+inline constexpr int kCustomBorderSizeLimit = 28;

@@ -49,6 +49,12 @@ const tagCardModel* CardModels(int* count)
     return kModels;
 }
 
+bool IsCompilableScreen(int width, int height, int colorType)
+{
+    return width > 0 && width <= kMaxScreenWidth && height > 0 && height <= kMaxScreenHeight &&
+           (colorType == 0 || colorType == 1);
+}
+
 int CardSeriesOfModel(int model)
 {
     if (model < 14)
@@ -63,10 +69,7 @@ const tagSizeRow* GetSupportedSizes(int model, int moduleType)
     switch (model) {
     case 11: return kSizes11;
     case 13: return kSizes13;
-    case 12: {
-        const int type = moduleType > 4 ? 2 : moduleType;
-        return (type == 2 || type == 3) ? kSizes12Tall : kSizes12;
-    }
+    case 12: return (moduleType == 2 || moduleType == 3) ? kSizes12Tall : kSizes12; // types above 4 as 0
     default: return nullptr;
     }
 }

@@ -25,6 +25,14 @@ enum
 const tagCardModel* FindCardModel(int model);
 // Every catalogue row, for tables and tests.
 const tagCardModel* CardModels(int* count);
+// The largest screen any card drives (the widest and the tallest display buffer of the
+// catalogue): a screen beyond it, or a colour type other than single (0) and double (1),
+// comes from a damaged file and is not compiled.
+inline constexpr int kMaxScreenWidth = 8192;
+inline constexpr int kMaxScreenHeight = 1024;
+// Whether a screen of these values can be compiled at all.
+bool IsCompilableScreen(int width, int height, int colorType);
+
 // The series a model belongs to: below 14 classic, 14 to 39 k5, 40 and above k6.
 int CardSeriesOfModel(int model);
 
@@ -37,8 +45,9 @@ struct tagSizeRow
     int nHeight;
 };
 
-// The four size rows of models 11, 12 and 13 for a module type (types above 4 use
-// the rows of type 2); null for every other model.
+// The four size rows of models 11, 12 and 13 for a module type (on model 12 only types
+// 2 and 3 have the taller rows; every other type, above 4 included, has the lower ones);
+// null for every other model.
 const tagSizeRow* GetSupportedSizes(int model, int moduleType);
 // The narrowest row whose buffer holds a screen of width x height: the first row
 // from 0 whose height suffices fixes the lowest admissible row k, then rows are

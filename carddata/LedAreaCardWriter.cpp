@@ -7,7 +7,7 @@
 
 void CLedAreaCardWriter::WriteHeader(CLedCardBuffer& buf, const Header& h)
 {
-    const int a = h.align > 0 ? h.align : 16;
+    const qint64 a = h.align > 0 ? h.align : 16;
     int type = h.typeCode;
     if (h.cardModel != 12 && h.cardModel != 13 && type == AREA_DYNAMIC)
         type = 0; // only models 12 and 13 know the dynamic type
@@ -22,10 +22,10 @@ void CLedAreaCardWriter::WriteHeader(CLedCardBuffer& buf, const Header& h)
     buf.PutU16(h.y);
     buf.PutU16(h.width);
     buf.PutU16(h.height);
-    const int lead = ((h.x % a) + a) % a;
-    buf.PutU8(lead ? a - lead : a);
-    const int end = (((h.x + h.width) % a) + a) % a;
-    buf.PutU8(end ? end : a);
+    const qint64 lead = ((h.x % a) + a) % a;
+    buf.PutU8(int(lead ? a - lead : a));
+    const qint64 end = (((qint64(h.x) + h.width) % a) + a) % a; // 64 bits: no overflow
+    buf.PutU8(int(end ? end : a));
     if (h.typeCode == AREA_TEXT || h.typeCode == AREA_DYNAMIC)
         buf.PutU16(h.lastFrameWidth);
     if (h.series == 1 || h.series == 2)
@@ -40,6 +40,14 @@ bool CLedAreaCardWriter::CheckContentRect(int width, int height, int border, con
     buf.Fail(CLedCardBuffer::kStatusAreaTooSmall,
              CLedTextCardWriter::RefusalText(CLedTextCardWriter::kTextAreaTooSmall, areaName));
     return false;
+}
+
+void CLedAreaCardWriter::RefuseKind(const QString& areaName, CLedCardBuffer& buf)
+{
+    QString text = CLedTextCardWriter::RefusalText(kTextNoCardData, areaName);
+    if (text.isEmpty()) // until the string table carries the text
+        text = QStringLiteral("区域%1的内容还不能生成控制卡数据,无法发送!").arg(areaName);
+    buf.Fail(CLedCardBuffer::kStatusNoCardData, text);
 }
 
 int CLedAreaCardWriter::ColorToCode(COLORREF color)

@@ -52,6 +52,11 @@ public:
     static bool CheckContentRect(int width, int height, int border, const QString& areaName,
                                  CLedCardBuffer& buf);
 
+    // Fails the buffer with a status naming the area: its kind has no card data, so it
+    // cannot be sent (rather than sending its header without content).
+    static void RefuseKind(const QString& areaName, CLedCardBuffer& buf);
+    static constexpr int kTextNoCardData = 65120;
+
     // Card colour code of a colour: black 3, green 1, yellow 2, anything else red 0.
     static int ColorToCode(COLORREF color);
 

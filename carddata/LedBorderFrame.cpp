@@ -2,7 +2,10 @@
 
 #include "carddata/LedCardBuffer.h"
 #include "carddata/LedPixelPacker.h"
+#include "carddata/LedRegularFile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QTransform>
@@ -70,8 +73,11 @@ void CLedBorderFrame::WriteCustom(CLedCardBuffer& buf, const QString& picturePat
     constexpr int kLength = 32;
     WriteSettings(buf, settings);
     QImage picture;
-    if (!picturePath.isEmpty()) {
-        QImageReader reader(picturePath);
+    // Only a regular file is read: a name from the project that points at a FIFO or a
+    // device must not hang the compile.
+    QFile file;
+    if (CLedRegularFile::Open(file, picturePath)) {
+        QImageReader reader(&file, QFileInfo(picturePath).suffix().toLatin1());
         picture = reader.read();
     }
     // One drawing surface for the four strips, dark to start with.
@@ -79,6 +85,8 @@ void CLedBorderFrame::WriteCustom(CLedCardBuffer& buf, const QString& picturePat
     QImage canvas(side, side, QImage::Format_RGB32);
     canvas.fill(Qt::black);
     for (int q = 0; q < 4; ++q) {
+        if (buf.CheckCancel())
+            return;
         const bool turnedSide = q % 2 == 1;
         const int w = turnedSide ? thickness : kLength;
         const int h = turnedSide ? kLength : thickness;

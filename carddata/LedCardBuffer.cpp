@@ -19,9 +19,17 @@ void CLedCardBuffer::Clear()
     m_statusText.clear();
 }
 
+bool CLedCardBuffer::CheckCancel()
+{
+    if (!m_failed && m_cancel && m_cancel())
+        Fail(kStatusCancelled);
+    return m_failed;
+}
+
 uint8_t* CLedCardBuffer::Grow(qsizetype size)
 {
-    if (m_failed || size < 0)
+    constexpr qsizetype kLargeWrite = 4096;
+    if (m_failed || size < 0 || (size >= kLargeWrite && CheckCancel()))
         return nullptr;
     if (size > m_limit - m_data.size()) {
         Fail(kStatusDataTooLarge);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 // A growing byte buffer for card data with a hard limit and the state of the compile
 // that writes into it. Writers append at the end; a write that would pass the limit
@@ -20,6 +21,9 @@ public:
     static constexpr int kStatusDataTooLarge = 7;   // the data pass the card memory or the buffer
     static constexpr int kStatusAreaTooSmall = 26;  // an area cannot hold one character cell
     static constexpr int kStatusTooManyFrames = 27; // more pages or frames than a count can carry
+    static constexpr int kStatusNoCardData = 28;    // an area of a kind that cannot be sent yet
+    static constexpr int kStatusCancelled = 29;     // the compile was stopped on request
+    static constexpr int kStatusBadScreen = 30;     // a screen's size or colour type no card has
 
     explicit CLedCardBuffer(qsizetype limit = kPayloadSize);
 
@@ -48,10 +52,18 @@ public:
     // Marks the compile as failed; the first failure is kept.
     void Fail(int status, const QString& text = QString());
 
+    // The stop request of the command that compiles into this buffer (any thread may set
+    // it). Writers ask CheckCancel between rows, frames and areas; a large write asks too.
+    void SetCancelCheck(std::function<bool()> check) { m_cancel = std::move(check); }
+    // True when the compile must end: the buffer has failed, or a stop was requested (the
+    // buffer then fails with kStatusCancelled).
+    bool CheckCancel();
+
 private:
     QByteArray m_data;
     qsizetype m_limit;
     bool m_failed = false;
     int m_status = 0;
     QString m_statusText;
+    std::function<bool()> m_cancel;
 };

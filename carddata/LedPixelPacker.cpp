@@ -14,21 +14,21 @@ namespace {
 
 struct RowLayout
 {
-    int lead = 0;     // padding before the content
-    int total = 0;    // padded pixels of a row
-    int rowBytes = 0; // bytes of a row in one plane
+    int lead = 0;           // padding before the content
+    qint64 total = 0;       // padded pixels of a row
+    qsizetype rowBytes = 0; // bytes of a row in one plane
 };
 
+// In 64 bits: x + width and the padded row cannot overflow whatever the area says.
 RowLayout LayoutOf(int x, int width, int align)
 {
-    if (align <= 0)
-        align = 16;
+    const qint64 a = align > 0 ? align : 16;
     RowLayout l;
-    l.lead = ((x % align) + align) % align;
-    const int endMod = (((x + width) % align) + align) % align;
-    const int tail = endMod ? align - endMod : 0;
-    l.total = l.lead + width + tail;
-    l.rowBytes = l.total / 8;
+    l.lead = int(((x % a) + a) % a);
+    const qint64 endMod = (((qint64(x) + width) % a) + a) % a;
+    const qint64 tail = endMod ? a - endMod : 0;
+    l.total = l.lead + qint64(width) + tail;
+    l.rowBytes = qsizetype(l.total / 8);
     return l;
 }
 
@@ -73,7 +73,8 @@ qsizetype CLedPixelPacker::PackedSize(int x, int width, int rows, int colorMode,
     if ((colorMode != COLOR_MODE_SINGLE && colorMode != COLOR_MODE_DOUBLE) || width <= 0 || rows <= 0)
         return 0;
     const RowLayout l = LayoutOf(x, width, align);
-    return qsizetype(l.rowBytes) * rows * (colorMode == COLOR_MODE_DOUBLE ? 2 : 1);
+    // At most a few GB for any int sizes: no overflow; the buffer's limit refuses it.
+    return l.rowBytes * rows * (colorMode == COLOR_MODE_DOUBLE ? 2 : 1);
 }
 
 void CLedPixelPacker::Pack(Source source, const QImage& image, CLedCardBuffer& buf, int x, int width,
@@ -100,13 +101,15 @@ void CLedPixelPacker::Pack(Source source, const QImage& image, CLedCardBuffer& b
     const int imgW = img.isNull() ? 0 : img.width();
     const int imgH = img.isNull() ? 0 : img.height();
     const int inside = std::min(width, imgW); // readable content columns of a row
-    const qsizetype planeSize = qsizetype(l.rowBytes) * rows;
+    const qsizetype planeSize = l.rowBytes * rows;
     // Whole groups of eight readable pixels that fill one byte (content starting on a byte).
     const int groups = l.lead % 8 == 0 ? inside / 8 : 0;
 
     std::vector<uint8_t> redLit(size_t(l.rowBytes) + 1), greenLit(size_t(l.rowBytes) + 1);
     int lastCode = 0; // opaque black before the first pixel read
     for (int r = 0; r < rows; ++r) {
+        if (r % 64 == 63 && buf.CheckCancel())
+            return;
         std::fill(redLit.begin(), redLit.end(), uint8_t(0));
         std::fill(greenLit.begin(), greenLit.end(), uint8_t(0));
         const QRgb* line = r < imgH ? reinterpret_cast<const QRgb*>(img.constScanLine(r)) : nullptr;
@@ -138,11 +141,11 @@ void CLedPixelPacker::Pack(Source source, const QImage& image, CLedCardBuffer& b
         const uint8_t* redRow = swap ? greenLit.data() : redLit.data();
         const uint8_t* greenRow = swap ? redLit.data() : greenLit.data();
 
-        for (int k = 0; k < l.rowBytes; ++k) {
+        for (qsizetype k = 0; k < l.rowBytes; ++k) {
             const uint8_t red = uint8_t(~redRow[k]); // a lit LED is a 0 bit
             const uint8_t green = uint8_t(~greenRow[k]);
             // Byte k of the row, or its partner when the pairs are swapped.
-            const int kk = (pairSwap && (k ^ 1) < l.rowBytes) ? (k ^ 1) : k;
+            const qsizetype kk = (pairSwap && (k ^ 1) < l.rowBytes) ? (k ^ 1) : k;
             if (!dbl) {
                 out[qsizetype(r) * l.rowBytes + kk] = red;
             } else if (!packet) {

@@ -48,10 +48,11 @@ void CLedProgramCardWriter::WriteAttributes(const Attributes& a, CLedCardBuffer&
 {
     buf.PutU8(a.index);
     buf.PutU8(a.playMode);
+    // Values beyond what the field carries are held at its ends, never cut to their low bits.
     if (a.playMode == PLAY_MODE_COUNT)
-        buf.PutU8(a.playCount);
+        buf.PutU8(qBound(0, a.playCount, 0xFF));
     else
-        buf.PutU16(a.playLength);
+        buf.PutU16(qBound(0, a.playLength, 0xFFFF));
     buf.PutU8(a.dateLimit);
     buf.PutU8(a.timeLimit);
     buf.PutU8(a.weekLimit);

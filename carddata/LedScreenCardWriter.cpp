@@ -3,6 +3,7 @@
 #include "carddata/CardModel.h"
 #include "carddata/LedCardBuffer.h"
 #include "carddata/LedPixelPacker.h"
+#include "carddata/LedProgramCardWriter.h"
 #include "carddata/LedTextCardWriter.h"
 
 #include <algorithm>
@@ -40,6 +41,20 @@ bool CLedScreenCardWriter::WriteProgramCount(CLedCardBuffer& buf, int count, con
     }
     buf.PutU8(count);
     return !buf.Failed();
+}
+
+bool CLedScreenCardWriter::CheckScreen(CLedCardBuffer& buf, int model, int width, int height, int colorType,
+                                       const QString& screenName)
+{
+    const int bodyMode = CLedProgramCardWriter::BodyColorMode(model, ColorMode(model, colorType));
+    if (IsCompilableScreen(width, height, bodyMode))
+        return true;
+    QString text = CLedTextCardWriter::RefusalText(kTextBadScreen, screenName);
+    if (text.isEmpty()) // until the string table carries the text
+        text =
+            QStringLiteral("显示屏%1的宽度、高度或颜色设置超出控制卡的范围,请重新设置屏参!").arg(screenName);
+    buf.Fail(CLedCardBuffer::kStatusBadScreen, text);
+    return false;
 }
 
 int CLedScreenCardWriter::Status(const CLedCardBuffer& buf, const CLedCardBuffer& buf2)

@@ -13,6 +13,7 @@ class CLedScreenCardWriter
 {
 public:
     static constexpr int kTextTooManyPrograms = 65113; // more programs than the card can count
+    static constexpr int kTextBadScreen = 65121;       // size or colour type no card has
 
     // What the size limits of a screen's data depend on.
     struct Card
@@ -31,6 +32,11 @@ public:
     static void SetLimits(const Card& card, CLedCardBuffer& buf, CLedCardBuffer& buf2);
     // The colour mode the programs are packed in: models 12 and 13 are always double colour.
     static int ColorMode(int model, int colorType);
+    // Refuses (naming the screen) a screen no card drives: a size beyond the largest card,
+    // or a colour mode of the body other than single and double colour (a damaged file),
+    // whose frames would carry headers without pixels. False when refused.
+    static bool CheckScreen(CLedCardBuffer& buf, int model, int width, int height, int colorType,
+                            const QString& screenName);
     // Appends the program count; refuses more programs than one byte counts (naming the
     // screen). False when the buffer failed.
     static bool WriteProgramCount(CLedCardBuffer& buf, int count, const QString& screenName);

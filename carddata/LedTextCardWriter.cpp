@@ -11,6 +11,7 @@
 
 #include <QRect>
 #include <algorithm>
+#include <climits>
 #include <iconv.h>
 #include <memory>
 
@@ -246,11 +247,18 @@ bool CLedTextCardWriter::WriteCharacterMode(CLedCardBuffer& buf, const Params& p
 
 bool CLedTextCardWriter::WriteFrames(CLedCardBuffer& buf, const Params& p, const QList<QImage>& frames)
 {
+    if (p.colorMode != COLOR_MODE_SINGLE && p.colorMode != COLOR_MODE_DOUBLE) {
+        // Frame headers without pixels would shift every later record on the card.
+        buf.Fail(CLedCardBuffer::kStatusBadScreen);
+        return false;
+    }
     const qsizetype n = frames.size();
     if (!PutCount(buf, p, n))
         return false;
     const int x = p.cardX + p.border;
     for (qsizetype i = 0; i < n; ++i) {
+        if (buf.CheckCancel())
+            return false;
         uint8_t* out = buf.Grow(4);
         if (!out)
             return false;
@@ -281,22 +289,33 @@ bool CLedTextCardWriter::WriteBody(CLedCardBuffer& buf, const Params& p, const C
             *lastFrameWidth = LastFrameWidth(p, *metric);
         return WriteCharacterMode(buf, p);
     }
-    if (!p.multiLine && !p.text.isEmpty()) {
-        // Slices that cannot fit are refused before they are drawn: a long text would otherwise
-        // take up to gigabytes of frame images only to be refused while they are packed.
+    if (!p.text.isEmpty()) {
+        // Frames that cannot fit are refused before they are drawn: a long text (or a huge
+        // font) would otherwise take up to gigabytes of frame images only to be refused
+        // while they are packed.
         const int w = InnerWidth(p);
-        const qint64 textWidth = metric->TextWidth(p.text);
-        const qint64 slices = textWidth / w + (textWidth % w != 0 || textWidth < w ? 1 : 0);
+        qint64 frameCount;
+        if (p.multiLine) {
+            const qint64 gap = qint64(p.lineSpacing) - 1;
+            frameCount = CLedTxtToBmpMulti::Layout(p.text, w, InnerHeight(p),
+                                                   int(std::clamp<qint64>(gap, INT_MIN, INT_MAX)), *metric)
+                             .size();
+        } else {
+            const qint64 textWidth = metric->TextWidth(p.text);
+            frameCount = textWidth / w + (textWidth % w != 0 || textWidth < w ? 1 : 0);
+        }
         const qint64 frameSize =
             4 + CLedPixelPacker::PackedSize(p.cardX + p.border, w, InnerHeight(p), p.colorMode, p.align);
         const qint64 room = buf.Limit() - buf.Size() - (p.series == 0 ? 1 : 2);
-        if (slices > (p.series == 0 ? 0xFF : 0xFFFF))
-            return PutCount(buf, p, slices); // refuses with its own status
-        if (slices > room / frameSize) {
+        if (frameCount > (p.series == 0 ? 0xFF : 0xFFFF))
+            return PutCount(buf, p, frameCount); // refuses with its own status
+        if (frameCount > room / frameSize) {
             buf.Fail(CLedCardBuffer::kStatusDataTooLarge);
             return false;
         }
     }
+    if (buf.CheckCancel())
+        return false;
     const QList<QImage> frames = RenderFrames(p, *metric, lastFrameWidth);
     return WriteFrames(buf, p, frames);
 }

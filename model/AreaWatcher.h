@@ -4,7 +4,9 @@
 // sends updates. The area creates it through a factory (set by the communication
 // layer), pauses and resumes it, and stops it when it is deleted. Stopping is
 // cooperative: RequestStop wakes the thread, also when it is paused, and every wait
-// of the thread is bounded, so Wait returns true soon after a stop request.
+// of the thread is bounded, so Wait returns true soon after a stop request. After
+// RequestStop the thread no longer touches its area: an area that is deleted while its
+// watcher is still winding down leaves the watcher to be deleted once it has ended.
 class IAreaWatcher
 {
 public:

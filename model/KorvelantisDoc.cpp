@@ -19,11 +19,6 @@ int g_nProjectCounter4 = 0;
 
 namespace {
 
-QString CanonicalPath(const QString& path)
-{
-    return QFileInfo(path).absoluteFilePath();
-}
-
 QByteArray SnapshotScreen(CLedScreenObj& screen)
 {
     QByteArray bytes;
@@ -88,6 +83,7 @@ bool CKorvelantisDoc::OnNewDocument()
     AddDefaultScreen();
     m_strPathName.clear();
     m_bModified = false;
+    m_bOpenFailed = false;
     if (IMainFrame* frame = GetMainFrame())
         frame->SetScreenList(&m_listScreens);
     return true;
@@ -143,16 +139,14 @@ bool CKorvelantisDoc::OnOpenDocument(const QString& path)
         g_nTextFileCounter = counters[1];
         g_nProjectCounter3 = counters[2];
         g_nProjectCounter4 = counters[3];
-        // A file that is there but unreadable or damaged is kept; a missing one may be created.
-        if (QFileInfo::exists(path))
-            m_strFailedLoadPath = CanonicalPath(path);
         OnNewDocument();
+        // The new project replaces nothing on disk unless the user asks for it.
+        m_bOpenFailed = true;
         m_strLastError = error;
         return false;
     }
 
-    if (m_strFailedLoadPath == CanonicalPath(path))
-        m_strFailedLoadPath.clear();
+    m_bOpenFailed = false;
     m_strPathName = path;
     m_bModified = false;
     if (IMainFrame* frame = GetMainFrame())
@@ -164,8 +158,10 @@ bool CKorvelantisDoc::OnSaveDocument(const QString& path)
 {
     m_strLastError.clear();
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // Unbuffered: every write reaches the file at once, so a full disk or a size limit
+    // fails the write that meets it (a buffered device would report it nowhere).
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         m_strLastError = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         return false;
     }
@@ -182,22 +178,33 @@ bool CKorvelantisDoc::OnSaveDocument(const QString& path)
         m_strLastError = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         return false;
     }
-    if (m_strFailedLoadPath == CanonicalPath(path))
-        m_strFailedLoadPath.clear();
+    m_bOpenFailed = false;
     m_strPathName = path;
     m_bModified = false;
     return true;
 }
 
-bool CKorvelantisDoc::OnCloseDocument()
+QString CKorvelantisDoc::ClosePath() const
 {
-    if (m_strPathName.isEmpty())
-        m_strPathName = ProjectFilePath();
-    if (!m_strFailedLoadPath.isEmpty() && CanonicalPath(m_strPathName) == m_strFailedLoadPath) {
-        m_strLastError = QStringLiteral("%1 failed to load and is kept as it is").arg(m_strPathName);
+    return m_strPathName.isEmpty() ? ProjectFilePath() : m_strPathName;
+}
+
+bool CKorvelantisDoc::CloseNeedsConsent() const
+{
+    return m_bOpenFailed && m_bModified && QFileInfo::exists(ClosePath());
+}
+
+bool CKorvelantisDoc::OnCloseDocument(bool userChoseSave)
+{
+    const QString path = ClosePath();
+    // After a failed open the document is a stand-in project: it replaces an existing file
+    // (the project file included) only when the user changed it and chose to save.
+    if (m_bOpenFailed && QFileInfo::exists(path) && !(m_bModified && userChoseSave)) {
+        m_strLastError = QStringLiteral("the project did not open; %1 is kept as it is").arg(path);
         return false;
     }
-    return OnSaveDocument(m_strPathName);
+    m_strPathName = path;
+    return OnSaveDocument(path);
 }
 
 CLedScreenObj* CKorvelantisDoc::FindScreenById(int screenId) const

@@ -27,14 +27,19 @@ public:
     // A new project: one default screen with one program; the path is cleared.
     bool OnNewDocument();
     // Replaces the project by the file's. On failure (GetLastError says why) the
-    // document holds a new project and the file is left as it was; when the file
-    // exists (unreadable or damaged), closing will not save over it.
+    // document holds a new project and the file is left as it was; closing then saves
+    // over no existing file unless the user changed the project and chose to save.
     bool OnOpenDocument(const QString& path);
     // Writes the project to the file atomically (the old file stays on failure).
     bool OnSaveDocument(const QString& path);
     // Saves to the document's path (the project file when it has none), whatever the
-    // modified flag says, unless that file failed to load. Returns whether it saved.
-    bool OnCloseDocument();
+    // modified flag says. After a failed open it saves over an existing file only when
+    // the project was changed since and `userChoseSave` is set (the user was asked).
+    // Returns whether it saved.
+    bool OnCloseDocument(bool userChoseSave = false);
+    // Whether closing would need the user's consent to save: an open failed, the project
+    // was changed since, and the file closing would write exists.
+    bool CloseNeedsConsent() const;
     // New and Open replace the project without asking.
     bool SaveModified();
     // The envelope: the screen list, the default screen's fields, the four counters.
@@ -58,10 +63,11 @@ public:
 
 private:
     void ClearContents();
+    QString ClosePath() const;
 
     bool m_bModified = false;
     QString m_strTitle;
     QString m_strPathName;
     QString m_strLastError;
-    QString m_strFailedLoadPath; // a file that failed to load is never saved over on close
+    bool m_bOpenFailed = false; // the last open failed: closing saves over no file unasked
 };

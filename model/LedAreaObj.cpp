@@ -78,8 +78,9 @@ int CLedAreaObj::FitToScreen()
     if (!screen)
         return 0;
     const int t = m_pProgram->m_border.m_bShow ? m_pProgram->m_border.GetThickness() : 0;
-    const int w = screen->m_nWidth;
-    const int h = screen->m_nHeight;
+    // Bounded first, so the sums below cannot overflow whatever a file held.
+    const int w = qBound(0, screen->m_nWidth, kMaxScreenWidth);
+    const int h = qBound(0, screen->m_nHeight, kMaxScreenHeight);
     if (w - 2 * t < m_nWidth)
         m_nWidth = w - 2 * t;
     if (h - 2 * t < m_nHeight)
@@ -95,16 +96,27 @@ int CLedAreaObj::FitToScreen()
     return t;
 }
 
-int CLedAreaObj::GetCardX() const
+QRect CLedAreaObj::HeldRect() const
 {
     const CLedScreenObj* screen = GetScreen();
+    const int sw = screen ? qBound(0, screen->m_nWidth, kMaxScreenWidth) : kMaxScreenWidth;
+    const int sh = screen ? qBound(0, screen->m_nHeight, kMaxScreenHeight) : kMaxScreenHeight;
+    const int x = qBound(0, m_nX, sw);
+    const int y = qBound(0, m_nY, sh);
+    return QRect(x, y, qBound(0, m_nWidth, sw - x), qBound(0, m_nHeight, sh - y));
+}
+
+int CLedAreaObj::GetCardX() const
+{
+    const int x = HeldRect().x();
+    const CLedScreenObj* screen = GetScreen();
     if (!screen)
-        return m_nX;
+        return x;
     const tagSizeRow* rows = GetSupportedSizes(screen->m_nCardModel, screen->m_nModuleType);
     const int row = FindSizeRow(rows, screen->m_nWidth, screen->m_nHeight);
     if (row < 0)
-        return m_nX; // no buffer row fits: x unchanged
-    return m_nX - screen->m_nWidth + rows[row].nWidth;
+        return x; // no buffer row fits: x unchanged
+    return x - screen->m_nWidth + rows[row].nWidth;
 }
 
 bool CLedAreaObj::IsContinuousMove(int effect, int cardSeries)
@@ -145,6 +157,11 @@ void CLedAreaObj::WriteAreaHeader(CLedCardBuffer& buffer, uint32_t contentOffset
     WriteHeaderRecord(buffer, contentOffset, align, m_nLastFrameWidth);
 }
 
+void CLedAreaObj::BuildCardData(CLedCardBuffer& buffer, int, int, int)
+{
+    CLedAreaCardWriter::RefuseKind(m_strName, buffer);
+}
+
 void CLedAreaObj::WriteHeaderRecord(CLedCardBuffer& buffer, uint32_t contentOffset, int align,
                                     int lastFrameWidth) const
 {
@@ -160,10 +177,11 @@ CLedAreaCardWriter::Header CLedAreaObj::GetHeader(uint32_t contentOffset, int al
     h.cardModel = screen ? screen->m_nCardModel : 0;
     h.series = GetCardSeries();
     h.border = m_bBorder;
+    const QRect held = HeldRect();
     h.x = GetCardX() + t;
-    h.y = m_nY + t;
-    h.width = m_nWidth - 2 * t;
-    h.height = m_nHeight - 2 * t;
+    h.y = held.y() + t;
+    h.width = held.width() - 2 * t;
+    h.height = held.height() - 2 * t;
     h.lastFrameWidth = lastFrameWidth;
     h.contentOffset = contentOffset;
     h.align = align;
@@ -172,7 +190,9 @@ CLedAreaCardWriter::Header CLedAreaObj::GetHeader(uint32_t contentOffset, int al
 
 bool CLedAreaObj::CheckContentRect(CLedCardBuffer& buffer) const
 {
-    return CLedAreaCardWriter::CheckContentRect(m_nWidth, m_nHeight, ContentBorder(), m_strName, buffer);
+    const QRect held = HeldRect();
+    return CLedAreaCardWriter::CheckContentRect(held.width(), held.height(), ContentBorder(), m_strName,
+                                                buffer);
 }
 
 void CLedAreaObj::BuildBorderData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align) const

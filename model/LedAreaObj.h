@@ -7,6 +7,7 @@
 #include "platform/ColorRef.h"
 #include "platform/LogFont.h"
 
+#include <QRect>
 #include <QString>
 #include <cstdint>
 
@@ -41,6 +42,11 @@ public:
     CLedScreenObj* GetScreen() const;
     int GetCardSeries() const; // of the screen; 1 without a screen
 
+    // The rectangle that is compiled and drawn: the stored one held inside the screen (and
+    // the screen inside the largest card), so no value from a file can reach the writers out
+    // of range. The stored members stay as they were read.
+    QRect HeldRect() const;
+
     // The x the card data carries: models 11, 12 and 13 keep a display buffer wider
     // than the screen and shift x by the difference.
     int GetCardX() const;
@@ -62,6 +68,9 @@ public:
     // Card data every kind shares. The area header of the content rectangle; text and
     // dynamic areas carry m_nLastFrameWidth in it unless the kind measures its own.
     void WriteAreaHeader(CLedCardBuffer& buffer, uint32_t contentOffset, int align) override;
+    // A kind without card data of its own is refused with a status naming the area; every
+    // kind that can be sent overrides this.
+    void BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align) override;
     void WriteHeaderRecord(CLedCardBuffer& buffer, uint32_t contentOffset, int align,
                            int lastFrameWidth) const;
     // The values of the area header: the content rectangle, the screen's model and series.

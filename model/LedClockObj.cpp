@@ -60,11 +60,12 @@ void CLedClockObj::Serialize(CArchive& ar)
 CLedClockCardWriter::Params CLedClockObj::GetCardParams(int colorMode, int colorSwap, int align) const
 {
     CLedClockCardWriter::Params p;
-    p.width = m_nWidth;
-    p.height = m_nHeight;
+    const QRect held = HeldRect(); // the stored rectangle held inside the screen
+    p.width = held.width();
+    p.height = held.height();
     p.border = ContentBorder();
     p.cardX = GetCardX();
-    p.y = m_nY;
+    p.y = held.y();
     p.hidePoints = m_bHidePoints;
     p.hourPointRadius = m_nHourPointRadius;
     p.quarterPointRadius = m_nQuarterPointRadius;

@@ -71,11 +71,12 @@ CLedDateCardWriter::Params CLedDateObj::GetCardParams(int align) const
     p.timeDiffSign = m_nTimeDiffSign;
     p.timeDiffHours = m_nTimeDiffHours;
     p.timeDiffMinutes = m_nTimeDiffMinutes;
-    p.width = m_nWidth;
-    p.height = m_nHeight;
+    const QRect held = HeldRect(); // the stored rectangle held inside the screen
+    p.width = held.width();
+    p.height = held.height();
     p.border = ContentBorder();
     p.cardX = GetCardX();
-    p.y = m_nY;
+    p.y = held.y();
     p.series = GetCardSeries();
     p.align = align;
     p.sample = COleDateTime::GetCurrentTime();

@@ -1,6 +1,7 @@
 #include "model/LedDymanicObj.h"
 
 #include "model/ArchiveFields.h"
+#include "model/AreaWatcherReaper.h"
 
 #include <QMutex>
 #include <QtDebug>
@@ -19,7 +20,7 @@ CLedDymanicObj::WatcherFactory& Factory()
 thread_local int t_noWatcherScopes = 0;
 
 constexpr int kStopAttempts = 10;
-constexpr int kStopWaitMs = 500;
+constexpr int kStopWaitMs = 50;
 
 } // namespace
 
@@ -59,16 +60,18 @@ void CLedDymanicObj::StopWatcher()
 {
     if (!m_pCheckThread)
         return;
-    // Every wait of the watcher is bounded and wakes on a stop request, so it ends
-    // soon; keep asking, and never delete it while its thread still runs.
-    for (int attempt = 1;; ++attempt) {
+    // Every wait of the watcher is bounded and wakes on a stop request, so it normally ends
+    // within the first attempts. One that does not is never waited for without bound, nor
+    // deleted while its thread runs: it goes to the reaper, which deletes it once it ended.
+    for (int attempt = 0; attempt < kStopAttempts; ++attempt) {
         m_pCheckThread->RequestStop();
-        if (m_pCheckThread->Wait(kStopWaitMs))
-            break;
-        if (attempt == kStopAttempts)
-            qWarning("dynamic area %s: watcher slow to stop", qPrintable(m_strName));
+        if (m_pCheckThread->Wait(kStopWaitMs)) {
+            m_pCheckThread.reset();
+            return;
+        }
     }
-    m_pCheckThread.reset();
+    qWarning("dynamic area %s: watcher slow to stop; deleted when it ends", qPrintable(m_strName));
+    CAreaWatcherReaper::Adopt(std::move(m_pCheckThread));
 }
 
 void CLedDymanicObj::EnableAutoUpdate(int on)

@@ -1,6 +1,7 @@
 #include "model/LedFileItem.h"
 
 #include "carddata/CardModel.h"
+#include "carddata/LedRegularFile.h"
 #include "platform/Archive.h"
 
 #include <QFile>
@@ -32,10 +33,10 @@ void CLedFileItem::SetFile(const QString& path)
 
 CTime CLedFileItem::GetFileTime() const
 {
-    QFile file(m_strPath);
-    if (m_strPath.isEmpty() || !file.open(QIODevice::ReadOnly))
+    // Looked up without opening: a name that points at a FIFO must not hang a save.
+    if (!CLedRegularFile::IsRegular(m_strPath))
         return CTime(0);
-    return CTime(QFileInfo(file).lastModified().toSecsSinceEpoch());
+    return CTime(QFileInfo(m_strPath).lastModified().toSecsSinceEpoch());
 }
 
 void CLedFileItem::Serialize(CArchive& ar)

@@ -328,7 +328,7 @@ void CLedProgramObj::BuildProgramData(CLedCardBuffer& buffer, CLedCardBuffer& bu
         return;
     int index = 0;
     for (CLedAreaObj* area : AreaOrder(cardModel)) {
-        if (buffer.Failed() || buffer2.Failed())
+        if (buffer.CheckCancel() || buffer2.CheckCancel())
             return;
         buffer.PutU8(index++);
         const qsizetype sizeAt = buffer.Size();

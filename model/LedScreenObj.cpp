@@ -196,6 +196,8 @@ void CLedScreenObj::Serialize(CArchive& ar)
         ar >> m_strUsbTag;
     ar >> m_nAnimFileCounter >> m_nTextFileCounter >> m_nSpare4 >> m_nSpare5;
     m_programs.Serialize(ar);
+    // The series follows the model, as when the model is set; the stored value may be stale.
+    m_nCardSeries = CardSeriesOfModel(m_nCardModel);
     m_pLockedProgram = m_programs.Contains(locked) ? locked : nullptr;
     for (CLedProgramObj* program : m_programs)
         program->SetScreen(this);
@@ -536,9 +538,11 @@ int CLedScreenObj::EncodePrograms(CLedCardBuffer& buffer, CLedCardBuffer& buffer
     const CLedScreenCardWriter::Card card{m_nCardModel, m_nCardVariant, m_nMemorySize, m_nCardSeries};
     CLedScreenCardWriter::SetLimits(card, buffer, buffer2);
     const int colorMode = CLedScreenCardWriter::ColorMode(m_nCardModel, m_nColorType);
-    if (CLedScreenCardWriter::WriteProgramCount(buffer, m_programs.GetCount(), m_strName)) {
+    if (CLedScreenCardWriter::CheckScreen(buffer, m_nCardModel, m_nWidth, m_nHeight, m_nColorType,
+                                          m_strName) &&
+        CLedScreenCardWriter::WriteProgramCount(buffer, m_programs.GetCount(), m_strName)) {
         for (CLedProgramObj* program : m_programs) {
-            if (buffer.Failed() || buffer2.Failed())
+            if (buffer.CheckCancel() || buffer2.CheckCancel())
                 break;
             program->WriteProgramAttributes(buffer);
             program->BuildProgramData(buffer, buffer2, colorMode, m_bColorSwap, m_nCardModel);

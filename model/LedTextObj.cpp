@@ -4,6 +4,7 @@
 #include "carddata/LedAreaCardWriter.h"
 #include "carddata/LedCardBuffer.h"
 #include "carddata/LedFontMetric.h"
+#include "carddata/LedRegularFile.h"
 #include "platform/Archive.h"
 
 #include <QFile>
@@ -54,8 +55,9 @@ CLedTextCardWriter::Params CLedTextObj::GetCardParams(int colorMode, int colorSw
     p.colorIndex = m_nColorIndex;
     p.lineSpacing = m_nLineSpacing;
     p.logFont = m_logFont.lf;
-    p.width = m_nWidth;
-    p.height = m_nHeight;
+    const QRect held = HeldRect();
+    p.width = held.width();
+    p.height = held.height();
     p.border = ContentBorder();
     p.cardX = GetCardX();
     p.series = GetCardSeries();
@@ -85,8 +87,8 @@ void CLedTextObj::BuildCardData(CLedCardBuffer& buffer, int colorMode, int color
 
 bool CLedTextObj::LoadTextFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!CLedRegularFile::Open(file, path))
         return false;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

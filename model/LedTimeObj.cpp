@@ -78,11 +78,12 @@ CLedTimeCardWriter::Params CLedTimeObj::GetCardParams(int align, const COleDateT
     p.hourUnit = m_strHourUnit;
     p.minuteUnit = m_strMinuteUnit;
     p.secondUnit = m_strSecondUnit;
-    p.width = m_nWidth;
-    p.height = m_nHeight;
+    const QRect held = HeldRect(); // the stored rectangle held inside the screen
+    p.width = held.width();
+    p.height = held.height();
     p.border = ContentBorder();
     p.cardX = GetCardX();
-    p.y = m_nY;
+    p.y = held.y();
     p.series = GetCardSeries();
     p.align = align;
     return p;

@@ -27,11 +27,12 @@ CLedSensorCardWriter::Params CardParams(const Area& a, CLedSensorCardWriter::Kin
     p.fixedTextColor = a.m_nFixedTextColor;
     p.fixedText = a.m_bFixedText != 0;
     p.fixedTextStr = a.m_strFixedText;
-    p.width = a.m_nWidth;
-    p.height = a.m_nHeight;
+    const QRect held = a.HeldRect(); // the stored rectangle held inside the screen
+    p.width = held.width();
+    p.height = held.height();
     p.border = a.ContentBorder();
     p.cardX = a.GetCardX();
-    p.y = a.m_nY;
+    p.y = held.y();
     p.series = a.GetCardSeries();
     p.align = align;
     return p;

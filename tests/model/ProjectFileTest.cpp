@@ -464,7 +464,7 @@ TEST(ProjectFile, EveryTruncationFails)
     EXPECT_EQ(g_nTextFileCounter, 55);
 }
 
-TEST(ProjectFile, OutOfRangeBorderRowsAreBroughtIntoRange)
+TEST(ProjectFile, OutOfRangeBorderValuesAreKeptAndHeldWhereUsed)
 {
     TempHome home;
     CKorvelantisDoc doc;
@@ -478,16 +478,18 @@ TEST(ProjectFile, OutOfRangeBorderRowsAreBroughtIntoRange)
     area->m_border.m_nKind = BORDER_CUSTOM;
     area->m_border.m_nCustomSize = -1;
     p->m_areas.AddHead(area);
-    SaveToBytes(doc, home);
+    const QByteArray saved = SaveToBytes(doc, home);
     ASSERT_TRUE(doc.OnOpenDocument(home.filePath("p.kvp")));
     const CLedProgramObj* q = doc.m_listScreens.GetHead()->m_programs.GetHead();
-    EXPECT_EQ(q->m_border.m_nIndexSingle, 34);
-    EXPECT_EQ(q->m_border.m_nIndexMulti, 0);
-    EXPECT_EQ(q->m_border.m_nCustomSize, 4);
+    EXPECT_EQ(q->m_border.m_nIndexSingle, 99);
+    EXPECT_EQ(q->m_border.m_nIndexMulti, -4);
+    EXPECT_EQ(q->m_border.m_nCustomSize, 1000);
+    EXPECT_EQ(q->m_border.GetThickness(), 8); // the last single row
     const CLedAreaObj* a = q->m_areas.GetHead();
-    EXPECT_EQ(a->m_border.m_nIndexSingle, 34);
-    EXPECT_EQ(a->m_border.m_nCustomSize, 0);
+    EXPECT_EQ(a->m_border.m_nIndexSingle, 35);
+    EXPECT_EQ(a->m_border.m_nCustomSize, -1);
     EXPECT_EQ(a->GetBorderThickness(), 4);
+    EXPECT_EQ(SaveToBytes(doc, home, "again.kvp"), saved);
 }
 
 TEST(ProjectFile, CloseSavesToTheProjectFileAndLoadsBack)

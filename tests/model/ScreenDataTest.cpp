@@ -252,7 +252,7 @@ TEST(ScreenData, ProgramAndAreaCountsNeverWrap)
         CLedProgramObj* program = f.screen->m_programs.GetHead();
         program->m_strName = QStringLiteral("满节目");
         for (int i = 0; i < (c.areas ? c.count : 1); ++i)
-            f.Add(new CLedAreaObj(QStringLiteral("区域"), 16, 16), 0, 0, 16, 16, program);
+            CardText(f, QString(), program, 16, 16);
         f.screen->m_strName = QStringLiteral("满屏");
         Payload p;
         p.Encode(*f.screen);
