@@ -2,9 +2,9 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/LegacyText.h"
+#include "platform/ReadRegularFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QStringDecoder>
@@ -211,15 +211,12 @@ struct CIniFile::Impl
 CIniFile::CIniFile(const QString& path) : d(std::make_unique<Impl>())
 {
     d->path = path;
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path))
         return;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxIniSize) {
-        d->readable = false;
-        return;
-    }
-    const QByteArray bytes = file.read(kMaxIniSize + 1);
-    if (bytes.size() > kMaxIniSize) {
+    // Only a regular file is read, and the open never waits (a FIFO in its place cannot hang
+    // the program); anything else counts as unreadable and is never replaced.
+    QByteArray bytes;
+    if (!ReadRegularFile(path, bytes, nullptr, kMaxIniSize)) {
         d->readable = false;
         return;
     }

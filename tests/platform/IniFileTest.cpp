@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 void writeFile(const QString& path, const QByteArray& data)
@@ -100,6 +101,18 @@ TEST(IniFile, SaveNeverReplacesAFileItCouldNotRead)
     ini.SetString("S", "k", "new");
     EXPECT_FALSE(ini.Save());
     EXPECT_EQ(QFile(path).size(), 17 * 1024 * 1024);
+
+    // A FIFO where the file should be: refused at once (a plain open would wait for a writer)
+    // and never replaced.
+    const QString fifo = home.filePath("fifo.ini");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    CIniFile pipe(fifo);
+    EXPECT_FALSE(pipe.IsReadable());
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "d", fifo), QStringLiteral("d"));
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", fifo));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)); // not replaced by a file
 
     // A file that cannot be created: the save fails and reports it.
     writeFile(home.filePath("plain"), "x");
