@@ -133,10 +133,10 @@ TEST(AtomicFile, UncommittedOrUnopenableLeavesTheOldFile)
             CAtomicFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("bad");
-            if (e.end)
+            if (e.end) {
                 e.end(file);
-            if (e.end)
                 EXPECT_FALSE(file.isOpen());
+            }
         }
         EXPECT_EQ(readFile(path), QByteArray("good"));
         EXPECT_EQ(folderEntries(home.path()), QStringList{"SysConfig.ini"});
