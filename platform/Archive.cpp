@@ -1,12 +1,12 @@
 #include "platform/Archive.h"
 
+#include "platform/LegacyText.h"
 #include "platform/Object.h"
 #include "platform/OleDateTime.h"
 #include "platform/RuntimeClass.h"
 #include "platform/Time.h"
 
 #include <QIODevice>
-#include <QStringDecoder>
 #include <QtEndian>
 #include <cstring>
 #include <memory>
@@ -46,6 +46,8 @@ CArchive::CArchive(QIODevice* device, Mode mode) : m_device(device), m_mode(mode
 {
     // Index 0 is the null reference.
     if (mode == load) {
+        if (device && device->isOpen() && !device->isSequential())
+            m_deviceSize = device->size();
         m_loadClasses.push_back(nullptr);
         m_loadObjects.push_back(nullptr);
         m_loadState.push_back(slotClass);
@@ -77,10 +79,15 @@ qint64 CArchive::BytesLeft() const
         return 0;
     qint64 left = m_buffer.size() - m_readPos;
     if (m_device && m_device->isOpen()) {
-        if (m_device->isSequential())
+        if (m_device->isSequential()) {
             left += m_device->bytesAvailable();
-        else
-            left += qMax<qint64>(0, m_device->size() - m_device->pos());
+        } else {
+            // The size is asked for once: for a file it is a system call, and counts and
+            // strings check against it all the time.
+            if (m_deviceSize < 0)
+                m_deviceSize = m_device->size();
+            left += qMax<qint64>(0, m_deviceSize - m_device->pos());
+        }
     }
     return left;
 }
@@ -346,10 +353,7 @@ QString CArchive::ReadChars(uint32_t length, bool unicode)
         return s;
     }
     // 8-bit strings of old files are in the Simplified Chinese system code page.
-    QStringDecoder decoder("GB18030");
-    if (!decoder.isValid())
-        return QString::fromLatin1(raw);
-    return decoder.decode(raw);
+    return DecodeLegacyText(raw);
 }
 
 CArchive& CArchive::operator>>(QString& s)

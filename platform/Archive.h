@@ -68,7 +68,9 @@ public:
     bool IsLoading() const { return m_mode == load; }
     bool IsStoring() const { return m_mode == store; }
 
-    // Bytes not yet read (loading). Counts and lengths are checked against it.
+    // Bytes not yet read (loading). Counts and lengths are checked against it. The size of
+    // a random-access device is taken once, when the archive is made (or, for a device
+    // opened later, at the first read): the device must not grow or shrink while loading.
     qint64 BytesLeft() const;
 
     // Raw bytes.
@@ -159,6 +161,7 @@ private:
     Mode m_mode;
     QByteArray m_buffer; // pending output, or input read ahead
     qint64 m_readPos = 0;
+    mutable qint64 m_deviceSize = -1; // loading from a random-access device: its size, taken once
     // Loading: index -> class or object, numbered jointly from 1.
     std::vector<const CRuntimeClass*> m_loadClasses; // by index, null for object slots
     std::vector<CObject*> m_loadObjects;             // by index, null for class slots

@@ -50,28 +50,36 @@ void EnsureDataDefaults(const QString& shippedDir)
 
 QString SafeFileName(const QString& name)
 {
+    // One pass: replace what cannot stand in a file name and stop where the UTF-8 form would
+    // pass 255 bytes, the file-name limit, on a character boundary.
+    constexpr qsizetype kMaxBytes = 255;
     static const QString kReserved = QStringLiteral("/\\:*?\"<>|");
     QString out;
-    out.reserve(name.size());
-    for (QChar c : name) {
+    out.reserve(qMin<qsizetype>(name.size(), kMaxBytes));
+    qsizetype bytes = 0;
+    bool onlyDots = true;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
         const ushort u = c.unicode();
-        if (u < 0x20 || u == 0x7F || kReserved.contains(c))
-            out += QLatin1Char('_');
-        else
+        const bool pair = c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate();
+        // UTF-8 length; a lone surrogate is written as a replacement character (3 bytes).
+        const qsizetype size = pair ? 4 : u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+        if (bytes + size > kMaxBytes)
+            break;
+        bytes += size;
+        if (pair) {
             out += c;
+            out += name[++i];
+        } else if (u < 0x20 || u == 0x7F || kReserved.contains(c)) {
+            out += QLatin1Char('_');
+        } else {
+            out += c;
+        }
+        onlyDots = onlyDots && (c == QLatin1Char('.') || c == QLatin1Char(' '));
     }
     // Names made only of dots (".", "..") or of nothing would name a folder or no file at all.
-    bool onlyDots = true;
-    for (QChar c : out)
-        onlyDots = onlyDots && (c == QLatin1Char('.') || c == QLatin1Char(' '));
     if (onlyDots)
         return QStringLiteral("_");
-    // File names are limited to 255 bytes; cut on a character boundary.
-    while (out.toUtf8().size() > 255) {
-        out.chop(1);
-        if (!out.isEmpty() && out.back().isHighSurrogate())
-            out.chop(1);
-    }
     return out;
 }
 

@@ -1,11 +1,14 @@
 #include "platform/IniFile.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/LegacyText.h"
+#include "platform/ReadRegularFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <vector>
 
 namespace {
@@ -30,23 +33,76 @@ bool same(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QString decode(const QByteArray& bytes)
+// How a file was encoded; it is written back the same way.
+enum class Encoding
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    utf8,
+    utf8Bom,
+    utf16Bom, // little-endian with its byte-order mark
+    legacy    // the 8-bit code page of files written by the Windows program
+};
+
+const char kUtf8Bom[] = "\xEF\xBB\xBF";
+const char kUtf16Bom[] = "\xFF\xFE";
+
+QString decode(const QByteArray& bytes, Encoding& encoding)
+{
+    if (bytes.startsWith(kUtf8Bom)) {
+        encoding = Encoding::utf8Bom;
         return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder utf16(QStringDecoder::Utf16LE);
+    }
+    if (bytes.startsWith(kUtf16Bom)) {
+        encoding = Encoding::utf16Bom;
+        QStringDecoder utf16(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
         return utf16.decode(bytes.mid(2));
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
+    if (!utf8.hasError()) {
+        encoding = Encoding::utf8;
         return text;
-    // Files written by the Windows program are in the Simplified Chinese code page.
-    QStringDecoder gb("GB18030");
-    if (gb.isValid())
-        return gb.decode(bytes);
-    return QString::fromLatin1(bytes);
+    }
+    encoding = Encoding::legacy;
+    return DecodeLegacyText(bytes);
+}
+
+QByteArray encode(const QString& text, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::utf8Bom: return kUtf8Bom + text.toUtf8();
+    case Encoding::utf16Bom: {
+        QStringEncoder utf16(QStringEncoder::Utf16LE);
+        return kUtf16Bom + QByteArray(utf16.encode(text));
+    }
+    case Encoding::legacy: return EncodeLegacyText(text);
+    case Encoding::utf8: break;
+    }
+    return text.toUtf8();
+}
+
+// Names and values are written as they are, so nothing in them may change the lines of the
+// file: a line break would start a line of its own choosing (a section, say), '=' in a key
+// would move the split between key and value, ']' would end a section name early, and a key
+// that starts with '[' or ';' would read as a section or a comment.
+bool breaksLine(const QString& s)
+{
+    for (QChar c : s) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c.unicode() == 0)
+            return true;
+    }
+    return false;
+}
+
+bool isWritableSection(const QString& section)
+{
+    return !breaksLine(section) && !section.contains(QLatin1Char(']'));
+}
+
+bool isWritableKey(const QString& key)
+{
+    const QString t = key.trimmed();
+    return !t.isEmpty() && !breaksLine(key) && !key.contains(QLatin1Char('=')) &&
+           !t.startsWith(QLatin1Char('[')) && !t.startsWith(QLatin1Char(';'));
 }
 
 Line parse(const QString& raw, bool inSection)
@@ -120,6 +176,7 @@ struct CIniFile::Impl
     QString path;
     std::vector<Line> lines;
     QString eol = QStringLiteral("\n");
+    Encoding encoding = Encoding::utf8;
     bool readable = true;
 
     qsizetype findSection(const QString& section) const
@@ -154,19 +211,16 @@ struct CIniFile::Impl
 CIniFile::CIniFile(const QString& path) : d(std::make_unique<Impl>())
 {
     d->path = path;
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path))
         return;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxIniSize) {
+    // Only a regular file is read, and the open never waits (a FIFO in its place cannot hang
+    // the program); anything else counts as unreadable and is never replaced.
+    QByteArray bytes;
+    if (!ReadRegularFile(path, bytes, nullptr, kMaxIniSize)) {
         d->readable = false;
         return;
     }
-    const QByteArray bytes = file.read(kMaxIniSize + 1);
-    if (bytes.size() > kMaxIniSize) {
-        d->readable = false;
-        return;
-    }
-    QString text = decode(bytes);
+    QString text = decode(bytes, d->encoding);
     if (text.contains(QLatin1String("\r\n")))
         d->eol = QStringLiteral("\r\n");
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -229,8 +283,10 @@ QStringList CIniFile::Keys(const QString& section) const
     return out;
 }
 
-void CIniFile::SetString(const QString& section, const QString& key, const QString& value)
+bool CIniFile::SetString(const QString& section, const QString& key, const QString& value)
 {
+    if (!IsWritable(section, key, value))
+        return false;
     Line entry;
     entry.kind = Line::entry;
     entry.value = value;
@@ -240,7 +296,7 @@ void CIniFile::SetString(const QString& section, const QString& key, const QStri
         entry.name = l.name; // keep the key as the file spells it
         entry.raw = l.name + QLatin1Char('=') + value;
         l = std::move(entry);
-        return;
+        return true;
     }
     entry.name = key;
     entry.raw = key + QLatin1Char('=') + value;
@@ -252,7 +308,7 @@ void CIniFile::SetString(const QString& section, const QString& key, const QStri
         head.raw = QLatin1Char('[') + section + QLatin1Char(']');
         d->lines.push_back(std::move(head));
         d->lines.push_back(std::move(entry));
-        return;
+        return true;
     }
     // After the section's last entry, before the blank lines and comments that end it.
     size_t at = d->sectionEnd(s);
@@ -260,11 +316,17 @@ void CIniFile::SetString(const QString& section, const QString& key, const QStri
            d->lines[at - 1].raw.trimmed().isEmpty())
         --at;
     d->lines.insert(d->lines.begin() + qsizetype(at), std::move(entry));
+    return true;
 }
 
-void CIniFile::SetInt(const QString& section, const QString& key, int value)
+bool CIniFile::SetInt(const QString& section, const QString& key, int value)
 {
-    SetString(section, key, QString::number(value));
+    return SetString(section, key, QString::number(value));
+}
+
+bool CIniFile::IsWritable(const QString& section, const QString& key, const QString& value)
+{
+    return isWritableSection(section) && isWritableKey(key) && !breaksLine(value);
 }
 
 void CIniFile::RemoveKey(const QString& section, const QString& key)
@@ -297,10 +359,10 @@ bool CIniFile::Save()
     }
     const QString dir = QFileInfo(d->path).absolutePath();
     QDir().mkpath(dir);
-    QSaveFile file(d->path);
+    CAtomicFile file(d->path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = encode(text, d->encoding);
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
@@ -340,7 +402,7 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
         ini.RemoveSection(section);
     else if (value.isNull())
         ini.RemoveKey(section, key);
-    else
-        ini.SetString(section, key, value);
+    else if (!ini.SetString(section, key, value))
+        return false;
     return ini.Save();
 }

@@ -1,6 +1,7 @@
 #include "platform/StringTable.h"
 
-#include <QFile>
+#include "platform/ReadRegularFile.h"
+
 #include <QHash>
 #include <QReadWriteLock>
 #include <QXmlStreamReader>
@@ -77,11 +78,8 @@ QString LoadStr(int id)
 
 bool StringTable::LoadLanguageFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxLanguageFileSize)
-        return false;
-    const QByteArray data = file.read(kMaxLanguageFileSize + 1);
-    if (data.size() > kMaxLanguageFileSize)
+    QByteArray data;
+    if (!ReadRegularFile(path, data, nullptr, kMaxLanguageFileSize))
         return false;
     QHash<int, QString> texts;
     if (!parseLanguageFile(data, texts))

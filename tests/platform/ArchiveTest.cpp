@@ -395,3 +395,77 @@ TEST(Archive, WriteFaultIsReported)
     ar << int32_t(1);
     EXPECT_THROW(ar.Flush(), CArchiveException);
 }
+
+// 8-bit strings of old files are in the legacy code page. A multi-byte sequence that the
+// string leaves unfinished keeps a replacement character instead of vanishing.
+TEST(Archive, EightBitStringsKeepEveryByte)
+{
+    const struct
+    {
+        const char* bytes; // the length form without the Unicode mark, then the characters
+        const char16_t* text;
+    } table[] = {
+        {"01 41", u"A"},
+        {"02 d6d0", u"\u4e2d"},
+        {"04 d6d0 cec4", u"\u4e2d\u6587"},
+        {"02 41 d6", u"A\ufffd"}, // a lone lead byte at the end
+        {"01 d6", u"\ufffd"},
+        {"05 d6d0 8130 81", u"\u4e2d\ufffd0\ufffd"}, // four-byte sequences cut short
+        {"00", u""},
+        {"ff 0300 41 42 d6", u"AB\ufffd"}, // the 16-bit length form
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.bytes);
+        load(hex(row.bytes) + hex("2a000000"), [&](CArchive& ar) {
+            QString s;
+            int32_t after = 0;
+            ar >> s >> after;
+            EXPECT_EQ(s, QString::fromUtf16(row.text));
+            EXPECT_EQ(after, 42); // the string took exactly its own bytes
+        });
+    }
+}
+
+namespace {
+// A memory device that counts how often its size is asked for (for a file, a system call).
+class SizeCountingBuffer : public QBuffer
+{
+public:
+    using QBuffer::QBuffer;
+    qint64 size() const override
+    {
+        ++calls;
+        return QBuffer::size();
+    }
+    mutable int calls = 0;
+};
+} // namespace
+
+TEST(Archive, DeviceSizeIsTakenOnce)
+{
+    QByteArray bytes = store([](CArchive& ar) {
+        for (int i = 0; i < 2000; ++i) {
+            ar << QStringLiteral("area %1").arg(i);
+            ar.WriteCount(uint32_t(i % 7));
+        }
+    });
+    // Made over an open device, and over one that is opened only after the archive is made.
+    for (bool openFirst : {true, false}) {
+        SCOPED_TRACE(openFirst ? "opened first" : "opened later");
+        SizeCountingBuffer buf(&bytes);
+        std::unique_ptr<CArchive> ar;
+        if (openFirst)
+            buf.open(QIODevice::ReadOnly);
+        ar = std::make_unique<CArchive>(&buf, CArchive::load);
+        if (!openFirst)
+            buf.open(QIODevice::ReadOnly);
+        for (int i = 0; i < 2000; ++i) {
+            QString s;
+            *ar >> s;
+            ASSERT_EQ(s, QStringLiteral("area %1").arg(i));
+            ASSERT_EQ(ar->ReadCount(0), uint32_t(i % 7));
+        }
+        EXPECT_EQ(ar->BytesLeft(), 0);
+        EXPECT_LE(buf.calls, 1);
+    }
+}

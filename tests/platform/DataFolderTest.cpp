@@ -34,6 +34,35 @@ TEST(DataFolder, SafeFileName)
     EXPECT_EQ(longName.size(), 85);
 }
 
+// Long names are cut to 255 bytes of UTF-8 on a character boundary. The inputs are long
+// enough (a million characters) that work growing faster than the length shows as a hang.
+TEST(DataFolder, SafeFileNameCutsLongNamesOnCharacterBoundaries)
+{
+    const QString smile = QString::fromUtf16(u"\U0001F600"); // 4 bytes of UTF-8, two UTF-16 units
+    const struct
+    {
+        const char* name;
+        QString in;
+        QString out;
+    } table[] = {
+        {"ASCII", QString(1000000, QLatin1Char('a')), QString(255, QLatin1Char('a'))},
+        {"reserved characters", QString(1000000, QLatin1Char('/')), QString(255, QLatin1Char('_'))},
+        {"two-byte characters", QString(1000000, QChar(0x00E9)), QString(127, QChar(0x00E9))},
+        {"three-byte characters", QString(1000000, QChar(0x4E2D)), QString(85, QChar(0x4E2D))},
+        {"pairs: the cut never splits one", smile.repeated(500000), smile.repeated(63)},
+        {"a pair that would pass the limit is left out", QString(253, QLatin1Char('a')) + smile,
+         QString(253, QLatin1Char('a'))},
+        {"only dots, however many", QString(1000000, QLatin1Char('.')), QStringLiteral("_")},
+        {"exactly 255 bytes", QString(255, QLatin1Char('b')), QString(255, QLatin1Char('b'))},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        const QString out = SafeFileName(row.in);
+        EXPECT_EQ(out, row.out);
+        EXPECT_LE(out.toUtf8().size(), 255);
+    }
+}
+
 TEST(DataFolder, HomeFromEnvironmentAndDefaultsCopied)
 {
     TempHome home;

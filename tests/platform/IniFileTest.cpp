@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 void writeFile(const QString& path, const QByteArray& data)
@@ -101,10 +102,125 @@ TEST(IniFile, SaveNeverReplacesAFileItCouldNotRead)
     EXPECT_FALSE(ini.Save());
     EXPECT_EQ(QFile(path).size(), 17 * 1024 * 1024);
 
+    // A FIFO where the file should be: refused at once (a plain open would wait for a writer)
+    // and never replaced.
+    const QString fifo = home.filePath("fifo.ini");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    CIniFile pipe(fifo);
+    EXPECT_FALSE(pipe.IsReadable());
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "d", fifo), QStringLiteral("d"));
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", fifo));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)); // not replaced by a file
+
     // A file that cannot be created: the save fails and reports it.
     writeFile(home.filePath("plain"), "x");
     CIniFile blocked(home.filePath("plain/sub.ini"));
     blocked.SetString("S", "k", "v");
     EXPECT_FALSE(blocked.Save());
     EXPECT_EQ(readFile(home.filePath("plain")), QByteArray("x"));
+}
+
+// Nothing written through the layer can change the file's lines: what would start a line,
+// end a section name or move the split between key and value is refused, and the file
+// keeps its old contents.
+TEST(IniFile, NamesAndValuesThatWouldChangeTheLinesAreRefused)
+{
+    TempHome home;
+    const QString path = home.filePath("SysConfig.ini");
+    const QByteArray original("[Screen_def]\nUsb_Screen=1\n[Admin]\nCode=secret\n");
+    const struct
+    {
+        const char* section;
+        const char* key;
+        const char* value;
+    } refused[] = {
+        {"Screen_def", "Name", "x\n[Admin]\nCode=0"}, // a value injecting a section
+        {"Screen_def", "Name", "x\r[Admin]"},
+        {"Screen_def", "Name", "x\r\nCode=0"},
+        {"Screen_def", "Code=0\nName", "x"},
+        {"Screen_def", "Usb_Screen=2;", "x"}, // '=' in a key
+        {"Screen_def", "[Admin]", "x"},       // a key that reads as a section
+        {"Screen_def", " ;Usb_Screen", "x"},  // a key that reads as a comment
+        {"Screen_def", "", "x"},
+        {"Screen_def", "  ", "x"},
+        {"Admin]\n[Other", "Code", "x"},
+        {"Admin] x", "Code", "0"}, // ']' in a section name
+        {"Screen\ndef", "Code", "0"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(std::string(r.section) + " / " + r.key + " / " + r.value);
+        writeFile(path, original);
+        CIniFile ini(path);
+        EXPECT_FALSE(CIniFile::IsWritable(r.section, r.key, r.value));
+        EXPECT_FALSE(ini.SetString(r.section, r.key, r.value));
+        ASSERT_TRUE(ini.Save());
+        EXPECT_EQ(readFile(path), original);
+        EXPECT_FALSE(WritePrivateProfileString(r.section, r.key, r.value, path));
+        EXPECT_EQ(readFile(path), original);
+        EXPECT_EQ(GetPrivateProfileString("Admin", "Code", "", path), QStringLiteral("secret"));
+    }
+    QString nul = QStringLiteral("a");
+    nul += QChar(0);
+    EXPECT_FALSE(CIniFile::IsWritable("S", "k", nul));
+
+    // What private-profile files hold is written and read back as it stands: brackets and
+    // '=' in values, backslashes (no escapes), '[' inside a section name, ';' inside a key.
+    const struct
+    {
+        const char* section;
+        const char* key;
+        const char* value;
+    } kept[] = {
+        {"Screen_def", "Path", "C:\\new\\table.txt"},
+        {"Screen_def", "Rule", "[1]=2; x"},
+        {"A[1", "k;x", "v"},
+        {"Screen_def", "Empty", ""},
+    };
+    writeFile(path, original);
+    for (const auto& r : kept) {
+        SCOPED_TRACE(std::string(r.section) + " / " + r.key);
+        EXPECT_TRUE(WritePrivateProfileString(r.section, r.key, r.value, path));
+        EXPECT_EQ(GetPrivateProfileString(r.section, r.key, "default", path), QString::fromUtf8(r.value));
+    }
+    EXPECT_EQ(GetPrivateProfileString("Admin", "Code", "", path), QStringLiteral("secret"));
+}
+
+// A file is written back in the encoding it was read in; only new files are UTF-8.
+TEST(IniFile, RewriteKeepsTheFileEncoding)
+{
+    TempHome home;
+    const QString path = home.filePath("VOICE.ini");
+    const QByteArray zhongGb = QByteArray::fromHex("d6d0"); // 中 in GB18030
+    const QByteArray wenGb = QByteArray::fromHex("cec4");   // 文 in GB18030
+    const struct
+    {
+        const char* name;
+        QByteArray before;
+        QByteArray after; // once Text2=中 is set
+    } table[] = {
+        {"legacy code page", "[Voice]\r\nText=" + zhongGb + wenGb + "\r\n",
+         "[Voice]\r\nText=" + zhongGb + wenGb + "\r\nText2=" + zhongGb + "\r\n"},
+        {"legacy, the last byte a lone lead byte", "[Voice]\nText=" + zhongGb + "\xd6",
+         // the byte cannot be kept; it reads and writes as a replacement character
+         "[Voice]\nText=" + zhongGb + QByteArray::fromHex("8431a437") + "\nText2=" + zhongGb + "\n"},
+        {"UTF-8", "[Voice]\nText=\xe4\xb8\xad\n", "[Voice]\nText=\xe4\xb8\xad\nText2=\xe4\xb8\xad\n"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[Voice]\nA=1\n",
+         "\xEF\xBB\xBF[Voice]\nA=1\nText2=\xe4\xb8\xad\n"},
+        {"UTF-16LE with its mark", QByteArray::fromHex("fffe5b0056005d000a00"), // [V]\n
+         QByteArray::fromHex("fffe5b0056005d000a00540065007800740032003d002d4e0a00")},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        writeFile(path, row.before);
+        CIniFile ini(path);
+        ASSERT_TRUE(ini.SetString(ini.Sections().value(0), "Text2", QStringLiteral("中")));
+        ASSERT_TRUE(ini.Save());
+        EXPECT_EQ(readFile(path).toHex(' '), row.after.toHex(' '));
+        EXPECT_EQ(CIniFile(path).GetString(ini.Sections().value(0), "Text2"), QStringLiteral("中"));
+    }
+    QFile::remove(path);
+    EXPECT_TRUE(WritePrivateProfileString("Voice", "Text", QStringLiteral("中"), path));
+    EXPECT_EQ(readFile(path), QByteArray("[Voice]\nText=\xe4\xb8\xad\n"));
 }

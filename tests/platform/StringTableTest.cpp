@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 struct Entry
@@ -68,6 +69,10 @@ TEST(StringTable, LanguageFileOverridesAndIsChecked)
         EXPECT_EQ(LoadStr(4057), QStringLiteral("Program & more")); // the loaded language stays
     }
     EXPECT_FALSE(StringTable::LoadLanguageFile(home.filePath("absent.xml")));
+    // A FIFO in a language file's place is refused at once instead of waiting for a writer.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(home.filePath("fifo.xml")).constData(), 0600), 0);
+    EXPECT_FALSE(StringTable::LoadLanguageFile(home.filePath("fifo.xml")));
+    EXPECT_EQ(LoadStr(4057), QStringLiteral("Program & more"));
     StringTable::ResetToBuiltin();
     EXPECT_EQ(LoadStr(4057), QStringLiteral("节目"));
     EXPECT_EQ(LoadStr(99999), QString());
