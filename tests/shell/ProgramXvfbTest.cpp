@@ -36,8 +36,10 @@ TEST(ProgramUnderXvfb, OpensAddsSavesAndRefusesASecondCopy)
     ASSERT_TRUE(x.waitForStarted(10000));
     QByteArray display;
     QDeadlineTimer xready(20000);
-    while (!display.contains('\n') && !xready.hasExpired() && x.waitForReadyRead(1000))
+    while (!display.contains('\n') && !xready.hasExpired() && x.state() == QProcess::Running) {
+        x.waitForReadyRead(500); // slow starts under load: keep waiting until the deadline
         display += x.readAllStandardOutput();
+    }
     ASSERT_TRUE(display.contains('\n')) << "Xvfb gave no display";
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", ":" + QString::fromLatin1(display.trimmed()));
