@@ -11,6 +11,7 @@ PACKAGES=(
   clang clang-format
   fonts-wqy-zenhei fonts-dejavu-core fontconfig
   util-linux iproute2 python3
+  xvfb xauth x11-apps imagemagick
 )
 
 missing=()

@@ -1,11 +1,19 @@
 // Starts the program.
+#include "shell/KorvelantisApp.h"
+
 #include <QApplication>
-#include <QTextStream>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvelantis"));
-    QTextStream(stderr) << "Korvelantis: the main window is not built yet.\n";
-    return 0;
+    QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT));
+    QApplication::setDesktopFileName(QStringLiteral("korvelantis"));
+    QApplication::setQuitOnLastWindowClosed(false); // the window may hide in the tray
+
+    CKorvelantisApp korvelantis;
+    int exitCode = 0;
+    if (!korvelantis.InitInstance(QApplication::arguments(), &exitCode))
+        return exitCode;
+    return app.exec();
 }

@@ -1,0 +1,222 @@
+#include "editors/PropertyGridWidget.h"
+
+#include "editors/PropertyGridDelegate.h"
+#include "model/PropertyGrid.h"
+#include "model/PropertyGridItem.h"
+#include "platform/ColorRef.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+
+CPropertyGridWidget::CPropertyGridWidget(QWidget* parent) : QTreeWidget(parent), m_grid(new CPropertyGrid)
+{
+    setObjectName(QStringLiteral("propertyGrid"));
+    setColumnCount(2);
+    setHeaderHidden(true);
+    setAlternatingRowColors(true);
+    setRootIsDecorated(true);
+    setUniformRowHeights(false);
+    setItemDelegate(new CPropertyGridDelegate(this));
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    header()->setStretchLastSection(true);
+
+    // Changes reported by the model (an object's handler changing other items, or the
+    // whole content) are applied after the current event, never in the middle of an edit.
+    m_grid->SetObserver([this](CPropertyGridItem* item) { OnItemChanged(item); });
+
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* row, QTreeWidgetItem*) {
+        if (m_building)
+            return;
+        CPropertyGridItem* item = ItemOf(row);
+        m_grid->SetSelectedItem(item);
+        emit propertySelectionChanged(item);
+    });
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row, int column) {
+        if (column == 1 && ItemOf(row) && ItemOf(row)->GetKind() != CPropertyGridItem::kindCategory)
+            editItem(row, 1);
+    });
+}
+
+CPropertyGridWidget::~CPropertyGridWidget()
+{
+    m_grid->SetObserver(nullptr);
+    clear();
+    delete m_grid;
+}
+
+CPropertyGridItem* CPropertyGridWidget::ItemOf(const QTreeWidgetItem* row)
+{
+    return row ? reinterpret_cast<CPropertyGridItem*>(row->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
+}
+
+QTreeWidgetItem* CPropertyGridWidget::RowOf(const CPropertyGridItem* item) const
+{
+    for (QTreeWidgetItemIterator it(const_cast<CPropertyGridWidget*>(this)); *it; ++it) {
+        if (ItemOf(*it) == item)
+            return *it;
+    }
+    return nullptr;
+}
+
+void CPropertyGridWidget::OnItemChanged(CPropertyGridItem* item)
+{
+    if (m_building)
+        return;
+    if (item) {
+        if (QTreeWidgetItem* row = RowOf(item)) {
+            // Hiding or showing a row changes the structure: rebuild.
+            if (item->IsHidden() == row->isHidden()) {
+                RefreshRow(row);
+                return;
+            }
+        }
+    }
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_rebuildPending)
+            Rebuild();
+    });
+}
+
+void CPropertyGridWidget::RefreshRow(QTreeWidgetItem* row)
+{
+    CPropertyGridItem* item = ItemOf(row);
+    if (!item)
+        return;
+    row->setText(0, item->GetCaption());
+    row->setToolTip(0, item->GetDescription());
+    if (item->GetKind() == CPropertyGridItem::kindCategory) {
+        QFont f = row->font(0);
+        f.setBold(true);
+        row->setFont(0, f);
+        row->setFirstColumnSpanned(true);
+        return;
+    }
+    QString value =
+        item->GetKind() == CPropertyGridItem::kindButton ? item->GetButtonText() : item->GetValue();
+    if (item->GetKind() == CPropertyGridItem::kindButton && value.isEmpty())
+        value = item->GetValue();
+    if (item->IsMultiLine())
+        value.replace(QLatin1Char('\n'), QStringLiteral(" ⏎ "));
+    row->setText(1, value);
+    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable |
+                  (item->IsReadOnly() ? Qt::NoItemFlags : Qt::ItemIsEditable));
+    row->setForeground(1, item->IsReadOnly() ? palette().brush(QPalette::Disabled, QPalette::Text)
+                                             : palette().brush(QPalette::Text));
+    if (item->GetCaptionColor() != CPropertyGridItem::kNoColor)
+        row->setForeground(0, ColorRefToQColor(item->GetCaptionColor()));
+    if (item->GetValueColor() != CPropertyGridItem::kNoColor)
+        row->setForeground(1, ColorRefToQColor(item->GetValueColor()));
+    if (item->GetValueBackColor() != CPropertyGridItem::kNoColor)
+        row->setBackground(1, ColorRefToQColor(item->GetValueBackColor()));
+    if (item->GetKind() == CPropertyGridItem::kindColor) {
+        QPixmap swatch(12, 12);
+        swatch.fill(ColorRefToQColor(item->GetColorValue()));
+        row->setIcon(1, QIcon(swatch));
+    }
+}
+
+void CPropertyGridWidget::AttachButtons(QTreeWidgetItem* row, CPropertyGridItem* item)
+{
+    if (item->GetInplaceButtons().empty())
+        return;
+    auto* box = new QWidget(this);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    layout->addStretch(1);
+    for (const auto& b : item->GetInplaceButtons()) {
+        auto* button = new QToolButton(box);
+        button->setText(b.caption.isEmpty() ? QStringLiteral("...") : b.caption);
+        button->setObjectName(QStringLiteral("inplace%1").arg(b.id));
+        const int id = b.id;
+        std::weak_ptr<CPropertyGridItem> weak = item->GetWeak();
+        connect(button, &QToolButton::clicked, this, [this, weak, id] {
+            if (auto locked = weak.lock())
+                PressInplaceButton(locked.get(), id);
+        });
+        layout->addWidget(button);
+    }
+    box->setAutoFillBackground(false);
+    setItemWidget(row, 1, box);
+}
+
+void CPropertyGridWidget::AddRows(QTreeWidgetItem* parent, CPropertyGridItem* item)
+{
+    if (item->IsHidden())
+        return;
+    auto* row = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+    row->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(item)));
+    RefreshRow(row);
+    std::vector<CPropertyGridItem*> children;
+    for (int i = 0; i < item->GetChildCount(); ++i)
+        children.push_back(item->GetChild(i));
+    if (!m_categorized && item->GetKind() == CPropertyGridItem::kindCategory)
+        std::stable_sort(children.begin(), children.end(), [](auto* a, auto* b) {
+            return a->GetCaption().localeAwareCompare(b->GetCaption()) < 0;
+        });
+    for (CPropertyGridItem* child : children)
+        AddRows(row, child);
+    AttachButtons(row, item);
+    row->setExpanded(item->GetKind() == CPropertyGridItem::kindCategory || item->IsExpanded());
+}
+
+void CPropertyGridWidget::Rebuild()
+{
+    m_rebuildPending = false;
+    m_building = true;
+    CPropertyGridItem* selected = m_grid->GetSelectedItem();
+    clear();
+    if (m_categorized) {
+        for (int i = 0; i < m_grid->GetCategoryCount(); ++i)
+            AddRows(nullptr, m_grid->GetCategory(i));
+    } else {
+        // By name: every value item of every category in one sorted list.
+        std::vector<CPropertyGridItem*> all;
+        for (int i = 0; i < m_grid->GetCategoryCount(); ++i) {
+            CPropertyGridItem* cat = m_grid->GetCategory(i);
+            for (int j = 0; j < cat->GetChildCount(); ++j)
+                all.push_back(cat->GetChild(j));
+        }
+        std::stable_sort(all.begin(), all.end(), [](auto* a, auto* b) {
+            return a->GetCaption().localeAwareCompare(b->GetCaption()) < 0;
+        });
+        for (CPropertyGridItem* item : all)
+            AddRows(nullptr, item);
+    }
+    if (selected) {
+        if (QTreeWidgetItem* row = RowOf(selected))
+            setCurrentItem(row);
+    }
+    m_building = false;
+    resizeColumnToContents(0);
+    setColumnWidth(0, std::max(columnWidth(0) + 10, int(width() * 0.36)));
+}
+
+bool CPropertyGridWidget::CommitValue(CPropertyGridItem* item, const QString& text)
+{
+    if (!item || !item->SetValue(text))
+        return false;
+    if (QTreeWidgetItem* row = RowOf(item))
+        RefreshRow(row);
+    emit propertyValueChanged(item);
+    return true;
+}
+
+void CPropertyGridWidget::PressInplaceButton(CPropertyGridItem* item, int buttonId)
+{
+    emit propertyInplaceButton(item, buttonId);
+}
+
+void CPropertyGridWidget::SetCategorized(bool categorized)
+{
+    m_categorized = categorized;
+    Rebuild();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QTreeWidget>
+
+class CPropertyGrid;
+class CPropertyGridItem;
+
+// The property grid on screen: a two-column tree (name, value) over a widget-free
+// CPropertyGrid. Categories are bold top rows; hidden items are left out; read-only
+// items show their value greyed and open no editor. Each kind gets its own editor
+// (text, multi-line text, number, choice, check, colour, font, date-time) and items
+// may carry in-place buttons. Edits write the bound member through the item and are
+// reported by signal.
+class CPropertyGridWidget : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit CPropertyGridWidget(QWidget* parent = nullptr);
+    ~CPropertyGridWidget() override;
+
+    CPropertyGrid* Grid() const { return m_grid; }
+    // Rebuilds the rows from the grid's content.
+    void Rebuild();
+    // The row of an item, or null.
+    QTreeWidgetItem* RowOf(const CPropertyGridItem* item) const;
+    static CPropertyGridItem* ItemOf(const QTreeWidgetItem* row);
+    // Applies a value as the editor would (tests and the delegate): true when accepted.
+    bool CommitValue(CPropertyGridItem* item, const QString& text);
+    // Presses an in-place button of an item.
+    void PressInplaceButton(CPropertyGridItem* item, int buttonId);
+    // Groups rows by category (default) or lists them by name.
+    void SetCategorized(bool categorized);
+    bool IsCategorized() const { return m_categorized; }
+
+signals:
+    void propertySelectionChanged(CPropertyGridItem* item);
+    void propertyValueChanged(CPropertyGridItem* item);
+    void propertyInplaceButton(CPropertyGridItem* item, int buttonId);
+
+private:
+    void AddRows(QTreeWidgetItem* parent, CPropertyGridItem* item);
+    void RefreshRow(QTreeWidgetItem* row);
+    void OnItemChanged(CPropertyGridItem* item);
+    void AttachButtons(QTreeWidgetItem* row, CPropertyGridItem* item);
+
+    CPropertyGrid* m_grid;
+    bool m_categorized = true;
+    bool m_rebuildPending = false;
+    bool m_building = false;
+};

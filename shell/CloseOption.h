@@ -1,0 +1,15 @@
+#pragma once
+
+// What closing the main window does.
+enum class CloseAction
+{
+    Ask,      // run the close-option dialog first, then decide again with its answer
+    Exit,     // end the program (the project is saved)
+    Hide,     // hide in the system tray
+    Minimise, // no system tray: minimise instead of hiding
+};
+
+// `exitItem`: an explicit Exit item (menu or tray), which always ends the program; otherwise
+// the window's close box, which follows the close option ("CLoseOption": StartUp 0 asks,
+// CloseMode non-zero exits, 0 hides).
+CloseAction DecideClose(bool exitItem, int startUp, int closeMode, bool trayAvailable);

@@ -1,0 +1,163 @@
+#include "shell/KorvelantisApp.h"
+
+#include "model/KorvelantisDoc.h"
+#include "model/ModelClasses.h"
+#include "model/ModelGlobals.h"
+#include "platform/DataFolder.h"
+#include "platform/IniFile.h"
+#include "platform/LogFont.h"
+#include "platform/Notifier.h"
+#include "platform/StringTable.h"
+#include "shell/GuiNotifier.h"
+#include "shell/MainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+// Shown when another copy runs.
+const QString kAlreadyRunning = QStringLiteral("已经有一个Korvelantis 2013示例正在运行！");
+
+} // namespace
+
+CKorvelantisApp::CKorvelantisApp() = default;
+
+CKorvelantisApp::~CKorvelantisApp()
+{
+    SetNotifier(nullptr);
+    m_pMainFrame.reset();
+    m_pDoc.reset();
+}
+
+CKorvelantisApp::Options CKorvelantisApp::ParseCommandLine(const QStringList& arguments)
+{
+    Options o;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Korvelantis: programs for LED sign screens"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption noSplash(
+        QStringList{QStringLiteral("nosplash"), QStringLiteral("embedding"), QStringLiteral("automation")},
+        QStringLiteral("Start without the splash window."));
+    parser.addOption(noSplash);
+    parser.addPositionalArgument(QStringLiteral("project"),
+                                 QStringLiteral("The project file (.kvp) to open."));
+    if (!parser.parse(arguments)) {
+        o.error = true;
+        o.message = parser.errorText();
+        return o;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        o.error = true;
+        o.message = parser.helpText();
+        return o;
+    }
+    o.noSplash = parser.isSet(noSplash);
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1) {
+        o.error = true;
+        o.message = QStringLiteral("only one project file can be opened");
+    } else if (positional.size() == 1) {
+        o.projectFile = QFileInfo(positional.first()).absoluteFilePath();
+    }
+    return o;
+}
+
+QString CKorvelantisApp::LockFilePath()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // The data folder is per user too; tests give each run its own (KORVELANTIS_HOME).
+    if (dir.isEmpty() || !qEnvironmentVariableIsEmpty("KORVELANTIS_HOME"))
+        dir = DataFolder();
+    return QDir(dir).filePath(QStringLiteral("korvelantis.lock"));
+}
+
+void CKorvelantisApp::LoadDefaultFonts()
+{
+    LogFontRecord font = DefaultTextFont();
+    const QString face = GetPrivateProfileString(QStringLiteral("Def_Font"), QStringLiteral("Name"),
+                                                 DefaultFaceName(), DataPath(QStringLiteral("SysConfig.ini")))
+                             .left(19);
+    font.lf.lfHeight = -16;
+    font.lf.lfQuality = 0;
+    font.lf.SetFaceName(face);
+    SetDefaultTextFont(font);
+}
+
+bool CKorvelantisApp::InitInstance(const QStringList& arguments, int* exitCode)
+{
+    *exitCode = 0;
+    const Options options = ParseCommandLine(arguments);
+    if (options.error) {
+        QTextStream(stderr) << options.message << '\n';
+        *exitCode = options.message.startsWith(QStringLiteral("Usage")) ? 0 : 2;
+        return false;
+    }
+
+    m_lock = std::make_unique<QLockFile>(LockFilePath());
+    m_lock->setStaleLockTime(0); // a lock left by a crashed copy is taken over (its process is gone)
+    if (!m_lock->tryLock(0)) {
+        QTextStream(stderr) << kAlreadyRunning << '\n';
+        if (qEnvironmentVariableIsEmpty("KORVELANTIS_TEST_ACTIONS"))
+            QMessageBox::warning(nullptr, QStringLiteral("Korvelantis 2013"), kAlreadyRunning);
+        *exitCode = 1;
+        return false;
+    }
+
+    RegisterModelClasses();
+    LoadDefaultFonts();
+    const int language = GetPrivateProfileInt(QStringLiteral("Settings"), QStringLiteral("Current Language"),
+                                              2052, DataPath(QStringLiteral("Profile.ini")));
+    Q_UNUSED(language); // language files come with the language switch
+
+    m_notifier = std::make_unique<CGuiNotifier>();
+    SetNotifier(m_notifier.get());
+    m_pDoc = std::make_unique<CKorvelantisDoc>();
+    m_pMainFrame = std::make_unique<CMainFrame>(m_pDoc.get(), m_notifier.get());
+
+    // A project named on the command line is opened (and later saved) as itself; the
+    // default project file only when none is named.
+    const QString path = options.projectFile.isEmpty() ? ProjectFilePath() : options.projectFile;
+    if (QFileInfo::exists(path)) {
+        m_pMainFrame->OpenProject(path);
+    } else {
+        m_pDoc->OnNewDocument();
+        m_pDoc->SetPathName(path);
+    }
+    m_pMainFrame->resize(1024, 700);
+    m_pMainFrame->showMaximized();
+    RunTestActions();
+    return true;
+}
+
+// Test-only: KORVELANTIS_TEST_ACTIONS lists main-window actions by object name (comma
+// separated) that are triggered in order once the window is up, as the menus would.
+void CKorvelantisApp::RunTestActions()
+{
+    const QString list = qEnvironmentVariable("KORVELANTIS_TEST_ACTIONS");
+    if (list.isEmpty())
+        return;
+    const QStringList names = list.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    int delay = 300;
+    for (const QString& name : names) {
+        QTimer::singleShot(delay, m_pMainFrame.get(), [this, name] {
+            if (QAction* a = m_pMainFrame->Action(name.trimmed()))
+                a->trigger();
+            else if (name.trimmed().startsWith(QStringLiteral("wait")))
+                ; // a pause step
+            else
+                QTextStream(stderr) << "no action " << name << '\n';
+        });
+        delay += name.trimmed().startsWith(QStringLiteral("wait")) ? name.trimmed().mid(4).toInt() : 200;
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class CGuiNotifier;
+class CKorvelantisDoc;
+class CMainFrame;
+class QLockFile;
+
+// The application: admits one running copy, sets up the data folder and the profile,
+// opens the project, shows the main window and runs until it closes.
+class CKorvelantisApp
+{
+public:
+    CKorvelantisApp();
+    ~CKorvelantisApp();
+
+    // What the command line asked for.
+    struct Options
+    {
+        QString projectFile; // empty: the default project file
+        bool noSplash = false;
+        bool error = false;
+        QString message; // help, version or the error
+    };
+    static Options ParseCommandLine(const QStringList& arguments);
+    // The single-instance lock file (in the runtime folder, else the data folder).
+    static QString LockFilePath();
+
+    // Start-up; false to end at once (`exitCode` says how).
+    bool InitInstance(const QStringList& arguments, int* exitCode);
+    CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
+    CKorvelantisDoc* Document() const { return m_pDoc.get(); }
+
+private:
+    void LoadDefaultFonts();
+    void RunTestActions();
+
+    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<CGuiNotifier> m_notifier;
+    std::unique_ptr<CKorvelantisDoc> m_pDoc;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+};

@@ -1,0 +1,163 @@
+#include "shell/LedPropertyGrid.h"
+
+#include "editors/PropertyGridWidget.h"
+#include "model/KorvelantisDoc.h"
+#include "model/LedAreaObj.h"
+#include "model/ModelGlobals.h"
+#include "model/ObjHolder.h"
+#include "model/PropertyGrid.h"
+#include "model/PropertyGridItem.h"
+#include "shell/FileBarRules.h"
+#include "shell/ShellIcons.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+bool CLedPropertyGrid::s_bPreviewing = false;
+
+namespace {
+
+enum
+{
+    CMD_TABLE_EDIT = 32852,
+    CMD_ADD_PICTURE = 32853,
+    CMD_TEXT_EDIT = 32854,
+    CMD_DELETE_FILE = 32855,
+    CMD_MOVE_DOWN = 32856,
+    CMD_MOVE_UP = 32857,
+};
+
+} // namespace
+
+CLedPropertyGrid::CLedPropertyGrid(QWidget* parent)
+    : QWidget(parent), m_wndGrid(new CPropertyGridWidget(this)), m_wndFileBar(new QToolBar(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_wndFileBar);
+    layout->addWidget(m_wndGrid, 1);
+    m_wndFileBar->setObjectName(QStringLiteral("fileBar"));
+    m_wndFileBar->setIconSize(QSize(24, 24));
+    struct Cmd
+    {
+        int id;
+        const char* text;
+        const char* theme;
+        const char* letter;
+    };
+    const Cmd cmds[] = {
+        {CMD_ADD_PICTURE, "添加图片", "list-add", "+"},
+        {CMD_TEXT_EDIT, "文本编辑", "accessories-text-editor", "T"},
+        {CMD_TABLE_EDIT, "表格编辑", "x-office-spreadsheet", "G"},
+        {CMD_DELETE_FILE, "删除", "list-remove", "-"},
+        {CMD_MOVE_DOWN, "下移文件", "go-down", "v"},
+        {CMD_MOVE_UP, "上移文件", "go-up", "^"},
+    };
+    for (const Cmd& c : cmds) {
+        QAction* a = m_wndFileBar->addAction(
+            ShellIcons::Themed(QString::fromLatin1(c.theme), QString::fromUtf8(c.letter)),
+            QString::fromUtf8(c.text));
+        a->setData(c.id);
+        a->setObjectName(QStringLiteral("cmd%1").arg(c.id));
+    }
+    connect(FileAction(CMD_ADD_PICTURE), &QAction::triggered, this, [this] {
+        const QStringList paths = QFileDialog::getOpenFileNames(
+            this, QString(), DocumentDir(),
+            QStringLiteral("(*.bmp *.jpg *.png *.gif *.grid *.rtf *.doc *.docx)"));
+        AddFiles(paths);
+    });
+    m_wndFileBar->hide();
+
+    connect(m_wndGrid, &CPropertyGridWidget::propertyValueChanged, this, &CLedPropertyGrid::OnValueChanged);
+    connect(m_wndGrid, &CPropertyGridWidget::propertyInplaceButton, this, &CLedPropertyGrid::OnInplaceButton);
+    connect(m_wndGrid, &CPropertyGridWidget::propertySelectionChanged, this, [this](CPropertyGridItem* item) {
+        if (m_pObject && item)
+            m_pObject->OnPropertySelectionChanged(item);
+        UpdateFileBar();
+    });
+    UpdateFileBar();
+}
+
+CPropertyGrid* CLedPropertyGrid::Grid() const
+{
+    return m_wndGrid->Grid();
+}
+
+QAction* CLedPropertyGrid::FileAction(int commandId) const
+{
+    for (QAction* a : m_wndFileBar->actions()) {
+        if (a->data().toInt() == commandId)
+            return a;
+    }
+    return nullptr;
+}
+
+void CLedPropertyGrid::ShowObject(CObjHolder* obj)
+{
+    m_pObject = obj;
+    Grid()->ResetContent();
+    if (obj)
+        obj->FillPropertyGrid(Grid());
+    m_wndGrid->Rebuild();
+    UpdateFileBar();
+}
+
+void CLedPropertyGrid::ShowFileToolBar(bool show)
+{
+    m_wndFileBar->setVisible(show);
+}
+
+void CLedPropertyGrid::UpdateFileBar()
+{
+    for (int id : {CMD_TABLE_EDIT, CMD_ADD_PICTURE, CMD_TEXT_EDIT})
+        FileAction(id)->setEnabled(FileBarRules::EditEnabled(s_bPreviewing));
+    CPropertyGridItem* selected = Grid()->GetSelectedItem();
+    for (int id : {CMD_DELETE_FILE, CMD_MOVE_DOWN, CMD_MOVE_UP}) {
+        QAction* a = FileAction(id);
+        a->setEnabled(FileBarRules::FileEnabled(s_bPreviewing, selected != nullptr,
+                                                selected ? selected->GetID() : 0, a->isEnabled()));
+    }
+}
+
+int CLedPropertyGrid::AddFiles(const QStringList& paths)
+{
+    auto* area = dynamic_cast<CLedAreaObj*>(m_pObject);
+    if (!area || area->m_nTypeCode != AREA_PICTURE) // dynamic areas take their files from their source
+        return 0;
+    int added = 0;
+    for (const QString& path : paths) {
+        QString name;
+        if (area->AddFileItem(path, &name, 0))
+            ++added;
+    }
+    if (added > 0) {
+        if (m_pDoc)
+            m_pDoc->SetModifiedFlag(true);
+        ShowObject(m_pObject); // the grid lists the new files
+    }
+    return added;
+}
+
+void CLedPropertyGrid::OnValueChanged(CPropertyGridItem* item)
+{
+    if (!m_pObject || !item)
+        return;
+    const int id = item->GetID();
+    m_pObject->OnPropertyValueChanged(item);
+    if (m_pDoc)
+        m_pDoc->SetModifiedFlag(true);
+    emit valueChanged(id);
+}
+
+void CLedPropertyGrid::OnInplaceButton(CPropertyGridItem* item, int buttonId)
+{
+    if (!m_pObject || !item)
+        return;
+    m_pObject->OnPropertyInplaceButton(item, buttonId);
+    if (m_pDoc)
+        m_pDoc->SetModifiedFlag(true);
+    emit valueChanged(item->GetID());
+}

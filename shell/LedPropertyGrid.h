@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+class CKorvelantisDoc;
+class CObjHolder;
+class CPropertyGrid;
+class CPropertyGridItem;
+class CPropertyGridWidget;
+class QAction;
+class QToolBar;
+
+// The object-property pane: the property grid of the current object and a file toolbar
+// for the play lists of picture and dynamic areas. Grid notifications go to the current
+// object; value changes and in-place buttons mark the document modified.
+class CLedPropertyGrid : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CLedPropertyGrid(QWidget* parent = nullptr);
+
+    void SetDocument(CKorvelantisDoc* doc) { m_pDoc = doc; }
+    CPropertyGrid* Grid() const;
+    CPropertyGridWidget* GridWidget() const { return m_wndGrid; }
+    QToolBar* FileBar() const { return m_wndFileBar; }
+    QAction* FileAction(int commandId) const;
+    CObjHolder* CurrentObject() const { return m_pObject; }
+
+    // Shows the object's properties (null: none).
+    void ShowObject(CObjHolder* obj);
+    void ShowFileToolBar(bool show);
+    // Adds content files to the current picture or dynamic area's play list.
+    int AddFiles(const QStringList& paths);
+    // Applies the toolbar's enable rules (also run on every grid selection change).
+    void UpdateFileBar();
+
+    static bool s_bPreviewing; // set while the preview plays
+
+signals:
+    void valueChanged(int itemId);
+
+private:
+    void OnValueChanged(CPropertyGridItem* item);
+    void OnInplaceButton(CPropertyGridItem* item, int buttonId);
+
+    CPropertyGridWidget* m_wndGrid;
+    QToolBar* m_wndFileBar;
+    CKorvelantisDoc* m_pDoc = nullptr;
+    CObjHolder* m_pObject = nullptr;
+};

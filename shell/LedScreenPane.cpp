@@ -1,0 +1,391 @@
+#include "shell/LedScreenPane.h"
+
+#include "model/KorvelantisDoc.h"
+#include "model/LedAreaObj.h"
+#include "model/LedProgramObj.h"
+#include "model/LedScreenObj.h"
+#include "model/LedScreenObjList.h"
+#include "platform/StringTable.h"
+#include "shell/AreaKinds.h"
+#include "shell/ObjClipboard.h"
+#include "shell/ShellIcons.h"
+#include "shell/TextFormat.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFont>
+#include <QMimeData>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kStatusTooManyPrograms = 4;
+constexpr int kStatusTooManyAreas = 5;
+constexpr int kStatusNoProgram = 8;
+constexpr int kWordProgram = 4057;
+
+} // namespace
+
+CLedScreenPane::CLedScreenPane(QWidget* parent) : QWidget(parent), m_wndTree(new QTreeWidget(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_wndTree);
+    m_wndTree->setObjectName(QStringLiteral("screenTree"));
+    m_wndTree->setHeaderHidden(true);
+    m_wndTree->setRootIsDecorated(true);
+    m_wndTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(m_wndTree, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
+                if (m_bTrackSelection)
+                    SelectNode(item);
+            });
+}
+
+int CLedScreenPane::GetItemDepth(const QTreeWidgetItem* item)
+{
+    int depth = 0;
+    for (const QTreeWidgetItem* p = item ? item->parent() : nullptr; p; p = p->parent())
+        ++depth;
+    return depth;
+}
+
+CObjHolder* CLedScreenPane::ObjectOf(const QTreeWidgetItem* item)
+{
+    return item ? reinterpret_cast<CObjHolder*>(item->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
+}
+
+QTreeWidgetItem* CLedScreenPane::InsertNode(QTreeWidgetItem* parent, const QString& name, int icon,
+                                            CObjHolder* obj)
+{
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_wndTree);
+    item->setText(0, name);
+    item->setIcon(0, ShellIcons::Node(icon));
+    item->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(obj)));
+    obj->m_hTreeItem = item;
+    return item;
+}
+
+void CLedScreenPane::InsertAreas(QTreeWidgetItem* programNode, CLedProgramObj* program)
+{
+    for (auto it = program->m_areas.rbegin(); it != program->m_areas.rend(); ++it) {
+        CLedAreaObj* area = *it;
+        const AreaKind* kind = FindAreaKind(area->m_nTypeCode);
+        InsertNode(programNode, area->m_strName, kind ? kind->icon : 2, area);
+        area->SetProgram(program);
+    }
+}
+
+void CLedScreenPane::SetScreenList(CLedScreenObjList* list)
+{
+    m_pScreenList = list;
+    m_hLastSelected = nullptr;
+    m_bTrackSelection = false;
+    m_wndTree->clear();
+    m_pCurrentObject = nullptr;
+    m_bTrackSelection = true;
+    if (!list)
+        return;
+    int number = 1;
+    for (auto it = list->rbegin(); it != list->rend(); ++it) {
+        CLedScreenObj* screen = *it;
+        screen->m_nScreenNo = number++;
+        QTreeWidgetItem* node = InsertNode(nullptr, screen->m_strName, 0, screen);
+        for (auto p = screen->m_programs.rbegin(); p != screen->m_programs.rend(); ++p) {
+            QTreeWidgetItem* pn = InsertNode(node, (*p)->m_strName, 1, *p);
+            (*p)->SetScreen(screen);
+            InsertAreas(pn, *p);
+        }
+        QFont bold = node->font(0);
+        bold.setBold(true);
+        node->setFont(0, bold);
+        node->setExpanded(true);
+    }
+    if (m_wndTree->topLevelItemCount() > 0)
+        m_wndTree->setCurrentItem(m_wndTree->topLevelItem(0));
+    else
+        SelectNode(nullptr);
+}
+
+void CLedScreenPane::SelectNode(QTreeWidgetItem* item)
+{
+    auto screenOf = [](QTreeWidgetItem* node) -> CLedScreenObj* {
+        while (node && node->parent())
+            node = node->parent();
+        return node ? static_cast<CLedScreenObj*>(ObjectOf(node)) : nullptr;
+    };
+    if (item) {
+        CLedScreenObj* screen = screenOf(item);
+        if (!m_hLastSelected || screenOf(m_hLastSelected) != screen)
+            emit currentScreenChanged(screen);
+        m_pCurrentObject = ObjectOf(item);
+        CLedProgramObj* program = nullptr;
+        const int depth = GetItemDepth(item);
+        if (depth == 0)
+            program = screen->m_programs.GetTail();
+        else if (depth == 1)
+            program = static_cast<CLedProgramObj*>(m_pCurrentObject);
+        else
+            program = static_cast<CLedProgramObj*>(ObjectOf(item->parent()));
+        emit currentProgramChanged(program);
+        emit currentObjectChanged(m_pCurrentObject);
+    } else {
+        m_pCurrentObject = nullptr;
+        emit currentScreenChanged(nullptr);
+        emit currentProgramChanged(nullptr);
+        emit currentObjectChanged(nullptr);
+    }
+    m_hLastSelected = item;
+}
+
+CLedScreenObj* CLedScreenPane::GetSelectedScreen() const
+{
+    QTreeWidgetItem* node = TargetScreenNode();
+    return node ? static_cast<CLedScreenObj*>(ObjectOf(node)) : nullptr;
+}
+
+CObjHolder* CLedScreenPane::GetSelectedObject() const
+{
+    return ObjectOf(m_wndTree->currentItem());
+}
+
+QTreeWidgetItem* CLedScreenPane::TargetScreenNode() const
+{
+    QTreeWidgetItem* node = m_wndTree->currentItem();
+    while (node && node->parent())
+        node = node->parent();
+    return node;
+}
+
+CLedProgramObj* CLedScreenPane::TargetProgram() const
+{
+    QTreeWidgetItem* node = m_wndTree->currentItem();
+    const int depth = GetItemDepth(node);
+    if (!node || depth == 0)
+        return nullptr;
+    return static_cast<CLedProgramObj*>(ObjectOf(depth == 1 ? node : node->parent()));
+}
+
+void CLedScreenPane::MarkModified()
+{
+    if (m_pDoc)
+        m_pDoc->SetModifiedFlag(true);
+}
+
+void CLedScreenPane::AddItem(int kind)
+{
+    if (kind == ADD_PROGRAM)
+        AddProgram();
+    else if (FindAreaKind(kind))
+        AddArea(kind);
+    MarkModified();
+}
+
+QTreeWidgetItem* CLedScreenPane::PlaceProgram(CLedScreenObj* screen, QTreeWidgetItem* screenNode,
+                                              CLedProgramObj* program, bool select)
+{
+    const int n = screen->m_programs.GetCount();
+    if (n >= screen->GetMaxProgramCount()) {
+        emit statusCode(screen->GetScreenId(), kStatusTooManyPrograms);
+        delete program;
+        return nullptr;
+    }
+    program->m_strName = FormatText(QStringLiteral("%s%d"), {LoadStr(kWordProgram), QString::number(n)});
+    program->SetScreen(screen);
+    program->m_bLocked = 0;
+    program->AttachAreas();
+    screen->m_programs.AddHead(program);
+    QTreeWidgetItem* node = InsertNode(screenNode, program->m_strName, 1, program);
+    InsertAreas(node, program);
+    if (select)
+        m_wndTree->setCurrentItem(node);
+    return node;
+}
+
+void CLedScreenPane::AddProgram()
+{
+    QTreeWidgetItem* screenNode = TargetScreenNode();
+    if (!screenNode)
+        return;
+    auto* screen = static_cast<CLedScreenObj*>(ObjectOf(screenNode));
+    PlaceProgram(screen, screenNode, new CLedProgramObj(), true);
+}
+
+bool CLedScreenPane::PlaceArea(CLedAreaObj* area)
+{
+    std::unique_ptr<CLedAreaObj> owned(area);
+    CLedProgramObj* program = TargetProgram();
+    if (!program) {
+        emit statusCode(0, kStatusNoProgram);
+        return false;
+    }
+    const int type = area->m_nTypeCode;
+    const int count = program->CountAreasOfType(type);
+    const int limit = program->GetMaxAreasOfType(type);
+    if (count >= limit) {
+        emit toast(FormatText(LoadStr(4474), {QString::number(limit), AreaKindWord(type)}));
+        return false;
+    }
+    if (program->m_areas.GetCount() >= program->GetMaxAreaCount()) {
+        emit statusCode(0, kStatusTooManyAreas);
+        return false;
+    }
+    QTreeWidgetItem* programNode = static_cast<QTreeWidgetItem*>(program->m_hTreeItem);
+    area->m_strName = AreaKindWord(type) + QString::number(count);
+    SetSensorModelFor(area, program);
+    const AreaKind* kind = FindAreaKind(type);
+    QTreeWidgetItem* node = InsertNode(programNode, area->m_strName, kind ? kind->icon : 2, area);
+    area->SetProgram(program);
+    program->m_areas.AddHead(owned.release());
+    m_wndTree->setCurrentItem(node);
+    return true;
+}
+
+void CLedScreenPane::AddArea(int typeCode)
+{
+    CLedProgramObj* program = TargetProgram();
+    if (!program) {
+        emit statusCode(0, kStatusNoProgram);
+        return;
+    }
+    CLedScreenObj* screen = GetSelectedScreen();
+    CLedAreaObj* area = MakeArea(typeCode, AreaKindWord(typeCode), screen ? screen->m_nCardSeries : 1);
+    if (area)
+        PlaceArea(area);
+}
+
+void CLedScreenPane::DeleteSelected()
+{
+    QTreeWidgetItem* node = m_wndTree->currentItem();
+    const int depth = GetItemDepth(node);
+    if (!node || depth == 0)
+        return;
+
+    // The node to select next: next sibling, else previous sibling (its last visible
+    // descendant when expanded), else the parent.
+    QTreeWidgetItem* parent = node->parent();
+    const int index = parent->indexOfChild(node);
+    QTreeWidgetItem* next = nullptr;
+    if (index + 1 < parent->childCount()) {
+        next = parent->child(index + 1);
+    } else if (index > 0) {
+        next = parent->child(index - 1);
+        while (next->isExpanded() && next->childCount() > 0)
+            next = next->child(next->childCount() - 1);
+    } else {
+        next = parent;
+    }
+
+    CObjHolder* obj = ObjectOf(node);
+    m_bTrackSelection = false;
+    delete node;
+    m_bTrackSelection = true;
+    if (depth == 1) {
+        auto* screen = static_cast<CLedScreenObj*>(ObjectOf(parent));
+        auto* program = static_cast<CLedProgramObj*>(obj);
+        if (screen->m_pLockedProgram == program)
+            screen->m_pLockedProgram = nullptr;
+        screen->m_programs.Delete(program);
+    } else {
+        auto* program = static_cast<CLedProgramObj*>(ObjectOf(parent));
+        program->m_areas.Delete(static_cast<CLedAreaObj*>(obj));
+    }
+    m_pCurrentObject = nullptr;
+    m_hLastSelected = nullptr;
+    if (m_wndTree->currentItem() == next)
+        SelectNode(next);
+    else
+        m_wndTree->setCurrentItem(next);
+    MarkModified();
+}
+
+void CLedScreenPane::CopySelected()
+{
+    CObjHolder* obj = GetSelectedObject();
+    if (!obj)
+        return;
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(CObjClipboard::MimeType()), CObjClipboard::Encode(*obj));
+    QApplication::clipboard()->setMimeData(mime);
+}
+
+void CLedScreenPane::CutSelected()
+{
+    CopySelected();
+    DeleteSelected();
+}
+
+void CLedScreenPane::Paste()
+{
+    if (!m_wndTree->currentItem())
+        return;
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    const QString format = QString::fromLatin1(CObjClipboard::MimeType());
+    if (!mime || !mime->hasFormat(format))
+        return;
+    int kind = -1;
+    QString error;
+    std::unique_ptr<CObjHolder> obj = CObjClipboard::Decode(mime->data(format), &kind, &error);
+    if (!obj) {
+        emit toast(error);
+        return;
+    }
+    if (kind == CObjClipboard::KindScreen) {
+        std::unique_ptr<CLedScreenObj> screen(static_cast<CLedScreenObj*>(obj.release()));
+        QTreeWidgetItem* screenNode = TargetScreenNode();
+        auto* target = static_cast<CLedScreenObj*>(ObjectOf(screenNode));
+        QTreeWidgetItem* last = nullptr;
+        while (CLedProgramObj* program = screen->m_programs.GetTail()) {
+            screen->m_programs.Detach(program);
+            if (QTreeWidgetItem* node = PlaceProgram(target, screenNode, program, false))
+                last = node;
+        }
+        if (last)
+            m_wndTree->setCurrentItem(last);
+    } else if (kind == CObjClipboard::KindProgram) {
+        QTreeWidgetItem* screenNode = TargetScreenNode();
+        PlaceProgram(static_cast<CLedScreenObj*>(ObjectOf(screenNode)), screenNode,
+                     static_cast<CLedProgramObj*>(obj.release()), true);
+    } else {
+        PlaceArea(static_cast<CLedAreaObj*>(obj.release()));
+    }
+    MarkModified();
+}
+
+void CLedScreenPane::SharePrograms(const QList<CLedScreenObj*>& targets, bool replace)
+{
+    CLedScreenObj* source = GetSelectedScreen();
+    if (!source || GetItemDepth(m_wndTree->currentItem()) != 0)
+        return;
+    const QByteArray data = CObjClipboard::Encode(*source);
+    for (CLedScreenObj* target : targets) {
+        if (target == source)
+            continue;
+        if (replace) {
+            target->m_pLockedProgram = nullptr;
+            target->m_programs.DeleteAll();
+        }
+        int kind = -1;
+        std::unique_ptr<CObjHolder> copy = CObjClipboard::Decode(data, &kind, nullptr);
+        if (!copy || kind != CObjClipboard::KindScreen)
+            continue;
+        auto* temp = static_cast<CLedScreenObj*>(copy.get());
+        while (CLedProgramObj* program = temp->m_programs.GetTail()) {
+            temp->m_programs.Detach(program);
+            const int n = target->m_programs.GetCount();
+            if (n >= target->GetMaxProgramCount()) {
+                emit statusCode(target->GetScreenId(), kStatusTooManyPrograms);
+                delete program;
+                continue;
+            }
+            program->m_strName = LoadStr(kWordProgram) + QString::number(n);
+            program->SetScreen(target);
+            program->m_bLocked = 0;
+            program->AttachAreas();
+            target->m_programs.AddHead(program);
+        }
+    }
+    MarkModified();
+    SetScreenList(m_pScreenList);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// The text shown for a card command's status code. `hasScreen` says whether the
+// notification named a screen (its name and program limit are then given); `sendMode`
+// is the main window's send mode at the time of handling (0 single, 1 cluster).
+QString StatusCodeText(int code, bool hasScreen, const QString& screenName, int maxPrograms, int sendMode);
