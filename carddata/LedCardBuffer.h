@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // A growing byte buffer for card data with a hard limit and the state of the compile
@@ -39,6 +40,7 @@ public:
     uint8_t* Grow(qsizetype size);
 
     // Overwrites bytes already written (no effect outside the written range).
+    void PatchU8(qsizetype pos, int v);
     void PatchU16(qsizetype pos, int v);
     void PatchU32(qsizetype pos, uint32_t v);
 
@@ -47,6 +49,10 @@ public:
     const QString& StatusText() const { return m_statusText; }
     // Marks the compile as failed; the first failure is kept.
     void Fail(int status, const QString& text = QString());
+    // Problems that did not stop the compile (a content file that could not be read and is
+    // sent blank), for the command's status and log.
+    void AddWarning(const QString& text) { m_warnings.append(text); }
+    const QStringList& Warnings() const { return m_warnings; }
 
 private:
     QByteArray m_data;
@@ -54,4 +60,5 @@ private:
     bool m_failed = false;
     int m_status = 0;
     QString m_statusText;
+    QStringList m_warnings;
 };
