@@ -1,9 +1,10 @@
 #include "model/LedFileItem.h"
 
 #include "carddata/CardModel.h"
+#include "carddata/ContentFile.h"
+#include "model/AreaPreviewWindow.h"
 #include "platform/Archive.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 KORV_IMPLEMENT_SERIAL(CLedFileItem, CObject, 0)
@@ -14,28 +15,41 @@ CLedFileItem::CLedFileItem(const QString& path, IAreaPreviewWindow* previewWnd, 
     : m_strPath(path), m_nEffect(cardSeries == CARD_SERIES_CLASSIC ? 3 : 2), m_pPreviewWnd(previewWnd),
       m_nVAlign(vAlign)
 {
-    SetFile(path);
+    m_aviFile.SetFilePath(path);
+    m_previewFrames.RemoveAll();
+    m_previewFrames.m_nVAlign = m_nVAlign;
+    m_nFileType = RenderPreviewFrames();
 }
 
 CLedFileItem::~CLedFileItem() = default;
 
+int CLedFileItem::RenderPreviewFrames()
+{
+    m_strRenderError.clear();
+    m_previewFrames.m_nVAlign = m_nVAlign;
+    if (!m_pPreviewWnd) {
+        // No window to size the frames: only the kind is known.
+        m_previewFrames.m_pPreviewWnd = nullptr;
+        return CLedBitmapList::ClassifyFile(m_strPath);
+    }
+    return m_previewFrames.RenderFile(&m_aviFile, m_strPath, m_pPreviewWnd, m_pPreviewWnd->GetClientSize(),
+                                      m_pPreviewWnd->GetContentBorder(), &m_strRenderError);
+}
+
 void CLedFileItem::SetFile(const QString& path)
 {
     m_previewFrames.RemoveAll();
-    m_previewFrames.m_nVAlign = m_nVAlign;
-    m_previewFrames.m_pPreviewWnd = m_pPreviewWnd;
-    // The kind depends on the extension alone; the preview frames are rendered by
-    // the play list when the area has a preview window.
-    m_nFileType = CLedBitmapList::ClassifyFile(path);
     m_strPath = path;
+    m_aviFile.SetFilePath(path);
+    m_nFileType = RenderPreviewFrames();
 }
 
 CTime CLedFileItem::GetFileTime() const
 {
-    QFile file(m_strPath);
-    if (m_strPath.isEmpty() || !file.open(QIODevice::ReadOnly))
+    // Checked without blocking first: a FIFO named by a project must not hang the save.
+    if (!CContentFile::IsRegular(m_strPath))
         return CTime(0);
-    return CTime(QFileInfo(file).lastModified().toSecsSinceEpoch());
+    return CTime(QFileInfo(m_strPath).lastModified().toSecsSinceEpoch());
 }
 
 void CLedFileItem::Serialize(CArchive& ar)
@@ -49,4 +63,5 @@ void CLedFileItem::Serialize(CArchive& ar)
             m_nVAlign;
         m_pPreviewWnd = nullptr;
     }
+    m_aviFile.SetFilePath(m_strPath);
 }
