@@ -2,8 +2,9 @@
 
 #include "animation/Kinora.h"
 #include "carddata/ContentFile.h"
-#include "carddata/GridDecodeHook.h"
 #include "richtext/Scrivane.h"
+#include "tables/GridCtrl.h"
+#include "tables/GridDecode.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -281,14 +282,22 @@ int CLedBitmapList::Render(ILedAnimTextSource* owner, const QString& path, int w
     case CONTENT_TABLE: {
         if (width <= 0 || height <= 0)
             break;
-        std::unique_ptr<IGridDecode> decode = MakeGridDecode();
-        if (!decode) {
-            SetError(error, QStringLiteral("%1: tables cannot be rendered").arg(path));
-            break;
-        }
+        // The table renderer opens the file itself: only a regular file is handed on. A file
+        // that cannot be read gives one page of background, as the renderer does for it.
+        CGridDecode decode;
+        std::deque<QImage> pages;
         QString why;
-        if (!decode->Decode(path, QSize(width, height), *this, &why))
-            SetError(error, why.isEmpty() ? QStringLiteral("%1: cannot be rendered").arg(path) : why);
+        if (CContentFile::IsRegular(path, &why)) {
+            decode.Decode(path, QSize(width, height), pages, &why);
+        } else {
+            const CGridCtrl empty;
+            decode.Decode(empty, QSize(width, height), pages);
+        }
+        if (!why.isEmpty())
+            SetError(error, why);
+        // Pages arrive last page first, as this list keeps them.
+        for (auto it = pages.rbegin(); it != pages.rend(); ++it)
+            AddHead(*it);
         break;
     }
     case CONTENT_ANIMATION: {

@@ -1,7 +1,9 @@
 #include "animation/Kinora.h"
-#include "carddata/GridDecodeHook.h"
 #include "carddata/LedBitmapList.h"
 #include "common/TempHome.h"
+#include "platform/ColorRef.h"
+#include "tables/GridCellBase.h"
+#include "tables/GridCtrl.h"
 
 #include <QFile>
 #include <QImage>
@@ -141,34 +143,46 @@ TEST(FrameRender, UnreadablePicturesGiveABlackFrameAndAReason)
     EXPECT_EQ(list.GetCount(), 0);
 }
 
-TEST(FrameRender, TablesUseTheRegisteredRendererOnly)
+TEST(FrameRender, TablePagesInOrderAndUnreadableTables)
 {
+    TempHome home;
+    // A heading row of 15 and three rows of 20 on pages 50 high: two pages, the third row red.
+    CGridCtrl grid;
+    grid.SetRowCount(4);
+    grid.SetColumnCount(2);
+    grid.SetFixedRowCount(1);
+    grid.SetFixedColumnCount(1);
+    grid.SetRowHeight(0, 15);
+    grid.SetColumnWidth(0, 50);
+    for (int r = 1; r <= 3; ++r)
+        grid.SetRowHeight(r, 20);
+    grid.SetColumnWidth(1, 30);
+    grid.m_nGridColor = 1;
+    grid.m_nBackColor = 3;
+    grid.GetCell(3, 1)->SetBackClr(RGB(255, 0, 0));
+    const QString path = home.filePath("t.grid");
+    ASSERT_EQ(grid.SaveGridFile(path), 1);
+
     CLedBitmapList list;
     QString error;
-    SetGridDecodeFactory(nullptr);
-    EXPECT_EQ(list.RenderFileForCard(nullptr, QStringLiteral("/x/t.grid"), 8, 4, &error), CONTENT_TABLE);
-    EXPECT_EQ(list.GetCount(), 0);
-    EXPECT_TRUE(error.contains(QStringLiteral("t.grid")));
-
-    struct TwoPages : IGridDecode
-    {
-        bool Decode(const QString&, const QSize& page, CLedBitmapList& l, QString*) override
-        {
-            for (int i = 0; i < 2; ++i) {
-                QImage p(page, QImage::Format_RGB32);
-                p.fill(i);
-                l.AddHead(p);
-            }
-            return true;
-        }
-    };
-    SetGridDecodeFactory([]() -> std::unique_ptr<IGridDecode> { return std::make_unique<TwoPages>(); });
-    error.clear();
-    EXPECT_EQ(list.RenderFileForCard(nullptr, QStringLiteral("/x/t.grid"), 8, 4, &error), CONTENT_TABLE);
-    SetGridDecodeFactory(nullptr);
-    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(list.RenderFileForCard(nullptr, path, 30, 50, &error), CONTENT_TABLE);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_EQ(list.GetCount(), 2);
-    EXPECT_EQ(list.GetFrame(0).size(), QSize(8, 4));
+    EXPECT_EQ(list.GetFrame(0).size(), QSize(30, 50));
+    EXPECT_EQ(list.GetFrame(0).pixel(15, 10), 0xFFFFFFFFu); // first page first
+    EXPECT_EQ(list.GetFrame(1).pixel(15, 10), 0xFFFF0000u); // the red row on the last page
+
+    // A missing file and a FIFO (never opened blocking): one page of background and a reason.
+    const QString fifo = home.filePath("pipe.grid");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& file : {home.filePath("gone.grid"), fifo}) {
+        CLedBitmapList pages;
+        QString why;
+        EXPECT_EQ(pages.RenderFileForCard(nullptr, file, 30, 50, &why), CONTENT_TABLE);
+        EXPECT_FALSE(why.isEmpty()) << file.toStdString();
+        ASSERT_EQ(pages.GetCount(), 1);
+        EXPECT_EQ(pages.GetFrame(0).pixel(15, 10) & 0xFFFFFF, 0u);
+    }
 }
 
 TEST_F(AnimStandIn, AnimationRecordFromTheFileSettings)
