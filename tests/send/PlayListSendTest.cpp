@@ -77,6 +77,8 @@ TEST_F(PlayListSend, PicturesPagesAndAnimationsReachTheCard)
     if (haveGif)
         AddEntry(pic, gif, 1);
     AddEntry(pic, rtf, 1);
+    const QString gone = folder + QStringLiteral("/gone.bmp");
+    AddEntry(pic, gone, 1); // sent as a dark frame, and named
     auto* vid = AddArea(*screen, new CLedVideoObj(QStringLiteral("动画")), 32, 0, 32, 16);
     AddEntry(vid, anim.m_strPath, 2);
 
@@ -85,9 +87,10 @@ TEST_F(PlayListSend, PicturesPagesAndAnimationsReachTheCard)
     vid->BuildCardData(vidBody, 1, 0, 16);
     ASSERT_FALSE(picBody.Failed());
     ASSERT_FALSE(vidBody.Failed());
-    EXPECT_TRUE(picBody.Warnings().isEmpty()) << qPrintable(picBody.Warnings().join('|'));
+    ASSERT_EQ(picBody.Warnings().size(), 1) << qPrintable(picBody.Warnings().join('|'));
+    EXPECT_TRUE(picBody.Warnings()[0].contains(gone));
     EXPECT_TRUE(vidBody.Warnings().isEmpty()) << qPrintable(vidBody.Warnings().join('|'));
-    EXPECT_GE(CountAt(picBody), haveGif ? 3 : 2);
+    EXPECT_GE(CountAt(picBody), haveGif ? 4 : 3);
     EXPECT_GE(CountAt(vidBody), 2);
     // Every frame: 4 header bytes and 32 x 16 pixels in two planes.
     EXPECT_EQ(picBody.Size(), 2 + CountAt(picBody) * (4 + 2 * 16 * 4));
@@ -95,8 +98,12 @@ TEST_F(PlayListSend, PicturesPagesAndAnimationsReachTheCard)
 
     SimCard& card = Attach(*screen, Via::Udp);
     const ExpectedData expected = CompileExpected(*screen, 1);
+    const qsizetype statusesBefore = Statuses(screen->GetScreenId()).filter(gone).size();
+    const qsizetype logsBefore = SendLogs(screen->GetScreenId()).filter(gone).size();
     CLedDataCmdObj cmd(screen.get(), CMD_DATA, 4315, 4316, 4317);
     EXPECT_EQ(Run(cmd), 1) << qPrintable(Statuses(screen->GetScreenId()).join('|'));
+    EXPECT_EQ(Statuses(screen->GetScreenId()).filter(gone).size(), statusesBefore + 1);
+    EXPECT_EQ(SendLogs(screen->GetScreenId()).filter(gone).size(), logsBefore + 1);
     const SimCardState state = card.State();
     EXPECT_EQ(state.programData1, expected.data1.Data());
     EXPECT_EQ(state.programData2, expected.data2.Data());
