@@ -1,15 +1,101 @@
 #include "carddata/LedBitmapList.h"
 
+#include "animation/Kinora.h"
+#include "carddata/ContentFile.h"
+#include "richtext/Scrivane.h"
+#include "tables/GridCtrl.h"
+#include "tables/GridDecode.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+#include <QStringDecoder>
+#include <algorithm>
+#include <atomic>
+#include <climits>
+
 KORV_IMPLEMENT_SERIAL(CLedBitmapList, CObject, 0)
+
+namespace {
+
+std::atomic<CLedBitmapList::AnimationRenderer> g_animationRenderer{nullptr};
+
+QString Extension(const QString& path)
+{
+    const QString lower = path.toLower();
+    const qsizetype dot = lower.lastIndexOf(u'.');
+    return dot < 0 ? QString() : lower.mid(dot + 1);
+}
+
+void SetError(QString* error, const QString& text)
+{
+    if (error && error->isEmpty())
+        *error = text;
+}
+
+// The size text of an animated-text file read as a decimal integer: leading blanks, an
+// optional sign, then digits up to the first other character (no digits: 0). Saturates.
+int ParseDecimal(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
+    qint64 value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = std::min<qint64>(value * 10 + (text[i].unicode() - u'0'), INT_MAX);
+    return int(negative ? -value : value);
+}
+
+// A plain-text file as an RTF document: its lines in red 12-point text, so that the
+// rich-text library renders it like an RTF file. UTF-8, else GB18030.
+QByteArray PlainTextToRtf(const QByteArray& bytes)
+{
+    QByteArray data = bytes;
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(data);
+    if (utf8.hasError()) {
+        QStringDecoder gb("GB18030");
+        text = gb.isValid() ? QString(gb.decode(data)) : QString::fromLatin1(data);
+    }
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil WenQuanYi Zen Hei Sharp;}}"
+                     "{\\colortbl;\\red255\\green0\\blue0;}\\pard\\f0\\fs24\\cf1 ";
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\r') {
+            if (i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            rtf += "\\par ";
+        } else if (c == u'\n') {
+            rtf += "\\par ";
+        } else if (c == u'\t') {
+            rtf += "\\tab ";
+        } else if (c == u'\\' || c == u'{' || c == u'}') {
+            rtf += '\\';
+            rtf += char(c);
+        } else if (c >= 0x20 && c < 0x7F) {
+            rtf += char(c);
+        } else if (c >= 0x80) {
+            rtf += "\\u" + QByteArray::number(int(int16_t(c))) + '?';
+        }
+    }
+    rtf += '}';
+    return rtf;
+}
+
+} // namespace
 
 int CLedBitmapList::ClassifyFile(const QString& path)
 {
-    const QString lower = path.toLower();
-    const int dot = lower.lastIndexOf(u'.');
-    if (dot < 0)
+    const QString ext = Extension(path);
+    if (ext.isEmpty())
         return CONTENT_OTHER;
-    const QString ext = lower.mid(dot + 1);
-    if (ext == u"bmp" || ext == u"jpg" || ext == u"wmf" || ext == u"dib")
+    // PNG and JPEG are offered by the file dialogs, so they are pictures too.
+    if (ext == u"bmp" || ext == u"jpg" || ext == u"wmf" || ext == u"dib" || ext == u"png" || ext == u"jpeg")
         return CONTENT_PICTURE;
     if (ext == u"rtf" || ext == u"doc" || ext == u"txt" || ext == u"docx")
         return CONTENT_RICHTEXT;
@@ -20,4 +106,218 @@ int CLedBitmapList::ClassifyFile(const QString& path)
     if (ext == u"qvf")
         return CONTENT_ANIMATION;
     return CONTENT_OTHER;
+}
+
+int CLedBitmapList::RenderFile(ILedAnimTextSource* owner, const QString& path, IAreaPreviewWindow* window,
+                               QSize clientSize, int border, QString* error)
+{
+    m_pPreviewWnd = window;
+    const int t = std::max(border, 0);
+    return Render(owner, path, clientSize.width() - 2 * t, clientSize.height() - 2 * t, clientSize.width(),
+                  clientSize.height(), false, error);
+}
+
+int CLedBitmapList::RenderFileForCard(ILedAnimTextSource* owner, const QString& path, int width, int height,
+                                      QString* error)
+{
+    return Render(owner, path, width, height, width, height, true, error);
+}
+
+QImage CLedBitmapList::LoadPictureForCard(const QString& path, int width, int height, QString* error)
+{
+    if (width <= 0 || height <= 0)
+        return QImage();
+    QImage frame(width, height, QImage::Format_RGB32);
+    frame.fill(Qt::black);
+    if (path.isEmpty())
+        return frame;
+    if (Extension(path) == u"wmf") {
+        SetError(error, QStringLiteral("%1: WMF pictures cannot be read").arg(path));
+        return frame;
+    }
+    QByteArray bytes;
+    QString why;
+    if (!CContentFile::ReadRegular(path, &bytes, &why)) {
+        SetError(error, why);
+        return frame;
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        SetError(error, QStringLiteral("%1: %2").arg(path, reader.errorString()));
+        return frame;
+    }
+    // Stretched over the whole frame, nearest pixel, then drawn over black (transparency).
+    const QImage scaled = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                              .scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QPainter painter(&frame);
+    painter.drawImage(0, 0, scaled);
+    return frame;
+}
+
+int CLedBitmapList::RtfToBitmapList(const tagRtfSource* source, const tagRtfSize* size,
+                                    const tagRtfRect* margins, int* count, int reserved)
+{
+    RTF_HBITMAP* pages = nullptr;
+    int32_t n = 0;
+    const int32_t result = RtfToBitmaps(source, size, margins, &pages, &n, reserved);
+    if (result > 0 && n > 0 && pages) {
+        for (int32_t i = 0; i < n; ++i) {
+            if (pages[i])
+                AddHead(*pages[i]);
+            delete pages[i];
+        }
+    }
+    if (pages)
+        RTF_FreePtr(pages);
+    if (count)
+        *count = result > 0 ? n : 0;
+    return result;
+}
+
+void CLedBitmapList::SetAnimationRenderer(AnimationRenderer renderer)
+{
+    g_animationRenderer.store(renderer);
+}
+
+int CLedBitmapList::AnimationToBitmapList(const tagKNAnimParam* param, int* count)
+{
+    if (const AnimationRenderer standIn = g_animationRenderer.load())
+        return standIn(param, this, count);
+    tagKNFrame* frames = nullptr;
+    int n = 0;
+    const int result = KNToBitmaps(param, &frames, &n);
+    if (result > 0 && frames) {
+        for (int i = 0; i < n; ++i) {
+            if (frames[i].m_hBitmap) {
+                AddHead(*KN_BitmapImage(frames[i].m_hBitmap));
+                KN_FreeBitmap(frames[i].m_hBitmap);
+            }
+        }
+    }
+    if (frames)
+        KN_FreePtr(frames);
+    if (count)
+        *count = result > 0 ? n : 0;
+    return result;
+}
+
+void CLedBitmapList::FillAnimParam(const tagAnimTextSettings& s, int width, int height, int delayFactor,
+                                   tagKNAnimParam* param)
+{
+    *param = tagKNAnimParam{};
+    param->m_pszText = reinterpret_cast<const char16_t*>(s.text.utf16());
+    param->m_nEffectId = s.effect + 1;
+    // The alignment is a shift count: a damaged file must not shift by any amount.
+    const int align = std::clamp(s.alignment, 0, 2);
+    param->m_nAlign = (1 << align) | KN_ALIGN_VCENTER;
+    param->m_nWidth = width;
+    param->m_nHeight = height;
+    param->m_clrBack = 0xFF000000;
+    // The face name: at most 31 characters and the terminator.
+    const qsizetype faceLength = std::min<qsizetype>(s.faceName.size(), 31);
+    for (qsizetype i = 0; i < faceLength; ++i)
+        param->m_font.m_szFaceName[i] = s.faceName[i].unicode();
+    param->m_font.m_szFaceName[faceLength] = 0;
+    param->m_font.m_nSize = int(qint64(ParseDecimal(s.fontSize)) * 20 / 15);
+    param->m_font.m_nStyle = (s.bold ? 1 : 0) | (s.italic ? 2 : 0) | (s.underline ? 4 : 0);
+    const uint32_t c = s.crText;
+    param->m_font.m_clrText = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    param->m_wDelay = uint32_t(qint64(s.speed) * delayFactor);
+}
+
+int CLedBitmapList::Render(ILedAnimTextSource* owner, const QString& path, int width, int height,
+                           int animWidth, int animHeight, bool forCard, QString* error)
+{
+    const int kind = ClassifyFile(path);
+    switch (kind) {
+    case CONTENT_PICTURE: {
+        const QImage frame = LoadPictureForCard(path, width, height, error);
+        if (!frame.isNull())
+            AddHead(frame);
+        break;
+    }
+    case CONTENT_RICHTEXT:
+    case CONTENT_GIF: {
+        if (width <= 0 || height <= 0)
+            break;
+        const QString ext = Extension(path);
+        tagRtfSource source{};
+        source.m_nVAlign = m_nVAlign;
+        source.m_clrBack = 0;
+        QByteArray bytes;
+        QBuffer stream;
+        QString why;
+        if (kind == CONTENT_GIF || ext == u"doc" || ext == u"docx") {
+            // The library opens these by path: only a regular file is handed on.
+            if (!CContentFile::IsRegular(path, &why)) {
+                SetError(error, why);
+                break;
+            }
+            source.m_nType = kind == CONTENT_GIF ? RTF_SRC_IMAGEFILE : RTF_SRC_WORDDOC;
+            source.m_pSource = const_cast<char16_t*>(reinterpret_cast<const char16_t*>(path.utf16()));
+        } else {
+            // RTF and plain text are read here and given as a stream of RTF.
+            if (!CContentFile::ReadRegular(path, &bytes, &why)) {
+                SetError(error, why);
+                break;
+            }
+            if (ext == u"txt")
+                bytes = PlainTextToRtf(bytes);
+            stream.setBuffer(&bytes);
+            stream.open(QIODevice::ReadOnly);
+            source.m_nType = RTF_SRC_STREAM;
+            source.m_pSource = static_cast<QIODevice*>(&stream);
+        }
+        const tagRtfSize size{width, height};
+        int count = 0;
+        const int result = RtfToBitmapList(&source, &size, nullptr, &count, 0);
+        if (result <= 0)
+            SetError(error, QStringLiteral("%1: cannot be rendered (%2)").arg(path).arg(result));
+        break;
+    }
+    case CONTENT_TABLE: {
+        if (width <= 0 || height <= 0)
+            break;
+        // The table renderer opens the file itself: only a regular file is handed on. A file
+        // that cannot be read gives one page of background, as the renderer does for it.
+        CGridDecode decode;
+        std::deque<QImage> pages;
+        QString why;
+        if (CContentFile::IsRegular(path, &why)) {
+            decode.Decode(path, QSize(width, height), pages, &why);
+        } else {
+            const CGridCtrl empty;
+            decode.Decode(empty, QSize(width, height), pages);
+        }
+        if (!why.isEmpty())
+            SetError(error, why);
+        // Pages arrive last page first, as this list keeps them.
+        for (auto it = pages.rbegin(); it != pages.rend(); ++it)
+            AddHead(*it);
+        break;
+    }
+    case CONTENT_ANIMATION: {
+        tagAnimTextSettings settings;
+        QString why;
+        if (owner && !owner->LoadAnimText(path, &settings, &why))
+            SetError(error, why);
+        if (!forCard && settings.faceName.isEmpty())
+            break;
+        if (animWidth <= 0 || animHeight <= 0)
+            break;
+        tagKNAnimParam param;
+        FillAnimParam(settings, animWidth, animHeight, forCard ? 5 : 100, &param);
+        int count = 0;
+        const int result = AnimationToBitmapList(&param, &count);
+        if (result <= 0)
+            SetError(error, QStringLiteral("%1: cannot be rendered (%2)").arg(path).arg(result));
+        break;
+    }
+    default: break;
+    }
+    return kind;
 }

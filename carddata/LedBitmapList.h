@@ -3,10 +3,16 @@
 #include "platform/Object.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
+#include <cstdint>
 #include <deque>
 
 class IAreaPreviewWindow;
+struct tagKNAnimParam;
+struct tagRtfSource;
+struct tagRtfSize;
+struct tagRtfRect;
 
 // Content kinds of a file, by its extension.
 enum
@@ -17,6 +23,31 @@ enum
     CONTENT_TABLE = 3,
     CONTENT_GIF = 4,
     CONTENT_ANIMATION = 5,
+};
+
+// The settings of an animated-text file that its rendering uses.
+struct tagAnimTextSettings
+{
+    QString text;
+    uint32_t crText = 0x000000FF; // COLORREF 0x00BBGGRR
+    int effect = 32;              // 0-based; the library's effect id is effect + 1
+    int speed = 0;
+    QString faceName;
+    QString fontSize = QStringLiteral("24"); // points, decimal text
+    int bold = 1;
+    int italic = 0;
+    int underline = 0;
+    int alignment = 1; // 0 left, 1 centre, 2 right
+};
+
+// Whoever renders an animated-text file into a list gives its settings, loaded again from
+// the file before every rendering. On failure the settings keep their previous values
+// (with which the file is still rendered) and the reason is given.
+class ILedAnimTextSource
+{
+public:
+    virtual ~ILedAnimTextSource() = default;
+    virtual bool LoadAnimText(const QString& path, tagAnimTextSettings* settings, QString* error) = 0;
 };
 
 // The frame bitmaps rendered from one content file or text. Frames are added at the
@@ -41,9 +72,45 @@ public:
     // The content kind of a path: the text after the last "." compared without case.
     static int ClassifyFile(const QString& path);
 
+    // Adds the preview frames of a file: frames of the window's client size, shrunk on every
+    // side by the area's border (border: its thickness, 0 without border) except for
+    // animated text. Stores the window. The list is not cleared first. Returns the content
+    // kind whatever was rendered; error receives the reason when the file could not be read
+    // or rendered (a picture then still gives its blank frame).
+    int RenderFile(ILedAnimTextSource* owner, const QString& path, IAreaPreviewWindow* window,
+                   QSize clientSize, int border, QString* error = nullptr);
+    // The same for card frames of width x height.
+    int RenderFileForCard(ILedAnimTextSource* owner, const QString& path, int width, int height,
+                          QString* error = nullptr);
+
+    // One picture frame of width x height: the picture stretched over it without smoothing
+    // (aspect ratio not kept); black when the path is empty or the picture cannot be read.
+    static QImage LoadPictureForCard(const QString& path, int width, int height, QString* error = nullptr);
+
+    // Renders a rich-text source through the rich-text library and adds the pages at the head
+    // in the order returned. Returns the library's result (page count or negative error).
+    int RtfToBitmapList(const tagRtfSource* source, const tagRtfSize* size, const tagRtfRect* margins,
+                        int* count, int reserved);
+    // Renders an animation record through the animation library (or the stand-in set with
+    // SetAnimationRenderer) and adds its frames at the head. Returns the library's result.
+    int AnimationToBitmapList(const tagKNAnimParam* param, int* count);
+
+    // The record the animated-text settings give for frames of width x height (delay: speed
+    // times delayFactor). The face name buffer of the caller's record must outlive the call.
+    static void FillAnimParam(const tagAnimTextSettings& s, int width, int height, int delayFactor,
+                              tagKNAnimParam* param);
+
+    // Tests replace the animation library with a stand-in that adds frames itself (null
+    // restores the library). Not for use while renderings run.
+    using AnimationRenderer = int (*)(const tagKNAnimParam* param, CLedBitmapList* list, int* count);
+    static void SetAnimationRenderer(AnimationRenderer renderer);
+
     IAreaPreviewWindow* m_pPreviewWnd = nullptr; // window of the last preview rendering
     int m_nVAlign = 0;                           // vertical alignment of rich-text pages
 
 private:
+    int Render(ILedAnimTextSource* owner, const QString& path, int width, int height, int animWidth,
+               int animHeight, bool forCard, QString* error);
+
     std::deque<QImage> m_frames;
 };

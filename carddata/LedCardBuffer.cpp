@@ -17,6 +17,7 @@ void CLedCardBuffer::Clear()
     m_failed = false;
     m_status = 0;
     m_statusText.clear();
+    m_warnings.clear();
 }
 
 bool CLedCardBuffer::CheckCancel()
@@ -80,6 +81,13 @@ bool CLedCardBuffer::PutBytes(const void* data, qsizetype size)
     if (size > 0)
         std::memcpy(p, data, size_t(size));
     return true;
+}
+
+void CLedCardBuffer::PatchU8(qsizetype pos, int v)
+{
+    if (pos < 0 || pos + 1 > m_data.size())
+        return;
+    m_data[pos] = char(uint8_t(v));
 }
 
 void CLedCardBuffer::PatchU16(qsizetype pos, int v)

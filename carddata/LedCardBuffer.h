@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -43,6 +44,7 @@ public:
     uint8_t* Grow(qsizetype size);
 
     // Overwrites bytes already written (no effect outside the written range).
+    void PatchU8(qsizetype pos, int v);
     void PatchU16(qsizetype pos, int v);
     void PatchU32(qsizetype pos, uint32_t v);
 
@@ -51,6 +53,10 @@ public:
     const QString& StatusText() const { return m_statusText; }
     // Marks the compile as failed; the first failure is kept.
     void Fail(int status, const QString& text = QString());
+    // Problems that did not stop the compile (a content file that could not be read and is
+    // sent blank), for the command's status and log.
+    void AddWarning(const QString& text) { m_warnings.append(text); }
+    const QStringList& Warnings() const { return m_warnings; }
 
     // The stop request of the command that compiles into this buffer (any thread may set
     // it). Writers ask CheckCancel between rows, frames and areas; a large write asks too.
@@ -66,4 +72,5 @@ private:
     int m_status = 0;
     QString m_statusText;
     std::function<bool()> m_cancel;
+    QStringList m_warnings;
 };

@@ -29,6 +29,9 @@ public:
     virtual void Invalidate() = 0;
     // Size of the client area, which preview frames are rendered at.
     virtual QSize GetClientSize() const = 0;
+    // Border thickness of the window's area (0 without border): preview frames of most
+    // content kinds are that much smaller on every side.
+    virtual int GetContentBorder() const { return 0; }
     // The area is going away: the window must drop its pointer to it.
     virtual void DetachArea() = 0;
 };

@@ -1,10 +1,10 @@
 #include "model/LedFileItem.h"
 
 #include "carddata/CardModel.h"
-#include "carddata/LedRegularFile.h"
+#include "carddata/ContentFile.h"
+#include "model/AreaPreviewWindow.h"
 #include "platform/Archive.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 KORV_IMPLEMENT_SERIAL(CLedFileItem, CObject, 0)
@@ -15,26 +15,39 @@ CLedFileItem::CLedFileItem(const QString& path, IAreaPreviewWindow* previewWnd, 
     : m_strPath(path), m_nEffect(cardSeries == CARD_SERIES_CLASSIC ? 3 : 2), m_pPreviewWnd(previewWnd),
       m_nVAlign(vAlign)
 {
-    SetFile(path);
+    m_aviFile.SetFilePath(path);
+    m_previewFrames.RemoveAll();
+    m_previewFrames.m_nVAlign = m_nVAlign;
+    m_nFileType = RenderPreviewFrames();
 }
 
 CLedFileItem::~CLedFileItem() = default;
 
+int CLedFileItem::RenderPreviewFrames()
+{
+    m_strRenderError.clear();
+    m_previewFrames.m_nVAlign = m_nVAlign;
+    if (!m_pPreviewWnd) {
+        // No window to size the frames: only the kind is known.
+        m_previewFrames.m_pPreviewWnd = nullptr;
+        return CLedBitmapList::ClassifyFile(m_strPath);
+    }
+    return m_previewFrames.RenderFile(&m_aviFile, m_strPath, m_pPreviewWnd, m_pPreviewWnd->GetClientSize(),
+                                      m_pPreviewWnd->GetContentBorder(), &m_strRenderError);
+}
+
 void CLedFileItem::SetFile(const QString& path)
 {
     m_previewFrames.RemoveAll();
-    m_previewFrames.m_nVAlign = m_nVAlign;
-    m_previewFrames.m_pPreviewWnd = m_pPreviewWnd;
-    // The kind depends on the extension alone; the preview frames are rendered by
-    // the play list when the area has a preview window.
-    m_nFileType = CLedBitmapList::ClassifyFile(path);
     m_strPath = path;
+    m_aviFile.SetFilePath(path);
+    m_nFileType = RenderPreviewFrames();
 }
 
 CTime CLedFileItem::GetFileTime() const
 {
-    // Looked up without opening: a name that points at a FIFO must not hang a save.
-    if (!CLedRegularFile::IsRegular(m_strPath))
+    // Checked without blocking first: a FIFO named by a project must not hang the save.
+    if (!CContentFile::IsRegular(m_strPath))
         return CTime(0);
     return CTime(QFileInfo(m_strPath).lastModified().toSecsSinceEpoch());
 }
@@ -50,4 +63,5 @@ void CLedFileItem::Serialize(CArchive& ar)
             m_nVAlign;
         m_pPreviewWnd = nullptr;
     }
+    m_aviFile.SetFilePath(m_strPath);
 }

@@ -548,6 +548,13 @@ int CLedScreenObj::EncodePrograms(CLedCardBuffer& buffer, CLedCardBuffer& buffer
             program->BuildProgramData(buffer, buffer2, colorMode, m_bColorSwap, m_nCardModel);
         }
     }
+    // Content files that were sent blank are named in the status and the send log.
+    for (const CLedCardBuffer* b : {&buffer, &buffer2}) {
+        for (const QString& warning : b->Warnings()) {
+            GetNotifier()->CmdStatus(m_nScreenId, warning);
+            GetNotifier()->SendLog(m_nScreenId, warning);
+        }
+    }
     const int status = CLedScreenCardWriter::Status(buffer, buffer2);
     if (status != 0) {
         const CLedCardBuffer& failed = buffer.Failed() ? buffer : buffer2;

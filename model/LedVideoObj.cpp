@@ -1,6 +1,13 @@
 #include "model/LedVideoObj.h"
 
+#include "model/LedAreaPropertyGrid.h"
+#include "model/LedPicObj.h"
+#include "model/MainFrame.h"
+#include "model/ModelGlobals.h"
+#include "model/PropertyGrid.h"
+#include "model/PropertyGridItem.h"
 #include "platform/Archive.h"
+#include "platform/StringTable.h"
 
 KORV_IMPLEMENT_SERIAL(CLedVideoObj, CLedAreaObj, 0)
 
@@ -35,4 +42,70 @@ void CLedVideoObj::SetPreviewWindow(IAreaPreviewWindow* window)
 {
     CLedAreaObj::SetPreviewWindow(window);
     m_fileList.SetPreviewWindow(window);
+}
+
+void CLedVideoObj::BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align)
+{
+    CLedPicObj::BuildPlayListData(*this, true, buffer, colorMode, colorSwap, align);
+}
+
+void CLedVideoObj::FillPropertyGrid(CPropertyGrid* grid)
+{
+    if (!grid)
+        return;
+    constexpr COLORREF kRed = 0x0000FF;
+    CPropertyGridItem* category = grid->AddCategory(m_strName);
+    CLedAreaPropertyGrid::AddGeometryItems(*this, category);
+    CPropertyGridItem* stay =
+        category->AddChild(CPropertyGridItem::kindChoice, CLedAreaPropertyGrid::kIdSpeed,
+                           LoadStr(CLedAreaPropertyGrid::kIdSpeed));
+    stay->BindInt(&m_nAnimStay);
+    for (int i = 0; i < 64; ++i)
+        stay->AddOption(QString::number(i + 1), i);
+    CPropertyGridItem* total =
+        category->AddChild(CPropertyGridItem::kindNumber, kIdFrameCount, LoadStr(kIdFrameCount));
+    total->BindInt(&m_nTotalFrames);
+    total->SetReadOnly(true);
+    CPropertyGridItem* valid =
+        category->AddChild(CPropertyGridItem::kindNumber, kIdValidFrames, LoadStr(kIdValidFrames));
+    valid->BindInt(&m_nValidFrames);
+    valid->SetReadOnly(true);
+    valid->SetCaptionColor(kRed);
+    valid->SetValueColor(kRed);
+    CPropertyGridItem* file =
+        category->AddChild(CPropertyGridItem::kindText, kIdAnimFile, LoadStr(kIdAnimFile));
+    file->BindString(&m_strAnimFile);
+    file->SetReadOnly(true);
+    file->SetCaptionColor(kRed);
+    file->SetValueColor(kRed);
+    file->AddInplaceButton(kButtonOpen, LoadStr(kButtonOpen), CLedAreaPropertyGrid::kBitmapButtonIcon);
+    category->Expand();
+}
+
+int CLedVideoObj::OnPropertyValueChanged(CPropertyGridItem* item)
+{
+    return CLedPicObj::PlayListValueChanged(*this, item);
+}
+
+int CLedVideoObj::OnPropertyInplaceButton(CPropertyGridItem* item, int buttonId)
+{
+    if (item && item->GetID() == kIdAnimFile && buttonId == kButtonOpen && ChooseAnimationFile() == 1) {
+        if (CPropertyGrid* grid = item->GetGrid())
+            grid->NotifyChanged(item);
+    }
+    return 1;
+}
+
+int CLedVideoObj::ChooseAnimationFile()
+{
+    IAreaContentEditors* editors = GetAreaContentEditors();
+    if (!editors)
+        return 0;
+    const QString path = editors->ChooseFile(QString(), QString::fromUtf8(kAnimationFilter), DocumentDir());
+    if (path.isEmpty() || path == m_strAnimFile)
+        return 0;
+    m_strAnimFile = path;
+    MarkDocumentModified();
+    CLedAreaPropertyGrid::RefreshPreview(*this);
+    return 1;
 }

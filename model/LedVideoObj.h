@@ -4,7 +4,7 @@
 #include "model/LedAreaObj.h"
 
 // An animation area: plays a list of GIF and animated-text files, and keeps the
-// settings of one animation file of its own.
+// settings of one animation file of its own (shown and saved, not sent).
 class CLedVideoObj : public CLedAreaObj
 {
     KORV_DECLARE_RUNTIME(CLedVideoObj)
@@ -15,6 +15,22 @@ public:
 
     void Serialize(CArchive& ar) override;
     void SetPreviewWindow(IAreaPreviewWindow* window) override;
+
+    // Card data: the play list's frames with the animation speed and stay rules.
+    void BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align) override;
+
+    // Property grid: geometry, stay, frame counts and the area's own animation file.
+    void FillPropertyGrid(CPropertyGrid* grid) override;
+    int OnPropertyValueChanged(CPropertyGridItem* item) override;
+    int OnPropertyInplaceButton(CPropertyGridItem* item, int buttonId) override;
+    // Lets the user choose the area's animation file; 1 when it changed.
+    int ChooseAnimationFile();
+
+    static constexpr int kIdFrameCount = 4169;
+    static constexpr int kIdValidFrames = 4170;
+    static constexpr int kIdAnimFile = 4165;
+    static constexpr int kButtonOpen = 4166;
+    static constexpr const char* kAnimationFilter = "(*.swf,*.avi,*.gif |*.swf;*.avi;*.gif||";
 
     QString m_strAnimFile;
     CLedBitmapList m_animFrames;

@@ -395,7 +395,7 @@ TEST(PlayList, ItemNamesKindsAndEffects)
     EXPECT_EQ(name, QStringLiteral("图片2"));
     EXPECT_EQ(pic.m_fileList.GetAt(1)->m_nVAlign, 2);
     pic.AddFileItem("/x/pic.png", &name, 0);
-    EXPECT_EQ(name, QStringLiteral("0")); // a png is no picture kind: a bare number
+    EXPECT_EQ(name, QStringLiteral("图片3")); // PNG files are pictures
     EXPECT_EQ(pic.m_fileList.GetCount(), 5);
 
     CLedVideoObj video("v");
@@ -410,7 +410,7 @@ TEST(PlayList, ItemNamesKindsAndEffects)
 
     EXPECT_EQ(CLedFileItem("/x/a.bmp", nullptr, 0, 0).m_nEffect, 3);
     EXPECT_EQ(CLedFileItem("/x/a.bmp", nullptr, 2, 0).m_nEffect, 2);
-    const std::pair<const char*, int> kinds[] = {{"a.BMP", 1}, {"b.Jpg", 1}, {"c.jpeg", 0}, {"d.png", 0},
+    const std::pair<const char*, int> kinds[] = {{"a.BMP", 1}, {"b.Jpg", 1}, {"c.jpeg", 1}, {"d.png", 1},
                                                  {"noext", 0}, {"e.RTF", 2}, {"f.docx", 2}, {"g.grid", 3},
                                                  {"h.gif", 4}, {"i.qvf", 5}, {"dir.x/j", 0}};
     for (auto [path, kind] : kinds)

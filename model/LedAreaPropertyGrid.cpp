@@ -1,0 +1,320 @@
+#include "model/LedAreaPropertyGrid.h"
+
+#include "carddata/BorderInfo.h"
+#include "carddata/CardModel.h"
+#include "model/AreaPreviewWindow.h"
+#include "model/LedAreaObj.h"
+#include "model/LedFileItem.h"
+#include "model/LedScreenObj.h"
+#include "model/MainFrame.h"
+#include "model/PropertyGrid.h"
+#include "model/PropertyGridItem.h"
+#include "platform/StringTable.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+IAreaContentEditors* g_editors = nullptr;
+std::atomic<bool> g_previewing{false};
+
+constexpr COLORREF kRed = 0x0000FF;
+constexpr COLORREF kBlue = 0xFF0000;
+
+// Effect lists: string ids by effect value.
+constexpr int kEffectsClassic[] = {4108, 4109, 4110, 4111, 4112, 4113, 4114, 4115, 4116, 4117, 4118,
+                                   4119, 4120, 4121, 4122, 4123, 4124, 4125, 4126, 4127, 4128, 4131,
+                                   4132, 4133, 4134, 4135, 4136, 4137, 4138, 4139, 4140, 4141, 4142,
+                                   4146, 4147, 4148, 4149, 4150, 4151, 4152, 4154, 4155, 4156};
+constexpr int kEffectsPacket[] = {
+    4108, 4109, 4111, 4112, 4113, 4114, 4115, 4116, 4117, 4118, 4121, 4122, 4119, 4120, 43, 44,   4123,
+    4125, 45,   55,   56,   57,   58,   59,   60,   61,   62,   64,   65,   66,   46,   47, 48,   49,
+    51,   63,   4148, 4151, 4147, 4150, 4146, 4149, 4135, 4136, 4137, 4138, 4156, 4154, 50, 4153, 4155};
+static_assert(std::size(kEffectsClassic) == 43 && std::size(kEffectsPacket) == 51);
+
+// Border modes and directions: caption id and value.
+constexpr int kBorderModes[][2] = {{4496, 0}, {4498, 1}, {4497, 2}, {4499, 3}, {4500, 4}};
+constexpr int kBorderDirections[][2] = {{4502, 0}, {4503, 1}};
+constexpr int kColorTexts[] = {4100, 4101, 4102, 4192};
+
+void AddSpeedChoices(CPropertyGridItem* item, int firstValue)
+{
+    for (int i = 0; i < 64; ++i)
+        item->AddOption(QString::number(i + 1), firstValue + i);
+}
+
+CPropertyGridItem* AddInt(CPropertyGridItem* parent, CPropertyGridItem::Kind kind, int id, int* member)
+{
+    CPropertyGridItem* item = parent->AddChild(kind, id, LoadStr(id));
+    item->BindInt(member);
+    return item;
+}
+
+} // namespace
+
+IAreaContentEditors* GetAreaContentEditors()
+{
+    return g_editors;
+}
+
+void SetAreaContentEditors(IAreaContentEditors* editors)
+{
+    g_editors = editors;
+}
+
+bool CLedAreaPropertyGrid::IsPreviewing()
+{
+    return g_previewing.load();
+}
+
+void CLedAreaPropertyGrid::SetPreviewing(bool previewing)
+{
+    g_previewing.store(previewing);
+}
+
+std::vector<int> CLedAreaPropertyGrid::EffectTextIds(int series, int cardModel)
+{
+    if (series == CARD_SERIES_CLASSIC) {
+        const bool small =
+            cardModel == 0 || cardModel == 1 || cardModel == 2 || cardModel == 3 || cardModel == 8;
+        return std::vector<int>(std::begin(kEffectsClassic), std::begin(kEffectsClassic) + (small ? 17 : 43));
+    }
+    const bool small = cardModel == 17;
+    return std::vector<int>(std::begin(kEffectsPacket), std::begin(kEffectsPacket) + (small ? 30 : 51));
+}
+
+void CLedAreaPropertyGrid::AddGeometryItems(CLedAreaObj& area, CPropertyGridItem* parent)
+{
+    CPropertyGridItem* name = parent->AddChild(CPropertyGridItem::kindText, kIdName, LoadStr(kIdName));
+    name->BindString(&area.m_strName);
+    CPropertyGridItem* coords =
+        parent->AddChild(CPropertyGridItem::kindCategory, kIdCoordinates, LoadStr(kIdCoordinates));
+    AddInt(coords, CPropertyGridItem::kindNumber, kIdX, &area.m_nX);
+    AddInt(coords, CPropertyGridItem::kindNumber, kIdY, &area.m_nY);
+    AddInt(coords, CPropertyGridItem::kindNumber, kIdWidth, &area.m_nWidth);
+    AddInt(coords, CPropertyGridItem::kindNumber, kIdHeight, &area.m_nHeight);
+    coords->Expand();
+    CPropertyGridItem* border = AddInt(parent, CPropertyGridItem::kindBool, kIdBorder, &area.m_bBorder);
+    AddBorderItems(border, area.m_border);
+}
+
+void CLedAreaPropertyGrid::AddBorderItems(CPropertyGridItem* parent, tagBorderInfo& border)
+{
+    CPropertyGridItem* mode = AddInt(parent, CPropertyGridItem::kindChoice, kIdMode, &border.m_nMode);
+    for (const auto& m : kBorderModes)
+        mode->AddOption(LoadStr(m[0]), m[1]);
+    CPropertyGridItem* direction =
+        AddInt(parent, CPropertyGridItem::kindChoice, kIdDirection, &border.m_nDirection);
+    for (const auto& d : kBorderDirections)
+        direction->AddOption(LoadStr(d[0]), d[1]);
+    CPropertyGridItem* speed =
+        AddInt(parent, CPropertyGridItem::kindChoice, kIdBorderSpeed, &border.m_nSpeed);
+    AddSpeedChoices(speed, 1);
+    speed->SetCaptionColor(kBlue);
+}
+
+void CLedAreaPropertyGrid::AddEffectItems(const CLedAreaObj& area, CPropertyGridItem* parent, int* effect,
+                                          int* speed, int* stayTime)
+{
+    const CLedScreenObj* screen = area.GetScreen();
+    const int model = screen ? screen->m_nCardModel : 16;
+    CPropertyGridItem* effects = AddInt(parent, CPropertyGridItem::kindChoice, kIdMode, effect);
+    const std::vector<int> ids = EffectTextIds(area.GetCardSeries(), model);
+    for (size_t i = 0; i < ids.size(); ++i)
+        effects->AddOption(LoadStr(ids[i]), int(i));
+    AddSpeedChoices(AddInt(parent, CPropertyGridItem::kindChoice, kIdSpeed, speed), 0);
+    AddInt(parent, CPropertyGridItem::kindNumber, kIdStayTime, stayTime);
+}
+
+void CLedAreaPropertyGrid::AddColorOptions(const CLedAreaObj& area, CPropertyGridItem* item, int count,
+                                           int* color)
+{
+    const CLedScreenObj* screen = area.GetScreen();
+    const bool doubleColour = screen && screen->m_nColorType == 1;
+    item->ClearOptions();
+    item->AddOption(LoadStr(kColorTexts[0]), 0);
+    if (doubleColour) {
+        for (int i = 1; i < std::min<int>(count, std::size(kColorTexts)); ++i)
+            item->AddOption(LoadStr(kColorTexts[i]), i);
+    } else if (color) {
+        *color = 0;
+    }
+    item->SetImageIndex(color ? *color : 0);
+}
+
+CPropertyGridItem* CLedAreaPropertyGrid::AddFileListItem(CLedAreaObj& area, CPropertyGrid* grid,
+                                                         const QString& name, CLedFileItem* entry)
+{
+    CPropertyGridItem* list = grid ? grid->FindItem(kIdFileList) : nullptr;
+    if (!list || !entry)
+        return nullptr;
+    CPropertyGridItem* item = list->AddChild(CPropertyGridItem::kindText, kIdFileItem, name);
+    item->BindString(&entry->m_strPath);
+    item->SetReadOnly(true);
+    item->SetItemData(entry);
+    int button = 0;
+    switch (entry->m_nFileType) {
+    case CONTENT_PICTURE: button = kButtonPicture; break;
+    case CONTENT_RICHTEXT: button = kButtonRichText; break;
+    case CONTENT_TABLE: button = kButtonTable; break;
+    default: break;
+    }
+    if (button) {
+        item->AddInplaceButton(button, LoadStr(kTextModify), kBitmapButtonIcon);
+        item->SetDescription(LoadStr(kTextModify));
+    }
+    AddEffectItems(area, item, &entry->m_nEffect, &entry->m_nSpeed, &entry->m_nStayTime);
+    item->SetCaptionColor(kRed);
+    item->SetValueColor(kRed);
+    item->Expand();
+    return item;
+}
+
+void CLedAreaPropertyGrid::AddFileListItems(CLedAreaObj& area, CPropertyGridItem* category)
+{
+    CPropertyGrid* grid = category ? category->GetGrid() : nullptr;
+    const auto& items = area.m_fileList.m_items;
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        AddFileListItem(area, grid, (*it)->m_strName, *it);
+    if (!items.IsEmpty() && area.m_pPreviewWnd)
+        area.m_pPreviewWnd->SetCurrentFile(items.GetTail());
+}
+
+void CLedAreaPropertyGrid::UpdateGeometryItems(const CLedAreaObj& area, CPropertyGrid* grid)
+{
+    if (!grid)
+        return;
+    const std::pair<int, int> values[] = {
+        {kIdX, area.m_nX}, {kIdY, area.m_nY}, {kIdWidth, area.m_nWidth}, {kIdHeight, area.m_nHeight}};
+    for (const auto& [id, value] : values) {
+        if (CPropertyGridItem* item = grid->FindItem(id)) {
+            if (item->GetIntValue() != value)
+                item->SetIntValue(value);
+            else
+                grid->NotifyChanged(item);
+        }
+    }
+}
+
+bool CLedAreaPropertyGrid::OnBaseValueChanged(CLedAreaObj& area, CPropertyGridItem* item)
+{
+    MarkDocumentModified();
+    if (!item)
+        return false;
+    const int id = item->GetID();
+    if (id == kIdBorder)
+        return true;
+    if (id != kIdX && id != kIdY && id != kIdWidth && id != kIdHeight)
+        return false;
+    const CLedScreenObj* screen = area.GetScreen();
+    const int screenW = screen ? screen->m_nWidth : 0;
+    const int screenH = screen ? screen->m_nHeight : 0;
+    // Each limit applies to the corrected value, then the area fits the screen (and the
+    // program's border) as it does everywhere else, so no area extends past the screen.
+    switch (id) {
+    case kIdX:
+        area.m_nX = std::max(area.m_nX, 0);
+        if (screen)
+            area.m_nX = std::max(std::min(area.m_nX, screenW - area.m_nWidth), 0);
+        break;
+    case kIdY:
+        area.m_nY = std::max(area.m_nY, 0);
+        if (screen)
+            area.m_nY = std::max(std::min(area.m_nY, screenH - area.m_nHeight), 0);
+        break;
+    case kIdWidth:
+        if (area.m_nWidth <= 0)
+            area.m_nWidth = 16;
+        if (screen)
+            area.m_nWidth = std::max(std::min(area.m_nWidth, screenW - area.m_nX), 1);
+        break;
+    case kIdHeight:
+        if (area.m_nHeight <= 0)
+            area.m_nHeight = 16;
+        if (screen)
+            area.m_nHeight = std::max(std::min(area.m_nHeight, screenH - area.m_nY), 1);
+        break;
+    default: break;
+    }
+    area.FitToScreen();
+    UpdateGeometryItems(area, item->GetGrid());
+    if (area.m_pPreviewWnd)
+        area.m_pPreviewWnd->SyncAreaRect(false);
+    return true;
+}
+
+void CLedAreaPropertyGrid::RefreshPreview(CLedAreaObj& area)
+{
+    IAreaPreviewWindow* window = area.m_pPreviewWnd;
+    if (!window)
+        return;
+    if (IsPreviewing()) {
+        window->StopPlay(1);
+        window->StartPlay(1);
+    } else {
+        window->RefreshContent();
+    }
+    window->Invalidate();
+}
+
+void CLedAreaPropertyGrid::RemoveSelectedFile(CLedAreaObj& area, CPropertyGrid* grid)
+{
+    CPropertyGridItem* selected = grid ? grid->GetSelectedItem() : nullptr;
+    if (!selected || selected->GetID() != kIdFileItem)
+        return;
+    CPropertyGridItem* parent = selected->GetParentItem();
+    if (!parent)
+        return;
+    const int n = parent->GetChildCount();
+    const int k = parent->IndexOf(selected);
+    auto* entry = static_cast<CLedFileItem*>(selected->GetItemData());
+    // The grid item goes first: it is bound to the entry's path.
+    parent->RemoveChild(selected);
+    if (entry && area.m_fileList.IndexOf(entry) >= 0) {
+        area.m_fileList.DeleteItem(entry);
+        MarkDocumentModified();
+    }
+    if (parent->GetChildCount() == 0) {
+        if (area.m_pPreviewWnd)
+            area.m_pPreviewWnd->RefreshContent();
+        return;
+    }
+    grid->SetSelectedItem(parent->GetChild(k == n - 1 ? n - 2 : k));
+}
+
+void CLedAreaPropertyGrid::MoveSelectedFileDown(CLedAreaObj& area, CPropertyGrid* grid)
+{
+    MoveSelectedFile(area, grid, 1);
+}
+
+void CLedAreaPropertyGrid::MoveSelectedFileUp(CLedAreaObj& area, CPropertyGrid* grid)
+{
+    MoveSelectedFile(area, grid, -1);
+}
+
+void CLedAreaPropertyGrid::MoveSelectedFile(CLedAreaObj& area, CPropertyGrid* grid, int step)
+{
+    CPropertyGridItem* selected = grid ? grid->GetSelectedItem() : nullptr;
+    if (!selected || selected->GetID() != kIdFileItem)
+        return;
+    CPropertyGridItem* category = grid->FindItem(kIdFileList);
+    if (!category)
+        return;
+    const int n = category->GetChildCount();
+    if (n == 0) {
+        if (area.m_pPreviewWnd)
+            area.m_pPreviewWnd->RefreshContent();
+        return;
+    }
+    const int k = category->IndexOf(selected);
+    const int to = k + step;
+    if (k < 0 || to < 0 || to >= n)
+        return;
+    const auto* a = static_cast<const CLedFileItem*>(selected->GetItemData());
+    const auto* b = static_cast<const CLedFileItem*>(category->GetChild(to)->GetItemData());
+    area.m_fileList.SwapItems(a, b);
+    MarkDocumentModified();
+    category->MoveChild(k, to);
+    grid->SetSelectedItem(selected);
+}

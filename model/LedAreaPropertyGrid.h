@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+class CLedAreaObj;
+class CLedFileItem;
+class CPropertyGrid;
+class CPropertyGridItem;
+struct tagBorderInfo;
+
+// What the areas' grid buttons open: the file dialogs and content editors of the
+// application. The application sets one; without it the buttons do nothing.
+class IAreaContentEditors
+{
+public:
+    virtual ~IAreaContentEditors() = default;
+    // A file dialog for reading existing files; empty when cancelled.
+    virtual QString ChooseFile(const QString& title, const QString& filter, const QString& folder) = 0;
+    // The rich-text or table editor on a play-list entry's file, for a page of width x height
+    // of the area; the path it saved to (empty when nothing was saved).
+    virtual QString EditRichText(CLedAreaObj* area, const QString& path, int width, int height) = 0;
+    virtual QString EditTable(CLedAreaObj* area, const QString& path, int width, int height) = 0;
+};
+
+IAreaContentEditors* GetAreaContentEditors();
+void SetAreaContentEditors(IAreaContentEditors* editors); // not owned
+
+// The property-grid items every area kind shares, on the widget-free grid model: geometry
+// and border, entry effects per card series and model, colour choices, the items of a
+// play list, the common value handler, the preview refresh and the play-list commands.
+class CLedAreaPropertyGrid
+{
+public:
+    // Item ids (also the string ids of their captions).
+    static constexpr int kIdName = 4011;
+    static constexpr int kIdCoordinates = 4104;
+    static constexpr int kIdX = 4091;
+    static constexpr int kIdY = 4092;
+    static constexpr int kIdWidth = 4093;
+    static constexpr int kIdHeight = 4094;
+    static constexpr int kIdBorder = 4335;
+    static constexpr int kIdMode = 4105;
+    static constexpr int kIdDirection = 4501;
+    static constexpr int kIdBorderSpeed = 4505;
+    static constexpr int kIdSpeed = 4106;
+    static constexpr int kIdStayTime = 4107;
+    static constexpr int kIdFileList = 4129;
+    static constexpr int kIdFileItem = 4163;
+    static constexpr int kTextModify = 4164;
+    // In-place buttons of play-list items by content kind, and their icon bitmap.
+    static constexpr int kButtonPicture = 4024;
+    static constexpr int kButtonRichText = 4447;
+    static constexpr int kButtonTable = 4454;
+    static constexpr int kBitmapButtonIcon = 187;
+
+    // String ids of the entry effects of a card series and model, by effect value.
+    static std::vector<int> EffectTextIds(int series, int cardModel);
+
+    // Name, the coordinates category (x, y, width, height) and the border check box with
+    // the border items.
+    static void AddGeometryItems(CLedAreaObj& area, CPropertyGridItem* parent);
+    static void AddBorderItems(CPropertyGridItem* parent, tagBorderInfo& border);
+    // Effect, speed and stay time of the area or of a play-list entry.
+    static void AddEffectItems(const CLedAreaObj& area, CPropertyGridItem* parent, int* effect, int* speed,
+                               int* stayTime);
+    // Colour choices (red only on a single-colour screen, where the variable becomes 0).
+    static void AddColorOptions(const CLedAreaObj& area, CPropertyGridItem* item, int count, int* color);
+    // One play-list entry under the grid's category 4129; null when the grid has none.
+    static CPropertyGridItem* AddFileListItem(CLedAreaObj& area, CPropertyGrid* grid, const QString& name,
+                                              CLedFileItem* entry);
+    // Every entry, oldest first; the preview then shows the oldest.
+    static void AddFileListItems(CLedAreaObj& area, CPropertyGridItem* category);
+    // Items 4091 to 4094 show the area's rectangle.
+    static void UpdateGeometryItems(const CLedAreaObj& area, CPropertyGrid* grid);
+
+    // The common first step of every kind's value handler: marks the document modified and
+    // corrects the geometry; true for the four geometry items and the border check box.
+    static bool OnBaseValueChanged(CLedAreaObj& area, CPropertyGridItem* item);
+    // The common last step: the preview plays or shows the area's content again.
+    static void RefreshPreview(CLedAreaObj& area);
+
+    // The property pane's play-list commands, on the selected item of the grid.
+    static void RemoveSelectedFile(CLedAreaObj& area, CPropertyGrid* grid);
+    static void MoveSelectedFileDown(CLedAreaObj& area, CPropertyGrid* grid);
+    static void MoveSelectedFileUp(CLedAreaObj& area, CPropertyGrid* grid);
+
+    // Whether the design surface is playing its previews (set by the design surface).
+    static bool IsPreviewing();
+    static void SetPreviewing(bool previewing);
+
+private:
+    static void MoveSelectedFile(CLedAreaObj& area, CPropertyGrid* grid, int step);
+};

@@ -1,0 +1,285 @@
+#include "ModelFixture.h"
+#include "model/AreaPreviewWindow.h"
+#include "model/LedAreaPropertyGrid.h"
+#include "model/LedFileItem.h"
+#include "model/LedPicObj.h"
+#include "model/LedVideoObj.h"
+#include "model/PropertyGrid.h"
+#include "model/PropertyGridItem.h"
+#include "platform/StringTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using G = CLedAreaPropertyGrid;
+using K = CPropertyGridItem::Kind;
+
+struct RecordingWindow : IAreaPreviewWindow
+{
+    void DrawContent() override {}
+    void RefreshContent() override { calls += "refresh "; }
+    void StartPlay(int) override { calls += "start "; }
+    void StopPlay(int) override { calls += "stop "; }
+    void FitToContent() override {}
+    void SetCurrentFile(CLedFileItem* item) override { current = item; }
+    void SyncAreaRect(bool toArea) override { calls += toArea ? "syncToArea " : "sync "; }
+    void Invalidate() override { calls += "invalidate "; }
+    QSize GetClientSize() const override { return QSize(16, 16); }
+    void DetachArea() override {}
+    std::string calls;
+    CLedFileItem* current = nullptr;
+};
+
+// The items under a parent as "id:kind" (children in brackets).
+std::string Shape(const CPropertyGridItem* parent)
+{
+    std::string s;
+    for (int i = 0; i < parent->GetChildCount(); ++i) {
+        const CPropertyGridItem* c = parent->GetChild(i);
+        s += std::to_string(c->GetID()) + ":" + std::to_string(int(c->GetKind()));
+        if (c->GetChildCount() && c->GetID() != G::kIdFileItem)
+            s += "[" + Shape(c) + "]";
+        s += " ";
+    }
+    return s;
+}
+
+CLedFileItem* AddEntry(CLedAreaObj* area, const char* path)
+{
+    auto* item = new CLedFileItem(QString::fromUtf8(path), nullptr, area->GetCardSeries(), 0);
+    item->m_strName = QString::fromUtf8(path);
+    area->m_fileList.AddHead(item);
+    return item;
+}
+
+} // namespace
+
+TEST(AreaGrid, EffectListsPerSeriesAndModel)
+{
+    struct Case
+    {
+        int series, model, count, value2, last;
+    } const cases[] = {
+        {0, 2, 17, 4110, 4124}, {0, 8, 17, 4110, 4124},  {0, 5, 43, 4110, 4156},
+        {1, 17, 30, 4111, 66},  {1, 16, 51, 4111, 4155}, {2, 40, 51, 4111, 4155},
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> ids = G::EffectTextIds(c.series, c.model);
+        ASSERT_EQ(int(ids.size()), c.count) << c.series << "/" << c.model;
+        EXPECT_EQ(ids[2], c.value2);
+        EXPECT_EQ(ids.back(), c.last);
+        for (int id : ids)
+            EXPECT_FALSE(LoadStr(id).isEmpty()) << id;
+    }
+}
+
+TEST(AreaGrid, PictureAreaItemsAndChoices)
+{
+    ScreenFixture f(5, 480, 64, 0); // series 0, single colour
+    auto* pic = f.Add(new CLedPicObj(QStringLiteral("图片区")), 0, 0, 64, 32);
+    CLedFileItem* older = AddEntry(pic, "/x/a.bmp");
+    AddEntry(pic, "/x/b.rtf");
+    AddEntry(pic, "/x/c.gif");
+    RecordingWindow window;
+    pic->m_pPreviewWnd = &window;
+
+    CPropertyGrid grid;
+    pic->FillPropertyGrid(&grid);
+    ASSERT_EQ(grid.GetCategoryCount(), 2);
+    const CPropertyGridItem* main = grid.GetCategory(0);
+    EXPECT_EQ(main->GetCaption(), QStringLiteral("图片区"));
+    EXPECT_EQ(Shape(main), "4011:1 4104:0[4091:2 4092:2 4093:2 4094:2 ] 4335:5[4105:3 4501:3 4505:3 ] ");
+    const CPropertyGridItem* files = grid.GetCategory(1);
+    EXPECT_EQ(files->GetID(), G::kIdFileList);
+    ASSERT_EQ(files->GetChildCount(), 3);
+    // Oldest first, with one button per kind and the effect items under each.
+    struct Row
+    {
+        const char* path;
+        int button;
+    } const rows[] = {{"/x/a.bmp", G::kButtonPicture}, {"/x/b.rtf", G::kButtonRichText}, {"/x/c.gif", 0}};
+    for (int i = 0; i < 3; ++i) {
+        const CPropertyGridItem* it = files->GetChild(i);
+        EXPECT_EQ(it->GetID(), G::kIdFileItem);
+        EXPECT_EQ(it->GetValue(), QString::fromUtf8(rows[i].path));
+        EXPECT_TRUE(it->IsReadOnly());
+        EXPECT_EQ(it->GetCaptionColor(), 0x0000FFu);
+        if (rows[i].button) {
+            ASSERT_EQ(it->GetInplaceButtons().size(), 1u);
+            EXPECT_EQ(it->GetInplaceButtons()[0].id, rows[i].button);
+        } else {
+            EXPECT_TRUE(it->GetInplaceButtons().empty());
+        }
+        EXPECT_EQ(Shape(it), "4105:3 4106:3 4107:2 ");
+        EXPECT_EQ(it->GetChild(0)->GetOptions().size(), 43u);
+    }
+    EXPECT_EQ(window.current, older);
+
+    // Speed choices "1".."64" store 0..63; the border speed stores 1..64.
+    const auto& speed = files->GetChild(0)->GetChild(1)->GetOptions();
+    ASSERT_EQ(speed.size(), 64u);
+    EXPECT_EQ(speed.front().caption, QStringLiteral("1"));
+    EXPECT_EQ(speed.front().value, 0);
+    EXPECT_EQ(speed.back().value, 63);
+    const auto& borderSpeed = grid.FindItem(G::kIdBorderSpeed)->GetOptions();
+    EXPECT_EQ(borderSpeed.front().value, 1);
+    EXPECT_EQ(borderSpeed.back().value, 64);
+    EXPECT_EQ(grid.FindItem(G::kIdBorderSpeed)->GetCaptionColor(), 0xFF0000u);
+}
+
+TEST(AreaGrid, ColourOptionsBySceenColourType)
+{
+    for (int colorType : {0, 1}) {
+        ScreenFixture f(16, 64, 32, colorType);
+        auto* pic = f.Add(new CLedPicObj(QStringLiteral("p")), 0, 0, 16, 16);
+        CPropertyGrid grid;
+        CPropertyGridItem* item =
+            grid.AddCategory(QStringLiteral("c"))->AddChild(K::kindChoice, 4099, "颜色");
+        int colour = 2;
+        G::AddColorOptions(*pic, item, 4, &colour);
+        if (colorType == 0) {
+            ASSERT_EQ(item->GetOptions().size(), 1u);
+            EXPECT_EQ(colour, 0);
+        } else {
+            ASSERT_EQ(item->GetOptions().size(), 4u);
+            EXPECT_EQ(item->GetOptions()[3].caption, LoadStr(4192));
+            EXPECT_EQ(colour, 2);
+        }
+        EXPECT_EQ(item->GetImageIndex(), colour);
+    }
+}
+
+TEST(AreaGrid, GeometryCorrections)
+{
+    struct Case
+    {
+        int id;
+        int entered;
+        int x, y, w, h; // afterwards
+    } const cases[] = {
+        {G::kIdX, -5, 0, 0, 64, 16},      {G::kIdX, 450, 416, 0, 64, 16},    {G::kIdX, 100, 100, 0, 64, 16},
+        {G::kIdWidth, 0, 0, 0, 16, 16},   {G::kIdWidth, 999, 0, 0, 480, 16}, {G::kIdY, 60, 0, 48, 64, 16},
+        {G::kIdHeight, -1, 0, 0, 64, 16}, {G::kIdHeight, 80, 0, 0, 64, 64},
+    };
+    for (const Case& c : cases) {
+        ScreenFixture f(16, 480, 64);
+        auto* pic = f.Add(new CLedPicObj(QStringLiteral("p")), 0, 0, 64, 16);
+        RecordingWindow window;
+        pic->m_pPreviewWnd = &window;
+        CPropertyGrid grid;
+        pic->FillPropertyGrid(&grid);
+        CPropertyGridItem* item = grid.FindItem(c.id);
+        ASSERT_TRUE(item->SetValue(QString::number(c.entered)));
+        EXPECT_EQ(pic->OnPropertyValueChanged(item), 1);
+        EXPECT_EQ(pic->m_nX, c.x) << c.id << " " << c.entered;
+        EXPECT_EQ(pic->m_nY, c.y) << c.id << " " << c.entered;
+        EXPECT_EQ(pic->m_nWidth, c.w) << c.id << " " << c.entered;
+        EXPECT_EQ(pic->m_nHeight, c.h) << c.id << " " << c.entered;
+        EXPECT_EQ(item->GetIntValue(), c.id == G::kIdX       ? c.x
+                                       : c.id == G::kIdY     ? c.y
+                                       : c.id == G::kIdWidth ? c.w
+                                                             : c.h);
+        EXPECT_EQ(window.calls, "sync refresh invalidate ");
+    }
+}
+
+TEST(AreaGrid, WhichChangesRefreshThePreview)
+{
+    ScreenFixture f(16, 480, 64);
+    auto* pic = f.Add(new CLedPicObj(QStringLiteral("p")), 0, 0, 64, 16);
+    AddEntry(pic, "/x/a.bmp");
+    RecordingWindow window;
+    pic->m_pPreviewWnd = &window;
+    CPropertyGrid grid;
+    pic->FillPropertyGrid(&grid);
+
+    CPropertyGridItem* border = grid.FindItem(G::kIdBorder);
+    border->SetValue(QStringLiteral("1"));
+    pic->OnPropertyValueChanged(border);
+    EXPECT_EQ(window.calls, "refresh invalidate ");
+    window.calls.clear();
+    CPropertyGridItem* entry = grid.FindItem(G::kIdFileList)->GetChild(0);
+    for (CPropertyGridItem* item : {border->GetChild(0), entry->GetChild(0), entry->GetChild(1)})
+        pic->OnPropertyValueChanged(item);
+    EXPECT_EQ(window.calls, "");
+    // A stay time is clamped to a byte.
+    CPropertyGridItem* stay = entry->GetChild(2);
+    stay->SetValue(QStringLiteral("300"));
+    pic->OnPropertyValueChanged(stay);
+    EXPECT_EQ(pic->m_fileList.GetAt(0)->m_nStayTime, 255);
+    // Previewing: stop and start instead of a refresh.
+    G::SetPreviewing(true);
+    pic->OnPropertyValueChanged(border);
+    G::SetPreviewing(false);
+    EXPECT_EQ(window.calls, "stop start invalidate ");
+}
+
+TEST(AreaGrid, RemoveAndMovePlayListEntries)
+{
+    ScreenFixture f(16, 480, 64);
+    auto* pic = f.Add(new CLedPicObj(QStringLiteral("p")), 0, 0, 64, 16);
+    CLedFileItem* a = AddEntry(pic, "/x/a.bmp");
+    CLedFileItem* b = AddEntry(pic, "/x/b.bmp");
+    CLedFileItem* c = AddEntry(pic, "/x/c.bmp");
+    RecordingWindow window;
+    pic->m_pPreviewWnd = &window;
+    CPropertyGrid grid;
+    pic->FillPropertyGrid(&grid);
+    CPropertyGridItem* files = grid.FindItem(G::kIdFileList);
+    const auto order = [&] {
+        std::string s;
+        for (int i = 0; i < files->GetChildCount(); ++i)
+            s += files->GetChild(i)->GetValue().right(5).toStdString() + " ";
+        s += "|";
+        for (int i = pic->m_fileList.GetCount() - 1; i >= 0; --i) // oldest first
+            s += " " + pic->m_fileList.GetAt(i)->m_strPath.right(5).toStdString();
+        return s;
+    };
+    EXPECT_EQ(order(), "a.bmp b.bmp c.bmp | a.bmp b.bmp c.bmp");
+
+    // Moving the first up or the last down changes nothing.
+    grid.SetSelectedItem(files->GetChild(0));
+    G::MoveSelectedFileUp(*pic, &grid);
+    grid.SetSelectedItem(files->GetChild(2));
+    G::MoveSelectedFileDown(*pic, &grid);
+    EXPECT_EQ(order(), "a.bmp b.bmp c.bmp | a.bmp b.bmp c.bmp");
+    grid.SetSelectedItem(files->GetChild(0));
+    G::MoveSelectedFileDown(*pic, &grid);
+    EXPECT_EQ(order(), "b.bmp a.bmp c.bmp | b.bmp a.bmp c.bmp");
+    EXPECT_EQ(grid.GetSelectedItem()->GetItemData(), a);
+
+    // Removing the last selects the new last; removing the first selects the new first.
+    grid.SetSelectedItem(files->GetChild(2));
+    G::RemoveSelectedFile(*pic, &grid);
+    EXPECT_EQ(order(), "b.bmp a.bmp | b.bmp a.bmp");
+    EXPECT_EQ(grid.GetSelectedItem()->GetItemData(), a);
+    grid.SetSelectedItem(files->GetChild(0));
+    G::RemoveSelectedFile(*pic, &grid);
+    EXPECT_EQ(grid.GetSelectedItem()->GetItemData(), a);
+    EXPECT_EQ(window.calls, "");
+    G::RemoveSelectedFile(*pic, &grid);
+    EXPECT_EQ(order(), "|");
+    EXPECT_EQ(window.calls, "refresh ");
+    (void)b;
+    (void)c;
+}
+
+TEST(AreaGrid, AnimationAreaItems)
+{
+    ScreenFixture f(16, 480, 64);
+    auto* vid = f.Add(new CLedVideoObj(QStringLiteral("v")), 0, 0, 64, 16);
+    CPropertyGrid grid;
+    vid->FillPropertyGrid(&grid);
+    ASSERT_EQ(grid.GetCategoryCount(), 1);
+    EXPECT_EQ(Shape(grid.GetCategory(0)), "4011:1 4104:0[4091:2 4092:2 4093:2 4094:2 ] 4335:5[4105:3 4501:3 "
+                                          "4505:3 ] 4106:3 4169:2 4170:2 4165:1 ");
+    CPropertyGridItem* stay = grid.FindItem(G::kIdSpeed);
+    stay->SetValue(QStringLiteral("5"));
+    EXPECT_EQ(vid->m_nAnimStay, 4);
+    EXPECT_TRUE(grid.FindItem(CLedVideoObj::kIdFrameCount)->IsReadOnly());
+    const CPropertyGridItem* file = grid.FindItem(CLedVideoObj::kIdAnimFile);
+    EXPECT_TRUE(file->IsReadOnly());
+    ASSERT_EQ(file->GetInplaceButtons().size(), 1u);
+    EXPECT_EQ(file->GetInplaceButtons()[0].id, CLedVideoObj::kButtonOpen);
+}
