@@ -110,8 +110,11 @@ void CLedAreaScreen::Invalidate()
 
 void CLedAreaScreen::DetachArea()
 {
-    StopPlay(0);
+    // The area may be half destroyed already: drop it first, then stop without asking it anything.
     m_pAreaObj = nullptr;
+    m_timer.stop();
+    m_bPlaying = false;
+    m_preview.FreeWorkObjects(false);
 }
 
 void CLedAreaScreen::Compose()

@@ -258,3 +258,18 @@ TEST(AreaScreen, BorderStripsPlaceTurnedTilesAndClip)
     EXPECT_EQ(clipped.pixel(2, 38), T(25, 2));
     EXPECT_EQ(clipped.pixel(66, 10), T(10, 3));
 }
+
+TEST(Surface, DeletedAreaLeavesItsWindowSafe)
+{
+    Fixture f;
+    auto* t = f.Add(new CLedTextObj(QStringLiteral("t"), 1), 0, 0, 64, 16);
+    t->m_strText = QStringLiteral("HELLO WORLD HELLO WORLD");
+    f.surface->SetProgram(f.program.get());
+    f.surface->SetPreviewing(true);
+    CLedAreaScreen* w = f.surface->WindowOf(t);
+    f.program->m_areas.Delete(t);
+    EXPECT_EQ(w->GetAreaObj(), nullptr);
+    EXPECT_FALSE(w->IsPlaying());
+    w->Tick();
+    f.surface->SetPreviewing(false);
+}

@@ -85,7 +85,7 @@ int main(int argc, char** argv)
             if ((shot.pixel(p) & 0xFFFFFF) != want)
                 ++bad;
         }
-    std::printf("step %u of %u, page %d, lit %d, mismatched %d\n", w->Engine().StepIndex(), w->Engine().Steps(),
-                w->CurrentPage(), lit, bad);
+    std::printf("step %u of %u, page %d, lit %d, mismatched %d\n", w->Engine().StepIndex(),
+                w->Engine().Steps(), w->CurrentPage(), lit, bad);
     return bad == 0 && lit > 0 ? 0 : 1;
 }
