@@ -1,0 +1,220 @@
+#include "designer/LedAreaScreen.h"
+
+#include "carddata/BorderInfo.h"
+#include "carddata/LedBorderFrame.h"
+#include "designer/LedScreen.h"
+#include "model/LedAreaObj.h"
+#include "platform/ColorIndex.h"
+#include "platform/LogFont.h"
+
+#include <QFont>
+#include <QMouseEvent>
+#include <QPainter>
+
+CLedAreaScreen::CLedAreaScreen(CLedScreen* surface, const LedRect& rect, COLORREF background)
+    : QWidget(surface), m_pSurface(surface), m_crBack(background)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+    m_timer.setInterval(10);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
+    SetRectInParent(rect);
+    show();
+}
+
+CLedAreaScreen::~CLedAreaScreen()
+{
+    m_timer.stop();
+    if (m_pAreaObj && m_pAreaObj->m_pPreviewWnd == this)
+        m_pAreaObj->m_pPreviewWnd = nullptr;
+}
+
+void CLedAreaScreen::SetAreaObj(CLedAreaObj* area)
+{
+    m_pAreaObj = area;
+    if (area)
+        m_preview.SetSeries(area->GetCardSeries());
+}
+
+void CLedAreaScreen::SetRectInParent(const LedRect& rect)
+{
+    const bool resized = rect.Width() != m_rect.Width() || rect.Height() != m_rect.Height();
+    m_rect = rect;
+    const int z = m_pSurface ? m_pSurface->Zoom() : 1;
+    setGeometry(rect.left * z, rect.top * z, std::max(rect.Width(), 0) * z, std::max(rect.Height(), 0) * z);
+    if (resized || m_image.isNull()) {
+        m_image = QImage(std::max(rect.Width(), 1), std::max(rect.Height(), 1), QImage::Format_RGB32);
+        m_image.fill(Qt::black);
+        if (!m_bPlaying)
+            Compose();
+    }
+}
+
+int CLedAreaScreen::BorderThickness() const
+{
+    return m_pAreaObj ? m_pAreaObj->ContentBorder() : 0;
+}
+
+QRect CLedAreaScreen::InnerRect() const
+{
+    const int b = BorderThickness();
+    return QRect(b, b, std::max(m_rect.Width() - 2 * b, 0), std::max(m_rect.Height() - 2 * b, 0));
+}
+
+void CLedAreaScreen::RefreshContent()
+{
+    Compose();
+}
+
+void CLedAreaScreen::StartPlay(int)
+{
+    m_bPlaying = true;
+}
+
+void CLedAreaScreen::StopPlay(int)
+{
+    m_timer.stop();
+    m_bPlaying = false;
+}
+
+void CLedAreaScreen::SetCurrentFile(CLedFileItem*)
+{
+    Invalidate();
+}
+
+void CLedAreaScreen::SyncAreaRect(bool toArea)
+{
+    if (!m_pAreaObj)
+        return;
+    if (toArea) {
+        m_pAreaObj->m_nX = m_rect.left;
+        m_pAreaObj->m_nY = m_rect.top;
+        m_pAreaObj->m_nWidth = m_rect.Width();
+        m_pAreaObj->m_nHeight = m_rect.Height();
+        m_pAreaObj->SyncPageGeometry();
+    } else {
+        SetRectInParent({m_pAreaObj->m_nX, m_pAreaObj->m_nY, m_pAreaObj->m_nX + m_pAreaObj->m_nWidth,
+                         m_pAreaObj->m_nY + m_pAreaObj->m_nHeight});
+        if (m_pSurface)
+            m_pSurface->SetTrackerRect(m_rect);
+    }
+}
+
+void CLedAreaScreen::Invalidate()
+{
+    if (!m_bPlaying)
+        Compose();
+    update();
+}
+
+void CLedAreaScreen::DetachArea()
+{
+    // The area may be half destroyed already: drop it first, then stop without asking it anything.
+    m_pAreaObj = nullptr;
+    m_timer.stop();
+    m_bPlaying = false;
+    m_preview.FreeWorkObjects(false);
+}
+
+void CLedAreaScreen::Compose()
+{
+    m_image.fill(Qt::black);
+    if (m_pAreaObj) {
+        if (HasContent()) {
+            DrawContentInto(m_image, InnerRect());
+        } else {
+            // The placeholder: the area's name in its font and colour, never smoothed.
+            m_pAreaObj->m_logFont.lf.lfQuality = 3;
+            QPainter p(&m_image);
+            QFont font = LogFontToQFont(m_pAreaObj->m_logFont.lf);
+            font.setStyleStrategy(QFont::NoAntialias);
+            p.setFont(font);
+            p.setPen(ColorRefToQColor(ColorIndexToRgb(unsigned(m_pAreaObj->m_nColorIndex))));
+            p.drawText(QRect(0, 0, m_image.width(), m_image.height()), Qt::AlignLeft | Qt::AlignTop,
+                       m_pAreaObj->m_strName);
+        }
+        if (!(m_pSurface && m_pSurface->IsPreviewing())) {
+            // The design frame: a dotted line two pixels wide along the window's edge.
+            QPainter p(&m_image);
+            QPen pen(ColorRefToQColor(m_pAreaObj->m_crDesign), 2, Qt::DotLine);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRect(0, 0, m_rect.Width(), m_rect.Height()));
+        }
+        if (m_pAreaObj->m_bBorder)
+            PaintBorderStrips(m_image, m_pAreaObj->m_border, m_rect.Width(), m_rect.Height());
+    }
+    update();
+}
+
+QImage CLedAreaScreen::BorderTile(const tagBorderInfo& border)
+{
+    const int len = border.GetTileLength();
+    const int t = border.GetThickness();
+    QImage tile;
+    if (border.m_nKind == BORDER_CUSTOM) {
+        const QImage picture(border.m_strPicture);
+        if (!picture.isNull())
+            tile = picture.scaled(len, t, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    } else {
+        tile = CLedBorderFrame::Tile(border.GetBitmapId());
+    }
+    if (tile.isNull()) {
+        tile = QImage(std::max(len, 1), std::max(t, 1), QImage::Format_RGB32);
+        tile.fill(Qt::darkGray);
+    }
+    return tile.convertToFormat(QImage::Format_RGB32);
+}
+
+void CLedAreaScreen::PaintBorderStrips(QImage& target, const tagBorderInfo& border, int width, int height)
+{
+    const int len = border.GetTileLength();
+    const int t = border.GetThickness();
+    const std::vector<CLedSurfaceLayout::Tile> tiles = CLedSurfaceLayout::BorderTiles(width, height, len, t);
+    if (tiles.empty())
+        return;
+    const QImage top = BorderTile(border);
+    const QImage sides[4] = {top, CLedBorderFrame::Turned(top, 1), CLedBorderFrame::Turned(top, 2),
+                             CLedBorderFrame::Turned(top, 3)};
+    QPainter p(&target);
+    p.setClipRect(0, 0, width, height);
+    for (const CLedSurfaceLayout::Tile& tile : tiles) {
+        const LedRect& r = tile.rect;
+        p.drawImage(QRect(r.left, r.top, r.Width(), r.Height()), sides[tile.side]);
+    }
+}
+
+void CLedAreaScreen::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(rect(), m_image);
+}
+
+void CLedAreaScreen::mousePressEvent(QMouseEvent* event)
+{
+    if (m_pSurface)
+        m_pSurface->OnAreaPress(this, event->button(), mapToParent(event->position().toPoint()),
+                                event->globalPosition().toPoint());
+}
+
+void CLedAreaScreen::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_pSurface)
+        m_pSurface->OnPointerMove(mapToParent(event->position().toPoint()),
+                                  event->globalPosition().toPoint());
+}
+
+void CLedAreaScreen::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_pSurface)
+        m_pSurface->OnPointerRelease(event->button(), mapToParent(event->position().toPoint()),
+                                     event->globalPosition().toPoint());
+}
+
+void CLedAreaScreen::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_pSurface)
+        m_pSurface->EditArea(this);
+}

@@ -1,0 +1,85 @@
+// The preview window of one area on the design surface: a child widget over the area's rectangle
+// that draws the area's content (or its name), its dotted design frame and its border, hands mouse
+// actions to the surface, and plays the area's pages with the entry-effect engine while previewing.
+// Everything is drawn into an image of the area's size in LED pixels, which the widget shows with
+// every LED pixel as a block of whole device pixels.
+#pragma once
+
+#include "designer/LedAreaScreenPreview.h"
+#include "designer/LedSurfaceLayout.h"
+#include "model/AreaPreviewWindow.h"
+#include "platform/ColorRef.h"
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+class CLedAreaObj;
+class CLedScreen;
+struct tagBorderInfo;
+
+class CLedAreaScreen : public QWidget, public IAreaPreviewWindow
+{
+    Q_OBJECT
+public:
+    CLedAreaScreen(CLedScreen* surface, const LedRect& rect, COLORREF background);
+    ~CLedAreaScreen() override;
+
+    void SetAreaObj(CLedAreaObj* area);
+    CLedAreaObj* GetAreaObj() const { return m_pAreaObj; }
+    // The rectangle in the surface, in LED pixels.
+    LedRect GetRectInParent() const { return m_rect; }
+    // Places the window (in LED pixels) at the surface's zoom.
+    void SetRectInParent(const LedRect& rect);
+    bool IsPlaying() const { return m_bPlaying; }
+    COLORREF Background() const { return m_crBack; }
+
+    // IAreaPreviewWindow
+    void DrawContent() override {}
+    void RefreshContent() override;
+    void StartPlay(int flag) override;
+    void StopPlay(int flag) override;
+    void FitToContent() override {}
+    void SetCurrentFile(CLedFileItem* item) override;
+    void SyncAreaRect(bool toArea) override;
+    void Invalidate() override;
+    QSize GetClientSize() const override { return {m_rect.Width(), m_rect.Height()}; }
+    void DetachArea() override;
+
+    // The border of a border owner (area or program) painted into a W x H image.
+    static void PaintBorderStrips(QImage& target, const tagBorderInfo& border, int width, int height);
+    // The four side images of a border: top as it is, right, bottom and left turned by 90, 180, 270.
+    static QImage BorderTile(const tagBorderInfo& border);
+
+    // The image the widget shows (LED pixels); the engine paints into its inner rectangle.
+    const QImage& Picture() const { return m_image; }
+    // One 10 ms tick of play: shows the engine's next frame, then, when the engine has finished,
+    // runs the play state machine. Public so that benchmarks and tests can drive it.
+    virtual void Tick() {}
+    CLedAreaScreenPreview& Engine() { return m_preview; }
+
+protected:
+    // Whether the kind has something to draw in design view.
+    virtual bool HasContent() const { return false; }
+    // Draws the content into the inner rectangle of the picture.
+    virtual void DrawContentInto(QImage& /*image*/, const QRect& /*inner*/) {}
+    // Composes the design-view picture: content or name, frame, border.
+    void Compose();
+    QRect InnerRect() const;
+    int BorderThickness() const;
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+    CLedScreen* m_pSurface = nullptr;
+    CLedAreaObj* m_pAreaObj = nullptr;
+    COLORREF m_crBack = 0;
+    LedRect m_rect;
+    QImage m_image;
+    bool m_bPlaying = false;
+    CLedAreaScreenPreview m_preview;
+    QTimer m_timer; // the 10 ms play tick
+};
