@@ -4,6 +4,7 @@
 
 #include "comm/commands/LedUsbDataFile.h"
 #include "comm/protocol/LedStatusCodes.h"
+#include "comm/transport/LedCancelToken.h"
 #include "comm/protocol/XorChecksum.h"
 #include "comm/transport/LedTiming.h"
 #include "model/LedScreenObj.h"
@@ -17,9 +18,15 @@
 
 CLedDataCmdObj::CLedDataCmdObj(CLedScreenObj* screen, int code, int sendingTextId, int okTextId,
                                int failTextId)
-    : CLedCmdObj(screen, code, sendingTextId, okTextId, failTextId),
-      m_pSnapshot(screen ? screen->CloneForCompile() : nullptr)
-{}
+    : CLedCmdObj(screen, code, sendingTextId, okTextId, failTextId)
+{
+    // The scan rule of the packet series is read here, on the creator's thread, into the screen
+    // itself, so the screen keeps what was sent; the compile copy takes it along.
+    if (screen && screen->m_nCardSeries != 0)
+        CLedUsbDataFile::ReadScanRule(DataPath(QStringLiteral("ScanMode.ini")), screen->m_nModuleType,
+                                      screen->m_nScanMode, screen->m_scanInfo);
+    m_pSnapshot = screen ? screen->CloneForCompile() : nullptr;
+}
 
 CLedDataCmdObj::~CLedDataCmdObj()
 {
@@ -30,6 +37,11 @@ bool CLedDataCmdObj::Compile()
 {
     if (!m_pSnapshot)
         return false;
+    // A stop request ends the compile too, between rows, frames and areas.
+    if (const CLedCancelToken* token = CancelToken()) {
+        m_pData1.SetCancelCheck([token] { return token->IsCancelled(); });
+        m_pData2.SetCancelCheck([token] { return token->IsCancelled(); });
+    }
     return m_pSnapshot->EncodePrograms(m_pData1, m_pData2) == 0;
 }
 

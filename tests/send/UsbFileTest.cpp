@@ -117,6 +117,11 @@ TEST_P(UsbFile, Layout)
 
     QTemporaryDir drive;
     CLedDataCmdObj cmd(screen.get(), CMD_DATA, 65008, 65009, 65010);
+    if (screen->m_nCardSeries == 1) {
+        // The screen itself keeps the scan rule the command read, not only the compile copy.
+        EXPECT_EQ(screen->m_scanInfo.m_anScanValues[0], 8);
+        EXPECT_EQ(screen->m_scanInfo.m_anScanRule[30], 30);
+    }
     EXPECT_EQ(cmd.SaveToUsbDisk(drive.path(), kSaveTime, c.setParams, c.timeSync), 1);
     EXPECT_EQ(QDir(drive.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(c.fileName)});
     QFile file(QDir(drive.path()).filePath(QString::fromLatin1(c.fileName)));
