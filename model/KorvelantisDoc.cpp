@@ -6,11 +6,11 @@
 #include "platform/Archive.h"
 #include "platform/StringTable.h"
 
+#include "platform/AtomicFile.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 int g_nProjectCounter1 = 0;
 int g_nTextFileCounter = 0;
@@ -160,7 +160,7 @@ bool CKorvelantisDoc::OnSaveDocument(const QString& path)
     QDir().mkpath(QFileInfo(path).absolutePath());
     // Unbuffered: every write reaches the file at once, so a full disk or a size limit
     // fails the write that meets it (a buffered device would report it nowhere).
-    QSaveFile file(path);
+    CAtomicFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         m_strLastError = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         return false;

@@ -3,9 +3,9 @@
 #include "carddata/ContentFile.h"
 #include "platform/Archive.h"
 
+#include "platform/AtomicFile.h"
 #include <QBuffer>
 #include <QMutex>
-#include <QSaveFile>
 
 namespace {
 
@@ -77,7 +77,7 @@ bool CLedAviFileObj::FromBytes(const QByteArray& bytes, QString* error)
 
 int CLedAviFileObj::SaveFile(QString* error) const
 {
-    QSaveFile file(m_strPath);
+    CAtomicFile file(m_strPath);
     if (m_strPath.isEmpty() || !file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(m_strPath, file.errorString());

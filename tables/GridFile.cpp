@@ -2,8 +2,8 @@
 #include "platform/Archive.h"
 #include "tables/GridCtrl.h"
 
+#include "platform/AtomicFile.h"
 #include <QFile>
-#include <QSaveFile>
 #include <cstring>
 
 namespace {
@@ -164,7 +164,7 @@ bool CGridCtrl::ReadGrid(CArchive& ar)
 
 int CGridCtrl::SaveGridFile(const QString& path, QString* error) const
 {
-    QSaveFile file(path);
+    CAtomicFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(path, file.errorString());

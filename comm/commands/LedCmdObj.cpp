@@ -1,12 +1,12 @@
 #include "comm/commands/LedCmdObj.h"
 
-#include "comm/commands/LedAtomicFile.h"
 #include "comm/commands/LedSendCmdThread.h"
 #include "comm/protocol/LedClassicProtocol.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "comm/protocol/LedPacketProtocol.h"
 #include "comm/protocol/XorChecksum.h"
 #include "model/LedScreenObj.h"
+#include "platform/AtomicFile.h"
 #include "platform/DataFolder.h"
 #include "platform/Notifier.h"
 #include "platform/StringTable.h"
@@ -303,8 +303,8 @@ void CLedCmdObj::SaveDataCopy()
     if (!QDir().mkpath(folder))
         return;
     // A copy that cannot be written whole leaves the previous one in place.
-    CLedAtomicFile file(folder + QLatin1Char('/') + SafeFileName(m_link.name));
+    CAtomicFile file(folder + QLatin1Char('/') + SafeFileName(m_link.name));
     const QByteArray& data = m_pData1.Data();
-    if (file.Open() && file.Write(data.constData(), data.size()))
-        file.Commit();
+    if (file.open(QIODevice::WriteOnly) && file.write(data.constData(), data.size()) == data.size())
+        file.commit();
 }

@@ -1,11 +1,11 @@
 #include "comm/commands/LedDataCmdObj.h"
 
-#include "comm/commands/LedAtomicFile.h"
+#include "platform/AtomicFile.h"
 
 #include "comm/commands/LedUsbDataFile.h"
 #include "comm/protocol/LedStatusCodes.h"
-#include "comm/transport/LedCancelToken.h"
 #include "comm/protocol/XorChecksum.h"
+#include "comm/transport/LedCancelToken.h"
 #include "comm/transport/LedTiming.h"
 #include "model/LedScreenObj.h"
 #include "platform/DataFolder.h"
@@ -119,14 +119,14 @@ int CLedDataCmdObj::SaveToUsbDisk(const QString& folder, const COleDateTime& t, 
 
     const int usbScreen = GetPrivateProfileInt(QStringLiteral("Screen_def"), QStringLiteral("Usb_Screen"), 0,
                                                DataPath(QStringLiteral("SysConfig.ini")));
-    CLedAtomicFile file(QDir(folder).filePath(CLedUsbDataFile::FileName(s, usbScreen)));
-    if (!file.Open())
+    CAtomicFile file(QDir(folder).filePath(CLedUsbDataFile::FileName(s, usbScreen)));
+    if (!file.open(QIODevice::WriteOnly))
         return UsbFailed();
 
     const QByteArray& data1 = m_pData1.Data();
     const QByteArray& data2 = m_pData2.Data();
     bool ok = true;
-    auto write = [&](const char* bytes, qint64 n) { ok = ok && file.Write(bytes, n); };
+    auto write = [&](const char* bytes, qint64 n) { ok = ok && file.write(bytes, n) == n; };
     PostStatus(classic ? m_strGenerating : m_strSending, 0);
     write(head.constData(), head.size());
     write(data1.constData() + 2, data1.size() - 2);
@@ -153,7 +153,7 @@ int CLedDataCmdObj::SaveToUsbDisk(const QString& folder, const COleDateTime& t, 
         PostProgressEnd();
         kbytes = (data1.size() + data2.size()) / 1024;
     }
-    if (!ok || !file.Commit())
+    if (!ok || !file.commit())
         return UsbFailed(); // the temporary file is removed; a data file already there stays as it was
     FreeBuffers();
     PostStatus(m_strOk + QStringLiteral(" %1 KByte").arg(kbytes), 1);
