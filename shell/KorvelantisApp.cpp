@@ -1,4 +1,5 @@
 #include "shell/KorvelantisApp.h"
+#include "comm/commands/LedCommSetup.h"
 
 #include "model/KorvelantisDoc.h"
 #include "model/ModelClasses.h"
@@ -115,6 +116,7 @@ bool CKorvelantisApp::InitInstance(const QStringList& arguments, int* exitCode)
     }
 
     RegisterModelClasses();
+    InstallLedComm();
     LoadDefaultFonts();
     const int language = GetPrivateProfileInt(QStringLiteral("Settings"), QStringLiteral("Current Language"),
                                               2052, DataPath(QStringLiteral("Profile.ini")));

@@ -1,6 +1,8 @@
 #include "shell/MainFrame.h"
 
+#include "designer/LedScreen.h"
 #include "model/KorvelantisDoc.h"
+#include "model/LedAreaObj.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
 #include "model/ModelGlobals.h"
@@ -14,7 +16,6 @@
 #include "shell/LedPropertyGrid.h"
 #include "shell/LedScreenPane.h"
 #include "shell/ProfileFile.h"
-#include "shell/ProgramPlaceholder.h"
 #include "shell/SendLog.h"
 #include "shell/ShellIcons.h"
 #include "shell/StatusCodeText.h"
@@ -36,6 +37,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTextDocumentFragment>
 #include <QToolBar>
@@ -98,7 +100,7 @@ CMainFrame::~CMainFrame()
 {
     if (GetMainFrame() == this)
         SetMainFrame(nullptr);
-    m_wndPlaceholder->SetProgram(nullptr);
+    m_wndScreen->SetProgram(nullptr, true);
     qDeleteAll(m_listToasts);
 }
 
@@ -210,8 +212,14 @@ void CMainFrame::CreateMenusAndToolBars()
 
 void CMainFrame::CreatePanes()
 {
-    m_wndPlaceholder = new CProgramPlaceholder(this);
-    setCentralWidget(m_wndPlaceholder);
+    // The design surface sits in a scroll area as a child widget of the window.
+    m_wndScreen = new CLedScreen;
+    m_wndScreen->SetZoom(2);
+    auto* surfaceScroll = new QScrollArea(this);
+    surfaceScroll->setObjectName(QStringLiteral("designSurface"));
+    surfaceScroll->setAlignment(Qt::AlignCenter);
+    surfaceScroll->setWidget(m_wndScreen);
+    setCentralWidget(surfaceScroll);
 
     m_wndScreenPane = new CLedScreenPane(this);
     m_wndScreenPane->SetDocument(m_pDoc);
@@ -240,17 +248,20 @@ void CMainFrame::CreatePanes()
     connect(m_wndScreenPane, &CLedScreenPane::statusCode, this, &CMainFrame::OnStatusCode,
             Qt::QueuedConnection);
     connect(m_wndScreenPane, &CLedScreenPane::toast, this, &CMainFrame::ShowToast);
-    connect(m_wndScreenPane, &CLedScreenPane::currentProgramChanged, m_wndPlaceholder,
-            &CProgramPlaceholder::SetProgram);
+    connect(m_wndScreenPane, &CLedScreenPane::currentProgramChanged, this, [this](CLedProgramObj* program) {
+        if (program && program->m_pScreen)
+            m_wndScreen->SetScreenSize(program->m_pScreen->m_nWidth, program->m_pScreen->m_nHeight);
+        m_wndScreen->SetProgram(program);
+    });
     connect(m_wndScreenPane, &CLedScreenPane::currentScreenChanged, this, [this](CLedScreenObj* screen) {
         ShowScreenStatus(screen);
         UpdateCardCapabilities(screen);
     });
     connect(m_wndScreenPane, &CLedScreenPane::currentObjectChanged, m_wndPropertyPane,
             &CLedPropertyGrid::ShowObject);
-    connect(m_wndScreenPane, &CLedScreenPane::currentObjectChanged, this, [this] {
-        // The areas drawn in the centre follow grid edits of geometry and names.
-        m_wndPlaceholder->update();
+    connect(m_wndScreenPane, &CLedScreenPane::currentObjectChanged, this, [this](CObjHolder* obj) {
+        if (auto* area = dynamic_cast<CLedAreaObj*>(obj))
+            m_wndScreen->SelectArea(area);
     });
     connect(m_wndPropertyPane, &CLedPropertyGrid::valueChanged, this, [this](int itemId) {
         if (itemId == 4011) { // the name item
@@ -259,7 +270,9 @@ void CMainFrame::CreatePanes()
                     node->setText(0, obj->m_strName);
             }
         }
-        m_wndPlaceholder->update();
+        // The surface follows grid edits of geometry and border.
+        if (auto* area = dynamic_cast<CLedAreaObj*>(m_wndScreenPane->GetSelectedObject()))
+            m_wndScreen->SelectArea(area);
     });
 }
 
@@ -322,7 +335,7 @@ void CMainFrame::OnTrayActivated(QSystemTrayIcon::ActivationReason reason)
 
 void CMainFrame::SetScreenList(CLedScreenObjList* list)
 {
-    m_wndPlaceholder->SetProgram(nullptr);
+    m_wndScreen->SetProgram(nullptr, true); // New and Open have already deleted the old program
     m_wndPropertyPane->ShowObject(nullptr);
     m_wndScreenPane->SetScreenList(list);
     UpdateTitle();

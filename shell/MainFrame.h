@@ -15,7 +15,7 @@ class CLedPropertyGrid;
 class CLedScreenObj;
 class CLedScreenPane;
 class CGuiNotifier;
-class CProgramPlaceholder;
+class CLedScreen;
 class CSendLog;
 class CToastWidget;
 class QAction;
@@ -45,7 +45,7 @@ public:
     QAction* Action(const QString& name) const { return m_actions.value(name); }
     CLedScreenPane* ScreenPane() const { return m_wndScreenPane; }
     CLedPropertyGrid* PropertyPane() const { return m_wndPropertyPane; }
-    CProgramPlaceholder* Placeholder() const { return m_wndPlaceholder; }
+    CLedScreen* Surface() const { return m_wndScreen; }
     QList<CToastWidget*> Toasts() const { return m_listToasts; }
 
     // The screen commands act on (single mode: the tree's).
@@ -95,7 +95,7 @@ private:
     QHash<QString, QAction*> m_actions;
     CLedScreenPane* m_wndScreenPane = nullptr;
     CLedPropertyGrid* m_wndPropertyPane = nullptr;
-    CProgramPlaceholder* m_wndPlaceholder = nullptr;
+    CLedScreen* m_wndScreen = nullptr; // the design surface
     QDockWidget* m_dockScreen = nullptr;
     QDockWidget* m_dockProperty = nullptr;
     QDockWidget* m_dockCluster = nullptr;
