@@ -7,6 +7,7 @@
 #include "model/LedPicObj.h"
 #include "model/LedProgramObj.h"
 #include "model/LedVideoObj.h"
+#include "tables/GridCtrl.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,7 +46,7 @@ int CountAt(const CLedCardBuffer& body)
 
 using PlayListSend = SendTest;
 
-// A real PNG, GIF, RTF page and animated-text file compiled into picture and animation
+// A real PNG, GIF, RTF page, table file and animated-text file compiled into picture and animation
 // areas and stored by the simulated card exactly as compiled.
 TEST_F(PlayListSend, PicturesPagesAndAnimationsReachTheCard)
 {
@@ -71,12 +72,19 @@ TEST_F(PlayListSend, PicturesPagesAndAnimationsReachTheCard)
     anim.m_nEffect = 0;
     ASSERT_EQ(anim.SaveFile(), 1);
 
+    const QString grid = folder + QStringLiteral("/e.grid");
+    CGridCtrl table(2, 2);
+    table.SetItemText(0, 0, QStringLiteral("1"));
+    table.SetItemText(1, 1, QStringLiteral("2"));
+    ASSERT_EQ(table.SaveGridFile(grid), 1);
+
     auto screen = TextScreen(16, 64, 32);
     auto* pic = AddArea(*screen, new CLedPicObj(QStringLiteral("图片")), 0, 0, 32, 16);
     AddEntry(pic, png, 1);
     if (haveGif)
         AddEntry(pic, gif, 1);
     AddEntry(pic, rtf, 1);
+    AddEntry(pic, grid, 1);
     const QString gone = folder + QStringLiteral("/gone.bmp");
     AddEntry(pic, gone, 1); // sent as a dark frame, and named
     auto* vid = AddArea(*screen, new CLedVideoObj(QStringLiteral("动画")), 32, 0, 32, 16);
@@ -90,7 +98,7 @@ TEST_F(PlayListSend, PicturesPagesAndAnimationsReachTheCard)
     ASSERT_EQ(picBody.Warnings().size(), 1) << qPrintable(picBody.Warnings().join('|'));
     EXPECT_TRUE(picBody.Warnings()[0].contains(gone));
     EXPECT_TRUE(vidBody.Warnings().isEmpty()) << qPrintable(vidBody.Warnings().join('|'));
-    EXPECT_GE(CountAt(picBody), haveGif ? 4 : 3);
+    EXPECT_GE(CountAt(picBody), haveGif ? 5 : 4);
     EXPECT_GE(CountAt(vidBody), 2);
     // Every frame: 4 header bytes and 32 x 16 pixels in two planes.
     EXPECT_EQ(picBody.Size(), 2 + CountAt(picBody) * (4 + 2 * 16 * 4));
