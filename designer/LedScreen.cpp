@@ -181,6 +181,7 @@ CLedAreaScreen* CLedScreen::CreateAreaScreen(CLedAreaObj* area, bool fit)
         w->FitToContent();
     w->RefreshContent();
     m_listAreaWnd.prepend(w);
+    w->show(); // a child made after the surface is shown stays hidden until shown
     m_pOverlay->raise();
     return w;
 }

@@ -1,6 +1,7 @@
 #include "shell/MainFrame.h"
 
 #include "designer/LedScreen.h"
+#include "designer/LedSurfaceLayout.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedAreaObj.h"
 #include "model/LedProgramObj.h"
@@ -154,6 +155,41 @@ void CMainFrame::CreateActions()
         connect(AddAction(QStringLiteral("addArea%1").arg(type), AreaKindWord(type), Node(kind->icon)),
                 &QAction::triggered, this, [this, type] { m_wndScreenPane->AddItem(type); });
     }
+    // Align the selected area; the arrow keys belong to the design surface only.
+    const struct
+    {
+        const char* name;
+        const char* text;
+        Qt::Key key;
+        int direction;
+    } aligns[] = {{"alignUp", "向上", Qt::Key_Up, CLedSurfaceLayout::ALIGN_UP},
+                  {"alignDown", "向下", Qt::Key_Down, CLedSurfaceLayout::ALIGN_DOWN},
+                  {"alignLeft", "向左", Qt::Key_Left, CLedSurfaceLayout::ALIGN_LEFT},
+                  {"alignRight", "向右", Qt::Key_Right, CLedSurfaceLayout::ALIGN_RIGHT}};
+    for (const auto& a : aligns) {
+        QAction* action =
+            AddAction(QString::fromLatin1(a.name), QString::fromUtf8(a.text),
+                      Themed(QString(), QString::fromUtf8(a.text).left(1)), QKeySequence(a.key));
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        const int direction = a.direction;
+        connect(action, &QAction::triggered, this, [this, direction] { m_wndScreen->AlignArea(direction); });
+    }
+    QAction* preview = AddAction(QStringLiteral("previewStart"), LoadStr(4159),
+                                 Themed(QStringLiteral("media-playback-start"), QStringLiteral(">")));
+    QAction* stop = AddAction(QStringLiteral("previewStop"), QStringLiteral("停止"),
+                              Themed(QStringLiteral("media-playback-stop"), QStringLiteral("#")));
+    stop->setEnabled(false);
+    connect(preview, &QAction::triggered, this, [this, preview, stop] {
+        m_wndScreen->SetPreviewing(true);
+        preview->setEnabled(false);
+        stop->setEnabled(true);
+    });
+    connect(stop, &QAction::triggered, this, [this, preview, stop] {
+        m_wndScreen->SetPreviewing(false);
+        preview->setEnabled(true);
+        stop->setEnabled(false);
+    });
+
     auto* cluster = AddAction(QStringLiteral("viewClusterPane"), LoadStr(kStrClusterPane));
     cluster->setCheckable(true);
     connect(AddAction(QStringLiteral("openSendLog"), LoadStr(kStrViewSendLog)), &QAction::triggered, this,
@@ -208,6 +244,14 @@ void CMainFrame::CreateMenusAndToolBars()
     for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8})
         program->addAction(Action(QStringLiteral("addArea%1").arg(type)));
     program->addAction(Action(QStringLiteral("editDelete")));
+    QToolBar* align = addToolBar(LoadStr(4006));
+    align->setObjectName(QStringLiteral("toolbarAlign"));
+    for (const char* n : {"alignUp", "alignDown", "alignLeft", "alignRight"})
+        align->addAction(Action(QString::fromLatin1(n)));
+    QToolBar* previewBar = addToolBar(LoadStr(4159));
+    previewBar->setObjectName(QStringLiteral("toolbarPreview"));
+    previewBar->addAction(Action(QStringLiteral("previewStart")));
+    previewBar->addAction(Action(QStringLiteral("previewStop")));
 }
 
 void CMainFrame::CreatePanes()
@@ -220,6 +264,8 @@ void CMainFrame::CreatePanes()
     surfaceScroll->setAlignment(Qt::AlignCenter);
     surfaceScroll->setWidget(m_wndScreen);
     setCentralWidget(surfaceScroll);
+    for (const char* n : {"alignUp", "alignDown", "alignLeft", "alignRight"})
+        surfaceScroll->addAction(Action(QString::fromLatin1(n)));
 
     m_wndScreenPane = new CLedScreenPane(this);
     m_wndScreenPane->SetDocument(m_pDoc);
@@ -260,8 +306,17 @@ void CMainFrame::CreatePanes()
     connect(m_wndScreenPane, &CLedScreenPane::currentObjectChanged, m_wndPropertyPane,
             &CLedPropertyGrid::ShowObject);
     connect(m_wndScreenPane, &CLedScreenPane::currentObjectChanged, this, [this](CObjHolder* obj) {
-        if (auto* area = dynamic_cast<CLedAreaObj*>(obj))
+        // Areas added or deleted in the tree: the shown program gets its windows anew.
+        CLedProgramObj* shown = m_wndScreen->Program();
+        if (shown && m_wndScreen->AreaWindows().size() != shown->m_areas.GetCount()) {
+            m_wndScreen->SetProgram(nullptr);
+            m_wndScreen->SetProgram(shown);
+        }
+        if (auto* area = dynamic_cast<CLedAreaObj*>(obj)) {
+            if (area->m_pProgram != m_wndScreen->Program())
+                m_wndScreen->SetProgram(area->m_pProgram);
             m_wndScreen->SelectArea(area);
+        }
     });
     connect(m_wndPropertyPane, &CLedPropertyGrid::valueChanged, this, [this](int itemId) {
         if (itemId == 4011) { // the name item
