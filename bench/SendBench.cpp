@@ -149,7 +149,12 @@ void BM_ProgramDataOverUdp(benchmark::State& state)
     state.counters["ratio"] = seconds / (pingPong > 0 ? pingPong : 1);
     state.SetBytesProcessed(int64_t(state.iterations()) * kBytes);
 }
-BENCHMARK(BM_ProgramDataOverUdp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ProgramDataOverUdp)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
 } // namespace
 
