@@ -1,10 +1,13 @@
-// 1 MiB of program data through the packet protocol to the simulated card over a
-// pseudo-terminal, against writing the same bytes to the same pseudo-terminal without
-// a protocol. Pauses are 0; the counters give both times and their ratio.
+// 64 KiB of program data through each serial protocol (classic and packet) to the simulated
+// card over a relay that carries bytes at 115200 baud with 11 bits a byte (start, 8 data,
+// parity, stop), as a real line does. The baseline is the wire limit: the time every byte
+// the exchange put on the line, both directions added (the protocol waits for each answer
+// before it goes on), needs at 11 bits a byte. Default timing table. Counters: the measured
+// time, the wire limit, their ratio, and the payload's own wire time for comparison.
+#include "PacedPtyRelay.h"
 #include "ProgramDataCmd.h"
 #include "comm/commands/LedCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
-#include "comm/transport/LedSerialPort.h"
 #include "comm/transport/LedSerialPortList.h"
 #include "comm/transport/LedTiming.h"
 #include "model/LedScreenObj.h"
@@ -20,66 +23,65 @@
 
 namespace {
 
-constexpr int kBytes = 1 << 20;
+constexpr int kBytes = 64 * 1024;
+constexpr int kBaud = 115200;
+constexpr int kBitsPerByte = 11;
 
-double Seconds(std::chrono::steady_clock::duration d)
+double WireSeconds(int64_t bytes)
 {
-    return std::chrono::duration<double>(d).count();
+    return double(bytes) * kBitsPerByte / kBaud;
 }
 
-void BM_PacketProtocolVersusBareWrite(benchmark::State& state)
+// Argument 0: a classic card (model 5); 1: a packet card (model 16).
+void BM_ProgramDataAt115200(benchmark::State& state)
 {
+    const bool packet = state.range(0) == 1;
     QTemporaryDir home;
     qputenv("KORVELANTIS_HOME", home.path().toUtf8());
-    CLedTiming timing;
-    timing.classicAckPollMs = 0;
-    timing.tcpSendPauseMs = 0;
-    timing.tcpClosePauseMs = 0;
-    SetLedTiming(timing);
+    SetLedTiming(CLedTiming{});
 
     SimCard card;
-    SimPtyLink link(card, SimProtocol::Packet);
-    WritePrivateProfileString("Serial", "ExtraPorts", link.DevicePath(), DataPath("SysConfig.ini"));
+    SimPtyLink link(card, packet ? SimProtocol::Packet : SimProtocol::Classic);
+    PacedPtyRelay relay(link.DevicePath(), kBaud, kBitsPerByte);
+    WritePrivateProfileString("Serial", "ExtraPorts", relay.PcPath(), DataPath("SysConfig.ini"));
     CLedScreenObj screen(QStringLiteral("bench"), 128, 32);
-    screen.SetCardModel(16);
+    screen.SetCardModel(packet ? 16 : 5);
     screen.m_nColorType = 1;
     screen.m_nScreenNo = 1;
-    screen.m_nBaudIndex = 3;
-    screen.m_nComPort = int(CLedSerialPortList::Ports().indexOf(link.DevicePath()));
+    screen.m_nBaudIndex = 3; // 115200
+    screen.m_nComPort = int(CLedSerialPortList::Ports().indexOf(relay.PcPath()));
+    SimCardConfig config;
+    config.cardTypeCode = screen.GetCardTypeCode();
+    card.SetConfig(config);
     const QByteArray bytes = ProgramBytes(kBytes);
 
-    double bare = 0, protocol = 0;
+    double seconds = 0, wire = 0;
     for (auto _ : state) {
-        // Bare: the same bytes written to the same line, until the card side has them all.
-        link.ClearSink();
-        link.SetSink(true);
-        {
-            CLedSerialPort port;
-            port.Open(link.DevicePath(), 115200, ISerialLine::ParityNone, 8, 0, 0);
-            const auto t0 = std::chrono::steady_clock::now();
-            port.Write(reinterpret_cast<const uint8_t*>(bytes.constData()), kBytes);
-            link.WaitSinkBytes(kBytes, 60000);
-            bare += Seconds(std::chrono::steady_clock::now() - t0);
-        }
-        link.SetSink(false);
-
-        // Protocol: the whole command, handshake to final answer.
+        const int64_t before = relay.BytesToFar() + relay.BytesToPc();
+        const int accepted = card.AcceptedCount();
         const auto t0 = std::chrono::steady_clock::now();
         ProgramDataCmd cmd(&screen, &bytes);
         cmd.Start();
         cmd.WaitForCompletion();
-        protocol += Seconds(std::chrono::steady_clock::now() - t0);
-        if (cmd.GetResult() != 1)
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        wire += WireSeconds(relay.BytesToFar() + relay.BytesToPc() - before);
+        if (cmd.GetResult() != 1 || card.AcceptedCount() == accepted)
             state.SkipWithError("the card did not accept the data");
     }
     const double n = double(state.iterations());
-    state.counters["bare_ms"] = bare / n * 1000;
-    state.counters["protocol_ms"] = protocol / n * 1000;
-    state.counters["ratio"] = protocol / (bare > 0 ? bare : 1);
+    state.counters["protocol_ms"] = seconds / n * 1000;
+    state.counters["wire_limit_ms"] = wire / n * 1000;
+    state.counters["ratio"] = seconds / (wire > 0 ? wire : 1);
+    state.counters["payload_wire_ms"] = WireSeconds(kBytes) * 1000;
+    state.counters["payload_ratio"] = seconds / n / WireSeconds(kBytes);
     state.SetBytesProcessed(int64_t(state.iterations()) * kBytes);
-    SetLedTiming(CLedTiming{});
 }
-BENCHMARK(BM_PacketProtocolVersusBareWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ProgramDataAt115200)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 } // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Program data as the data command carries it on a packet card, for the benchmarks that
-// send it to the simulated card.
+// Program data as the data command carries it, for the benchmarks that send it to the
+// simulated card: on a packet card in the second buffer, on a classic card in the only one
+// (with its checksum).
 #include "comm/commands/LedCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 
@@ -16,7 +17,8 @@ inline QByteArray ProgramBytes(int size)
     return b;
 }
 
-// A short first pass and the bitmaps in the second.
+// Packet cards: a short first pass and the bitmaps in the second. Classic cards: the
+// bitmaps after the address and code, then the checksum.
 class ProgramDataCmd : public CLedCmdObj
 {
 public:
@@ -27,6 +29,11 @@ public:
     int BuildPayload() override
     {
         CLedCmdObj::BuildPayload();
+        if (Link().cardSeries == 0) {
+            m_pData1.PutBytes(m_bitmaps->constData(), m_bitmaps->size() - 3);
+            AppendChecksum();
+            return 1;
+        }
         m_pData1.PutU8(1); // one program
         m_pData2.PutBytes(m_bitmaps->constData(), m_bitmaps->size() - 2);
         return 1;
