@@ -101,7 +101,8 @@ CMainFrame::~CMainFrame()
 {
     if (GetMainFrame() == this)
         SetMainFrame(nullptr);
-    m_wndScreen->SetProgram(nullptr, true);
+    // The document still lives: its areas are detached from their windows before these go.
+    m_wndScreen->SetProgram(nullptr);
     qDeleteAll(m_listToasts);
 }
 

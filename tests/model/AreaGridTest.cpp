@@ -76,12 +76,12 @@ TEST(AreaGrid, EffectListsPerSeriesAndModel)
 
 TEST(AreaGrid, PictureAreaItemsAndChoices)
 {
+    RecordingWindow window;         // outlives the screen, whose programs detach it
     ScreenFixture f(5, 480, 64, 0); // series 0, single colour
     auto* pic = f.Add(new CLedPicObj(QStringLiteral("图片区")), 0, 0, 64, 32);
     CLedFileItem* older = AddEntry(pic, "/x/a.bmp");
     AddEntry(pic, "/x/b.rtf");
     AddEntry(pic, "/x/c.gif");
-    RecordingWindow window;
     pic->m_pPreviewWnd = &window;
 
     CPropertyGrid grid;
@@ -163,9 +163,9 @@ TEST(AreaGrid, GeometryCorrections)
         {G::kIdHeight, -1, 0, 0, 64, 16}, {G::kIdHeight, 80, 0, 0, 64, 64},
     };
     for (const Case& c : cases) {
+        RecordingWindow window; // outlives the screen, whose programs detach it
         ScreenFixture f(16, 480, 64);
         auto* pic = f.Add(new CLedPicObj(QStringLiteral("p")), 0, 0, 64, 16);
-        RecordingWindow window;
         pic->m_pPreviewWnd = &window;
         CPropertyGrid grid;
         pic->FillPropertyGrid(&grid);
@@ -186,10 +186,10 @@ TEST(AreaGrid, GeometryCorrections)
 
 TEST(AreaGrid, WhichChangesRefreshThePreview)
 {
+    RecordingWindow window; // outlives the screen, whose programs detach it
     ScreenFixture f(16, 480, 64);
     auto* pic = f.Add(new CLedPicObj(QStringLiteral("p")), 0, 0, 64, 16);
     AddEntry(pic, "/x/a.bmp");
-    RecordingWindow window;
     pic->m_pPreviewWnd = &window;
     CPropertyGrid grid;
     pic->FillPropertyGrid(&grid);
@@ -217,12 +217,12 @@ TEST(AreaGrid, WhichChangesRefreshThePreview)
 
 TEST(AreaGrid, RemoveAndMovePlayListEntries)
 {
+    RecordingWindow window; // outlives the screen, whose programs detach it
     ScreenFixture f(16, 480, 64);
     auto* pic = f.Add(new CLedPicObj(QStringLiteral("p")), 0, 0, 64, 16);
     CLedFileItem* a = AddEntry(pic, "/x/a.bmp");
     CLedFileItem* b = AddEntry(pic, "/x/b.bmp");
     CLedFileItem* c = AddEntry(pic, "/x/c.bmp");
-    RecordingWindow window;
     pic->m_pPreviewWnd = &window;
     CPropertyGrid grid;
     pic->FillPropertyGrid(&grid);
