@@ -4,6 +4,7 @@
 #include "carddata/LedTextMetric.h"
 #include "platform/StringTable.h"
 
+#include "platform/TextIds.h"
 #include <algorithm>
 
 namespace {
@@ -16,7 +17,7 @@ QString Two(int v)
 // The weekday word of a day of week (1 Sunday .. 7 Saturday): "一" to "六", "日" on Sunday.
 QString DayWord(int dayOfWeek)
 {
-    return dayOfWeek <= 1 ? LoadStr(4702) : LoadStr(4706 + dayOfWeek - 2);
+    return dayOfWeek <= 1 ? LoadStr(TextId::kDayChar) : LoadStr(TextId::kWeekdayMonday + dayOfWeek - 2);
 }
 
 const char* const kEnglishDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -38,7 +39,8 @@ QString CLedDateCardWriter::DateText(int format, const COleDateTime& t)
     const QString yy = Two(t.GetYear() % 100);
     const QString mm = Two(t.GetMonth());
     const QString dd = Two(t.GetDay());
-    const QString y = LoadStr(4700), m = LoadStr(4701), d = LoadStr(4702);
+    const QString y = LoadStr(TextId::kYearChar), m = LoadStr(TextId::kMonthChar),
+                  d = LoadStr(TextId::kDayChar);
     switch (format) {
     case 1: return yy + y + mm + m + dd + d;
     case 2: return mm + u'/' + dd + u'/' + yyyy;
@@ -55,8 +57,8 @@ QString CLedDateCardWriter::WeekText(int format, const COleDateTime& t)
     const int dow = std::clamp(t.GetDayOfWeek(), 1, 7);
     switch (format) {
     case 1: return QString::fromLatin1(kEnglishDays[dow - 1]);
-    case 2: return LoadStr(4714) + DayWord(dow);
-    default: return LoadStr(4712) + LoadStr(4713) + DayWord(dow);
+    case 2: return LoadStr(TextId::kWeekZhou) + DayWord(dow);
+    default: return LoadStr(TextId::kWeekXing) + LoadStr(TextId::kWeekQi) + DayWord(dow);
     }
 }
 
@@ -64,10 +66,12 @@ QString CLedDateCardWriter::TimeText(int format, const COleDateTime& t)
 {
     const QString hh = Two(t.GetHour()), mi = Two(t.GetMinute()), ss = Two(t.GetSecond());
     switch (format) {
-    case 1: return hh + LoadStr(4703) + mi + LoadStr(4704);
+    case 1: return hh + LoadStr(TextId::kHourChar) + mi + LoadStr(TextId::kMinuteChar);
     case 2: return hh + u':' + mi + u':' + ss;
     case 3: return hh + u':' + mi;
-    default: return hh + LoadStr(4703) + mi + LoadStr(4704) + ss + LoadStr(4705);
+    default:
+        return hh + LoadStr(TextId::kHourChar) + mi + LoadStr(TextId::kMinuteChar) + ss +
+               LoadStr(TextId::kSecondChar);
     }
 }
 
@@ -99,10 +103,13 @@ QList<CLedPartCardWriter::Glyph> CLedDateCardWriter::Glyphs(const Params& p, con
         glyphs.append({QString(QLatin1Char(c)), m.date});
     for (const char* s : {"/", "-", ":", "."})
         glyphs.append({QString::fromLatin1(s), m.date});
-    for (const int id : {4700, 4701, 4702})
+    for (const int id : {TextId::kYearChar, TextId::kMonthChar, TextId::kDayChar})
         glyphs.append({LoadStr(id), m.date});
-    glyphs.append({LoadStr(4712) + LoadStr(4713), m.date});
-    for (const int id : {4714, 4703, 4704, 4705, 4706, 4707, 4708, 4709, 4710, 4711, 4702})
+    glyphs.append({LoadStr(TextId::kWeekXing) + LoadStr(TextId::kWeekQi), m.date});
+    for (const int id :
+         {TextId::kWeekZhou, TextId::kHourChar, TextId::kMinuteChar, TextId::kSecondChar,
+          TextId::kWeekdayMonday, TextId::kWeekdayTuesday, TextId::kWeekdayWednesday,
+          TextId::kWeekdayThursday, TextId::kWeekdayFriday, TextId::kWeekdaySaturday, TextId::kDayChar})
         glyphs.append({LoadStr(id), m.date});
     for (const char* day : {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"})
         glyphs.append({QString::fromLatin1(day), m.date});

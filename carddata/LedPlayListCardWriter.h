@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/TextIds.h"
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -64,5 +65,5 @@ public:
     static bool WriteBody(CLedCardBuffer& buf, const Params& p, IFrameSource& source);
 
     // Warning text (string-table id) for a file sent blank.
-    static constexpr int kTextFileUnreadable = 65130;
+    static constexpr int kTextFileUnreadable = TextId::kAreaFileUnreadable;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/OleDateTime.h"
 
+#include "platform/TextIds.h"
 #include <QString>
 #include <cstdint>
 
@@ -22,8 +23,9 @@ enum
 class CLedProgramCardWriter
 {
 public:
-    static constexpr int kTextTooManyAreas = 65112; // more areas than the card can count
-    static constexpr int kAlign = 16;               // the card's word, for every model
+    static constexpr int kTextTooManyAreas =
+        TextId::kProgramTooManyAreas; // more areas than the card can count
+    static constexpr int kAlign = 16; // the card's word, for every model
 
     // When and how long the card plays a program.
     struct Attributes

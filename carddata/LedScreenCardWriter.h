@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/TextIds.h"
 #include <QString>
 #include <QtGlobal>
 
@@ -12,8 +13,9 @@ class CLedCardBuffer;
 class CLedScreenCardWriter
 {
 public:
-    static constexpr int kTextTooManyPrograms = 65113; // more programs than the card can count
-    static constexpr int kTextBadScreen = 65121;       // size or colour type no card has
+    static constexpr int kTextTooManyPrograms =
+        TextId::kScreenTooManyPrograms;          // more programs than the card can count
+    static constexpr int kTextBadScreen = 65121; // size or colour type no card has
 
     // What the size limits of a screen's data depend on.
     struct Card

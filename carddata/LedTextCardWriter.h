@@ -2,6 +2,7 @@
 
 #include "platform/LogFont.h"
 
+#include "platform/TextIds.h"
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -80,7 +81,7 @@ public:
     static bool WriteFrames(CLedCardBuffer& buf, const Params& p, const QList<QImage>& frames);
 
     // The refusal texts (string-table ids) of a compile.
-    static constexpr int kTextAreaTooSmall = 65110;
-    static constexpr int kTextTooManyFrames = 65111;
+    static constexpr int kTextAreaTooSmall = TextId::kAreaTooSmall;
+    static constexpr int kTextTooManyFrames = TextId::kAreaTooManyFrames;
     static QString RefusalText(int textId, const QString& areaName);
 };

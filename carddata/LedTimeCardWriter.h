@@ -4,6 +4,7 @@
 #include "carddata/PartRect.h"
 #include "platform/OleDateTime.h"
 
+#include "platform/TextIds.h"
 #include <QList>
 #include <QString>
 
@@ -51,7 +52,7 @@ public:
 
     // Refused compiles: the target's year does not fit the card's BCD year field.
     static constexpr int kStatusTargetOutOfRange = 28;
-    static constexpr int kTextTargetOutOfRange = 65114;
+    static constexpr int kTextTargetOutOfRange = TextId::kTargetTimeOutOfRange;
 
     // The years whose target the series can carry: 2000-2099 on series 0, 1970-2069 on 1 and 2.
     static int FirstYear(int series) { return series == 0 ? 2000 : 1970; }

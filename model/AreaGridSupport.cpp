@@ -7,12 +7,14 @@
 #include "model/MainFrame.h"
 #include "model/PropertyGrid.h"
 #include "platform/StringTable.h"
+#include "platform/TextIds.h"
 
 namespace AreaGrid {
 
 namespace {
 constexpr COLORREF kRed = 0x0000FF;
-constexpr int kColorCaptions[4] = {4100, 4101, 4102, 4192};
+constexpr int kColorCaptions[4] = {TextId::kColorRed, TextId::kColorGreen, TextId::kColorYellow,
+                                   TextId::kColorBlack};
 } // namespace
 
 CPropertyGridItem* AddInt(CPropertyGridItem* parent, CPropertyGridItem::Kind kind, int id, int* member)
@@ -96,7 +98,7 @@ void RefreshPreview(CLedAreaObj& area, bool fit)
         if (CPropertyGrid* grid = frame->GetPropertyGrid()) {
             const int values[4] = {area.m_nX, area.m_nY, area.m_nWidth, area.m_nHeight};
             for (int i = 0; i < 4; ++i) {
-                if (CPropertyGridItem* item = grid->FindItem(4091 + i))
+                if (CPropertyGridItem* item = grid->FindItem(TextId::kStartX + i))
                     item->SetIntValue(values[i]);
             }
         }

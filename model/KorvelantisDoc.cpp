@@ -7,6 +7,7 @@
 #include "platform/StringTable.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/TextIds.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -68,7 +69,7 @@ void CKorvelantisDoc::ClearContents()
 CLedScreenObj* CKorvelantisDoc::AddDefaultScreen()
 {
     const int n = m_listScreens.GetCount() + 1;
-    auto* screen = new CLedScreenObj(QString::number(n) + LoadStr(4001), 480, 64);
+    auto* screen = new CLedScreenObj(QString::number(n) + LoadStr(TextId::kScreenNameSuffix), 480, 64);
     screen->m_nScreenNo = n;
     screen->m_strTerminalId = QStringLiteral("QV-GP%1").arg(n, 6, 10, QLatin1Char('0'));
     m_listScreens.AddHead(screen);

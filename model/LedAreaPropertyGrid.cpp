@@ -11,6 +11,7 @@
 #include "model/PropertyGridItem.h"
 #include "platform/StringTable.h"
 
+#include "platform/TextIds.h"
 #include <algorithm>
 #include <atomic>
 
@@ -23,20 +24,111 @@ constexpr COLORREF kRed = 0x0000FF;
 constexpr COLORREF kBlue = 0xFF0000;
 
 // Effect lists: string ids by effect value.
-constexpr int kEffectsClassic[] = {4108, 4109, 4110, 4111, 4112, 4113, 4114, 4115, 4116, 4117, 4118,
-                                   4119, 4120, 4121, 4122, 4123, 4124, 4125, 4126, 4127, 4128, 4131,
-                                   4132, 4133, 4134, 4135, 4136, 4137, 4138, 4139, 4140, 4141, 4142,
-                                   4146, 4147, 4148, 4149, 4150, 4151, 4152, 4154, 4155, 4156};
-constexpr int kEffectsPacket[] = {
-    4108, 4109, 4111, 4112, 4113, 4114, 4115, 4116, 4117, 4118, 4121, 4122, 4119, 4120, 43, 44,   4123,
-    4125, 45,   55,   56,   57,   58,   59,   60,   61,   62,   64,   65,   66,   46,   47, 48,   49,
-    51,   63,   4148, 4151, 4147, 4150, 4146, 4149, 4135, 4136, 4137, 4138, 4156, 4154, 50, 4153, 4155};
+constexpr int kEffectsClassic[] = {TextId::kEffectRandom,
+                                   TextId::kEffectStatic,
+                                   TextId::kEffectInstant,
+                                   TextId::kEffectScrollLeft,
+                                   TextId::kEffectScrollRight,
+                                   TextId::kEffectScrollUp,
+                                   TextId::kEffectScrollDown,
+                                   TextId::kEffectMoveLeft,
+                                   TextId::kEffectMoveRight,
+                                   TextId::kEffectMoveUp,
+                                   TextId::kEffectMoveDown,
+                                   TextId::kEffectCurtainUp,
+                                   TextId::kEffectCurtainDown,
+                                   TextId::kEffectCurtainLeft,
+                                   TextId::kEffectCurtainRight,
+                                   TextId::kEffectCloseVertical,
+                                   TextId::kEffectOpenVertical,
+                                   TextId::kEffectCloseHorizontal,
+                                   TextId::kEffectOpenHorizontal,
+                                   TextId::kEffectBlindsVertical,
+                                   TextId::kEffectBlindsHorizontal,
+                                   TextId::kEffectCoverTopLeftStraight,
+                                   TextId::kEffectCoverTopRightStraight,
+                                   TextId::kEffectCoverBottomLeftStraight,
+                                   TextId::kEffectCoverBottomRightStraight,
+                                   TextId::kEffectCoverTopLeftDiagonal,
+                                   TextId::kEffectCoverTopRightDiagonal,
+                                   TextId::kEffectCoverBottomLeftDiagonal,
+                                   TextId::kEffectCoverBottomRightDiagonal,
+                                   TextId::kEffectMoveTopLeft,
+                                   TextId::kEffectMoveTopRight,
+                                   TextId::kEffectMoveBottomLeft,
+                                   TextId::kEffectMoveBottomRight,
+                                   TextId::kEffectRotateLeft360,
+                                   TextId::kEffectRotateLeft180,
+                                   TextId::kEffectRotateLeft90,
+                                   TextId::kEffectRotateRight360,
+                                   TextId::kEffectRotateRight180,
+                                   TextId::kEffectRotateRight90,
+                                   TextId::kEffectCentreOutRectangle,
+                                   TextId::kEffectCentreOutCross,
+                                   TextId::kEffectEdgesToCentreRectangle,
+                                   TextId::kEffectEdgesToCentreCross};
+constexpr int kEffectsPacket[] = {TextId::kEffectRandom,
+                                  TextId::kEffectStatic,
+                                  TextId::kEffectScrollLeft,
+                                  TextId::kEffectScrollRight,
+                                  TextId::kEffectScrollUp,
+                                  TextId::kEffectScrollDown,
+                                  TextId::kEffectMoveLeft,
+                                  TextId::kEffectMoveRight,
+                                  TextId::kEffectMoveUp,
+                                  TextId::kEffectMoveDown,
+                                  TextId::kEffectCurtainLeft,
+                                  TextId::kEffectCurtainRight,
+                                  TextId::kEffectCurtainUp,
+                                  TextId::kEffectCurtainDown,
+                                  TextId::kEffectExpandVertical,
+                                  TextId::kEffectExpandHorizontal,
+                                  TextId::kEffectCloseVertical,
+                                  TextId::kEffectCloseHorizontal,
+                                  TextId::kEffectFlash,
+                                  TextId::kEffectInterleave,
+                                  TextId::kEffectSnow,
+                                  TextId::kEffectBubbles,
+                                  TextId::kEffectLaserUp,
+                                  TextId::kEffectLaserDown,
+                                  TextId::kEffectLaserLeft,
+                                  TextId::kEffectLaserRight,
+                                  TextId::kEffectStretchUp,
+                                  TextId::kEffectStretchDown,
+                                  TextId::kEffectStretchLeft,
+                                  TextId::kEffectStretchRight,
+                                  TextId::kEffectBlindsBottomUp,
+                                  TextId::kEffectBlindsTopDown,
+                                  TextId::kEffectBlindsLeftRight,
+                                  TextId::kEffectBlindsRightLeft,
+                                  TextId::kEffectFanOpen,
+                                  TextId::kEffectFanClose,
+                                  TextId::kEffectRotateLeft90,
+                                  TextId::kEffectRotateRight90,
+                                  TextId::kEffectRotateLeft180,
+                                  TextId::kEffectRotateRight180,
+                                  TextId::kEffectRotateLeft360,
+                                  TextId::kEffectRotateRight360,
+                                  TextId::kEffectCoverTopLeftDiagonal,
+                                  TextId::kEffectCoverTopRightDiagonal,
+                                  TextId::kEffectCoverBottomLeftDiagonal,
+                                  TextId::kEffectCoverBottomRightDiagonal,
+                                  TextId::kEffectEdgesToCentreCross,
+                                  TextId::kEffectCentreOutCross,
+                                  TextId::kEffectEdgesToCentreDiamond,
+                                  TextId::kEffectCentreOutDiamond,
+                                  TextId::kEffectEdgesToCentreRectangle};
 static_assert(std::size(kEffectsClassic) == 43 && std::size(kEffectsPacket) == 51);
 
 // Border modes and directions: caption id and value.
-constexpr int kBorderModes[][2] = {{4496, 0}, {4498, 1}, {4497, 2}, {4499, 3}, {4500, 4}};
-constexpr int kBorderDirections[][2] = {{4502, 0}, {4503, 1}};
-constexpr int kColorTexts[] = {4100, 4101, 4102, 4192};
+constexpr int kBorderModes[][2] = {{TextId::kBorderClockwise, 0},
+                                   {TextId::kBorderStill, 1},
+                                   {TextId::kBorderCounterClockwise, 2},
+                                   {TextId::kBorderFlash, 3},
+                                   {TextId::kBorderFlashClockwise, 4}};
+constexpr int kBorderDirections[][2] = {{TextId::kClockwise, 0}, {TextId::kCounterClockwise, 1}};
+constexpr int kColorTexts[] = {TextId::kColorRed, TextId::kColorGreen, TextId::kColorYellow,
+                               TextId::kColorBlack};
 
 void AddSpeedChoices(CPropertyGridItem* item, int firstValue)
 {

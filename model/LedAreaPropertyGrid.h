@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/TextIds.h"
 #include <QString>
 #include <vector>
 
@@ -33,21 +34,21 @@ class CLedAreaPropertyGrid
 {
 public:
     // Item ids (also the string ids of their captions).
-    static constexpr int kIdName = 4011;
-    static constexpr int kIdCoordinates = 4104;
-    static constexpr int kIdX = 4091;
-    static constexpr int kIdY = 4092;
-    static constexpr int kIdWidth = 4093;
-    static constexpr int kIdHeight = 4094;
-    static constexpr int kIdBorder = 4335;
-    static constexpr int kIdMode = 4105;
-    static constexpr int kIdDirection = 4501;
-    static constexpr int kIdBorderSpeed = 4505;
-    static constexpr int kIdSpeed = 4106;
-    static constexpr int kIdStayTime = 4107;
-    static constexpr int kIdFileList = 4129;
+    static constexpr int kIdName = TextId::kName;
+    static constexpr int kIdCoordinates = TextId::kCoordinates;
+    static constexpr int kIdX = TextId::kStartX;
+    static constexpr int kIdY = TextId::kStartY;
+    static constexpr int kIdWidth = TextId::kWidth;
+    static constexpr int kIdHeight = TextId::kHeight;
+    static constexpr int kIdBorder = TextId::kBorder;
+    static constexpr int kIdMode = TextId::kDisplayMode;
+    static constexpr int kIdDirection = TextId::kDirection;
+    static constexpr int kIdBorderSpeed = TextId::kBorderSpeed;
+    static constexpr int kIdSpeed = TextId::kRunSpeed;
+    static constexpr int kIdStayTime = TextId::kStayTime;
+    static constexpr int kIdFileList = TextId::kFileList;
     static constexpr int kIdFileItem = 4163;
-    static constexpr int kTextModify = 4164;
+    static constexpr int kTextModify = TextId::kModify;
     // In-place buttons of play-list items by content kind, and their icon bitmap.
     static constexpr int kButtonPicture = 4024;
     static constexpr int kButtonRichText = 4447;
@@ -66,12 +67,12 @@ public:
                                int* stayTime);
     // Colour choices (red only on a single-colour screen, where the variable becomes 0).
     static void AddColorOptions(const CLedAreaObj& area, CPropertyGridItem* item, int count, int* color);
-    // One play-list entry under the grid's category 4129; null when the grid has none.
+    // One play-list entry under the grid's category TextId::kFileList; null when the grid has none.
     static CPropertyGridItem* AddFileListItem(CLedAreaObj& area, CPropertyGrid* grid, const QString& name,
                                               CLedFileItem* entry);
     // Every entry, oldest first; the preview then shows the oldest.
     static void AddFileListItems(CLedAreaObj& area, CPropertyGridItem* category);
-    // Items 4091 to 4094 show the area's rectangle.
+    // Items TextId::kStartX to TextId::kHeight show the area's rectangle.
     static void UpdateGeometryItems(const CLedAreaObj& area, CPropertyGrid* grid);
 
     // The common first step of every kind's value handler: marks the document modified and

@@ -9,6 +9,7 @@
 #include "platform/Archive.h"
 #include "platform/StringTable.h"
 
+#include "platform/TextIds.h"
 #include <algorithm>
 
 KORV_IMPLEMENT_SERIAL(CLedClockObj, CLedAreaObj, 0)
@@ -19,9 +20,9 @@ CLedClockObj::CLedClockObj()
 }
 
 CLedClockObj::CLedClockObj(const QString& name)
-    : CLedAreaObj(name, 32, 32), m_strBackText(LoadStr(4512)), m_fontBackText(DefaultTextFont()),
-      m_fontPoints(DefaultTextFont()), m_fontDate(DefaultTextFont()), m_fontLunar(DefaultTextFont()),
-      m_fontWeek(DefaultTextFont())
+    : CLedAreaObj(name, 32, 32), m_strBackText(LoadStr(TextId::kDefaultClockBackText)),
+      m_fontBackText(DefaultTextFont()), m_fontPoints(DefaultTextFont()), m_fontDate(DefaultTextFont()),
+      m_fontLunar(DefaultTextFont()), m_fontWeek(DefaultTextFont())
 {
     m_crDesign = 0x7AEA91;
     m_nTypeCode = AREA_CLOCK;
@@ -135,7 +136,8 @@ void CLedClockObj::MoveText(bool up)
 // ---- Property grid
 
 namespace {
-constexpr int kPointShapes[3] = {4181, 4180, 4179}; // round, square, numeral
+constexpr int kPointShapes[3] = {TextId::kShapeRound, TextId::kShapeSquare,
+                                 TextId::kShapeNumeral}; // round, square, numeral
 constexpr int kButtonTextUp = 120;
 constexpr int kButtonTextDown = 121;
 } // namespace
@@ -148,56 +150,64 @@ void CLedClockObj::FillPropertyGrid(CPropertyGrid* grid)
 
     auto points = [&](int id, int* radius, int* color, int* shape) {
         Item* group = category->AddChild(Item::kindCategory, id, LoadStr(id));
-        AreaGrid::AddInt(group, Item::kindNumber, 4190, radius);
-        AreaGrid::AddColor(*this, group, 4189, color, 4);
-        AreaGrid::AddChoices(group, Item::kindChoice, 4178, shape,
+        AreaGrid::AddInt(group, Item::kindNumber, TextId::kClockRadius, radius);
+        AreaGrid::AddColor(*this, group, TextId::kClockColor, color, 4);
+        AreaGrid::AddChoices(group, Item::kindChoice, TextId::kClockPointShape, shape,
                              {kPointShapes[0], kPointShapes[1], kPointShapes[2]});
-        AreaGrid::AddFont(group, 4188, m_fontPoints);
+        AreaGrid::AddFont(group, TextId::kClockFont, m_fontPoints);
         group->Expand();
     };
-    points(4334, &m_nQuarterPointRadius, &m_nQuarterPointColor, &m_nQuarterPointShape);
-    points(4173, &m_nHourPointRadius, &m_nHourPointColor, &m_nHourPointShape);
+    points(TextId::kClockQuarterPointRadius, &m_nQuarterPointRadius, &m_nQuarterPointColor,
+           &m_nQuarterPointShape);
+    points(TextId::kClockHourPointRadius, &m_nHourPointRadius, &m_nHourPointColor, &m_nHourPointShape);
 
     auto hand = [&](int id, int* width, int* color, bool widthReadOnly) {
         Item* group = category->AddChild(Item::kindCategory, id, LoadStr(id));
-        AreaGrid::AddInt(group, Item::kindNumber, 4191, width)->SetReadOnly(widthReadOnly);
-        AreaGrid::AddColor(*this, group, 4189, color, 4);
+        AreaGrid::AddInt(group, Item::kindNumber, TextId::kClockHandWidth, width)->SetReadOnly(widthReadOnly);
+        AreaGrid::AddColor(*this, group, TextId::kClockColor, color, 4);
         group->Expand();
     };
-    hand(4175, &m_nHourHandWidth, &m_nHourHandColor, false);
-    hand(4176, &m_nMinuteHandWidth, &m_nMinuteHandColor, false);
-    hand(4177, &m_nSecondHandWidth, &m_nSecondHandColor, true);
+    hand(TextId::kClockHourHandWidth, &m_nHourHandWidth, &m_nHourHandColor, false);
+    hand(TextId::kClockMinuteHandWidth, &m_nMinuteHandWidth, &m_nMinuteHandColor, false);
+    hand(TextId::kClockSecondHandWidth, &m_nSecondHandWidth, &m_nSecondHandColor, true);
 
-    Item* date = AreaGrid::AddInt(category, Item::kindBool, 4184, &m_bShowDate);
-    AreaGrid::AddChoices(date, Item::kindChoice, 4193, &m_nDateFormat,
-                         {4194, 4195, 4196, 4197, 4198, 4199, 4200});
-    AreaGrid::AddFont(date, 4188, m_fontDate);
+    Item* date = AreaGrid::AddInt(category, Item::kindBool, TextId::kClockDate, &m_bShowDate);
+    AreaGrid::AddChoices(date, Item::kindChoice, TextId::kClockFormat, &m_nDateFormat,
+                         {TextId::kDateFormatLongYearChinese, TextId::kDateFormatShortYearChinese,
+                          TextId::kDateFormatMonthDayYear, TextId::kDateFormatYearMonthDaySlash,
+                          TextId::kDateFormatYearMonthDayDash, TextId::kDateFormatShortYearDots,
+                          TextId::kDateFormatMonthDayChinese});
+    AreaGrid::AddFont(date, TextId::kClockFont, m_fontDate);
     // All four colours on every screen.
-    AreaGrid::AddChoices(date, Item::kindChoice, 4189, &m_nDateColor, {4100, 4101, 4102, 4192})
+    AreaGrid::AddChoices(date, Item::kindChoice, TextId::kClockColor, &m_nDateColor,
+                         {TextId::kColorRed, TextId::kColorGreen, TextId::kColorYellow, TextId::kColorBlack})
         ->SetImageIndex(m_nDateColor);
     date->Expand();
 
-    Item* week = AreaGrid::AddInt(category, Item::kindBool, 4185, &m_bShowWeek);
-    AreaGrid::AddChoices(week, Item::kindChoice, 4193, &m_nWeekFormat, {4201, 4202, 4203});
-    AreaGrid::AddFont(week, 4188, m_fontWeek);
+    Item* week = AreaGrid::AddInt(category, Item::kindBool, TextId::kClockWeek, &m_bShowWeek);
+    AreaGrid::AddChoices(
+        week, Item::kindChoice, TextId::kClockFormat, &m_nWeekFormat,
+        {TextId::kClockWeekFormatXingqi, TextId::kClockWeekFormatEnglish, TextId::kClockWeekFormatZhou});
+    AreaGrid::AddFont(week, TextId::kClockFont, m_fontWeek);
     // All four colours on every screen.
-    AreaGrid::AddChoices(week, Item::kindChoice, 4189, &m_nWeekColor, {4100, 4101, 4102, 4192})
+    AreaGrid::AddChoices(week, Item::kindChoice, TextId::kClockColor, &m_nWeekColor,
+                         {TextId::kColorRed, TextId::kColorGreen, TextId::kColorYellow, TextId::kColorBlack})
         ->SetImageIndex(m_nWeekColor);
     week->Expand();
 
-    Item* back = AreaGrid::AddInt(category, Item::kindBool, 4187, &m_bShowBackText);
-    Item* text = AreaGrid::AddColoredText(back, 4206, &m_strBackText, m_nBackTextColor);
-    text->AddInplaceButton(kButtonTextUp, LoadStr(4326), 4016);
-    text->AddInplaceButton(kButtonTextDown, LoadStr(4327), 4016);
-    AreaGrid::AddFont(back, 4188, m_fontBackText);
-    AreaGrid::AddColor(*this, back, 4189, &m_nBackTextColor, 4);
+    Item* back = AreaGrid::AddInt(category, Item::kindBool, TextId::kClockBackText, &m_bShowBackText);
+    Item* text = AreaGrid::AddColoredText(back, TextId::kClockText, &m_strBackText, m_nBackTextColor);
+    text->AddInplaceButton(kButtonTextUp, LoadStr(TextId::kBackTextUp), 4016);
+    text->AddInplaceButton(kButtonTextDown, LoadStr(TextId::kBackTextDown), 4016);
+    AreaGrid::AddFont(back, TextId::kClockFont, m_fontBackText);
+    AreaGrid::AddColor(*this, back, TextId::kClockColor, &m_nBackTextColor, 4);
     back->Expand();
 
-    Item* offset = AreaGrid::AddInt(category, Item::kindBool, 4229, &m_bTimeOffset);
-    AreaGrid::AddChoices(offset, Item::kindOption, 4246, &m_nOffsetSign,
+    Item* offset = AreaGrid::AddInt(category, Item::kindBool, TextId::kTimeDifference, &m_bTimeOffset);
+    AreaGrid::AddChoices(offset, Item::kindOption, TextId::kDateFormat, &m_nOffsetSign,
                          QStringList{QStringLiteral("+"), QStringLiteral("-")});
-    AreaGrid::AddInt(offset, Item::kindNumber, 4210, &m_nOffsetHours);
-    AreaGrid::AddInt(offset, Item::kindNumber, 4211, &m_nOffsetMinutes);
+    AreaGrid::AddInt(offset, Item::kindNumber, TextId::kHours, &m_nOffsetHours);
+    AreaGrid::AddInt(offset, Item::kindNumber, TextId::kMinutes, &m_nOffsetMinutes);
     offset->Expand();
     category->Expand();
 }
@@ -208,26 +218,26 @@ int CLedClockObj::OnPropertyValueChanged(CPropertyGridItem* item)
     const CPropertyGridItem* parent = item->GetParentItem();
     const int parentId = parent ? parent->GetID() : 0;
     switch (item->GetID()) {
-    case 4188: {
+    case TextId::kClockFont: {
         LogFontRecord* target = nullptr;
-        if (parentId == 4334 || parentId == 4173)
+        if (parentId == TextId::kClockQuarterPointRadius || parentId == TextId::kClockHourPointRadius)
             target = &m_fontPoints;
-        else if (parentId == 4184)
+        else if (parentId == TextId::kClockDate)
             target = &m_fontDate;
-        else if (parentId == 4185)
+        else if (parentId == TextId::kClockWeek)
             target = &m_fontWeek;
-        else if (parentId == 4187)
+        else if (parentId == TextId::kClockBackText)
             target = &m_fontBackText;
         if (target)
             *target = item->GetFontValue();
         break;
     }
-    case 4189: item->SetImageIndex(item->GetIntValue()); break;
-    case 4210: // time difference within a day
+    case TextId::kClockColor: item->SetImageIndex(item->GetIntValue()); break;
+    case TextId::kHours: // time difference within a day
         if (item->GetIntValue() < 0 || item->GetIntValue() > 23)
             item->SetIntValue(std::clamp(item->GetIntValue(), 0, 23));
         break;
-    case 4211:
+    case TextId::kMinutes:
         if (item->GetIntValue() < 0 || item->GetIntValue() > 59)
             item->SetIntValue(std::clamp(item->GetIntValue(), 0, 59));
         break;
@@ -239,7 +249,7 @@ int CLedClockObj::OnPropertyValueChanged(CPropertyGridItem* item)
 
 int CLedClockObj::OnPropertyInplaceButton(CPropertyGridItem* item, int buttonId)
 {
-    if (item && item->GetID() == 4206) {
+    if (item && item->GetID() == TextId::kClockText) {
         if (buttonId == kButtonTextUp)
             MoveText(true);
         else if (buttonId == kButtonTextDown)

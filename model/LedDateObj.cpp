@@ -8,6 +8,7 @@
 #include "model/PropertyGrid.h"
 #include "platform/StringTable.h"
 
+#include "platform/TextIds.h"
 #include <algorithm>
 
 KORV_IMPLEMENT_SERIAL(CLedDateObj, CLedAreaObj, 0)
@@ -110,32 +111,40 @@ void CLedDateObj::FillPropertyGrid(CPropertyGrid* grid)
     using Item = CPropertyGridItem;
     Item* category = grid->AddCategory(m_strName);
     // The geometry and border items of every area kind come first (the area base adds them).
-    AreaGrid::AddChoices(category, Item::kindOption, 4222, &m_bMultiLine, {4223, 4224});
-    AreaGrid::AddFont(category, 4245, m_lfDate);
+    AreaGrid::AddChoices(category, Item::kindOption, TextId::kDateMode, &m_bMultiLine,
+                         {TextId::kDateSingleLine, TextId::kDateMultiLine});
+    AreaGrid::AddFont(category, TextId::kDateFont, m_lfDate);
 
-    Item* date = AreaGrid::AddInt(category, Item::kindBool, 4225, &m_bShowDate);
-    AreaGrid::AddChoices(date, Item::kindChoice, 4246, &m_nDateFormat,
-                         {4194, 4195, 4196, 4197, 4198, 4199, 4200});
-    AreaGrid::AddColor(*this, date, 4244, &m_nDateColor, 3);
+    Item* date = AreaGrid::AddInt(category, Item::kindBool, TextId::kDateShowDate, &m_bShowDate);
+    AreaGrid::AddChoices(date, Item::kindChoice, TextId::kDateFormat, &m_nDateFormat,
+                         {TextId::kDateFormatLongYearChinese, TextId::kDateFormatShortYearChinese,
+                          TextId::kDateFormatMonthDayYear, TextId::kDateFormatYearMonthDaySlash,
+                          TextId::kDateFormatYearMonthDayDash, TextId::kDateFormatShortYearDots,
+                          TextId::kDateFormatMonthDayChinese});
+    AreaGrid::AddColor(*this, date, TextId::kDateColor, &m_nDateColor, 3);
 
-    Item* week = AreaGrid::AddInt(category, Item::kindBool, 4226, &m_bShowWeek);
-    AreaGrid::AddChoices(week, Item::kindChoice, 4246, &m_nWeekFormat, {4237, 4238, 4239});
-    AreaGrid::AddColor(*this, week, 4244, &m_nWeekColor, 3);
+    Item* week = AreaGrid::AddInt(category, Item::kindBool, TextId::kDateShowWeek, &m_bShowWeek);
+    AreaGrid::AddChoices(
+        week, Item::kindChoice, TextId::kDateFormat, &m_nWeekFormat,
+        {TextId::kDateWeekFormatXingqi, TextId::kDateWeekFormatEnglish, TextId::kDateWeekFormatZhou});
+    AreaGrid::AddColor(*this, week, TextId::kDateColor, &m_nWeekColor, 3);
 
-    Item* time = AreaGrid::AddInt(category, Item::kindBool, 4227, &m_bShowTime);
-    AreaGrid::AddChoices(time, Item::kindChoice, 4246, &m_nTimeFormat, {4240, 4241, 4242, 4243});
-    AreaGrid::AddColor(*this, time, 4244, &m_nTimeColor, 3);
+    Item* time = AreaGrid::AddInt(category, Item::kindBool, TextId::kDateShowTime, &m_bShowTime);
+    AreaGrid::AddChoices(time, Item::kindChoice, TextId::kDateFormat, &m_nTimeFormat,
+                         {TextId::kTimeFormatChineseSeconds, TextId::kTimeFormatChineseMinutes,
+                          TextId::kTimeFormatSeconds, TextId::kTimeFormatMinutes});
+    AreaGrid::AddColor(*this, time, TextId::kDateColor, &m_nTimeColor, 3);
 
-    Item* fixed = AreaGrid::AddInt(category, Item::kindBool, 4228, &m_bFixedText);
-    AreaGrid::AddColoredText(fixed, 4247, &m_strFixedText, m_nFixedTextColor);
-    AreaGrid::AddFont(fixed, 4245, m_lfFixedText);
-    AreaGrid::AddColor(*this, fixed, 4244, &m_nFixedTextColor, 3);
+    Item* fixed = AreaGrid::AddInt(category, Item::kindBool, TextId::kDateFixedText, &m_bFixedText);
+    AreaGrid::AddColoredText(fixed, TextId::kDateText, &m_strFixedText, m_nFixedTextColor);
+    AreaGrid::AddFont(fixed, TextId::kDateFont, m_lfFixedText);
+    AreaGrid::AddColor(*this, fixed, TextId::kDateColor, &m_nFixedTextColor, 3);
 
-    Item* diff = AreaGrid::AddInt(category, Item::kindBool, 4229, &m_bTimeDiff);
-    AreaGrid::AddChoices(diff, Item::kindOption, 4246, &m_nTimeDiffSign,
+    Item* diff = AreaGrid::AddInt(category, Item::kindBool, TextId::kTimeDifference, &m_bTimeDiff);
+    AreaGrid::AddChoices(diff, Item::kindOption, TextId::kDateFormat, &m_nTimeDiffSign,
                          QStringList{QStringLiteral("+"), QStringLiteral("-")});
-    AreaGrid::AddInt(diff, Item::kindNumber, 4210, &m_nTimeDiffHours);
-    AreaGrid::AddInt(diff, Item::kindNumber, 4211, &m_nTimeDiffMinutes);
+    AreaGrid::AddInt(diff, Item::kindNumber, TextId::kHours, &m_nTimeDiffHours);
+    AreaGrid::AddInt(diff, Item::kindNumber, TextId::kMinutes, &m_nTimeDiffMinutes);
     category->Expand();
 }
 
@@ -144,17 +153,17 @@ int CLedDateObj::OnPropertyValueChanged(CPropertyGridItem* item)
     AreaGrid::OnValueChanged();
     const CPropertyGridItem* parent = item->GetParentItem();
     switch (item->GetID()) {
-    case 4210:
+    case TextId::kHours:
         if (item->GetIntValue() < 0 || item->GetIntValue() > 24)
             item->SetIntValue(std::clamp(item->GetIntValue(), 0, 24));
         break;
-    case 4211:
+    case TextId::kMinutes:
         if (item->GetIntValue() < 0 || item->GetIntValue() > 60)
             item->SetIntValue(std::clamp(item->GetIntValue(), 0, 60));
         break;
-    case 4244: item->SetImageIndex(item->GetIntValue()); break;
-    case 4245:
-        if (parent && parent->GetID() == 4228)
+    case TextId::kDateColor: item->SetImageIndex(item->GetIntValue()); break;
+    case TextId::kDateFont:
+        if (parent && parent->GetID() == TextId::kDateFixedText)
             m_lfFixedText = item->GetFontValue();
         else
             m_lfDate = item->GetFontValue();

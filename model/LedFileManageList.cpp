@@ -8,6 +8,7 @@
 #include "model/ModelGlobals.h"
 #include "platform/StringTable.h"
 
+#include "platform/TextIds.h"
 #include <QFileInfo>
 #include <climits>
 
@@ -15,9 +16,9 @@ KORV_IMPLEMENT_SERIAL(CLedFileManageList, CObject, 0)
 
 namespace {
 
-constexpr int kWordText = 4130;
-constexpr int kWordPicture = 4161;
-constexpr int kWordTable = 4162;
+constexpr int kWordText = TextId::kWordText;
+constexpr int kWordPicture = TextId::kWordPicture;
+constexpr int kWordTable = TextId::kWordTable;
 
 QString KindWord(int kind)
 {

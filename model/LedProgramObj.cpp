@@ -9,6 +9,7 @@
 #include "model/PropertyGrid.h"
 #include "platform/Archive.h"
 #include "platform/StringTable.h"
+#include "platform/TextIds.h"
 
 KORV_IMPLEMENT_SERIAL(CLedProgramObj, CObject, 0)
 
@@ -150,7 +151,8 @@ int CLedProgramObj::GetMaxAreasOfType(int typeCode) const
 namespace {
 constexpr COLORREF kRed = 0x0000FF;
 // Captions of the three play modes.
-constexpr int kPlayModeText[3] = {4600, 4601, 4602};
+constexpr int kPlayModeText[3] = {TextId::kPlayModeFixedLength, TextId::kPlayModeScheduled,
+                                  TextId::kPlayModeSequential};
 } // namespace
 
 void CLedProgramObj::FillPropertyGrid(CPropertyGrid* grid)
@@ -158,53 +160,58 @@ void CLedProgramObj::FillPropertyGrid(CPropertyGrid* grid)
     using Item = CPropertyGridItem;
     Item* category = grid->AddCategory(m_strName);
 
-    Item* name = category->AddChild(Item::kindText, 4011, LoadStr(4011));
+    Item* name = category->AddChild(Item::kindText, TextId::kName, LoadStr(TextId::kName));
     name->BindString(&m_strName);
 
-    Item* mode = category->AddChild(Item::kindOption, 4070, LoadStr(4070));
+    Item* mode = category->AddChild(Item::kindOption, TextId::kPlayMode, LoadStr(TextId::kPlayMode));
     mode->BindInt(&m_nPlayMode);
     for (int m = 0; m < 3; ++m)
         mode->AddOption(LoadStr(kPlayModeText[m]), m);
 
-    Item* lengthCategory = category->AddChild(Item::kindCategory, 4071, LoadStr(4071));
-    Item* length = lengthCategory->AddChild(Item::kindNumber, 4073, LoadStr(4073));
+    Item* lengthCategory = category->AddChild(Item::kindCategory, TextId::kFixedLengthSettings,
+                                              LoadStr(TextId::kFixedLengthSettings));
+    Item* length = lengthCategory->AddChild(Item::kindNumber, TextId::kPlayLengthSeconds,
+                                            LoadStr(TextId::kPlayLengthSeconds));
     length->BindInt(&m_nPlayLength);
-    length->SetDescription(QStringLiteral("%1%2 ~ %3").arg(LoadStr(4074)).arg(1).arg(65535));
+    length->SetDescription(
+        QStringLiteral("%1%2 ~ %3").arg(LoadStr(TextId::kPlayLengthRange)).arg(1).arg(65535));
     length->SetCaptionColor(kRed);
     length->SetValueColor(kRed);
     lengthCategory->SetHidden(m_nPlayMode != PLAY_MODE_LENGTH);
     lengthCategory->Expand();
 
-    Item* timed = category->AddChild(Item::kindCategory, 4072, LoadStr(4072));
+    Item* timed = category->AddChild(Item::kindCategory, TextId::kScheduledSettings,
+                                     LoadStr(TextId::kScheduledSettings));
     timed->SetHidden(m_nPlayMode != PLAY_MODE_TIMED);
-    Item* dateLimit = timed->AddChild(Item::kindBool, 4075, LoadStr(4075));
+    Item* dateLimit = timed->AddChild(Item::kindBool, TextId::kDateLimit, LoadStr(TextId::kDateLimit));
     dateLimit->BindInt(&m_bDateLimit);
-    for (int id : {4076, 4077}) {
+    for (int id : {TextId::kStartDate, TextId::kEndDate}) {
         Item* date = dateLimit->AddChild(Item::kindDateTime, id, LoadStr(id));
-        date->BindDateTime(id == 4076 ? &m_dtStartDate : &m_dtEndDate);
+        date->BindDateTime(id == TextId::kStartDate ? &m_dtStartDate : &m_dtEndDate);
         date->SetDateTimeFormat(QStringLiteral("%Y/%m/%d"));
         date->SetMask(QStringLiteral("0000/00/00"), QStringLiteral("____/__/__"), u'_');
         date->SetReadOnly(!m_bDateLimit);
     }
-    Item* timeLimit = timed->AddChild(Item::kindBool, 4085, LoadStr(4085));
+    Item* timeLimit = timed->AddChild(Item::kindBool, TextId::kTimeLimit, LoadStr(TextId::kTimeLimit));
     timeLimit->BindInt(&m_bTimeLimit);
-    for (int id : {4086, 4087}) {
+    for (int id : {TextId::kStartTime, TextId::kEndTime}) {
         Item* time = timeLimit->AddChild(Item::kindDateTime, id, LoadStr(id));
-        time->BindDateTime(id == 4086 ? &m_dtStartTime : &m_dtEndTime);
+        time->BindDateTime(id == TextId::kStartTime ? &m_dtStartTime : &m_dtEndTime);
         time->SetDateTimeFormat(QStringLiteral("%H:%M:%S"), QStringLiteral("HH:mm:ss"));
         time->SetHeight(24);
         time->SetReadOnly(!m_bTimeLimit);
     }
     for (int day = 0; day < 7; ++day) {
-        Item* weekday = timed->AddChild(Item::kindBool, 4078 + day, LoadStr(4078 + day));
+        Item* weekday =
+            timed->AddChild(Item::kindBool, TextId::kMonday + day, LoadStr(TextId::kMonday + day));
         weekday->BindInt(&m_bWeekdays[day]);
     }
     timed->Expand();
 
-    Item* lock = category->AddChild(Item::kindButton, 4088, LoadStr(4088));
-    lock->SetStringValue(LoadStr(m_bLocked ? 4397 : 4088));
+    Item* lock = category->AddChild(Item::kindButton, TextId::kLockProgram, LoadStr(TextId::kLockProgram));
+    lock->SetStringValue(LoadStr(m_bLocked ? TextId::kUnlockProgram : TextId::kLockProgram));
     lock->RefreshButtonText();
-    lock->SetDescription(LoadStr(4089));
+    lock->SetDescription(LoadStr(TextId::kLockProgramDescription));
     lock->SetHeight(28);
     m_pLockButton = lock->GetWeak();
     category->Expand();
@@ -214,34 +221,34 @@ int CLedProgramObj::OnPropertyValueChanged(CPropertyGridItem* item)
 {
     CPropertyGrid* grid = item->GetGrid();
     switch (item->GetID()) {
-    case 4070:
+    case TextId::kPlayMode:
         if (CPropertyGridItem* parent = item->GetParentItem()) {
             for (int i = 0; i < parent->GetChildCount(); ++i) {
                 CPropertyGridItem* sibling = parent->GetChild(i);
-                if (sibling->GetID() == 4071)
+                if (sibling->GetID() == TextId::kFixedLengthSettings)
                     sibling->SetHidden(m_nPlayMode != PLAY_MODE_LENGTH);
-                else if (sibling->GetID() == 4072)
+                else if (sibling->GetID() == TextId::kScheduledSettings)
                     sibling->SetHidden(m_nPlayMode != PLAY_MODE_TIMED);
             }
         }
         break;
-    case 4073:
+    case TextId::kPlayLengthSeconds:
         if (m_nPlayLength <= 0)
             item->SetIntValue(1);
         else if (m_nPlayLength > 65535)
             item->SetIntValue(65535);
         break;
-    case 4075:
-    case 4085: {
-        const bool on = item->GetID() == 4075 ? m_bDateLimit : m_bTimeLimit;
-        const int first = item->GetID() == 4075 ? 4076 : 4086;
+    case TextId::kDateLimit:
+    case TextId::kTimeLimit: {
+        const bool on = item->GetID() == TextId::kDateLimit ? m_bDateLimit : m_bTimeLimit;
+        const int first = item->GetID() == TextId::kDateLimit ? TextId::kStartDate : TextId::kStartTime;
         for (int id : {first, first + 1}) {
             if (CPropertyGridItem* child = grid ? grid->FindItem(id) : item->FindItem(id))
                 child->SetReadOnly(!on);
         }
         break;
     }
-    case 4088: ToggleLock(); break;
+    case TextId::kLockProgram: ToggleLock(); break;
     default: break;
     }
     return 1;
@@ -256,7 +263,7 @@ void CLedProgramObj::ToggleLock()
         return;
     m_bLocked = !wasLocked;
     if (std::shared_ptr<CPropertyGridItem> button = m_pLockButton.lock()) {
-        button->SetStringValue(LoadStr(wasLocked ? 4088 : 4397));
+        button->SetStringValue(LoadStr(wasLocked ? TextId::kLockProgram : TextId::kUnlockProgram));
         button->RefreshButtonText();
     }
 }

@@ -12,6 +12,7 @@
 #include "platform/Notifier.h"
 #include "platform/StringTable.h"
 
+#include "platform/TextIds.h"
 #include <QBuffer>
 #include <QStringEncoder>
 #include <cerrno>
@@ -48,7 +49,7 @@ bool HasUsbTag(int model)
 
 } // namespace
 
-CLedScreenObj::CLedScreenObj() : m_nScreenId(g_nextScreenId++), m_strStatus(LoadStr(4310))
+CLedScreenObj::CLedScreenObj() : m_nScreenId(g_nextScreenId++), m_strStatus(LoadStr(TextId::kIdle))
 {}
 
 CLedScreenObj::CLedScreenObj(const QString& name, int width, int height) : CLedScreenObj()
@@ -188,7 +189,7 @@ void CLedScreenObj::Serialize(CArchive& ar)
         ar >> level;
     ar >> m_nBrightnessFixed;
     ar >> m_dtDeadline;
-    SetStatus(LoadStr(4310));
+    SetStatus(LoadStr(TextId::kIdle));
     ar >> m_bClusterSend;
     // A reference only: the program is owned by the list below (or by nobody, then it is dropped).
     CLedProgramObj* locked = static_cast<CLedProgramObj*>(ar.ReadObject(RUNTIME_CLASS(CLedProgramObj)));
@@ -211,7 +212,7 @@ void CLedScreenObj::Serialize(CArchive& ar)
 
 CLedProgramObj* CLedScreenObj::AddNewProgram()
 {
-    auto* program = new CLedProgramObj(LoadStr(4057) + QString::number(m_programs.GetCount()));
+    auto* program = new CLedProgramObj(LoadStr(TextId::kProgram) + QString::number(m_programs.GetCount()));
     program->SetScreen(this);
     return m_programs.AddHead(program);
 }
@@ -313,8 +314,8 @@ int CLedScreenObj::GetUsbTagAnsi(char* buffer, int size) const
 QString CLedScreenObj::MakeAnimationFileName()
 {
     const QString name = QStringLiteral("%1/%2%3_%4.qvf")
-                             .arg(DocumentDir(), LoadStr(4060), QString::number(m_nScreenNo),
-                                  QString::number(m_nAnimFileCounter));
+                             .arg(DocumentDir(), LoadStr(TextId::kAreaKindVideo),
+                                  QString::number(m_nScreenNo), QString::number(m_nAnimFileCounter));
     ++m_nAnimFileCounter;
     return name;
 }
@@ -483,54 +484,56 @@ void CLedScreenObj::FillPropertyGrid(CPropertyGrid* grid)
         return item;
     };
     auto addSerial = [&]() {
-        add(4017, GetSerialPortName(m_nComPort));
+        add(TextId::kSerialPortNumber, GetSerialPortName(m_nComPort));
         static const char* const kBauds[] = {"9600", "28800", "57600", "115200"};
-        add(4018,
+        add(TextId::kBaudRate,
             m_nBaudIndex >= 0 && m_nBaudIndex < 4 ? QString::fromLatin1(kBauds[m_nBaudIndex]) : QString());
     };
 
-    add(4013, GetModelName());
+    add(TextId::kModel, GetModelName());
     const int kb = UpdateMemorySize();
     const bool megabytes =
         (m_nCardModel >= 8 && m_nCardModel <= 11) || m_nCardModel == 22 || m_nCardModel == 23;
-    add(4475, megabytes && kb > 1024 ? QStringLiteral("%1MByte").arg(kb / 1024)
-                                     : QStringLiteral("%1KByte").arg(kb));
-    add(4025, m_nColorType == 0 ? LoadStr(4032) : m_nColorType == 1 ? LoadStr(4033) : QString());
-    add(4023, QString::number(m_nWidth));
-    add(4024, QString::number(m_nHeight));
+    add(TextId::kStorageCapacity, megabytes && kb > 1024 ? QStringLiteral("%1MByte").arg(kb / 1024)
+                                                         : QStringLiteral("%1KByte").arg(kb));
+    add(TextId::kScreenType, m_nColorType == 0   ? LoadStr(TextId::kSingleColor)
+                             : m_nColorType == 1 ? LoadStr(TextId::kDualColor)
+                                                 : QString());
+    add(TextId::kScreenWidth, QString::number(m_nWidth));
+    add(TextId::kScreenHeight, QString::number(m_nHeight));
     switch (m_nCommMode) {
     case COMM_MODE_SERIAL:
-        add(4014, LoadStr(4019));
+        add(TextId::kCommMode, LoadStr(TextId::kSerialComm));
         addSerial();
         break;
     case COMM_MODE_GPRS_MAPPING:
-        add(4014, LoadStr(4328));
+        add(TextId::kCommMode, LoadStr(TextId::kGprsModelName));
         if (m_nMappingMode == 0) {
-            add(4329, LoadStr(4019));
+            add(TextId::kMappingMode, LoadStr(TextId::kSerialComm));
             addSerial();
         } else if (m_nMappingMode == 1) {
-            add(4329, LoadStr(4020));
-            add(4332, m_strTerminalImei);
+            add(TextId::kMappingMode, LoadStr(TextId::kNetworkComm));
+            add(TextId::kTerminalImei, m_strTerminalImei);
         }
         break;
     case COMM_MODE_NETWORK:
-        add(4014, LoadStr(4020));
-        add(4041, m_strIpAddress);
+        add(TextId::kCommMode, LoadStr(TextId::kNetworkComm));
+        add(TextId::kIpAddress, m_strIpAddress);
         break;
     case COMM_MODE_GPRS_TERMINAL:
-        add(4014, LoadStr(4021));
-        add(4049, m_strTerminalId);
-        add(4050, m_strSimNumber);
+        add(TextId::kCommMode, LoadStr(TextId::kGprsComm));
+        add(TextId::kTerminalId, m_strTerminalId);
+        add(TextId::kSimNumber, m_strSimNumber);
         break;
-    case COMM_MODE_NET_SERVER: add(4014, LoadStr(4520)); break;
-    default: add(4014, QString()); break;
+    case COMM_MODE_NET_SERVER: add(TextId::kCommMode, LoadStr(TextId::kNetServerComm)); break;
+    default: add(TextId::kCommMode, QString()); break;
     }
     category->Expand();
 }
 
 // ---- Card data (written by CLedScreenCardWriter)
 
-CLedScreenObj::CLedScreenObj(int screenId) : m_nScreenId(screenId), m_strStatus(LoadStr(4310))
+CLedScreenObj::CLedScreenObj(int screenId) : m_nScreenId(screenId), m_strStatus(LoadStr(TextId::kIdle))
 {}
 
 int CLedScreenObj::EncodePrograms(CLedCardBuffer& buffer, CLedCardBuffer& buffer2) const

@@ -4,6 +4,7 @@
 #include "model/ObjHolder.h"
 #include "platform/OleDateTime.h"
 
+#include "platform/TextIds.h"
 #include <QMutex>
 #include <QString>
 #include <atomic>
@@ -69,7 +70,7 @@ public:
     // Sets the card model and the series that model belongs to.
     void SetCardModel(int model);
 
-    // A new program named after string 4057 and the number of programs, at the head.
+    // A new program named after string TextId::kProgram and the number of programs, at the head.
     CLedProgramObj* AddNewProgram();
     // 0-based position from the head; the list length when absent.
     int GetProgramIndex(const CLedProgramObj* program) const;

@@ -8,6 +8,7 @@
 #include "model/PropertyGrid.h"
 #include "platform/StringTable.h"
 
+#include "platform/TextIds.h"
 #include <algorithm>
 
 KORV_IMPLEMENT_SERIAL(CLedTimeObj, CLedAreaObj, 0)
@@ -19,9 +20,10 @@ CLedTimeObj::CLedTimeObj()
 
 CLedTimeObj::CLedTimeObj(const QString& name)
     : CLedAreaObj(name, 148, 16), m_dtTarget(COleDateTime::GetCurrentTime()),
-      m_lfFixedText(DefaultTextFont()), m_lfValue(DefaultTextFont()), m_strDayUnit(LoadStr(4715)),
-      m_strHourUnit(LoadStr(4716) + LoadStr(4717)), m_strMinuteUnit(LoadStr(4718)),
-      m_strSecondUnit(LoadStr(4719))
+      m_lfFixedText(DefaultTextFont()), m_lfValue(DefaultTextFont()),
+      m_strDayUnit(LoadStr(TextId::kCountDayUnit)),
+      m_strHourUnit(LoadStr(TextId::kCountHourUnitFirst) + LoadStr(TextId::kCountHourUnitSecond)),
+      m_strMinuteUnit(LoadStr(TextId::kCountMinuteUnit)), m_strSecondUnit(LoadStr(TextId::kCountSecondUnit))
 {
     m_crDesign = 0x0000FF;
     m_nTypeCode = AREA_TIME;
@@ -122,22 +124,24 @@ void CLedTimeObj::FillPropertyGrid(CPropertyGrid* grid)
     using Item = CPropertyGridItem;
     Item* category = grid->AddCategory(m_strName);
     // The geometry and border items of every area kind come first (the area base adds them).
-    Item* target = category->AddChild(Item::kindDateTime, 4251, LoadStr(4251));
+    Item* target =
+        category->AddChild(Item::kindDateTime, TextId::kCountTargetTime, LoadStr(TextId::kCountTargetTime));
     target->BindDateTime(&m_dtTarget);
     target->SetDateTimeFormat(QStringLiteral("%Y/%m/%d %H:%M:%S"), QStringLiteral("yyyy/M/d HH:mm:ss"));
     target->SetHeight(24);
-    AreaGrid::AddChoices(category, Item::kindOption, 4248, &m_bMultiLine, {4249, 4250});
-    AreaGrid::AddInt(category, Item::kindBool, 4257, &m_bShowDays);
-    AreaGrid::AddInt(category, Item::kindBool, 4210, &m_bShowHours);
-    AreaGrid::AddInt(category, Item::kindBool, 4211, &m_bShowMinutes);
-    AreaGrid::AddInt(category, Item::kindBool, 4212, &m_bShowSeconds);
-    AreaGrid::AddFont(category, 4253, m_lfValue, 4245);
-    AreaGrid::AddColor(*this, category, 4252, &m_nValueColor, 3, 4244);
+    AreaGrid::AddChoices(category, Item::kindOption, TextId::kCountMode, &m_bMultiLine,
+                         {TextId::kCountSingleLine, TextId::kCountMultiLine});
+    AreaGrid::AddInt(category, Item::kindBool, TextId::kCountDays, &m_bShowDays);
+    AreaGrid::AddInt(category, Item::kindBool, TextId::kHours, &m_bShowHours);
+    AreaGrid::AddInt(category, Item::kindBool, TextId::kMinutes, &m_bShowMinutes);
+    AreaGrid::AddInt(category, Item::kindBool, TextId::kSeconds, &m_bShowSeconds);
+    AreaGrid::AddFont(category, 4253, m_lfValue, TextId::kDateFont);
+    AreaGrid::AddColor(*this, category, 4252, &m_nValueColor, 3, TextId::kDateColor);
 
-    Item* fixed = AreaGrid::AddInt(category, Item::kindBool, 4256, &m_bFixedText);
-    AreaGrid::AddColoredText(fixed, 4255, &m_strFixedText, m_nFixedTextColor);
-    AreaGrid::AddFont(fixed, 4258, m_lfFixedText);
-    AreaGrid::AddColor(*this, fixed, 4252, &m_nFixedTextColor, 3, 4244);
+    Item* fixed = AreaGrid::AddInt(category, Item::kindBool, TextId::kCountFixedText, &m_bFixedText);
+    AreaGrid::AddColoredText(fixed, TextId::kCountText, &m_strFixedText, m_nFixedTextColor);
+    AreaGrid::AddFont(fixed, TextId::kCountTextFont, m_lfFixedText);
+    AreaGrid::AddColor(*this, fixed, 4252, &m_nFixedTextColor, 3, TextId::kDateColor);
     fixed->Expand();
     category->Expand();
     m_dtAccepted = m_dtTarget;
@@ -147,7 +151,7 @@ int CLedTimeObj::OnPropertyValueChanged(CPropertyGridItem* item)
 {
     AreaGrid::OnValueChanged();
     switch (item->GetID()) {
-    case 4251:
+    case TextId::kCountTargetTime:
         // A target whose year the card's BCD field cannot carry is not taken.
         if (!IsTargetAccepted(m_dtTarget))
             item->SetDateTimeValue(m_dtAccepted);
@@ -155,7 +159,7 @@ int CLedTimeObj::OnPropertyValueChanged(CPropertyGridItem* item)
         break;
     case 4252: item->SetImageIndex(item->GetIntValue()); break;
     case 4253: m_lfValue = item->GetFontValue(); break;
-    case 4258: m_lfFixedText = item->GetFontValue(); break;
+    case TextId::kCountTextFont: m_lfFixedText = item->GetFontValue(); break;
     default: break;
     }
     UpdatePartRects(COleDateTime::GetCurrentTime());

@@ -2,6 +2,7 @@
 
 #include "carddata/LedBitmapList.h"
 #include "model/LedAreaObj.h"
+#include "platform/TextIds.h"
 
 // An animation area: plays a list of GIF and animated-text files, and keeps the
 // settings of one animation file of its own (shown and saved, not sent).
@@ -26,10 +27,10 @@ public:
     // Lets the user choose the area's animation file; 1 when it changed.
     int ChooseAnimationFile();
 
-    static constexpr int kIdFrameCount = 4169;
-    static constexpr int kIdValidFrames = 4170;
-    static constexpr int kIdAnimFile = 4165;
-    static constexpr int kButtonOpen = 4166;
+    static constexpr int kIdFrameCount = TextId::kTotalFrames;
+    static constexpr int kIdValidFrames = TextId::kValidFrames;
+    static constexpr int kIdAnimFile = TextId::kAnimationFile;
+    static constexpr int kButtonOpen = TextId::kOpen;
     static constexpr const char* kAnimationFilter = "(*.swf,*.avi,*.gif |*.swf;*.avi;*.gif||";
 
     QString m_strAnimFile;

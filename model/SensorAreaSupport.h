@@ -6,6 +6,7 @@
 #include "model/AreaGridSupport.h"
 #include "model/PropertyGrid.h"
 #include "platform/StringTable.h"
+#include "platform/TextIds.h"
 
 // What the three sensor kinds (temperature, humidity, noise) share: their members have the
 // same names, and a kind without a member (humidity and noise have no channel, noise has no
@@ -67,7 +68,7 @@ struct GridIds
     int unit;      // the unit option
     int valueFont; // the value font
     int color;     // both colour choices
-    int fixedText; // the fixed-text check box as created (then given the id 4256)
+    int fixedText; // the fixed-text check box as created (then given the id TextId::kCountFixedText)
     int text;      // the fixed text
     int fixedFont; // the fixed-text font
 };
@@ -75,9 +76,15 @@ struct GridIds
 inline GridIds IdsOf(CLedSensorCardWriter::Kind kind)
 {
     switch (kind) {
-    case CLedSensorCardWriter::Humidity: return {4274, 4270, 4269, 4272, 4271, 4273};
-    case CLedSensorCardWriter::Noise: return {4282, 4278, 4277, 4280, 4279, 4281};
-    default: return {4265, 4261, 4260, 4263, 4262, 4264};
+    case CLedSensorCardWriter::Humidity:
+        return {TextId::kHumidityUnit, TextId::kHumidityFont,    TextId::kHumidityColor, 4272,
+                TextId::kHumidityText, TextId::kHumidityTextFont};
+    case CLedSensorCardWriter::Noise:
+        return {TextId::kNoiseUnit, TextId::kNoiseFont,    TextId::kNoiseColor, 4280,
+                TextId::kNoiseText, TextId::kNoiseTextFont};
+    default:
+        return {TextId::kTemperatureUnit, TextId::kTemperatureFont,    TextId::kTemperatureColor, 4263,
+                TextId::kTemperatureText, TextId::kTemperatureTextFont};
     }
 }
 
@@ -89,10 +96,12 @@ void FillPropertyGrid(Area& a, CLedSensorCardWriter::Kind kind, CPropertyGrid* g
     const GridIds ids = IdsOf(kind);
     Item* category = grid->AddCategory(a.m_strName);
     // The geometry and border items of every area kind come first (the area base adds them).
-    AreaGrid::AddChoices(category, Item::kindOption, 4248, &a.m_bMultiLine, {4249, 4250});
+    AreaGrid::AddChoices(category, Item::kindOption, TextId::kCountMode, &a.m_bMultiLine,
+                         {TextId::kCountSingleLine, TextId::kCountMultiLine});
     if constexpr (requires { a.m_nSensorModel; }) {
-        Item* model = AreaGrid::AddChoices(category, Item::kindOption, 4266, &a.m_nSensorModel,
-                                           QStringList{QStringLiteral("I"), QStringLiteral("II")});
+        Item* model =
+            AreaGrid::AddChoices(category, Item::kindOption, TextId::kSensorModel, &a.m_nSensorModel,
+                                 QStringList{QStringLiteral("I"), QStringLiteral("II")});
         model->SetReadOnly(true);
         model->SetCaptionColor(kRed);
         model->SetValueColor(kRed);
@@ -109,9 +118,9 @@ void FillPropertyGrid(Area& a, CLedSensorCardWriter::Kind kind, CPropertyGrid* g
     }
     AreaGrid::AddFont(category, ids.valueFont, a.m_lfValue);
     AreaGrid::AddColor(a, category, ids.color, &a.m_nValueColor, 3);
-    Item* fixed = category->AddChild(Item::kindBool, ids.fixedText, LoadStr(4256));
+    Item* fixed = category->AddChild(Item::kindBool, ids.fixedText, LoadStr(TextId::kCountFixedText));
     fixed->BindInt(&a.m_bFixedText);
-    fixed->SetID(4256);
+    fixed->SetID(TextId::kCountFixedText);
     AreaGrid::AddColoredText(fixed, ids.text, &a.m_strFixedText, a.m_nFixedTextColor);
     AreaGrid::AddFont(fixed, ids.fixedFont, a.m_lfFixedText);
     AreaGrid::AddColor(a, fixed, ids.color, &a.m_nFixedTextColor, 3);

@@ -13,13 +13,21 @@
 #include "model/LedTimeObj.h"
 #include "model/LedVideoObj.h"
 #include "platform/StringTable.h"
+#include "platform/TextIds.h"
 
 namespace {
 
 const AreaKind kKinds[] = {
-    {AREA_TEXT, 4058, 2},     {AREA_PICTURE, 4059, 3}, {AREA_VIDEO, 4060, 4},       {AREA_CLOCK, 4061, 5},
-    {AREA_DATE, 4062, 6},     {AREA_TIME, 4063, 7},    {AREA_TEMPERATURE, 4065, 8}, {AREA_HUMIDITY, 4064, 9},
-    {AREA_DYNAMIC, 4067, 11}, {AREA_NOISE, 4066, 10},
+    {AREA_TEXT, TextId::kAreaKindText, 2},
+    {AREA_PICTURE, TextId::kAreaKindPicture, 3},
+    {AREA_VIDEO, TextId::kAreaKindVideo, 4},
+    {AREA_CLOCK, TextId::kAreaKindClock, 5},
+    {AREA_DATE, TextId::kAreaKindDate, 6},
+    {AREA_TIME, TextId::kAreaKindTime, 7},
+    {AREA_TEMPERATURE, TextId::kAreaKindTemperature, 8},
+    {AREA_HUMIDITY, TextId::kAreaKindHumidity, 9},
+    {AREA_DYNAMIC, TextId::kAreaKindDynamic, 11},
+    {AREA_NOISE, TextId::kAreaKindNoise, 10},
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "shell/ShellIcons.h"
 #include "shell/TextFormat.h"
 
+#include "platform/TextIds.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QFont>
@@ -23,7 +24,7 @@ namespace {
 constexpr int kStatusTooManyPrograms = 4;
 constexpr int kStatusTooManyAreas = 5;
 constexpr int kStatusNoProgram = 8;
-constexpr int kWordProgram = 4057;
+constexpr int kWordProgram = TextId::kProgram;
 
 } // namespace
 
@@ -224,7 +225,7 @@ bool CLedScreenPane::PlaceArea(CLedAreaObj* area)
     const int count = program->CountAreasOfType(type);
     const int limit = program->GetMaxAreasOfType(type);
     if (count >= limit) {
-        emit toast(FormatText(LoadStr(4474), {QString::number(limit), AreaKindWord(type)}));
+        emit toast(FormatText(LoadStr(TextId::kAreaKindLimit), {QString::number(limit), AreaKindWord(type)}));
         return false;
     }
     if (program->m_areas.GetCount() >= program->GetMaxAreaCount()) {

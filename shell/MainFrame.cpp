@@ -23,6 +23,7 @@
 #include "shell/ToastPlacement.h"
 #include "shell/ToastWidget.h"
 
+#include "platform/TextIds.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -50,23 +51,23 @@ namespace {
 // Status bar panes, left to right.
 enum
 {
-    PANE_SCREEN_CAPTION = 4307,
-    PANE_SCREEN_NAME = 4308,
-    PANE_STATUS_CAPTION = 4309,
-    PANE_STATUS = 4310,
-    PANE_PROGRESS = 4401,
-    PANE_TIP_CAPTION = 4311,
-    PANE_TIP = 4312,
+    PANE_SCREEN_CAPTION = TextId::kCurrentScreen,
+    PANE_SCREEN_NAME = TextId::kNone,
+    PANE_STATUS_CAPTION = TextId::kSystemStatus,
+    PANE_STATUS = TextId::kIdle,
+    PANE_PROGRESS = TextId::kSendProgress,
+    PANE_TIP_CAPTION = TextId::kTip,
+    PANE_TIP = TextId::kWelcome,
 };
 
-constexpr int kStrScreenPane = 4000;
-constexpr int kStrPropertyPane = 4522;
-constexpr int kStrClusterPane = 4408;
-constexpr int kStrTrayBalloon = 32820;
-constexpr int kStrTrayTitle = 32821;
-constexpr int kStrTrayTip = 32822;
-constexpr int kStrViewSendLog = 4321;
-constexpr int kStrSetTip = 4322;
+constexpr int kStrScreenPane = TextId::kScreenListPane;
+constexpr int kStrPropertyPane = TextId::kPropertyPane;
+constexpr int kStrClusterPane = TextId::kClusterPane;
+constexpr int kStrTrayBalloon = TextId::kTrayBalloon;
+constexpr int kStrTrayTitle = TextId::kTrayTitle;
+constexpr int kStrTrayTip = TextId::kTrayTip;
+constexpr int kStrViewSendLog = TextId::kViewSendLog;
+constexpr int kStrSetTip = TextId::kClickToSetTip;
 
 } // namespace
 
@@ -175,7 +176,7 @@ void CMainFrame::CreateActions()
         const int direction = a.direction;
         connect(action, &QAction::triggered, this, [this, direction] { m_wndScreen->AlignArea(direction); });
     }
-    QAction* preview = AddAction(QStringLiteral("previewStart"), LoadStr(4159),
+    QAction* preview = AddAction(QStringLiteral("previewStart"), LoadStr(TextId::kPreview),
                                  Themed(QStringLiteral("media-playback-start"), QStringLiteral(">")));
     QAction* stop = AddAction(QStringLiteral("previewStop"), QStringLiteral("停止"),
                               Themed(QStringLiteral("media-playback-stop"), QStringLiteral("#")));
@@ -230,26 +231,26 @@ void CMainFrame::CreateMenusAndToolBars()
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     help->addAction(Action(QStringLiteral("appAbout")));
 
-    QToolBar* common = addToolBar(LoadStr(4003));
+    QToolBar* common = addToolBar(LoadStr(TextId::kCommonToolBar));
     common->setObjectName(QStringLiteral("toolbarCommon"));
     for (const char* n : {"fileOpen", "fileSave"})
         common->addAction(Action(QString::fromLatin1(n)));
-    QToolBar* editBar = addToolBar(LoadStr(4325));
+    QToolBar* editBar = addToolBar(LoadStr(TextId::kEditToolBar));
     editBar->setObjectName(QStringLiteral("toolbarEdit"));
     for (const char* n : {"editCut", "editCopy", "editPaste"})
         editBar->addAction(Action(QString::fromLatin1(n)));
     editBar->hide();
-    QToolBar* program = addToolBar(LoadStr(4005));
+    QToolBar* program = addToolBar(LoadStr(TextId::kProgramToolBar));
     program->setObjectName(QStringLiteral("toolbarProgram"));
     program->addAction(Action(QStringLiteral("addProgram")));
     for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8})
         program->addAction(Action(QStringLiteral("addArea%1").arg(type)));
     program->addAction(Action(QStringLiteral("editDelete")));
-    QToolBar* align = addToolBar(LoadStr(4006));
+    QToolBar* align = addToolBar(LoadStr(TextId::kAlignAreasToolBar));
     align->setObjectName(QStringLiteral("toolbarAlign"));
     for (const char* n : {"alignUp", "alignDown", "alignLeft", "alignRight"})
         align->addAction(Action(QString::fromLatin1(n)));
-    QToolBar* previewBar = addToolBar(LoadStr(4159));
+    QToolBar* previewBar = addToolBar(LoadStr(TextId::kPreview));
     previewBar->setObjectName(QStringLiteral("toolbarPreview"));
     previewBar->addAction(Action(QStringLiteral("previewStart")));
     previewBar->addAction(Action(QStringLiteral("previewStop")));
@@ -320,7 +321,7 @@ void CMainFrame::CreatePanes()
         }
     });
     connect(m_wndPropertyPane, &CLedPropertyGrid::valueChanged, this, [this](int itemId) {
-        if (itemId == 4011) { // the name item
+        if (itemId == TextId::kName) { // the name item
             if (CObjHolder* obj = m_wndScreenPane->GetSelectedObject()) {
                 if (auto* node = static_cast<QTreeWidgetItem*>(obj->m_hTreeItem))
                     node->setText(0, obj->m_strName);
@@ -345,14 +346,16 @@ void CMainFrame::CreateStatusBar()
         m_statusPanes.insert(id, label);
         return label;
     };
-    pane(PANE_SCREEN_CAPTION, LoadStr(4307), LoadStr(4307), QColor(), 0);
-    pane(PANE_SCREEN_NAME, LoadStr(4308), LoadStr(4308), QColor(0, 0, 255), 0);
-    pane(PANE_STATUS_CAPTION, LoadStr(4309), LoadStr(4309), QColor(), 0);
-    QLabel* status = pane(PANE_STATUS, LoadStr(4310), LoadStr(kStrViewSendLog), QColor(255, 12, 128), 1);
+    pane(PANE_SCREEN_CAPTION, LoadStr(TextId::kCurrentScreen), LoadStr(TextId::kCurrentScreen), QColor(), 0);
+    pane(PANE_SCREEN_NAME, LoadStr(TextId::kNone), LoadStr(TextId::kNone), QColor(0, 0, 255), 0);
+    pane(PANE_STATUS_CAPTION, LoadStr(TextId::kSystemStatus), LoadStr(TextId::kSystemStatus), QColor(), 0);
+    QLabel* status =
+        pane(PANE_STATUS, LoadStr(TextId::kIdle), LoadStr(kStrViewSendLog), QColor(255, 12, 128), 1);
     status->setCursor(Qt::PointingHandCursor);
-    SetStatusPane(LoadStr(4310));
+    SetStatusPane(LoadStr(TextId::kIdle));
     connect(status, &QLabel::linkActivated, Action(QStringLiteral("openSendLog")), &QAction::trigger);
-    pane(PANE_PROGRESS, LoadStr(4401), LoadStr(4401), QColor(255, 12, 128), 0);
+    pane(PANE_PROGRESS, LoadStr(TextId::kSendProgress), LoadStr(TextId::kSendProgress), QColor(255, 12, 128),
+         0);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("sendProgress"));
     m_progress->setRange(0, 100);
@@ -360,9 +363,9 @@ void CMainFrame::CreateStatusBar()
     m_progress->setTextVisible(false);
     m_progress->setMaximumHeight(14);
     statusBar()->addWidget(m_progress, 1);
-    pane(PANE_TIP_CAPTION, LoadStr(4311), LoadStr(4311), QColor(), 0);
+    pane(PANE_TIP_CAPTION, LoadStr(TextId::kTip), LoadStr(TextId::kTip), QColor(), 0);
     const QString tip = GetPrivateProfileString(QStringLiteral("Tip"), QStringLiteral("TipsInfo"),
-                                                LoadStr(4312), ProfilePath());
+                                                LoadStr(TextId::kWelcome), ProfilePath());
     pane(PANE_TIP, tip, LoadStr(kStrSetTip), QColor(200, 0, 200), 1);
 }
 
@@ -422,9 +425,9 @@ CLedScreenObj* CMainFrame::GetCurrentScreen() const
 
 void CMainFrame::ShowScreenStatus(CLedScreenObj* screen)
 {
-    m_statusPanes[PANE_SCREEN_NAME]->setText(screen ? screen->m_strName : LoadStr(4308));
-    m_statusPanes[PANE_SCREEN_NAME]->setToolTip(screen ? screen->m_strName : LoadStr(4308));
-    SetStatusPane(screen ? screen->GetStatus() : LoadStr(4310));
+    m_statusPanes[PANE_SCREEN_NAME]->setText(screen ? screen->m_strName : LoadStr(TextId::kNone));
+    m_statusPanes[PANE_SCREEN_NAME]->setToolTip(screen ? screen->m_strName : LoadStr(TextId::kNone));
+    SetStatusPane(screen ? screen->GetStatus() : LoadStr(TextId::kIdle));
 }
 
 void CMainFrame::SetStatusPane(const QString& text)

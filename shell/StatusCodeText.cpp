@@ -1,6 +1,7 @@
 #include "shell/StatusCodeText.h"
 
 #include "platform/StringTable.h"
+#include "platform/TextIds.h"
 #include "shell/TextFormat.h"
 
 namespace {
@@ -13,32 +14,32 @@ struct CodeText
 };
 
 const CodeText kTexts[] = {
-    {0, false},    // 0 port open failed: name + text
-    {4052, false}, // 1
-    {4444, false}, // 2
-    {0, false},    // 3 send mode
-    {0, false},    // 4 program limit
-    {4426, false}, // 5
-    {4426, false}, // 6
-    {4476, true},  // 7
-    {4427, false}, // 8
-    {4403, false}, // 9
-    {4440, false}, // 10
-    {4448, false}, // 11
-    {4447, false}, // 12
-    {4490, false}, // 13
-    {4516, false}, // 14
-    {4517, false}, // 15
-    {4518, true},  // 16
-    {4519, true},  // 17
-    {74, true},    // 18
-    {75, true},    // 19
-    {77, true},    // 20
-    {76, true},    // 21
-    {94, true},    // 22
-    {95, true},    // 23
-    {65000, true}, // 24
-    {65021, true}, // 25
+    {0, false},                                 // 0 port open failed: name + text
+    {TextId::kNoSerialPort, false},             // 1
+    {TextId::kCommandBusy, false},              // 2
+    {0, false},                                 // 3 send mode
+    {0, false},                                 // 4 program limit
+    {TextId::kTooManyAreas, false},             // 5
+    {TextId::kTooManyAreas, false},             // 6
+    {TextId::kDataExceedsCapacity, true},       // 7
+    {TextId::kSelectOrCreateProgram, false},    // 8
+    {TextId::kUnknownError, false},             // 9
+    {TextId::kGprsServerStarted, false},        // 10
+    {TextId::kGprsServerAlreadyStarted, false}, // 11
+    {TextId::kGprsServerFailed, false},         // 12
+    {TextId::kOpenFirmwareFile, false},         // 13
+    {TextId::kNetServerStarted, false},         // 14
+    {TextId::kNetServerFailed, false},          // 15
+    {TextId::kTerminalOnline, true},            // 16
+    {TextId::kTerminalOffline, true},           // 17
+    {74, true},                                 // 18
+    {75, true},                                 // 19
+    {77, true},                                 // 20
+    {76, true},                                 // 21
+    {94, true},                                 // 22
+    {95, true},                                 // 23
+    {TextId::kFirmwareFormatError, true},       // 24
+    {TextId::kScreenSizeOutOfRange, true},      // 25
 };
 
 } // namespace
@@ -46,13 +47,13 @@ const CodeText kTexts[] = {
 QString StatusCodeText(int code, bool hasScreen, const QString& screenName, int maxPrograms, int sendMode)
 {
     if (code < 0 || code >= int(std::size(kTexts)))
-        return LoadStr(4403);
+        return LoadStr(TextId::kUnknownError);
     switch (code) {
-    case 0: return (hasScreen ? screenName : QString()) + LoadStr(4402);
-    case 3: return LoadStr(sendMode == 1 ? 4412 : 4413);
+    case 0: return (hasScreen ? screenName : QString()) + LoadStr(TextId::kOpenSerialPortFailed);
+    case 3: return LoadStr(sendMode == 1 ? TextId::kClusterSendMode : TextId::kSingleSendMode);
     case 4:
         // Without a screen there is no limit to name: the placeholder stays empty.
-        return FormatText(LoadStr(4069),
+        return FormatText(LoadStr(TextId::kMaxPrograms),
                           hasScreen ? QStringList{QString::number(maxPrograms)} : QStringList{});
     default: break;
     }

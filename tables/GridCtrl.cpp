@@ -3,12 +3,13 @@
 #include "platform/GdiDraw.h"
 #include "platform/StringTable.h"
 
+#include "platform/TextIds.h"
 #include <algorithm>
 #include <climits>
 
 namespace {
-constexpr int IDS_TABLE_TITLE = 4452; // "表格"
-constexpr int IDS_TITLE_FACE = 4453;  // "宋体"
+constexpr int IDS_TABLE_TITLE = TextId::kTableTitle;   // "表格"
+constexpr int IDS_TITLE_FACE = TextId::kTableFontFace; // "宋体"
 } // namespace
 
 CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)

@@ -11,6 +11,7 @@
 #include "platform/Notifier.h"
 #include "platform/StringTable.h"
 
+#include "platform/TextIds.h"
 #include <QDir>
 #include <QObject>
 
@@ -22,8 +23,8 @@ CLedCmdObj::CLedCmdObj(CLedScreenObj* screen, int code, int sendingTextId, int o
       m_pOwnerContext(new QObject)
 {
     m_nAddress = m_link.address;
-    m_strGenerating = LoadStr(4314);
-    m_strConnecting = LoadStr(4313);
+    m_strGenerating = LoadStr(TextId::kGeneratingData);
+    m_strConnecting = LoadStr(TextId::kConnectingCard);
     m_strSending = LoadStr(m_nSendingTextId);
     m_strWaiting = LoadStr(m_nWaitingTextId);
     m_strOk = LoadStr(m_nOkTextId);

@@ -4,6 +4,7 @@
 #include "comm/transport/LedLink.h"
 #include "platform/Object.h"
 
+#include "platform/TextIds.h"
 #include <QString>
 #include <atomic>
 #include <cstdint>
@@ -99,7 +100,7 @@ public:
     int m_nCode;
     int m_nAddress;
     int m_nSendingTextId;
-    int m_nWaitingTextId = 4404;
+    int m_nWaitingTextId = TextId::kWaitingToSend;
     int m_nOkTextId;
     int m_nFailTextId;
     QString m_strGenerating;

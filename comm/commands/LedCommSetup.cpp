@@ -5,6 +5,7 @@
 #include "comm/transport/LedClientProbe.h"
 #include "comm/transport/LedSerialPortList.h"
 #include "model/LedScreenObj.h"
+#include "platform/TextIds.h"
 
 void InstallLedComm()
 {
@@ -12,8 +13,10 @@ void InstallLedComm()
     CLedScreenObj::SetClientProbe(&CLedClientProbe::IsAlive);
     CLedScreenObj::SetLockProgramHook([](CLedScreenObj& screen, int programIndex, int flag) {
         // A set flag means the program is locked now: the command unlocks it.
-        CLedLockProgramCmdObj cmd(&screen, programIndex, flag ? 0 : 1, CMD_LOCK_PROGRAM, flag ? 4398 : 4394,
-                                  flag ? 4399 : 4395, flag ? 4400 : 4396);
+        CLedLockProgramCmdObj cmd(&screen, programIndex, flag ? 0 : 1, CMD_LOCK_PROGRAM,
+                                  flag ? TextId::kUnlockProgramSending : TextId::kLockProgramSending,
+                                  flag ? TextId::kUnlockProgramDone : TextId::kLockProgramDone,
+                                  flag ? TextId::kUnlockProgramFailed : TextId::kLockProgramFailed);
         cmd.Start();
         cmd.WaitForCompletion();
         return cmd.GetResult();

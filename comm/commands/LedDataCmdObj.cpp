@@ -13,6 +13,7 @@
 #include "platform/OleDateTime.h"
 #include "platform/StringTable.h"
 
+#include "platform/TextIds.h"
 #include <QDir>
 #include <thread>
 
@@ -83,11 +84,11 @@ int CLedDataCmdObj::SaveToUsbDisk(const QString& folder, const COleDateTime& t, 
 
     // A worker shows no message box: the reasons go to the status and the send log.
     if (s.HasEmptyProgram()) {
-        PostStatus(LoadStr(4553).replace(QStringLiteral("%s"), s.m_strName), 1);
+        PostStatus(LoadStr(TextId::kEmptyProgramsUnder).replace(QStringLiteral("%s"), s.m_strName), 1);
         return UsbFailed();
     }
     if (s.FindOverlappingPrograms()) {
-        PostStatus(LoadStr(4550) + s.m_strOverlapPrograms, 1);
+        PostStatus(LoadStr(TextId::kOverlappingAreas) + s.m_strOverlapPrograms, 1);
         return UsbFailed();
     }
 
