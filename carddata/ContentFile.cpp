@@ -1,5 +1,7 @@
 #include "carddata/ContentFile.h"
 
+#include "platform/ReadRegularFile.h"
+
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -52,38 +54,5 @@ bool CContentFile::IsRegular(const QString& path, QString* error)
 
 bool CContentFile::ReadRegular(const QString& path, QByteArray* bytes, QString* error)
 {
-    struct stat st;
-    const int fd = OpenRegular(path, &st, error);
-    if (fd < 0)
-        return false;
-    if (st.st_size > kMaxSize) {
-        if (error)
-            *error = QStringLiteral("%1: file too large").arg(path);
-        ::close(fd);
-        return false;
-    }
-    QByteArray data;
-    data.resize(qsizetype(st.st_size));
-    qsizetype got = 0;
-    bool ok = true;
-    while (got < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            if (error)
-                *error = Reason(path, errno);
-            ok = false;
-            break;
-        }
-        if (n == 0)
-            break; // the file shrank while it was read
-        got += n;
-    }
-    ::close(fd);
-    if (!ok)
-        return false;
-    data.truncate(got);
-    *bytes = std::move(data);
-    return true;
+    return ReadRegularFile(path, *bytes, error, kMaxSize);
 }
