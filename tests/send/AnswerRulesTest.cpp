@@ -90,8 +90,9 @@ TEST_F(AnswerRules, DoubledHeaderAnswerNeverAcknowledgesThePayload)
         auto cmd = PowerOff(*screen);
         EXPECT_EQ(Run(*cmd), 0);
         EXPECT_EQ(SendLogs(screen->GetScreenId()), QStringList{QStringLiteral("发送关机失败")});
-        if (via == Via::Tcp)
+        if (via == Via::Tcp) {
             EXPECT_TRUE(card.FramesFromPc(SimFrameKind::ClassicPayload).isEmpty()) << "the send was refused";
+        }
     }
 }
 
