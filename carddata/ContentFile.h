@@ -14,6 +14,6 @@ public:
 
     // The bytes of a regular file; false with a reason (naming the file) otherwise.
     static bool ReadRegular(const QString& path, QByteArray* bytes, QString* error);
-    // Whether the path names an existing regular file (checked as ReadRegular opens it).
+    // Whether the path names a readable regular file (looked up without opening it).
     static bool IsRegular(const QString& path, QString* error = nullptr);
 };
