@@ -57,6 +57,17 @@ bool CLedPortLocks::Acquire(const QString& device, const CLedCancelToken* token)
     }
 }
 
+bool CLedPortLocks::TryAcquire(const QString& device)
+{
+    const QString key = Key(device);
+    std::lock_guard<std::mutex> lock(g_mutex);
+    PortState& s = g_ports[key];
+    if (s.held || !s.queue.empty())
+        return false;
+    s.held = true;
+    return true;
+}
+
 void CLedPortLocks::Release(const QString& device)
 {
     const QString key = Key(device);

@@ -13,6 +13,9 @@ class CLedPortLocks
 public:
     // True once the lock is held; false when the token was cancelled first.
     static bool Acquire(const QString& device, const CLedCancelToken* token);
+    // Takes the lock only when nobody holds it or waits for it; false otherwise (the
+    // searches skip a busy port instead of waiting behind a transfer).
+    static bool TryAcquire(const QString& device);
     static void Release(const QString& device);
     static bool IsHeld(const QString& device);
 };

@@ -25,6 +25,21 @@ bool HasUart(const QString& name)
 
 QStringList CLedSerialPortList::Ports()
 {
+    const QString ini = DataPath("SysConfig.ini");
+    QStringList ports;
+    if (GetPrivateProfileInt("Serial", "SystemPorts", 1, ini) != 0)
+        ports = SystemPorts();
+    QString extra = GetPrivateProfileString("Serial", "ExtraPorts", QString(), ini);
+    for (const QString& part : extra.split(';', Qt::SkipEmptyParts)) {
+        QString path = part.trimmed();
+        if (!path.isEmpty() && !ports.contains(path))
+            ports << path;
+    }
+    return ports;
+}
+
+QStringList CLedSerialPortList::SystemPorts()
+{
     QDir dev(QStringLiteral("/dev"));
     QStringList names = dev.entryList({"ttyS*", "ttyUSB*", "ttyACM*"}, QDir::System | QDir::Files);
     names.erase(std::remove_if(names.begin(), names.end(),
@@ -42,13 +57,6 @@ QStringList CLedSerialPortList::Ports()
     QStringList ports;
     for (const QString& n : names)
         ports << QStringLiteral("/dev/") + n;
-
-    QString extra = GetPrivateProfileString("Serial", "ExtraPorts", QString(), DataPath("SysConfig.ini"));
-    for (const QString& part : extra.split(';', Qt::SkipEmptyParts)) {
-        QString path = part.trimmed();
-        if (!path.isEmpty() && !ports.contains(path))
-            ports << path;
-    }
     return ports;
 }
 

@@ -6,7 +6,9 @@
 // The serial ports a screen's port index points into: the system's serial devices
 // (/dev/ttyS* with a UART behind them, /dev/ttyUSB*, /dev/ttyACM*, in natural order)
 // followed by the extra device paths listed in SysConfig.ini [Serial] ExtraPorts,
-// separated by ';' (virtual or remote ports; pseudo-terminals in tests).
+// separated by ';' (virtual or remote ports; pseudo-terminals in tests). With
+// [Serial] SystemPorts=0 only the extra paths are listed (tests, and machines whose
+// own serial devices must never be probed).
 class CLedSerialPortList
 {
 public:
@@ -20,4 +22,7 @@ public:
     static int BaudRate(int baudIndex);
     // Makes the model's GetSerialPortName answer from this list.
     static void Install();
+
+private:
+    static QStringList SystemPorts();
 };

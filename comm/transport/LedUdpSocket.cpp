@@ -95,6 +95,16 @@ bool CLedUdpSocket::Send(const uint8_t* data, int length)
     }
 }
 
+QString CLedUdpSocket::PeerAddress() const
+{
+    if (m_broadcast && !m_pinned)
+        return QString();
+    char text[INET_ADDRSTRLEN] = {};
+    const in_addr addr = m_broadcast ? m_cardAddr : m_dest.sin_addr;
+    inet_ntop(AF_INET, &addr, text, sizeof text);
+    return QString::fromLatin1(text);
+}
+
 bool CLedUdpSocket::FromCard(const sockaddr_in& from)
 {
     if (from.sin_port != m_dest.sin_port)

@@ -39,6 +39,9 @@ public:
     void SetCancelToken(const CLedCancelToken* token) { m_token = token; }
     // The local port (after Open with a port, or after the first send).
     int LocalPort() const;
+    // The card's address as text: the destination, or for a broadcast destination the
+    // address the first counted datagram came from (empty before one came).
+    QString PeerAddress() const;
 
 private:
     bool FromCard(const sockaddr_in& from);

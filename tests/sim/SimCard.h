@@ -27,6 +27,14 @@ struct SimCardConfig
     // The end packet's sequence number the card takes: the one after the last data packet,
     // or, on the direct connection, the count of whole packets plus one.
     bool directEndSeq = false;
+    // The screen-type query and the card search: the card code the card reports and the
+    // model it is (which decides the answer's layout).
+    int queryCardCode = 17;
+    int queryModel = 16;
+    int cardVariant = 0;
+    // On a pseudo-terminal the card hears only this bit rate (0: every rate); bytes sent at
+    // another rate are garbage to it.
+    int serialRate = 0;
 };
 
 // The state a simulated card shares between its links (pseudo-terminal, TCP): its

@@ -1,5 +1,7 @@
 #include "SimClassicEngine.h"
 
+#include "SimQueryAnswers.h"
+
 namespace {
 
 uint8_t Xor(const QByteArray& a)
@@ -139,9 +141,47 @@ void SimClassicEngine::TakePayload(int length)
     Answer(rule, {reply + QByteArray(1, char(ack)), -1, m_code, 0});
 }
 
+bool SimClassicEngine::HandleQuery()
+{
+    const QByteArray& b = m_buffer;
+    const bool type = b.size() == 1 && uint8_t(b.at(0)) == 0xB2;
+    const bool getAddress = b.size() == 1 && uint8_t(b.at(0)) == 0xF4;
+    const bool setAddress = b.size() == 3 && uint8_t(b.at(0)) == 0xF3 && uint8_t(b.at(1)) == 0xF3;
+    // The packet cards' queries mean nothing to a classic card.
+    const bool packetQuery =
+        b.size() >= 7 && b.at(0) == 0 && b.at(1) == 0 && uint8_t(b.at(2)) == b.size() &&
+        (uint8_t(b.at(4)) == 0xB2 || uint8_t(b.at(4)) == 0x20 || uint8_t(b.at(4)) == 0x21);
+    if (!type && !getAddress && !setAddress && !packetQuery)
+        return false;
+    const QByteArray frame = m_buffer;
+    m_buffer.clear();
+    if (packetQuery) {
+        Record(SimFrameKind::Garbage, frame, -1, -1);
+        return true;
+    }
+    const int code = uint8_t(frame.at(0));
+    FrameArrived();
+    Record(SimFrameKind::Query, frame, -1, code);
+    SimRule rule = m_card.TakeRule(SimFrameKind::Query, -1, code);
+    SimCardConfig cfg = m_card.Config();
+    if (type) {
+        Answer(rule, {SimQuery::TypeAnswer(cfg, false), -1, code, 0});
+    } else if (getAddress) {
+        Answer(rule, {QByteArray(1, char(cfg.address + 1)), -1, code, 0});
+    } else {
+        cfg.address = uint8_t(frame.at(2)) - 1;
+        m_card.SetConfig(cfg);
+        m_card.Accept(code, frame.mid(2), frame);
+    }
+    return true;
+}
+
 void SimClassicEngine::OnIdle(int idleMs)
 {
     const SimCardConfig cfg = m_card.Config();
+    if (m_state == State::Header && !m_buffer.isEmpty() && m_buffer.size() < 12 &&
+        idleMs >= cfg.classicIdleMs && HandleQuery())
+        return;
     if (m_state == State::Skip) {
         if (idleMs >= cfg.classicIdleMs) {
             m_state = State::Header;

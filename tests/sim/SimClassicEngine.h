@@ -36,6 +36,9 @@ private:
     };
 
     void Process();
+    // A short frame followed by silence: the screen-type query (B2), the address get (F4)
+    // or set (F3 F3 address+1), or a packet query (dropped). False for anything else.
+    bool HandleQuery();
     void TakePayload(int length);
     uint8_t AckByte() const;
 

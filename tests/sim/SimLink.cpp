@@ -1,6 +1,7 @@
 #include "SimLink.h"
 
 #include "SimClassicEngine.h"
+#include "SimLineRate.h"
 #include "SimPacketEngine.h"
 
 #include <cerrno>
@@ -170,6 +171,9 @@ void SimLink::Run()
                 }
                 if (sink)
                     m_sinkChanged.notify_all();
+                else if (!Hears())
+                    m_card.Record({false, SimFrameKind::Garbage,
+                                   QByteArray(reinterpret_cast<const char*>(buf.data()), int(got)), -1, -1});
                 else
                     m_engine->Feed(buf.data(), int(got));
             } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
@@ -207,6 +211,12 @@ SimPtyLink::SimPtyLink(SimCard& card, SimProtocol protocol) : SimLink(card, prot
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     SetDataFd(master);
     Start();
+}
+
+bool SimPtyLink::Hears() const
+{
+    const int rate = m_card.Config().serialRate;
+    return rate == 0 || SimLineRate(m_keepSlave) == rate;
 }
 
 SimPtyLink::~SimPtyLink()

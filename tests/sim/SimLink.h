@@ -54,6 +54,8 @@ protected:
     virtual void OnExtraReadable() {}
     // The data descriptor reported an end (peer closed).
     virtual void OnDataClosed() {}
+    // Whether the card hears the bytes arriving now (false: they are garbage to it).
+    virtual bool Hears() const { return true; }
 
     SimCard& m_card;
 
@@ -88,6 +90,10 @@ public:
     SimPtyLink(SimCard& card, SimProtocol protocol);
     ~SimPtyLink() override;
     QString DevicePath() const { return m_path; }
+
+protected:
+    // The line's bit rate must be the card's, when the card has one.
+    bool Hears() const override;
 
 private:
     int m_keepSlave = -1; // keeps the line up while the PC has it closed

@@ -1,5 +1,7 @@
 #include "SimPacketEngine.h"
 
+#include "SimQueryAnswers.h"
+
 namespace {
 
 uint8_t Xor(const QByteArray& a, int n)
@@ -76,10 +78,42 @@ void SimPacketEngine::HandleFrame(const QByteArray& frame)
         Record(SimFrameKind::Garbage, frame, uint8_t(frame.at(1)), uint8_t(frame.at(4)));
         return; // a damaged frame gets no answer
     }
+    if (HandleQuery(frame))
+        return;
     if (frame.size() == 16 && uint8_t(frame.at(4)) == 0xD7)
         HandleHandshake(frame);
     else
         HandlePacket(frame, frame.size() == 7);
+}
+
+bool SimPacketEngine::HandleQuery(const QByteArray& frame)
+{
+    const int code = uint8_t(frame.at(4));
+    const bool typeQuery = code == 0xB2 && frame.size() == 9;
+    const bool getAddress = code == 0x21 && frame.size() == 7;
+    const bool setAddress = code == 0x20 && frame.size() == 11;
+    if (!typeQuery && !getAddress && !setAddress)
+        return false;
+    Record(SimFrameKind::Query, frame, uint8_t(frame.at(1)), code);
+    SimRule rule = m_card.TakeRule(SimFrameKind::Query, -1, code);
+    SimCardConfig cfg = m_card.Config();
+    QByteArray answer;
+    if (typeQuery) {
+        answer = SimQuery::TypeAnswer(cfg, true);
+    } else if (getAddress) {
+        answer = BuildAnswer(cfg.address, 0, 0x21, cfg.address);
+    } else {
+        // One of address, rate index and time-out index carries its new value + 1.
+        const int newAddress = uint8_t(frame.at(6));
+        if (newAddress != 0xFF) {
+            cfg.address = newAddress - 1;
+            m_card.SetConfig(cfg);
+        }
+        m_card.Accept(code, frame.mid(6, 4), frame);
+        answer = BuildAnswer(cfg.address, 0, 0x20, 1);
+    }
+    Answer(rule, {answer, uint8_t(frame.at(1)), code, 0});
+    return true;
 }
 
 void SimPacketEngine::HandleHandshake(const QByteArray& frame)

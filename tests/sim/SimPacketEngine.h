@@ -21,6 +21,8 @@ public:
 
 private:
     void HandleFrame(const QByteArray& frame);
+    // The screen-type query and the address get and set; false for every other frame.
+    bool HandleQuery(const QByteArray& frame);
     void HandleHandshake(const QByteArray& frame);
     void HandlePacket(const QByteArray& frame, bool endPacket);
     // Stores what the pass carried; false when the payload is damaged.

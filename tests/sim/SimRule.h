@@ -14,6 +14,7 @@ enum class SimFrameKind
     EndPacket,      // 7-byte end packet
     Answer,         // what the card sent back (acknowledgement, answer, reply data)
     Garbage,        // bytes from the PC that make no frame (bad checksum, wrong length)
+    Query,          // a query outside the command protocol (screen type, address, card search)
 };
 
 // How the card answers a frame.

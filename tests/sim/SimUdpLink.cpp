@@ -40,11 +40,14 @@ int PortOf(int fd)
 
 } // namespace
 
-SimUdpLink::SimUdpLink(SimCard& card) : m_card(card)
+SimUdpLink::SimUdpLink(SimCard& card) : SimUdpLink(card, "127.0.0.1", 0)
+{}
+
+SimUdpLink::SimUdpLink(SimCard& card, const char* address, int port) : m_card(card)
 {
-    m_fd = BoundSocket(htonl(INADDR_LOOPBACK), 0);
+    m_fd = BoundSocket(inet_addr(address), port);
     if (m_fd < 0)
-        throw std::runtime_error("cannot bind UDP on 127.0.0.1");
+        throw std::runtime_error("cannot bind UDP on the card's loopback address");
     m_port = PortOf(m_fd);
     m_broadcastFd = BoundSocket(inet_addr("127.255.255.255"), m_port);
     m_strangerFd = BoundSocket(htonl(INADDR_LOOPBACK), 0);

@@ -29,6 +29,9 @@ class SimUdpLink
 {
 public:
     explicit SimUdpLink(SimCard& card);
+    // The card at its own loopback address (127.0.0.2, ...) and a given port (0: an
+    // ephemeral one), so that several cards hear one broadcast on one port.
+    SimUdpLink(SimCard& card, const char* address, int port);
     ~SimUdpLink();
     SimUdpLink(const SimUdpLink&) = delete;
     SimUdpLink& operator=(const SimUdpLink&) = delete;
