@@ -333,16 +333,18 @@ inline constexpr int kFirmwareFormatError = 65000; // 固件文件格式错误!
 inline constexpr int kScreenSizeOutOfRange = 65021; // 显示屏大小超出控制卡控制范围，请调整屏宽屏高！
 
 // Card queries and the card search.
-inline constexpr int kNoCardFound = 5;             // 未搜索到控制卡,请检查串口是否连接!
-inline constexpr int kScreenNumber = 12;           // 屏号
-inline constexpr int kSubnetMask = 13;             // 子网掩码
-inline constexpr int kGateway = 14;                // 网关
-inline constexpr int kMacAddress = 15;             // MAC地址
-inline constexpr int kPortNumber = 4042;           // 端口号
-inline constexpr int kGettingCardInfo = 65017;     // 正在获取控制卡信息...
-inline constexpr int kNoCardDetected = 65018;      // 未检测到控制卡接入
-inline constexpr int kCardInfoReceived = 65019;    // 获取控制卡信息成功
-inline constexpr int kNoCardFoundNetwork = 65317;  // 未搜索到控制卡,请检查网络是否连接!
+inline constexpr int kNoCardFound = 5;            // 未搜索到控制卡,请检查串口是否连接!
+inline constexpr int kScreenNumber = 12;          // 屏号
+inline constexpr int kSubnetMask = 13;            // 子网掩码
+inline constexpr int kGateway = 14;               // 网关
+inline constexpr int kMacAddress = 15;            // MAC地址
+inline constexpr int kPortNumber = 4042;          // 端口号
+inline constexpr int kGettingCardInfo = 65017;    // 正在获取控制卡信息...
+inline constexpr int kNoCardDetected = 65018;     // 未检测到控制卡接入
+inline constexpr int kCardInfoReceived = 65019;   // 获取控制卡信息成功
+inline constexpr int kNoCardFoundNetwork = 65317; // 未搜索到控制卡,请检查网络是否连接!
+inline constexpr int kDialogNotAvailable = 65318; // 该功能暂不可用!
+
 inline constexpr int kOpenSerialPortFailed = 4402; // 打开串口失败!
 inline constexpr int kClusterSendMode = 4412;      // 当前系统处于集群发送模式!
 inline constexpr int kSingleSendMode = 4413;       // 当前系统处于单屏发送模式!

@@ -36,3 +36,9 @@ QString CLedNetSettings::BroadcastAddress()
                           .trimmed();
     return v.isEmpty() ? QStringLiteral("255.255.255.255") : v;
 }
+
+int CLedNetSettings::CardSearchPort()
+{
+    const int port = Port("CardSearchPort", 8765);
+    return port > 0 ? port : 8765;
+}

@@ -17,4 +17,7 @@ public:
     // [Network] BroadcastAddress: where the direct connection's datagrams go
     // (255.255.255.255).
     static QString BroadcastAddress();
+    // [Network] CardSearchPort: the port the network card search broadcasts to and
+    // listens on (8765).
+    static int CardSearchPort();
 };
