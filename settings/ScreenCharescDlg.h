@@ -55,13 +55,16 @@ public:
 
     static constexpr int kMaxFoundScreens = 100;
 
+public slots:
+    // Refused while a search runs.
+    void reject() override;
+
 signals:
     // A search ended (after its rows were added and any message was raised).
     void SearchFinished(int found);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     void ApplyMode();
