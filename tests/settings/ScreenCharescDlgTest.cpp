@@ -125,6 +125,19 @@ TEST_F(ScreenCharescDlgTest, NetworkSearchListsThreeCardsAndCountsPerDialog)
     EXPECT_EQ(ips, (QStringList{"127.0.0.2  ", "127.0.0.3  ", "127.0.0.4  "}));
     EXPECT_EQ(dlg.FoundScreen(3), nullptr);
     EXPECT_TRUE(MessageText(&dlg).isEmpty());
+
+    // The relate button hands the focused row's card on.
+    int relatedRow = -1;
+    QString relatedIp;
+    ScreenCharescDlg::SetRelateHandler([&](QWidget*, int row, const CLedScreenObj& card) {
+        relatedRow = row;
+        relatedIp = card.m_strIpAddress;
+    });
+    dlg.Report()->selectRow(1);
+    dlg.findChild<QPushButton*>("relate")->click();
+    ScreenCharescDlg::SetRelateHandler({});
+    EXPECT_EQ(relatedRow, 1);
+    EXPECT_EQ(relatedIp + "  ", dlg.Report()->item(1, 1)->text());
 }
 
 TEST_F(ScreenCharescDlgTest, NetworkSearchWithoutCardsSaysCheckTheNetwork)
