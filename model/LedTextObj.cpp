@@ -5,10 +5,18 @@
 #include "carddata/LedCardBuffer.h"
 #include "carddata/LedFontMetric.h"
 #include "carddata/LedRegularFile.h"
+#include "model/AreaGridSupport.h"
+#include "model/LedAreaPropertyGrid.h"
+#include "model/ModelGlobals.h"
+#include "model/PropertyGrid.h"
+#include "model/PropertyGridItem.h"
 #include "platform/Archive.h"
+#include "platform/StringTable.h"
+#include "platform/TextIds.h"
 
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 
 KORV_IMPLEMENT_SERIAL(CLedTextObj, CLedAreaObj, 0)
 
@@ -105,4 +113,83 @@ bool CLedTextObj::LoadTextFile(const QString& path)
     text.remove(QLatin1Char('\n'));
     m_strText = text;
     return true;
+}
+
+bool CLedTextObj::ImportTextFile()
+{
+    IAreaContentEditors* editors = GetAreaContentEditors();
+    if (!editors)
+        return false;
+    const QString path =
+        editors->ChooseFile(LoadStr(TextId::kTextOpen), QStringLiteral("(*.txt)"), DocumentDir());
+    return !path.isEmpty() && LoadTextFile(path);
+}
+
+// ---- Property grid
+
+void CLedTextObj::FillPropertyGrid(CPropertyGrid* grid)
+{
+    if (!grid)
+        return;
+    using Item = CPropertyGridItem;
+    Item* category = grid->AddCategory(m_strName);
+    CLedAreaPropertyGrid::AddGeometryItems(*this, category);
+
+    Item* content = category->AddChild(Item::kindText, TextId::kTextContent, LoadStr(TextId::kTextContent));
+    content->BindString(&m_strText);
+    content->SetMultiLine(true);
+    content->SetValueColor(AreaGrid::IndexColor(m_nColorIndex), 0x000000);
+
+    Item* open = category->AddChild(Item::kindButton, TextId::kTextOpen, LoadStr(TextId::kTextOpen));
+    open->SetStringValue(LoadStr(TextId::kTextOpen));
+    open->RefreshButtonText();
+
+    AreaGrid::AddChoices(category, Item::kindOption, TextId::kTextFormat, &m_bMultiLine,
+                         {TextId::kTextSingleLine, TextId::kTextMultiLine});
+    AreaGrid::AddFont(category, TextId::kTextFont, m_logFont);
+    AreaGrid::AddColor(*this, category, TextId::kTextColor, &m_nColorIndex, 3);
+
+    Item* effects =
+        category->AddChild(Item::kindCategory, TextId::kTextEffects, LoadStr(TextId::kTextEffects));
+    CLedAreaPropertyGrid::AddEffectItems(*this, effects, &m_nEffect, &m_nSpeed, &m_nStayTime);
+    effects->Expand();
+    category->Expand();
+}
+
+int CLedTextObj::OnPropertyValueChanged(CPropertyGridItem* item)
+{
+    CLedAreaPropertyGrid::OnBaseValueChanged(*this, item);
+    if (!item)
+        return 1;
+    CPropertyGrid* grid = item->GetGrid();
+    CPropertyGridItem* content = grid ? grid->FindItem(TextId::kTextContent) : nullptr;
+    switch (item->GetID()) {
+    case TextId::kTextFont: m_logFont = item->GetFontValue(); break;
+    case TextId::kTextColor:
+        item->SetImageIndex(item->GetIntValue());
+        if (content) {
+            content->SetValueColor(AreaGrid::IndexColor(m_nColorIndex), 0x000000);
+            grid->NotifyChanged(content);
+        }
+        break;
+    case TextId::kStayTime:
+        if (item->GetIntValue() < 0 || item->GetIntValue() > 255)
+            item->SetIntValue(std::clamp(item->GetIntValue(), 0, 255));
+        break;
+    case TextId::kTextOpen:
+        if (ImportTextFile() && content)
+            content->SetStringValue(m_strText);
+        break;
+    default: break;
+    }
+    CLedAreaPropertyGrid::RefreshPreview(*this);
+    return 1;
+}
+
+int CLedTextObj::OnPropertyInplaceButton(CPropertyGridItem* item, int)
+{
+    // The grid widget reports a press of the import button as a button press.
+    if (item && item->GetID() == TextId::kTextOpen)
+        return OnPropertyValueChanged(item);
+    return 1;
 }

@@ -24,6 +24,15 @@ public:
     // Replaces the text with the lines of a text file joined without line breaks (UTF-8,
     // else code page 936). A file that cannot be read leaves the text as it was.
     bool LoadTextFile(const QString& path);
+    // Asks for a text file (the application's file dialog) and loads it; false when
+    // cancelled or unreadable.
+    bool ImportTextFile();
+
+    // Property grid: name, geometry and border, content, import button, format, font,
+    // colour and the effect items.
+    void FillPropertyGrid(CPropertyGrid* grid) override;
+    int OnPropertyValueChanged(CPropertyGridItem* item) override;
+    int OnPropertyInplaceButton(CPropertyGridItem* item, int buttonId) override;
 
     int m_bMultiLine = 0; // 0 single line (slices), 1 multi-line (pages)
     int m_bCardFont = 0;  // character mode: the card draws with its 16 x 16 font

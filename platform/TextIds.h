@@ -85,6 +85,16 @@ inline constexpr int kOpen = 4166;          // 打开
 inline constexpr int kTotalFrames = 4169;   // 总帧数
 inline constexpr int kValidFrames = 4170;   // 有效帧数
 
+// Text areas.
+inline constexpr int kTextFormat = 4095;     // 格式
+inline constexpr int kTextSingleLine = 4096; // 单行
+inline constexpr int kTextMultiLine = 4097;  // 多行
+inline constexpr int kTextFont = 4098;       // 字体
+inline constexpr int kTextColor = 4099;      // 颜色
+inline constexpr int kTextContent = 4103;    // 内容
+inline constexpr int kTextEffects = 4157;    // 特技
+inline constexpr int kTextOpen = 4158;       // 打开
+
 // Area borders.
 inline constexpr int kBorder = 4335;                 // 边框
 inline constexpr int kBorderClockwise = 4496;        // 顺时针转动
@@ -350,6 +360,22 @@ inline constexpr int kClusterSendMode = 4412;      // 当前系统处于集群�
 inline constexpr int kSingleSendMode = 4413;       // 当前系统处于单屏发送模式!
 inline constexpr int kMaxPrograms = 4069;          // 显示屏最大支持%d个节目!
 inline constexpr int kAreaKindLimit = 4474;        // 节目只能添加%d个%s区域!
+inline constexpr int kConfirmDelete = 5070;        // 是否确定删除!
+
+// The screen tree's context menus and the share dialog.
+inline constexpr int kMenuCopyProgram = 36001;   // 复制节目\tCtrl+C
+inline constexpr int kMenuPasteProgram = 36002;  // 粘贴节目\tCtrl+V
+inline constexpr int kMenuAddProgram = 36003;    // 添加节目
+inline constexpr int kMenuSharePrograms = 36004; // 共享节目
+inline constexpr int kMenuCut = 36005;           // 剪切\tCtrl+X
+inline constexpr int kMenuCopy = 36006;          // 复制\tCtrl+C
+inline constexpr int kMenuPaste = 36007;         // 粘贴\tCtrl+V
+inline constexpr int kMenuDelete = 36008;        // 删除\tDelete
+inline constexpr int kShareTargets = 36010;      // 选择要共享节目的显示屏:
+inline constexpr int kShareReplace = 36011;      // 替换显示屏原有的节目
+inline constexpr int kClipboardForeign = 36012;  // 剪贴板中不是本程序的对象数据!
+inline constexpr int kClipboardVersion = 36013;  // 剪贴板中的对象数据版本不受支持!
+inline constexpr int kClipboardDamaged = 36014;  // 剪贴板中的对象数据已损坏!
 
 // Tables: default table title and font.
 inline constexpr int kTableTitle = 4452;    // 表格

@@ -7,6 +7,7 @@
 #include "model/ObjHolder.h"
 #include "model/PropertyGrid.h"
 #include "model/PropertyGridItem.h"
+#include "shell/AreaContentEditors.h"
 #include "shell/FileBarRules.h"
 #include "shell/ShellIcons.h"
 
@@ -79,6 +80,16 @@ CLedPropertyGrid::CLedPropertyGrid(QWidget* parent)
         UpdateFileBar();
     });
     UpdateFileBar();
+    if (!GetAreaContentEditors()) {
+        m_editors = std::make_unique<CAreaContentEditors>(this);
+        SetAreaContentEditors(m_editors.get());
+    }
+}
+
+CLedPropertyGrid::~CLedPropertyGrid()
+{
+    if (m_editors && GetAreaContentEditors() == m_editors.get())
+        SetAreaContentEditors(nullptr);
 }
 
 CPropertyGrid* CLedPropertyGrid::Grid() const

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
+
+class CAreaContentEditors;
 
 class CKorvelantisDoc;
 class CObjHolder;
@@ -18,6 +21,7 @@ class CLedPropertyGrid : public QWidget
     Q_OBJECT
 public:
     explicit CLedPropertyGrid(QWidget* parent = nullptr);
+    ~CLedPropertyGrid() override;
 
     void SetDocument(CKorvelantisDoc* doc) { m_pDoc = doc; }
     CPropertyGrid* Grid() const;
@@ -47,4 +51,6 @@ private:
     QToolBar* m_wndFileBar;
     CKorvelantisDoc* m_pDoc = nullptr;
     CObjHolder* m_pObject = nullptr;
+    // The file dialogs the areas' grid buttons open (installed unless the program has some).
+    std::unique_ptr<CAreaContentEditors> m_editors;
 };

@@ -7,7 +7,10 @@
 #include "model/LedScreenObjList.h"
 #include "platform/StringTable.h"
 #include "shell/AreaKinds.h"
+#include "shell/LedScreenCopyObjDlg.h"
 #include "shell/ObjClipboard.h"
+#include "shell/OnlineMarking.h"
+#include "shell/ProgramShare.h"
 #include "shell/ShellIcons.h"
 #include "shell/TextFormat.h"
 
@@ -15,7 +18,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFont>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -25,10 +32,13 @@ constexpr int kStatusTooManyPrograms = 4;
 constexpr int kStatusTooManyAreas = 5;
 constexpr int kStatusNoProgram = 8;
 constexpr int kWordProgram = TextId::kProgram;
+constexpr int kIconOffline = 12;
+constexpr int kIconRole = Qt::UserRole + 1; // the node's icon index
 
 } // namespace
 
-CLedScreenPane::CLedScreenPane(QWidget* parent) : QWidget(parent), m_wndTree(new QTreeWidget(this))
+CLedScreenPane::CLedScreenPane(QWidget* parent)
+    : QWidget(parent), m_wndTree(new QTreeWidget(this)), m_timerOnline(new QTimer(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -42,6 +52,11 @@ CLedScreenPane::CLedScreenPane(QWidget* parent) : QWidget(parent), m_wndTree(new
                 if (m_bTrackSelection)
                     SelectNode(item);
             });
+    m_wndTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_wndTree, &QWidget::customContextMenuRequested, this, &CLedScreenPane::OnContextMenu);
+    m_timerOnline->setInterval(1000);
+    connect(m_timerOnline, &QTimer::timeout, this, &CLedScreenPane::UpdateOnlineState);
+    m_timerOnline->start();
 }
 
 int CLedScreenPane::GetItemDepth(const QTreeWidgetItem* item)
@@ -107,6 +122,26 @@ void CLedScreenPane::SetScreenList(CLedScreenObjList* list)
         m_wndTree->setCurrentItem(m_wndTree->topLevelItem(0));
     else
         SelectNode(nullptr);
+    UpdateOnlineState();
+}
+
+void CLedScreenPane::UpdateOnlineState()
+{
+    if (!m_pScreenList)
+        return;
+    const QStringList online = m_onlineIds ? m_onlineIds() : QStringList();
+    for (CLedScreenObj* screen : *m_pScreenList) {
+        auto* node = static_cast<QTreeWidgetItem*>(screen->m_hTreeItem);
+        if (!node)
+            continue;
+        const bool offline = OnlineMarking::IsOffline(screen->m_nCommMode, screen->m_strTerminalId, online);
+        const int icon = offline ? kIconOffline : 0;
+        if (node->data(0, kIconRole).toInt() != icon) {
+            node->setData(0, kIconRole, icon);
+            node->setIcon(0, ShellIcons::Node(icon));
+            node->setForeground(0, offline ? QBrush(QColor(255, 0, 0)) : QBrush());
+        }
+    }
 }
 
 void CLedScreenPane::SelectNode(QTreeWidgetItem* item)
@@ -279,6 +314,8 @@ void CLedScreenPane::DeleteSelected()
     }
 
     CObjHolder* obj = ObjectOf(node);
+    if (depth == 1)
+        ReleaseShownProgram();
     m_bTrackSelection = false;
     delete node;
     m_bTrackSelection = true;
@@ -359,34 +396,102 @@ void CLedScreenPane::SharePrograms(const QList<CLedScreenObj*>& targets, bool re
     CLedScreenObj* source = GetSelectedScreen();
     if (!source || GetItemDepth(m_wndTree->currentItem()) != 0)
         return;
+    // The data are taken once; every target reads its own copy of the programs.
     const QByteArray data = CObjClipboard::Encode(*source);
+    if (replace)
+        ReleaseShownProgram();
     for (CLedScreenObj* target : targets) {
         if (target == source)
             continue;
-        if (replace) {
-            target->m_pLockedProgram = nullptr;
-            target->m_programs.DeleteAll();
-        }
-        int kind = -1;
-        std::unique_ptr<CObjHolder> copy = CObjClipboard::Decode(data, &kind, nullptr);
-        if (!copy || kind != CObjClipboard::KindScreen)
-            continue;
-        auto* temp = static_cast<CLedScreenObj*>(copy.get());
-        while (CLedProgramObj* program = temp->m_programs.GetTail()) {
-            temp->m_programs.Detach(program);
-            const int n = target->m_programs.GetCount();
-            if (n >= target->GetMaxProgramCount()) {
-                emit statusCode(target->GetScreenId(), kStatusTooManyPrograms);
-                delete program;
-                continue;
-            }
-            program->m_strName = LoadStr(kWordProgram) + QString::number(n);
-            program->SetScreen(target);
-            program->m_bLocked = 0;
-            program->AttachAreas();
-            target->m_programs.AddHead(program);
-        }
+        const int refused = ProgramShare::ShareInto(data, *target, replace);
+        for (int i = 0; i < refused; ++i)
+            emit statusCode(target->GetScreenId(), kStatusTooManyPrograms);
     }
     MarkModified();
     SetScreenList(m_pScreenList);
+}
+
+void CLedScreenPane::SharePrograms()
+{
+    CLedScreenObj* source = GetSelectedScreen();
+    if (!source || !m_pScreenList || GetItemDepth(m_wndTree->currentItem()) != 0)
+        return;
+    bool replace = false;
+    bool ok = false;
+    if (m_shareChooser) {
+        ok = m_shareChooser(m_pScreenList, source, &replace);
+    } else {
+        CLedScreenCopyObjDlg dlg(m_pScreenList, source, this);
+        ok = dlg.exec() == QDialog::Accepted;
+        replace = dlg.IsReplace();
+    }
+    if (!ok)
+        return;
+    CopySelected(); // the source screen also goes to the clipboard
+    SharePrograms(ProgramShare::MarkedTargets(*m_pScreenList, source), replace);
+}
+
+void CLedScreenPane::ReleaseShownProgram()
+{
+    emit currentProgramChanged(nullptr);
+}
+
+bool CLedScreenPane::ConfirmDelete()
+{
+    if (m_confirmDelete)
+        return m_confirmDelete();
+    return QMessageBox::question(this, LoadStr(TextId::kTrayTitle), LoadStr(TextId::kConfirmDelete),
+                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+void CLedScreenPane::OnContextMenu(const QPoint& pos)
+{
+    // Only a hit on a node's icon or label counts.
+    QTreeWidgetItem* item = m_wndTree->itemAt(pos);
+    if (!item)
+        return;
+    const QRect rect = m_wndTree->visualItemRect(item);
+    const int labelWidth =
+        m_wndTree->iconSize().width() + 8 + QFontMetrics(item->font(0)).horizontalAdvance(item->text(0)) + 8;
+    if (pos.x() < rect.left() || pos.x() > rect.left() + labelWidth)
+        return;
+    m_wndTree->setCurrentItem(item); // the menu acts on the node it was opened on
+    const std::vector<ScreenTreeMenu::Entry> entries = ScreenTreeMenu::Entries(GetItemDepth(item));
+    const QPoint global = m_wndTree->viewport()->mapToGlobal(pos);
+    int command = 0;
+    if (m_menuRunner) {
+        command = m_menuRunner(entries, global);
+    } else {
+        QMenu menu(this);
+        for (const ScreenTreeMenu::Entry& e : entries) {
+            const int type = ScreenTreeMenu::AreaTypeOf(e.command);
+            QAction* a = menu.addAction(e.textId ? LoadStr(e.textId) : AreaKindWord(type));
+            a->setData(e.command);
+        }
+        if (QAction* chosen = menu.exec(global))
+            command = chosen->data().toInt();
+    }
+    if (command)
+        RunMenuCommand(command);
+}
+
+void CLedScreenPane::RunMenuCommand(int command)
+{
+    using namespace ScreenTreeMenu;
+    switch (command) {
+    case CMD_CUT: CutSelected(); break;
+    case CMD_COPY: CopySelected(); break;
+    case CMD_PASTE: Paste(); break;
+    case CMD_ADD_PROGRAM: AddItem(ADD_PROGRAM); break;
+    case CMD_SHARE_PROGRAMS: SharePrograms(); break;
+    case CMD_DELETE:
+        // Like the main window's Delete: only a program or an area, and only when confirmed.
+        if (GetItemDepth(m_wndTree->currentItem()) > 0 && m_wndTree->currentItem() && ConfirmDelete())
+            DeleteSelected();
+        break;
+    default:
+        if (const int type = AreaTypeOf(command); type >= 0)
+            AddItem(type);
+        break;
+    }
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "shell/ScreenTreeMenu.h"
+
+#include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class CKorvelantisDoc;
 class CLedAreaObj;
@@ -8,6 +12,8 @@ class CLedProgramObj;
 class CLedScreenObj;
 class CLedScreenObjList;
 class CObjHolder;
+class QPoint;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -47,6 +53,27 @@ public:
     // Copies the selected screen's programs into each target (replacing theirs when
     // `replace`), up to each target's program limit, then rebuilds the tree.
     void SharePrograms(const QList<CLedScreenObj*>& targets, bool replace);
+    // The share command: with a screen node selected, the share dialog chooses the targets
+    // (their tree marks) and the replace option; on OK the programs are shared.
+    void SharePrograms();
+
+    // Context menu at a point of the tree (viewport coordinates): a node hit on its icon or
+    // label is selected first, then its depth's menu runs on it.
+    void OnContextMenu(const QPoint& pos);
+    // A command of the context menus on the selected node.
+    void RunMenuCommand(int command);
+    // Marks GPRS-terminal screens whose terminal is not online (icon and red text).
+    void UpdateOnlineState();
+
+    // What the pane asks of its surroundings; tests replace them.
+    using MenuRunner = std::function<int(const std::vector<ScreenTreeMenu::Entry>&, const QPoint& globalPos)>;
+    using ShareChooser = std::function<bool(CLedScreenObjList* list, CLedScreenObj* source, bool* replace)>;
+    void SetMenuRunner(MenuRunner runner) { m_menuRunner = std::move(runner); }
+    void SetDeleteConfirmation(std::function<bool()> confirm) { m_confirmDelete = std::move(confirm); }
+    void SetShareChooser(ShareChooser chooser) { m_shareChooser = std::move(chooser); }
+    // The ids of the terminals online (from the GPRS server); none without a source.
+    void SetOnlineIdSource(std::function<QStringList()> source) { m_onlineIds = std::move(source); }
+    QTimer* OnlineTimer() const { return m_timerOnline; }
 
 signals:
     void statusCode(int screenId, int code); // screenId 0: no screen
@@ -66,6 +93,9 @@ private:
     QTreeWidgetItem* PlaceProgram(CLedScreenObj* screen, QTreeWidgetItem* screenNode, CLedProgramObj* program,
                                   bool select);
     void MarkModified();
+    // The design surface lets go of the shown program before programs are deleted.
+    void ReleaseShownProgram();
+    bool ConfirmDelete();
 
     QTreeWidget* m_wndTree;
     CKorvelantisDoc* m_pDoc = nullptr;
@@ -73,4 +103,9 @@ private:
     CObjHolder* m_pCurrentObject = nullptr;
     QTreeWidgetItem* m_hLastSelected = nullptr;
     bool m_bTrackSelection = true;
+    QTimer* m_timerOnline;
+    MenuRunner m_menuRunner;
+    ShareChooser m_shareChooser;
+    std::function<bool()> m_confirmDelete;
+    std::function<QStringList()> m_onlineIds;
 };

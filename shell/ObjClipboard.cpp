@@ -4,6 +4,8 @@
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
 #include "platform/Archive.h"
+#include "platform/StringTable.h"
+#include "platform/TextIds.h"
 #include "shell/AreaKinds.h"
 
 #include <QBuffer>
@@ -55,10 +57,10 @@ std::unique_ptr<CObjHolder> CObjClipboard::Decode(const QByteArray& data, int* k
         return std::unique_ptr<CObjHolder>();
     };
     if (data.size() < kHeaderSize || !data.startsWith(QByteArray(kMagic, 4)))
-        return fail(QStringLiteral("not object data of this program"));
+        return fail(LoadStr(TextId::kClipboardForeign));
     const int version = qFromLittleEndian<quint16>(data.constData() + 4);
     if (version != Version)
-        return fail(QStringLiteral("object data of version %1 is not supported").arg(version));
+        return fail(LoadStr(TextId::kClipboardVersion));
     const int k = qFromLittleEndian<qint32>(data.constData() + 6);
     if (kind)
         *kind = k;
@@ -71,7 +73,7 @@ std::unique_ptr<CObjHolder> CObjClipboard::Decode(const QByteArray& data, int* k
     else
         obj.reset(MakeEmptyArea(k));
     if (!obj)
-        return fail(QStringLiteral("unknown object kind %1").arg(k));
+        return fail(LoadStr(TextId::kClipboardForeign));
 
     QByteArray body = data.mid(kHeaderSize);
     QBuffer buffer(&body);
@@ -79,10 +81,13 @@ std::unique_ptr<CObjHolder> CObjClipboard::Decode(const QByteArray& data, int* k
     try {
         CArchive ar(&buffer, CArchive::load);
         obj->Serialize(ar);
-    } catch (const CArchiveException& e) {
-        return fail(QStringLiteral("damaged object data: %1").arg(QString::fromUtf8(e.what())));
+        // The object's form is the whole body: bytes left over mean the kind did not fit them.
+        if (ar.BytesLeft() != 0)
+            return fail(LoadStr(TextId::kClipboardDamaged));
+    } catch (const CArchiveException&) {
+        return fail(LoadStr(TextId::kClipboardDamaged));
     } catch (const std::bad_alloc&) {
-        return fail(QStringLiteral("damaged object data"));
+        return fail(LoadStr(TextId::kClipboardDamaged));
     }
     if (error)
         error->clear();

@@ -3,11 +3,14 @@
 #include "model/LedAreaPropertyGrid.h"
 #include "model/LedFileItem.h"
 #include "model/LedPicObj.h"
+#include "model/LedTextObj.h"
 #include "model/LedVideoObj.h"
 #include "model/PropertyGrid.h"
 #include "model/PropertyGridItem.h"
 #include "platform/StringTable.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -282,4 +285,103 @@ TEST(AreaGrid, AnimationAreaItems)
     EXPECT_TRUE(file->IsReadOnly());
     ASSERT_EQ(file->GetInplaceButtons().size(), 1u);
     EXPECT_EQ(file->GetInplaceButtons()[0].id, CLedVideoObj::kButtonOpen);
+}
+
+namespace {
+
+// The application's file dialog, answering with a fixed path.
+struct FixedFileChooser : IAreaContentEditors
+{
+    QString ChooseFile(const QString&, const QString& filter, const QString&) override
+    {
+        filters += filter;
+        return path;
+    }
+    QString EditRichText(CLedAreaObj*, const QString&, int, int) override { return {}; }
+    QString EditTable(CLedAreaObj*, const QString&, int, int) override { return {}; }
+    QString path;
+    QString filters;
+};
+
+} // namespace
+
+TEST(AreaGrid, TextAreaItemsEditsAndImport)
+{
+    RecordingWindow window;          // outlives the screen, whose programs detach it
+    ScreenFixture f(16, 480, 64, 1); // packet series, double colour
+    auto* text = f.Add(new CLedTextObj(QStringLiteral("字幕0"), 1), 0, 0, 64, 16);
+    text->m_pPreviewWnd = &window;
+    CPropertyGrid grid;
+    text->FillPropertyGrid(&grid);
+    ASSERT_EQ(grid.GetCategoryCount(), 1);
+    const CPropertyGridItem* main = grid.GetCategory(0);
+    EXPECT_EQ(main->GetCaption(), QStringLiteral("字幕0"));
+    EXPECT_TRUE(main->IsExpanded());
+    EXPECT_EQ(Shape(main), "4011:1 4104:0[4091:2 4092:2 4093:2 4094:2 ] 4335:5[4105:3 4501:3 4505:3 ] "
+                           "4103:1 4158:9 4095:4 4098:8 4099:3 4157:0[4105:3 4106:3 4107:2 ] ");
+    CPropertyGridItem* content = grid.FindItem(4103);
+    EXPECT_TRUE(content->IsMultiLine());
+    EXPECT_EQ(content->GetValue(), QStringLiteral("字幕0")); // a new area shows its own name
+    EXPECT_EQ(content->GetValueColor(), 0x0000FFu);
+    EXPECT_EQ(content->GetValueBackColor(), 0u);
+    EXPECT_EQ(grid.FindItem(4095)->GetOptions().size(), 2u);
+    EXPECT_EQ(grid.FindItem(4099)->GetOptions().size(), 3u);
+    EXPECT_EQ(grid.FindItem(4157)->GetChild(0)->GetOptions().size(), 51u);
+    EXPECT_TRUE(grid.FindItem(4157)->IsExpanded());
+
+    // Edits reach the members; the handler corrects and recolours.
+    struct Edit
+    {
+        int id;
+        QString value; // as typed or chosen
+        int* member;
+        int expected;
+    } const edits[] = {
+        {4095, LoadStr(4097), &text->m_bMultiLine, 1},
+        {4099, LoadStr(4102), &text->m_nColorIndex, 2},
+        {4107, "300", &text->m_nStayTime, 255},
+        {4107, "-4", &text->m_nStayTime, 0},
+        {4106, "9", &text->m_nSpeed, 8},
+        {4105, LoadStr(G::EffectTextIds(1, 16)[6]), &text->m_nEffect, 6},
+    };
+    for (const Edit& e : edits) {
+        // The effect items are those of the effect category (the border has a mode item too).
+        CPropertyGridItem* item = grid.FindItem(4157)->FindItem(e.id);
+        if (!item)
+            item = grid.FindItem(e.id);
+        ASSERT_TRUE(item->SetValue(e.value)) << e.id;
+        window.calls.clear();
+        EXPECT_EQ(text->OnPropertyValueChanged(item), 1);
+        EXPECT_EQ(*e.member, e.expected) << e.id << " " << e.value.toStdString();
+        EXPECT_EQ(window.calls, "refresh invalidate ") << e.id;
+    }
+    EXPECT_EQ(content->GetValueColor(), 0x00FFFFu); // yellow after the colour edit
+    EXPECT_EQ(grid.FindItem(4099)->GetImageIndex(), 2);
+    ASSERT_TRUE(content->SetValue(QStringLiteral("line1\nline2")));
+    text->OnPropertyValueChanged(content);
+    EXPECT_EQ(text->m_strText, QStringLiteral("line1\nline2"));
+    LogFontRecord font = text->m_logFont;
+    font.lf.lfHeight = -24;
+    grid.FindItem(4098)->SetFontValue(font);
+    text->OnPropertyValueChanged(grid.FindItem(4098));
+    EXPECT_EQ(text->m_logFont.lf.lfHeight, -24);
+
+    // The open button imports a text file's lines without line breaks; cancelling keeps the text.
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("t.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("abc\r\ndef\n");
+    file.close();
+    FixedFileChooser chooser;
+    SetAreaContentEditors(&chooser);
+    CPropertyGridItem* open = grid.FindItem(4158);
+    chooser.path.clear();
+    text->OnPropertyInplaceButton(open, 0);
+    EXPECT_EQ(text->m_strText, QStringLiteral("line1\nline2"));
+    chooser.path = file.fileName();
+    text->OnPropertyInplaceButton(open, 0);
+    SetAreaContentEditors(nullptr);
+    EXPECT_EQ(text->m_strText, QStringLiteral("abcdef"));
+    EXPECT_EQ(content->GetValue(), QStringLiteral("abcdef"));
+    EXPECT_EQ(chooser.filters, QStringLiteral("(*.txt)(*.txt)"));
 }

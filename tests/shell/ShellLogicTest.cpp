@@ -1,10 +1,15 @@
 // Pure tables of the application's rules: closing, card capabilities, status texts,
-// placeholder substitution, the send log, pop-up placement and the file toolbar.
+// placeholder substitution, the send log, pop-up placement, the file toolbar, the screen
+// tree's menus, the online marking and the file-dialog filters.
 #include "common/TempHome.h"
+#include "model/LedScreenObj.h"
 #include "platform/StringTable.h"
+#include "shell/AreaContentEditors.h"
 #include "shell/CardCapabilities.h"
 #include "shell/CloseOption.h"
 #include "shell/FileBarRules.h"
+#include "shell/OnlineMarking.h"
+#include "shell/ScreenTreeMenu.h"
 #include "shell/SendLog.h"
 #include "shell/StatusCodeText.h"
 #include "shell/TextFormat.h"
@@ -186,4 +191,66 @@ TEST(FileBarRules, EnableRules)
     for (const Case& c : cases)
         EXPECT_EQ(FileBarRules::FileEnabled(c.previewing, c.hasItem, c.id, c.current), c.expected)
             << c.previewing << c.hasItem << c.id << c.current;
+}
+
+TEST(ScreenTreeMenu, MenusByDepthAndTheirCommands)
+{
+    const auto commands = [](int depth) {
+        std::vector<int> ids;
+        for (const ScreenTreeMenu::Entry& e : ScreenTreeMenu::Entries(depth))
+            ids.push_back(e.command);
+        return ids;
+    };
+    EXPECT_EQ(commands(0), (std::vector<int>{57634, 57637, 32779, 32924}));
+    EXPECT_EQ(commands(1), (std::vector<int>{57635, 57634, 57637, 32808, 32780, 32781, 32782, 32783, 32784,
+                                             32805, 32786, 32787, 32788, 32806}));
+    EXPECT_EQ(commands(2), (std::vector<int>{57635, 57634, 57637, 32808}));
+    EXPECT_TRUE(commands(3).empty());
+    EXPECT_EQ(LoadStr(ScreenTreeMenu::Entries(0)[0].textId), QString::fromUtf16(u"复制节目\tCtrl+C"));
+    EXPECT_EQ(LoadStr(ScreenTreeMenu::Entries(2)[3].textId), QString::fromUtf16(u"删除\tDelete"));
+    // The add commands by the area type code they make (the noise and dynamic codes cross over).
+    const int adds[][2] = {{32780, 0}, {32781, 1}, {32782, 2}, {32783, 3}, {32784, 4},  {32805, 5},
+                           {32786, 6}, {32787, 7}, {32806, 8}, {32788, 9}, {32808, -1}, {57634, -1}};
+    for (const auto& a : adds)
+        EXPECT_EQ(ScreenTreeMenu::AreaTypeOf(a[0]), a[1]) << a[0];
+}
+
+TEST(OnlineMarking, WholeIdsAndEmptyIdsCountAsOffline)
+{
+    const QStringList online{QStringLiteral("QV-GP000123"), QStringLiteral(" QV-GP000777 ")};
+    struct Case
+    {
+        int mode;
+        const char* id;
+        bool offline;
+    } const cases[] = {
+        {COMM_MODE_GPRS_TERMINAL, "QV-GP000123", false},
+        {COMM_MODE_GPRS_TERMINAL, "QV-GP000777", false},
+        {COMM_MODE_GPRS_TERMINAL, "QV-GP0001", true},    // a part of an online id is not online
+        {COMM_MODE_GPRS_TERMINAL, "QV-GP0001234", true}, // nor is a longer id
+        {COMM_MODE_GPRS_TERMINAL, "", true},
+        {COMM_MODE_GPRS_TERMINAL, "  ", true},
+        {COMM_MODE_GPRS_TERMINAL, "QV-GP000999", true},
+        {COMM_MODE_SERIAL, "", false},
+        {COMM_MODE_NETWORK, "QV-GP000999", false},
+        {COMM_MODE_GPRS_MAPPING, "x", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OnlineMarking::IsOffline(c.mode, QString::fromUtf8(c.id), online), c.offline)
+            << c.mode << " '" << c.id << "'";
+    EXPECT_TRUE(OnlineMarking::IsOffline(COMM_MODE_GPRS_TERMINAL, QStringLiteral("QV-GP000123"), {}));
+}
+
+TEST(AreaContentEditors, FiltersForTheFileDialog)
+{
+    const char* const cases[][2] = {
+        {"(*.txt)", "(*.txt)"},
+        {"(*.bmp,*.png,*.jpg,*.gif)|*.bmp;*jpg;*.png;*.gif;",
+         "(*.bmp,*.png,*.jpg,*.gif) (*.bmp *jpg *.png *.gif)"},
+        {"(*.swf,*.avi,*.gif |*.swf;*.avi;*.gif||", "(*.swf,*.avi,*.gif (*.swf *.avi *.gif)"},
+        {"A|*.a|B|*.b;*.c||", "A (*.a);;B (*.b *.c)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CAreaContentEditors::DialogFilter(QString::fromUtf8(c[0])), QString::fromUtf8(c[1]))
+            << c[0];
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "model/LedAreaPropertyGrid.h"
+
+class QWidget;
+
+// What the areas' grid buttons open in the program: file dialogs for now; the rich-text
+// and table editors save nothing until they are part of the program.
+class CAreaContentEditors : public IAreaContentEditors
+{
+public:
+    explicit CAreaContentEditors(QWidget* parent) : m_pParent(parent) {}
+
+    QString ChooseFile(const QString& title, const QString& filter, const QString& folder) override;
+    QString EditRichText(CLedAreaObj* area, const QString& path, int width, int height) override;
+    QString EditTable(CLedAreaObj* area, const QString& path, int width, int height) override;
+
+    // A filter of "caption|patterns|caption|patterns||" form (patterns separated by ';') as
+    // the file dialog takes it: "caption (pattern pattern)" lines. Other text is kept.
+    static QString DialogFilter(const QString& filter);
+
+private:
+    QWidget* m_pParent;
+};

@@ -1,0 +1,60 @@
+#include "shell/LedScreenCopyObjDlg.h"
+
+#include "model/LedScreenObj.h"
+#include "model/LedScreenObjList.h"
+#include "platform/StringTable.h"
+#include "platform/TextIds.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+CLedScreenCopyObjDlg::CLedScreenCopyObjDlg(CLedScreenObjList* list, CLedScreenObj* source, QWidget* parent)
+    : QDialog(parent), m_pList(list), m_pSource(source), m_wndList(new QTreeWidget(this)),
+      m_wndReplace(new QCheckBox(LoadStr(TextId::kShareReplace), this))
+{
+    setWindowTitle(LoadStr(TextId::kMenuSharePrograms));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(LoadStr(TextId::kShareTargets), this));
+    layout->addWidget(m_wndList);
+    layout->addWidget(m_wndReplace);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    m_wndList->setHeaderHidden(true);
+    m_wndList->setRootIsDecorated(false);
+    if (m_pList) {
+        for (auto it = m_pList->rbegin(); it != m_pList->rend(); ++it) { // oldest first
+            CLedScreenObj* screen = *it;
+            if (screen == m_pSource)
+                continue;
+            auto* row = new QTreeWidgetItem(m_wndList, QStringList{screen->m_strName});
+            row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+            row->setCheckState(0, Qt::Unchecked);
+            row->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(screen)));
+        }
+    }
+}
+
+bool CLedScreenCopyObjDlg::IsReplace() const
+{
+    return m_wndReplace->isChecked();
+}
+
+void CLedScreenCopyObjDlg::accept()
+{
+    if (m_pList) {
+        for (CLedScreenObj* screen : *m_pList)
+            screen->m_bTreeMark = 0;
+        for (int i = 0; i < m_wndList->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = m_wndList->topLevelItem(i);
+            auto* screen = reinterpret_cast<CLedScreenObj*>(row->data(0, Qt::UserRole).value<quintptr>());
+            screen->m_bTreeMark = row->checkState(0) == Qt::Checked ? 1 : 0;
+        }
+    }
+    QDialog::accept();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class CLedScreenObj;
+class CLedScreenObjList;
+class QCheckBox;
+class QTreeWidget;
+
+// The share-programs dialog: a tick per screen (the source screen is not offered) and the
+// choice to replace the ticked screens' programs or append to them. On OK every listed
+// screen's tree mark holds the tick of its row.
+class CLedScreenCopyObjDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    CLedScreenCopyObjDlg(CLedScreenObjList* list, CLedScreenObj* source, QWidget* parent = nullptr);
+
+    bool IsReplace() const;
+    QTreeWidget* List() const { return m_wndList; }
+    QCheckBox* ReplaceBox() const { return m_wndReplace; }
+
+    void accept() override; // OnOK: the ticks go into the screens' tree marks
+
+private:
+    CLedScreenObjList* m_pList;
+    CLedScreenObj* m_pSource;
+    QTreeWidget* m_wndList;
+    QCheckBox* m_wndReplace;
+};
