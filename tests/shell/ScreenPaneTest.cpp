@@ -4,15 +4,24 @@
 #include "editors/PropertyGridWidget.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedAreaObj.h"
+#include "model/LedFileItem.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
+#include "model/LedTextObj.h"
 #include "model/PropertyGrid.h"
 #include "model/PropertyGridItem.h"
 #include "platform/Archive.h"
 #include "shell/AreaKinds.h"
 #include "shell/LedPropertyGrid.h"
+#include "shell/LedScreenCopyObjDlg.h"
 #include "shell/LedScreenPane.h"
 #include "shell/ObjClipboard.h"
+#include "shell/ProgramShare.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <QBuffer>
 #include <QTreeWidget>
@@ -246,4 +255,252 @@ TEST_F(PaneFixture, SelectionDrivesTheGridAndAnEditReachesTheObject)
     EXPECT_EQ(grid.GridWidget()->RowOf(name)->text(1), "Morning");
     select(screen());
     EXPECT_EQ(grid.CurrentObject(), screen());
+}
+
+TEST(ProgramShare, AppendAndReplaceUpToEachTargetsLimit)
+{
+    struct Case
+    {
+        int sourcePrograms, targetPrograms;
+        bool replace;
+        int expectCount, expectRefused;
+    } const cases[] = {
+        {2, 1, false, 3, 0}, {2, 1, true, 2, 0},    {0, 2, true, 0, 0},
+        {3, 0, false, 3, 0}, {2, -1, false, -1, 1}, // -1: the target is one below its limit
+        {2, -1, true, 2, 0},
+    };
+    for (const Case& c : cases) {
+        CLedScreenObj source(QStringLiteral("S"), 64, 32);
+        CLedScreenObj target(QStringLiteral("T"), 64, 32);
+        for (int i = 0; i < c.sourcePrograms; ++i)
+            source.AddNewProgram()->m_nPlayLength = 100 + i; // oldest has 100
+        const int max = target.GetMaxProgramCount();
+        const int existing = c.targetPrograms < 0 ? max - 1 : c.targetPrograms;
+        for (int i = 0; i < existing; ++i)
+            target.AddNewProgram();
+        const int refused = ProgramShare::ShareInto(CObjClipboard::Encode(source), target, c.replace);
+        EXPECT_EQ(refused, c.expectRefused) << c.sourcePrograms << " " << c.targetPrograms << c.replace;
+        const int expect = c.expectCount < 0 ? max : c.expectCount;
+        ASSERT_EQ(target.m_programs.GetCount(), expect) << c.sourcePrograms << " " << c.targetPrograms;
+        EXPECT_EQ(source.m_programs.GetCount(), c.sourcePrograms); // the source keeps its own
+        // Named anew by their place, oldest first; the shared ones keep their content and order.
+        int i = 0;
+        for (auto it = target.m_programs.rbegin(); it != target.m_programs.rend(); ++it, ++i) {
+            EXPECT_EQ((*it)->m_strName, QString::fromUtf16(u"节目") + QString::number(i));
+            EXPECT_EQ((*it)->m_pScreen, &target);
+            const int shared = i - (c.replace ? 0 : existing);
+            if (shared >= 0)
+                EXPECT_EQ((*it)->m_nPlayLength, 100 + shared);
+        }
+    }
+    CLedScreenObj target(QStringLiteral("T"), 64, 32);
+    target.AddNewProgram();
+    CLedProgramObj program;
+    EXPECT_EQ(ProgramShare::ShareInto(CObjClipboard::Encode(program), target, true), -1);
+    EXPECT_EQ(target.m_programs.GetCount(), 1); // not a screen: the target keeps its programs
+}
+
+TEST_F(PaneFixture, ShareDialogMarksTheTickedScreensAndTheCommandSharesIntoThem)
+{
+    auto* t1 = new CLedScreenObj("T1", 64, 32);
+    auto* t2 = new CLedScreenObj("T2", 64, 32);
+    doc.m_listScreens.AddHead(t1);
+    doc.m_listScreens.AddHead(t2);
+    CLedScreenObj* src = doc.m_listScreens.GetTail();
+    pane.SetScreenList(&doc.m_listScreens);
+    {
+        CLedScreenCopyObjDlg dlg(&doc.m_listScreens, src);
+        ASSERT_EQ(dlg.List()->topLevelItemCount(), 2); // the source is not offered
+        EXPECT_EQ(dlg.List()->topLevelItem(0)->text(0), "T1");
+        dlg.List()->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        dlg.ReplaceBox()->setChecked(true);
+        src->m_bTreeMark = 1;
+        dlg.accept();
+        EXPECT_EQ(t1->m_bTreeMark, 0);
+        EXPECT_EQ(t2->m_bTreeMark, 1);
+        EXPECT_EQ(src->m_bTreeMark, 0);
+        EXPECT_TRUE(dlg.IsReplace());
+    }
+    t2->AddNewProgram();
+    t2->AddNewProgram();
+    pane.SetShareChooser([&](CLedScreenObjList*, CLedScreenObj* source, bool* replace) {
+        EXPECT_EQ(source, src);
+        *replace = true;
+        return true;
+    });
+    select(src);
+    pane.RunMenuCommand(32924);
+    EXPECT_EQ(t2->m_programs.GetCount(), src->m_programs.GetCount());
+    EXPECT_EQ(t1->m_programs.GetCount(), 0);
+    // The tree was rebuilt with the new programs.
+    EXPECT_EQ(static_cast<QTreeWidgetItem*>(t2->m_hTreeItem)->childCount(), src->m_programs.GetCount());
+}
+
+TEST_F(PaneFixture, RightClickSelectsTheNodeAndMenuDeleteAsksFirst)
+{
+    pane.resize(300, 400);
+    pane.show();
+    CLedProgramObj* p = screen()->m_programs.GetHead();
+    pane.SetScreenList(&doc.m_listScreens);
+    select(p);
+    pane.AddArea(AREA_TEXT);
+    pane.AddArea(AREA_CLOCK);
+    select(screen());
+    CLedAreaObj* area = p->m_areas.GetTail(); // the text area, shown first
+    auto* node = static_cast<QTreeWidgetItem*>(area->m_hTreeItem);
+    const QRect r = tree()->visualItemRect(node);
+    std::vector<int> offered;
+    int choose = 0;
+    pane.SetMenuRunner([&](const std::vector<ScreenTreeMenu::Entry>& entries, const QPoint&) {
+        offered.clear();
+        for (const auto& e : entries)
+            offered.push_back(e.command);
+        return choose;
+    });
+    int asked = 0;
+    bool answer = false;
+    pane.SetDeleteConfirmation([&] {
+        ++asked;
+        return answer;
+    });
+
+    // Outside any label nothing happens.
+    pane.OnContextMenu(QPoint(r.right() - 2, r.center().y()));
+    EXPECT_TRUE(offered.empty());
+    EXPECT_EQ(tree()->currentItem(), static_cast<QTreeWidgetItem*>(screen()->m_hTreeItem));
+    // On the label: the node is selected and the area menu offered.
+    pane.OnContextMenu(QPoint(r.left() + 20, r.center().y()));
+    EXPECT_EQ(tree()->currentItem(), node);
+    EXPECT_EQ(offered, (std::vector<int>{57635, 57634, 57637, 32808}));
+    // Delete: refused confirmation keeps the area; a confirmed one deletes it.
+    choose = 32808;
+    pane.OnContextMenu(QPoint(r.left() + 20, r.center().y()));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(p->m_areas.GetCount(), 2);
+    answer = true;
+    pane.OnContextMenu(QPoint(r.left() + 20, r.center().y()));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(p->m_areas.GetCount(), 1);
+    EXPECT_EQ(p->CountAreasOfType(AREA_TEXT), 0);
+    // Delete on a screen node asks nothing and deletes nothing.
+    select(screen());
+    pane.RunMenuCommand(32808);
+    EXPECT_EQ(asked, 2);
+    // Program menu adds areas.
+    select(p);
+    pane.RunMenuCommand(32806);
+    EXPECT_EQ(p->CountAreasOfType(AREA_DYNAMIC), 1);
+}
+
+TEST_F(PaneFixture, OfflineGprsTerminalsAreMarkedOnEveryTick)
+{
+    auto* gprs = new CLedScreenObj("G", 64, 32);
+    gprs->m_nCommMode = COMM_MODE_GPRS_TERMINAL;
+    gprs->m_strTerminalId = QStringLiteral("QV-GP000001");
+    doc.m_listScreens.AddHead(gprs);
+    QStringList online;
+    pane.SetOnlineIdSource([&] { return online; });
+    pane.SetScreenList(&doc.m_listScreens);
+    auto* node = static_cast<QTreeWidgetItem*>(gprs->m_hTreeItem);
+    auto* other = static_cast<QTreeWidgetItem*>(doc.m_listScreens.GetTail()->m_hTreeItem);
+    EXPECT_EQ(node->foreground(0).color(), QColor(255, 0, 0));
+    EXPECT_NE(other->foreground(0).color(), QColor(255, 0, 0));
+    EXPECT_TRUE(pane.OnlineTimer()->isActive());
+    EXPECT_EQ(pane.OnlineTimer()->interval(), 1000);
+    online = {QStringLiteral("QV-GP0000011"), QStringLiteral("QV-GP000001")};
+    emit pane.OnlineTimer()->timeout({});
+    EXPECT_NE(node->foreground(0).color(), QColor(255, 0, 0));
+    online = {QStringLiteral("QV-GP0000011")}; // a longer id is another terminal
+    emit pane.OnlineTimer()->timeout({});
+    EXPECT_EQ(node->foreground(0).color(), QColor(255, 0, 0));
+    gprs->m_nCommMode = COMM_MODE_NETWORK;
+    emit pane.OnlineTimer()->timeout({});
+    EXPECT_NE(node->foreground(0).color(), QColor(255, 0, 0));
+}
+
+TEST_F(PaneFixture, DeletingAProgramReleasesItFromTheSurfaceFirst)
+{
+    // A stand-in for the design surface: it lets go of the shown program when told and must
+    // never be left showing a deleted one.
+    CLedScreenObj* s = screen();
+    CLedProgramObj* shown = nullptr;
+    bool stale = false;
+    QObject::connect(&pane, &CLedScreenPane::currentProgramChanged, [&](CLedProgramObj* program) {
+        bool alive = false;
+        for (CLedScreenObj* screen : doc.m_listScreens)
+            alive = alive || screen->m_programs.Contains(shown);
+        if (shown && !alive)
+            stale = true;
+        shown = program;
+    });
+    pane.SetScreenList(&doc.m_listScreens);
+    select(s);
+    pane.AddProgram();
+    CLedProgramObj* p = s->m_programs.GetHead();
+    select(p);
+    pane.CutSelected();
+    EXPECT_FALSE(stale);
+    select(s);
+    pane.AddProgram();
+    select(s->m_programs.GetHead());
+    pane.DeleteSelected();
+    EXPECT_FALSE(stale);
+    auto* t = new CLedScreenObj("T", 64, 32);
+    doc.m_listScreens.AddHead(t);
+    t->AddNewProgram();
+    pane.SetScreenList(&doc.m_listScreens);
+    select(t->m_programs.GetHead()); // shown, then replaced by the share
+    s->m_bTreeMark = 0;
+    select(s);
+    shown = t->m_programs.GetHead();
+    pane.SharePrograms({t}, true);
+    EXPECT_FALSE(stale);
+}
+
+TEST_F(PaneFixture, AddedPlayListFilesJoinThePictureAreasPlayList)
+{
+    CLedPropertyGrid grid;
+    grid.SetDocument(&doc);
+    QObject::connect(&pane, &CLedScreenPane::currentObjectChanged, &grid, &CLedPropertyGrid::ShowObject);
+    pane.SetScreenList(&doc.m_listScreens);
+    CLedProgramObj* p = screen()->m_programs.GetHead();
+    select(p);
+    pane.AddArea(AREA_PICTURE);
+    CLedAreaObj* pic = p->m_areas.GetHead();
+    select(pic);
+    doc.SetModifiedFlag(false);
+    EXPECT_EQ(grid.AddFiles({QStringLiteral("/x/a.bmp"), QStringLiteral("/x/b.rtf")}), 2);
+    ASSERT_EQ(pic->m_fileList.GetCount(), 2);
+    EXPECT_EQ(pic->m_fileList.GetAt(1)->m_strPath, QStringLiteral("/x/a.bmp")); // oldest first added
+    EXPECT_EQ(pic->m_fileList.GetAt(0)->m_strPath, QStringLiteral("/x/b.rtf"));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(grid.Grid()->FindItem(4129)->GetChildCount(), 2); // the grid lists them
+    // Other kinds take no files.
+    select(p);
+    pane.AddArea(AREA_CLOCK);
+    select(p->m_areas.GetHead());
+    EXPECT_EQ(grid.AddFiles({QStringLiteral("/x/c.bmp")}), 0);
+}
+
+TEST_F(PaneFixture, SelectingATextAreaShowsItsGridAndEditsReachIt)
+{
+    CLedPropertyGrid grid;
+    grid.SetDocument(&doc);
+    QObject::connect(&pane, &CLedScreenPane::currentObjectChanged, &grid, &CLedPropertyGrid::ShowObject);
+    pane.SetScreenList(&doc.m_listScreens);
+    CLedProgramObj* p = screen()->m_programs.GetHead();
+    select(p);
+    pane.AddArea(AREA_TEXT);
+    auto* text = static_cast<CLedTextObj*>(p->m_areas.GetHead());
+    select(text);
+    CPropertyGridItem* content = grid.Grid()->FindItem(4103);
+    ASSERT_NE(content, nullptr);
+    ASSERT_NE(grid.GridWidget()->RowOf(content), nullptr);
+    doc.SetModifiedFlag(false);
+    EXPECT_TRUE(grid.GridWidget()->CommitValue(content, QStringLiteral("你好")));
+    EXPECT_EQ(text->m_strText, QStringLiteral("你好"));
+    EXPECT_TRUE(doc.IsModified());
+    CPropertyGridItem* stay = grid.Grid()->FindItem(4157)->FindItem(4107);
+    EXPECT_TRUE(grid.GridWidget()->CommitValue(stay, QStringLiteral("999")));
+    EXPECT_EQ(text->m_nStayTime, 255);
 }
