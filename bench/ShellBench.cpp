@@ -1,6 +1,6 @@
 // The program with a project of 32 screens x 32 programs x 16 areas:
 // - start-up to the main window shown, against starting an empty Qt main window (both as
-//   processes on the offscreen platform, ending as soon as their window is up);
+//   processes on the offscreen platform, timed until they report their window shown);
 // - rebuilding the screen tree, against filling a tree widget with the same items bare.
 // Each benchmark times both in the same run; the counter "ratio" is the goal's measure.
 #include "model/KorvelantisDoc.h"
@@ -52,6 +52,8 @@ void FillProject(CKorvelantisDoc& doc)
     }
 }
 
+// Seconds from starting the program until it reports its window shown (its teardown is
+// not counted); -1 when it fails.
 double RunSeconds(const QString& program, const QStringList& args, const QString& home)
 {
     QProcess process;
@@ -60,13 +62,21 @@ double RunSeconds(const QString& program, const QStringList& args, const QString
     env.insert(QStringLiteral("KORVELANTIS_HOME"), home);
     env.insert(QStringLiteral("KORVELANTIS_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
     process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer t;
     t.start();
     process.start(program, args);
+    double seconds = -1;
+    while (process.waitForReadyRead(120000)) {
+        if (process.readAllStandardOutput().contains("shown")) {
+            seconds = t.nsecsElapsed() / 1e9;
+            break;
+        }
+    }
     if (!process.waitForFinished(120000) || process.exitCode() != 0)
         return -1;
-    return t.nsecsElapsed() / 1e9;
+    return seconds;
 }
 
 void BM_StartUpWithLargeProject(benchmark::State& state)

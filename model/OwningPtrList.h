@@ -3,8 +3,8 @@
 #include "platform/Archive.h"
 #include "platform/Object.h"
 
-#include <deque>
 #include <memory>
+#include <vector>
 
 // A list of objects that it owns, in list order from the head (index 0) to the
 // tail. New content objects are added at the head. Deleting the list, or DeleteAll,
@@ -13,7 +13,9 @@ template <class T>
 class COwningPtrList
 {
 public:
-    using Container = std::deque<T*>;
+    // A vector: an empty list allocates nothing (a project holds one list per area), and
+    // the lists are short, so adding at the head costs little.
+    using Container = std::vector<T*>;
     using const_iterator = typename Container::const_iterator;
     using const_reverse_iterator = typename Container::const_reverse_iterator;
 
@@ -28,7 +30,7 @@ public:
     // The list takes ownership.
     T* AddHead(T* item)
     {
-        m_items.push_front(item);
+        m_items.insert(m_items.begin(), item);
         return item;
     }
     T* AddTail(T* item)
@@ -74,7 +76,7 @@ public:
     {
         while (!m_items.empty()) {
             T* item = m_items.front();
-            m_items.pop_front();
+            m_items.erase(m_items.begin());
             delete item;
         }
     }

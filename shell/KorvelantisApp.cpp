@@ -138,9 +138,14 @@ bool CKorvelantisApp::InitInstance(const QStringList& arguments, int* exitCode)
     }
     m_pMainFrame->resize(1024, 700);
     m_pMainFrame->showMaximized();
-    // Benchmarks time start-up to the shown window: the program ends once its loop runs.
-    if (!qEnvironmentVariableIsEmpty("KORVELANTIS_QUIT_WHEN_SHOWN"))
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    // Benchmarks time start-up to the shown window: once the event loop runs, the program
+    // says so on its standard output and ends.
+    if (!qEnvironmentVariableIsEmpty("KORVELANTIS_QUIT_WHEN_SHOWN")) {
+        QTimer::singleShot(0, qApp, [] {
+            QTextStream(stdout) << "shown" << Qt::endl;
+            QCoreApplication::exit(0);
+        });
+    }
     RunTestActions();
     return true;
 }

@@ -73,9 +73,11 @@ CObjHolder* CLedScreenPane::ObjectOf(const QTreeWidgetItem* item)
 }
 
 QTreeWidgetItem* CLedScreenPane::InsertNode(QTreeWidgetItem* parent, const QString& name, int icon,
-                                            CObjHolder* obj)
+                                            CObjHolder* obj, bool detached)
 {
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_wndTree);
+    auto* item = parent     ? new QTreeWidgetItem(parent)
+                 : detached ? new QTreeWidgetItem()
+                            : new QTreeWidgetItem(m_wndTree);
     item->setText(0, name);
     item->setIcon(0, ShellIcons::Node(icon));
     item->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(obj)));
@@ -103,21 +105,27 @@ void CLedScreenPane::SetScreenList(CLedScreenObjList* list)
     m_bTrackSelection = true;
     if (!list)
         return;
+    // Each screen's subtree is built before it joins the tree, which then takes them all at
+    // once: a node outside the tree costs no notification of the tree's model.
+    QList<QTreeWidgetItem*> screenNodes;
+    QFont bold = m_wndTree->font();
+    bold.setBold(true);
     int number = 1;
     for (auto it = list->rbegin(); it != list->rend(); ++it) {
         CLedScreenObj* screen = *it;
         screen->m_nScreenNo = number++;
-        QTreeWidgetItem* node = InsertNode(nullptr, screen->m_strName, 0, screen);
+        QTreeWidgetItem* node = InsertNode(nullptr, screen->m_strName, 0, screen, true);
         for (auto p = screen->m_programs.rbegin(); p != screen->m_programs.rend(); ++p) {
             QTreeWidgetItem* pn = InsertNode(node, (*p)->m_strName, 1, *p);
             (*p)->SetScreen(screen);
             InsertAreas(pn, *p);
         }
-        QFont bold = node->font(0);
-        bold.setBold(true);
         node->setFont(0, bold);
-        node->setExpanded(true);
+        screenNodes.append(node);
     }
+    m_wndTree->addTopLevelItems(screenNodes);
+    for (QTreeWidgetItem* node : screenNodes)
+        node->setExpanded(true);
     if (m_wndTree->topLevelItemCount() > 0)
         m_wndTree->setCurrentItem(m_wndTree->topLevelItem(0));
     else

@@ -84,7 +84,10 @@ signals:
 
 private:
     void SelectNode(QTreeWidgetItem* item);
-    QTreeWidgetItem* InsertNode(QTreeWidgetItem* parent, const QString& name, int icon, CObjHolder* obj);
+    // A node under the parent; without a parent a top-level node, in the tree or (detached)
+    // not yet.
+    QTreeWidgetItem* InsertNode(QTreeWidgetItem* parent, const QString& name, int icon, CObjHolder* obj,
+                                bool detached = false);
     void InsertAreas(QTreeWidgetItem* programNode, CLedProgramObj* program);
     CLedProgramObj* TargetProgram() const;
     QTreeWidgetItem* TargetScreenNode() const;
