@@ -185,11 +185,3 @@ int CLedTextObj::OnPropertyValueChanged(CPropertyGridItem* item)
     CLedAreaPropertyGrid::RefreshPreview(*this);
     return 1;
 }
-
-int CLedTextObj::OnPropertyInplaceButton(CPropertyGridItem* item, int)
-{
-    // The grid widget reports a press of the import button as a button press.
-    if (item && item->GetID() == TextId::kTextOpen)
-        return OnPropertyValueChanged(item);
-    return 1;
-}

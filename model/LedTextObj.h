@@ -32,7 +32,6 @@ public:
     // colour and the effect items.
     void FillPropertyGrid(CPropertyGrid* grid) override;
     int OnPropertyValueChanged(CPropertyGridItem* item) override;
-    int OnPropertyInplaceButton(CPropertyGridItem* item, int buttonId) override;
 
     int m_bMultiLine = 0; // 0 single line (slices), 1 multi-line (pages)
     int m_bCardFont = 0;  // character mode: the card draws with its 16 x 16 font

@@ -3,6 +3,7 @@
 #include "editors/PropertyGridWidget.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedAreaObj.h"
+#include "model/LedAreaPropertyGrid.h"
 #include "model/ModelGlobals.h"
 #include "model/ObjHolder.h"
 #include "model/PropertyGrid.h"
@@ -70,6 +71,17 @@ CLedPropertyGrid::CLedPropertyGrid(QWidget* parent)
             QStringLiteral("(*.bmp *.jpg *.png *.gif *.grid *.rtf *.doc *.docx)"));
         AddFiles(paths);
     });
+    // Play-list entries of picture and dynamic areas: remove, move down, move up.
+    const struct
+    {
+        int id;
+        void (*run)(CLedAreaObj&, CPropertyGrid*);
+    } fileCommands[] = {{CMD_DELETE_FILE, &CLedAreaPropertyGrid::RemoveSelectedFile},
+                        {CMD_MOVE_DOWN, &CLedAreaPropertyGrid::MoveSelectedFileDown},
+                        {CMD_MOVE_UP, &CLedAreaPropertyGrid::MoveSelectedFileUp}};
+    for (const auto& c : fileCommands) {
+        connect(FileAction(c.id), &QAction::triggered, this, [this, run = c.run] { RunFileCommand(run); });
+    }
     m_wndFileBar->hide();
 
     connect(m_wndGrid, &CPropertyGridWidget::propertyValueChanged, this, &CLedPropertyGrid::OnValueChanged);
@@ -163,10 +175,27 @@ void CLedPropertyGrid::OnValueChanged(CPropertyGridItem* item)
     emit valueChanged(id);
 }
 
+void CLedPropertyGrid::RunFileCommand(void (*run)(CLedAreaObj&, CPropertyGrid*))
+{
+    auto* area = dynamic_cast<CLedAreaObj*>(m_pObject);
+    if (!area || (area->m_nTypeCode != AREA_PICTURE && area->m_nTypeCode != AREA_DYNAMIC))
+        return;
+    run(*area, Grid());
+    m_wndGrid->Rebuild();
+    if (m_pDoc)
+        m_pDoc->SetModifiedFlag(true);
+    UpdateFileBar();
+}
+
 void CLedPropertyGrid::OnInplaceButton(CPropertyGridItem* item, int buttonId)
 {
     if (!m_pObject || !item)
         return;
+    // A push-button item reports its press as a change of its value, as its object expects.
+    if (item->GetKind() == CPropertyGridItem::kindButton && buttonId == 0) {
+        OnValueChanged(item);
+        return;
+    }
     m_pObject->OnPropertyInplaceButton(item, buttonId);
     if (m_pDoc)
         m_pDoc->SetModifiedFlag(true);

@@ -6,6 +6,7 @@
 class CAreaContentEditors;
 
 class CKorvelantisDoc;
+class CLedAreaObj;
 class CObjHolder;
 class CPropertyGrid;
 class CPropertyGridItem;
@@ -46,6 +47,8 @@ signals:
 private:
     void OnValueChanged(CPropertyGridItem* item);
     void OnInplaceButton(CPropertyGridItem* item, int buttonId);
+    // A play-list command on the current picture or dynamic area (nothing for other objects).
+    void RunFileCommand(void (*run)(CLedAreaObj&, CPropertyGrid*));
 
     CPropertyGridWidget* m_wndGrid;
     QToolBar* m_wndFileBar;

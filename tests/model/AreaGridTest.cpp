@@ -376,10 +376,10 @@ TEST(AreaGrid, TextAreaItemsEditsAndImport)
     SetAreaContentEditors(&chooser);
     CPropertyGridItem* open = grid.FindItem(4158);
     chooser.path.clear();
-    text->OnPropertyInplaceButton(open, 0);
+    text->OnPropertyValueChanged(open);
     EXPECT_EQ(text->m_strText, QStringLiteral("line1\nline2"));
     chooser.path = file.fileName();
-    text->OnPropertyInplaceButton(open, 0);
+    text->OnPropertyValueChanged(open);
     SetAreaContentEditors(nullptr);
     EXPECT_EQ(text->m_strText, QStringLiteral("abcdef"));
     EXPECT_EQ(content->GetValue(), QStringLiteral("abcdef"));

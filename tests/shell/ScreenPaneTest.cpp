@@ -4,6 +4,7 @@
 #include "editors/PropertyGridWidget.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedAreaObj.h"
+#include "model/LedAreaPropertyGrid.h"
 #include "model/LedFileItem.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
@@ -503,4 +504,67 @@ TEST_F(PaneFixture, SelectingATextAreaShowsItsGridAndEditsReachIt)
     CPropertyGridItem* stay = grid.Grid()->FindItem(4157)->FindItem(4107);
     EXPECT_TRUE(grid.GridWidget()->CommitValue(stay, QStringLiteral("999")));
     EXPECT_EQ(text->m_nStayTime, 255);
+}
+
+namespace {
+
+struct FixedFileChooser : IAreaContentEditors
+{
+    QString ChooseFile(const QString&, const QString&, const QString&) override { return path; }
+    QString EditRichText(CLedAreaObj*, const QString&, int, int) override { return {}; }
+    QString EditTable(CLedAreaObj*, const QString&, int, int) override { return {}; }
+    QString path;
+};
+
+} // namespace
+
+TEST_F(PaneFixture, FileToolbarAndPushButtonItemsReachTheArea)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("t.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("ab\ncd\n");
+    file.close();
+    FixedFileChooser chooser;
+    chooser.path = file.fileName();
+    SetAreaContentEditors(&chooser);
+    {
+        CLedPropertyGrid grid;
+        grid.SetDocument(&doc);
+        QObject::connect(&pane, &CLedScreenPane::currentObjectChanged, &grid, &CLedPropertyGrid::ShowObject);
+        pane.SetScreenList(&doc.m_listScreens);
+        CLedProgramObj* p = screen()->m_programs.GetHead();
+
+        // The text area's open button (a push-button item) imports through the value handler.
+        select(p);
+        pane.AddArea(AREA_TEXT);
+        auto* text = static_cast<CLedTextObj*>(p->m_areas.GetHead());
+        select(text);
+        doc.SetModifiedFlag(false);
+        grid.GridWidget()->PressInplaceButton(grid.Grid()->FindItem(4158), 0);
+        EXPECT_EQ(text->m_strText, QStringLiteral("abcd"));
+        EXPECT_TRUE(doc.IsModified());
+
+        // Remove and move play-list entries of a picture area from the toolbar.
+        select(p);
+        pane.AddArea(AREA_PICTURE);
+        CLedAreaObj* pic = p->m_areas.GetHead();
+        select(pic);
+        grid.AddFiles({QStringLiteral("/x/a.bmp"), QStringLiteral("/x/b.bmp"), QStringLiteral("/x/c.bmp")});
+        CPropertyGridItem* files = grid.Grid()->FindItem(4129);
+        ASSERT_EQ(files->GetChildCount(), 3);
+        grid.Grid()->SetSelectedItem(files->GetChild(0));
+        grid.UpdateFileBar();
+        ASSERT_TRUE(grid.FileAction(32856)->isEnabled());
+        grid.FileAction(32856)->trigger(); // a.bmp moves down
+        EXPECT_EQ(pic->m_fileList.GetAt(1)->m_strPath, QStringLiteral("/x/a.bmp"));
+        EXPECT_EQ(pic->m_fileList.GetAt(2)->m_strPath, QStringLiteral("/x/b.bmp"));
+        grid.Grid()->SetSelectedItem(files->GetChild(1));
+        grid.FileAction(32855)->trigger();
+        ASSERT_EQ(pic->m_fileList.GetCount(), 2);
+        EXPECT_EQ(pic->m_fileList.GetAt(1)->m_strPath, QStringLiteral("/x/b.bmp"));
+        EXPECT_EQ(pic->m_fileList.GetAt(0)->m_strPath, QStringLiteral("/x/c.bmp"));
+        EXPECT_NE(grid.GridWidget()->RowOf(files->GetChild(0)), nullptr); // the rows follow
+    }
+    SetAreaContentEditors(nullptr);
 }
