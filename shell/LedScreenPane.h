@@ -64,6 +64,9 @@ public:
     void RunMenuCommand(int command);
     // Marks GPRS-terminal screens whose terminal is not online (icon and red text).
     void UpdateOnlineState();
+    // Asks whether to delete ("是否确定删除!", OK and Cancel); the main window's Delete can ask
+    // the same way.
+    bool ConfirmDelete();
 
     // What the pane asks of its surroundings; tests replace them.
     using MenuRunner = std::function<int(const std::vector<ScreenTreeMenu::Entry>&, const QPoint& globalPos)>;
@@ -98,7 +101,6 @@ private:
     void MarkModified();
     // The design surface lets go of the shown program before programs are deleted.
     void ReleaseShownProgram();
-    bool ConfirmDelete();
 
     QTreeWidget* m_wndTree;
     CKorvelantisDoc* m_pDoc = nullptr;
