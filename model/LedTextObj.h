@@ -24,6 +24,8 @@ public:
     // Replaces the text with the lines of a text file joined without line breaks (UTF-8,
     // else code page 936). A file that cannot be read leaves the text as it was.
     bool LoadTextFile(const QString& path);
+    // The text LoadTextFile takes from a file; false when the file cannot be read.
+    static bool ReadTextFile(const QString& path, QString* text);
 
     int m_bMultiLine = 0; // 0 single line (slices), 1 multi-line (pages)
     int m_bCardFont = 0;  // character mode: the card draws with its 16 x 16 font
