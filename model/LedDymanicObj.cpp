@@ -4,9 +4,9 @@
 #include "carddata/LedCardBuffer.h"
 #include "carddata/LedFontMetric.h"
 #include "carddata/LedRegularFile.h"
+#include "model/ArchiveFields.h"
 #include "model/AreaGridSupport.h"
 #include "model/AreaPreviewWindow.h"
-#include "model/ArchiveFields.h"
 #include "model/AreaWatcherReaper.h"
 #include "model/LedAreaPropertyGrid.h"
 #include "model/LedFileItem.h"
@@ -305,37 +305,39 @@ void CLedDymanicObj::FillPropertyGrid(CPropertyGrid* grid)
     CPropertyGridItem* category = grid->AddCategory(m_strName);
     CLedAreaPropertyGrid::AddGeometryItems(*this, category);
 
-    CPropertyGridItem* button = category->AddChild(CPropertyGridItem::kindButton, TextId::kDynamicStart, QString());
+    CPropertyGridItem* button =
+        category->AddChild(CPropertyGridItem::kindButton, TextId::kDynamicStart, QString());
     button->SetStringValue(LoadStr(m_bAutoUpdate ? TextId::kDynamicStop : TextId::kDynamicStart));
     button->RefreshButtonText();
     button->SetHeight(kButtonRowHeight);
 
-    CPropertyGridItem* interval =
-        AreaGrid::AddInt(category, CPropertyGridItem::kindNumber, TextId::kDynamicCheckInterval, &m_nCheckInterval);
+    CPropertyGridItem* interval = AreaGrid::AddInt(category, CPropertyGridItem::kindNumber,
+                                                   TextId::kDynamicCheckInterval, &m_nCheckInterval);
     interval->SetValueColor(kRed);
     interval->SetCaptionColor(kRed);
     AreaGrid::AddChoices(category, CPropertyGridItem::kindOption, TextId::kDynamicFileType, &m_nSourceKind,
                          {TextId::kDynamicKindText, TextId::kDynamicKindPicture});
 
-    CPropertyGridItem* text = category->AddChild(CPropertyGridItem::kindCategory, TextId::kDynamicTextCategory,
-                                                 LoadStr(TextId::kDynamicTextCategory));
-    CPropertyGridItem* effects =
-        text->AddChild(CPropertyGridItem::kindCategory, TextId::kDynamicEffects, LoadStr(TextId::kDynamicEffects));
+    CPropertyGridItem* text = category->AddChild(
+        CPropertyGridItem::kindCategory, TextId::kDynamicTextCategory, LoadStr(TextId::kDynamicTextCategory));
+    CPropertyGridItem* effects = text->AddChild(CPropertyGridItem::kindCategory, TextId::kDynamicEffects,
+                                                LoadStr(TextId::kDynamicEffects));
     CLedAreaPropertyGrid::AddEffectItems(*this, effects, &m_nEffect, &m_nSpeed, &m_nStayTime);
     effects->Expand();
     AreaGrid::AddChoices(text, CPropertyGridItem::kindOption, TextId::kDynamicFormat, &m_bMultiLine,
                          {TextId::kDynamicSingleLine, TextId::kDynamicMultiLine});
     AreaGrid::AddFont(text, TextId::kDynamicFont, m_logFont);
     AreaGrid::AddColor(*this, text, TextId::kDynamicColor, &m_nColorIndex, 3);
-    CPropertyGridItem* path =
-        text->AddChild(CPropertyGridItem::kindText, TextId::kDynamicTextFile, LoadStr(TextId::kDynamicTextFile));
+    CPropertyGridItem* path = text->AddChild(CPropertyGridItem::kindText, TextId::kDynamicTextFile,
+                                             LoadStr(TextId::kDynamicTextFile));
     path->BindString(&m_strSourcePath);
     path->SetReadOnly(true);
     path->AddInplaceButton(TextId::kDynamicOpen, LoadStr(TextId::kDynamicOpen));
     text->Expand();
 
-    CPropertyGridItem* files = category->AddChild(CPropertyGridItem::kindCategory, CLedAreaPropertyGrid::kIdFileList,
-                                                  LoadStr(CLedAreaPropertyGrid::kIdFileList));
+    CPropertyGridItem* files =
+        category->AddChild(CPropertyGridItem::kindCategory, CLedAreaPropertyGrid::kIdFileList,
+                           LoadStr(CLedAreaPropertyGrid::kIdFileList));
     CLedAreaPropertyGrid::AddFileListItems(*this, files);
     files->Expand();
 

@@ -189,7 +189,8 @@ private:
 
 // Runs fn on the owner's thread and waits for its value; false when a stop came first.
 template <class T>
-bool CallOwner(QObject* context, const std::shared_ptr<Shared>& s, std::function<T(const std::shared_ptr<Shared>&)> fn, T* out)
+bool CallOwner(QObject* context, const std::shared_ptr<Shared>& s,
+               std::function<T(const std::shared_ptr<Shared>&)> fn, T* out)
 {
     struct Box
     {
@@ -432,7 +433,8 @@ bool CLedDyCheckFileThread::SendPartialUpdate(const CLedDynamicUpdate& update, i
     data.SetCancelCheck([&s] { return s.token.IsCancelled(); });
     if (!update.BuildData(data)) {
         if (!s.token.IsCancelled())
-            Report(screenId, data.StatusText().isEmpty() ? LoadStr(TextId::kDynamicUpdateFailed) : data.StatusText(),
+            Report(screenId,
+                   data.StatusText().isEmpty() ? LoadStr(TextId::kDynamicUpdateFailed) : data.StatusText(),
                    true);
         return false;
     }
@@ -448,10 +450,13 @@ bool CLedDyCheckFileThread::SendPartialUpdate(const CLedDynamicUpdate& update, i
         refusal = media->RefusalByte();
     } // the connection is closed and a serial port's lock released before any fallback
     switch (outcome) {
-    case CLedDymanicMedia::Outcome::Done: Report(screenId, LoadStr(TextId::kDynamicUpdateDone), true); return true;
+    case CLedDymanicMedia::Outcome::Done:
+        Report(screenId, LoadStr(TextId::kDynamicUpdateDone), true);
+        return true;
     case CLedDymanicMedia::Outcome::Refused:
         Report(screenId,
-               WithName(TextId::kDynamicRefused, update.AreaName()).replace(QLatin1String("%d"), QString::number(refusal)),
+               WithName(TextId::kDynamicRefused, update.AreaName())
+                   .replace(QLatin1String("%d"), QString::number(refusal)),
                true);
         return RunFallback(screenId);
     case CLedDymanicMedia::Outcome::NoAnswer:

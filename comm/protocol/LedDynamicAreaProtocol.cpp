@@ -13,8 +13,8 @@ constexpr int kAlign = 16;
 QByteArray CLedDynamicAreaProtocol::BuildHeader(int address, int colorType, int width, int height,
                                                 int cardTypeCode, int areaIndex)
 {
-    QByteArray h =
-        CLedClassicProtocol::BuildHeader(address, CMD_DYNAMIC_AREA, colorType + 1, width, height, cardTypeCode);
+    QByteArray h = CLedClassicProtocol::BuildHeader(address, CMD_DYNAMIC_AREA, colorType + 1, width, height,
+                                                    cardTypeCode);
     h[9] = char(areaIndex);
     return h;
 }

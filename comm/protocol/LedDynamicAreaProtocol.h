@@ -23,6 +23,6 @@ public:
     // Appends the data buffer for the area, compiled with the colour mode and swap flag and
     // alignment 16. False when the compile failed (the buffer says why) or the index does
     // not fit its byte.
-    static bool BuildData(CLedCardBuffer& buffer, int address, int areaIndex, CLedAreaObj& area, int colorMode,
-                          int colorSwap);
+    static bool BuildData(CLedCardBuffer& buffer, int address, int areaIndex, CLedAreaObj& area,
+                          int colorMode, int colorSwap);
 };

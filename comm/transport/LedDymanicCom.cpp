@@ -7,7 +7,8 @@
 #include "comm/transport/LedTiming.h"
 #include "platform/Notifier.h"
 
-CLedDymanicCom::CLedDymanicCom(const CLedLink& link, const CLedCancelToken* token) : CLedDymanicMedia(link, token)
+CLedDymanicCom::CLedDymanicCom(const CLedLink& link, const CLedCancelToken* token)
+    : CLedDymanicMedia(link, token)
 {
     m_device = CLedSerialPortList::Name(link.comPort);
     if (m_device.isEmpty() || !(m_bLocked = CLedPortLocks::Acquire(m_device, token))) {

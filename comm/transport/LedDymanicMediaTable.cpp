@@ -40,7 +40,8 @@ CLedDymanicMediaTable::Make Row(int commMode)
 
 } // namespace
 
-std::unique_ptr<CLedDymanicMedia> CLedDymanicMediaTable::Create(const CLedLink& link, const CLedCancelToken* token)
+std::unique_ptr<CLedDymanicMedia> CLedDymanicMediaTable::Create(const CLedLink& link,
+                                                                const CLedCancelToken* token)
 {
     const Make make = Row(link.commMode);
     return make ? make(link, token) : nullptr;

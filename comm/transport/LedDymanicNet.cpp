@@ -3,7 +3,8 @@
 #include "comm/protocol/LedClassicProtocol.h"
 #include "comm/transport/LedTiming.h"
 
-CLedDymanicNet::CLedDymanicNet(const CLedLink& link, const CLedCancelToken* token) : CLedDymanicMedia(link, token)
+CLedDymanicNet::CLedDymanicNet(const CLedLink& link, const CLedCancelToken* token)
+    : CLedDymanicMedia(link, token)
 {
     m_socket.SetCancelToken(token);
     m_socket.Connect(link.ipAddress, link.port);
