@@ -268,12 +268,21 @@ int CLedDymanicObj::CheckSourceChanged()
         }
     } else {
         const FileStamp now = StampOf(m_strSourcePath);
+        QString text;
         // An unreadable file is no change; its stamp is not taken, so it is looked at again.
         if (now.Valid() && StampChanged(now, m_textStamp, m_tmFile)) {
-            if (LoadTextFile(m_strSourcePath)) {
+            if (CLedTextObj::ReadTextFile(m_strSourcePath, &text)) {
+                m_strText = text;
                 m_textStamp = now;
                 m_tmFile = CTime(now.mtimeNs / 1000000000);
                 changed = true;
+            }
+        } else if (now.Valid() && !m_textStamp.Valid()) {
+            // First look in the saved second: only the text itself tells a write in that second.
+            if (CLedTextObj::ReadTextFile(m_strSourcePath, &text)) {
+                m_textStamp = now;
+                changed = text != m_strText;
+                m_strText = text;
             }
         } else if (now.Valid()) {
             m_textStamp = now;

@@ -174,8 +174,15 @@ TEST(DynamicAreaSource, ChangeDetection)
 
     CLedDymanicObj area(QStringLiteral("d"));
     area.m_strSourcePath = path;
-    // First look after loading: the saved second decides.
+    // First look after loading, in the saved second: the text decides.
     area.m_tmFile = CTime(1700000000);
+    area.m_strText = QStringLiteral("abcd");
+    CLedDymanicObj other(QStringLiteral("o"));
+    other.m_strSourcePath = path;
+    other.m_tmFile = area.m_tmFile;
+    other.m_strText = QStringLiteral("older");
+    EXPECT_EQ(other.CheckSourceChanged(), 1);
+    EXPECT_EQ(other.m_strText, QStringLiteral("abcd"));
     EXPECT_EQ(area.CheckSourceChanged(), 0);
     EXPECT_FALSE(area.IsUpdatePending());
     EXPECT_EQ(area.CheckSourceChanged(), 0); // unchanged
