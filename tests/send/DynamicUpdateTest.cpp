@@ -162,44 +162,52 @@ TEST_F(DynamicUpdate, ReachesTheCardOverTcpAndSerial)
 // sent again, with no fallback.
 TEST_F(DynamicUpdate, RefusedHeaderFallsBackAndSilenceIsRetried)
 {
-    for (const bool refuse : {true, false}) {
-        SCOPED_TRACE(refuse ? "refused" : "silent once");
-        auto screen = std::move(m_screen);
-        SetUp(); // a fresh screen and card
-        screen.reset();
-        SimCard& card = Attach(*m_screen, Via::Tcp);
-        if (refuse)
-            card.AddRule({SimFrameKind::ClassicHeader, -1, CMD_DYNAMIC_AREA, SimReply::WrongAck, 0, 0, 1, 2});
-        else
-            card.AddRule({SimFrameKind::ClassicHeader, -1, CMD_DYNAMIC_AREA, SimReply::Silence, 0, 0, 1, 1});
-        WriteFile(m_source, "fallback");
-        m_area->EnableAutoUpdate(1);
-        ASSERT_TRUE(PumpUntil(
-            [&] {
-                const SimCardState st = card.State();
-                return (refuse ? st.accepted.value(CMD_DATA) == 1 : st.dynamicAreas.contains(1)) && Sent();
-            },
-            20000));
-        m_area->EnableAutoUpdate(0);
-        const SimCardState state = card.State();
-        if (refuse) {
-            EXPECT_EQ(state.accepted.value(CMD_SET_PARA), 1);
-            EXPECT_TRUE(state.dynamicAreas.isEmpty());
-            EXPECT_EQ(Hex(state.programData1), Hex(CompileExpected(*m_screen, 1).data1.Data()));
-            const QStringList logs = SendLogs(m_screen->GetScreenId());
-            const QString reason = LoadStr(TextId::kDynamicRefused)
-                                       .replace(QLatin1String("%s"), m_area->m_strName)
-                                       .replace(QLatin1String("%d"), QStringLiteral("2"));
-            ASSERT_GE(logs.size(), 3);
-            EXPECT_EQ(logs[0], reason);
-            EXPECT_EQ(logs[1], QStringLiteral("发送重载屏参成功"));
-            EXPECT_EQ(logs[2], QStringLiteral("发送数据成功"));
-        } else {
-            EXPECT_EQ(state.accepted.value(CMD_SET_PARA), 0);
-            EXPECT_EQ(state.accepted.value(CMD_DATA), 0);
-            EXPECT_EQ(Hex(state.dynamicAreas.value(1)), Hex(ExpectedRecord()));
+    // On the serial line the fallback's commands take the port the partial update had.
+    for (const Via via : {Via::Tcp, Via::Serial})
+        for (const bool refuse : {true, false}) {
+            SCOPED_TRACE(std::string(via == Via::Tcp ? "tcp, " : "serial, ") +
+                         (refuse ? "refused" : "silent once"));
+            auto screen = std::move(m_screen);
+            SetUp(); // a fresh screen and card
+            screen.reset();
+            SimCard& card = Attach(*m_screen, via);
+            if (refuse)
+                card.AddRule(
+                    {SimFrameKind::ClassicHeader, -1, CMD_DYNAMIC_AREA, SimReply::WrongAck, 0, 0, 1, 2});
+            else
+                card.AddRule(
+                    {SimFrameKind::ClassicHeader, -1, CMD_DYNAMIC_AREA, SimReply::Silence, 0, 0, 1, 1});
+            WriteFile(m_source, "fallback");
+            m_area->EnableAutoUpdate(1);
+            ASSERT_TRUE(PumpUntil(
+                [&] {
+                    const SimCardState st = card.State();
+                    return (refuse ? st.accepted.value(CMD_DATA) == 1 : st.dynamicAreas.contains(1)) &&
+                           Sent();
+                },
+                20000));
+            m_area->EnableAutoUpdate(0);
+            const SimCardState state = card.State();
+            if (refuse) {
+                EXPECT_EQ(state.accepted.value(CMD_SET_PARA), 1);
+                EXPECT_TRUE(state.dynamicAreas.isEmpty());
+                EXPECT_EQ(Hex(state.programData1),
+                          Hex(CompileExpected(*m_screen, via == Via::Tcp ? 1 : 3).data1.Data()));
+                const QStringList logs = SendLogs(m_screen->GetScreenId());
+                const QString reason =
+                    LoadStr(TextId::kDynamicRefused)
+                        .replace(QLatin1String("%s"), m_area->m_strName)
+                        .replace(QLatin1String("%d"), QString::number(via == Via::Tcp ? 2 : 4));
+                ASSERT_GE(logs.size(), 3);
+                EXPECT_EQ(logs[0], reason);
+                EXPECT_EQ(logs[1], QStringLiteral("发送重载屏参成功"));
+                EXPECT_EQ(logs[2], QStringLiteral("发送数据成功"));
+            } else {
+                EXPECT_EQ(state.accepted.value(CMD_SET_PARA), 0);
+                EXPECT_EQ(state.accepted.value(CMD_DATA), 0);
+                EXPECT_EQ(Hex(state.dynamicAreas.value(1)), Hex(ExpectedRecord()));
+            }
         }
-    }
 }
 
 // A change that cannot be sent stays pending, is reported, and goes out at a later check.
