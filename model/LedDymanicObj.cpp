@@ -1,10 +1,31 @@
 #include "model/LedDymanicObj.h"
 
+#include "carddata/CardModel.h"
+#include "carddata/LedCardBuffer.h"
+#include "carddata/LedFontMetric.h"
+#include "carddata/LedRegularFile.h"
 #include "model/ArchiveFields.h"
+#include "model/AreaGridSupport.h"
+#include "model/AreaPreviewWindow.h"
 #include "model/AreaWatcherReaper.h"
+#include "model/LedAreaPropertyGrid.h"
+#include "model/LedFileItem.h"
+#include "model/LedPicObj.h"
+#include "model/LedTextObj.h"
+#include "model/MainFrame.h"
+#include "model/ModelGlobals.h"
+#include "model/PropertyGrid.h"
+#include "model/PropertyGridItem.h"
+#include "model/PropertyPage.h"
+#include "platform/StringTable.h"
+#include "platform/TextIds.h"
 
+#include <QFile>
+#include <QImageReader>
 #include <QMutex>
 #include <QtDebug>
+#include <algorithm>
+#include <sys/stat.h>
 
 KORV_IMPLEMENT_SERIAL(CLedDymanicObj, CLedAreaObj, 0)
 
@@ -21,6 +42,12 @@ thread_local int t_noWatcherScopes = 0;
 
 constexpr int kStopAttempts = 10;
 constexpr int kStopWaitMs = 50;
+
+constexpr int kMinInterval = 2;
+constexpr int kMaxInterval = 65535;
+constexpr int kButtonRowHeight = 28;
+constexpr COLORREF kRed = 0x0000FF;
+constexpr const char* kTextFilter = "(*.txt)|*.txt||";
 
 } // namespace
 
@@ -119,4 +146,322 @@ void CLedDymanicObj::Serialize(CArchive& ar)
             EnableAutoUpdate(m_bAutoUpdate);
     }
     m_fileList.Serialize(ar);
+}
+
+void CLedDymanicObj::EditContent()
+{
+    ChooseTextFile();
+    if (m_pPropertyPage)
+        m_pPropertyPage->ExchangeObject(false);
+}
+
+// ---- Sources and the change check
+
+CLedDymanicObj::FileStamp CLedDymanicObj::StampOf(const QString& path)
+{
+    // Looked up without opening: a FIFO named as the source must not block the check.
+    if (path.isEmpty() || !CLedRegularFile::IsRegular(path))
+        return {};
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    FileStamp stamp;
+    stamp.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.size = qint64(st.st_size);
+    return stamp;
+}
+
+bool CLedDymanicObj::StampChanged(const FileStamp& now, const FileStamp& seen, const CTime& saved)
+{
+    if (seen.Valid())
+        return !(now == seen);
+    // First look since loading: only the saved time in whole seconds is known.
+    return now.mtimeNs / 1000000000 != saved.GetTime();
+}
+
+void CLedDymanicObj::MarkPending()
+{
+    m_bUpdatePending = true;
+    ++m_nChangeSerial;
+}
+
+void CLedDymanicObj::MarkUpdated(quint64 serial)
+{
+    // A change made while the update was under way stays pending.
+    if (serial == m_nChangeSerial)
+        m_bUpdatePending = false;
+}
+
+bool CLedDymanicObj::LoadTextFile(const QString& path)
+{
+    return CLedTextObj::ReadTextFile(path, &m_strText);
+}
+
+bool CLedDymanicObj::ChooseTextFile()
+{
+    IAreaContentEditors* editors = GetAreaContentEditors();
+    if (!editors)
+        return false;
+    const QString path = editors->ChooseFile(QString(), QString::fromUtf8(kTextFilter), DocumentDir());
+    if (path.isEmpty())
+        return false;
+    // The source changes only once the new file was read.
+    const FileStamp stamp = StampOf(path);
+    QString text;
+    if (!stamp.Valid() || !CLedTextObj::ReadTextFile(path, &text))
+        return false;
+    m_strText = text;
+    m_strSourcePath = path;
+    m_textStamp = stamp;
+    m_tmFile = CTime(stamp.mtimeNs / 1000000000);
+    MarkPending();
+    MarkDocumentModified();
+    return true;
+}
+
+bool CLedDymanicObj::AddPictureFiles()
+{
+    IAreaContentEditors* editors = GetAreaContentEditors();
+    if (!editors)
+        return false;
+    const QString path =
+        editors->ChooseFile(QString(), QString::fromUtf8(CLedPicObj::kPictureFilter), DocumentDir());
+    if (path.isEmpty() || !CLedRegularFile::IsRegular(path) || !QImageReader(path).canRead())
+        return false;
+    m_fileList.ClearFrames();
+    m_fileList.DeleteAll();
+    m_pictureStamps.clear();
+    m_strSourcePath = path;
+    auto* item = new CLedFileItem(path, m_pPreviewWnd, GetCardSeries(), 0);
+    item->m_strName = m_fileList.MakeItemName(item);
+    item->m_tmFile = item->GetFileTime();
+    m_pictureStamps[item] = StampOf(path);
+    m_fileList.AddHead(item);
+    if (m_pPreviewWnd)
+        m_pPreviewWnd->SetCurrentFile(item);
+    MarkPending();
+    MarkDocumentModified();
+    return true;
+}
+
+int CLedDymanicObj::CheckSourceChanged()
+{
+    bool changed = false;
+    if (m_nSourceKind != 0) {
+        // Stamps of entries that left the list are dropped first.
+        for (auto it = m_pictureStamps.begin(); it != m_pictureStamps.end();)
+            it = m_fileList.IndexOf(it->first) < 0 ? m_pictureStamps.erase(it) : std::next(it);
+        // The head first; one change per check, the later entries are looked at next time.
+        for (int i = 0; i < m_fileList.GetCount() && !changed; ++i) {
+            CLedFileItem* item = m_fileList.GetAt(i);
+            const FileStamp now = StampOf(item->m_strPath);
+            if (!now.Valid())
+                continue;
+            FileStamp& seen = m_pictureStamps[item];
+            if (StampChanged(now, seen, item->m_tmFile)) {
+                item->m_tmFile = CTime(now.mtimeNs / 1000000000);
+                if (item->m_pPreviewWnd)
+                    item->SetFile(item->m_strPath);
+                changed = true;
+            }
+            seen = now;
+        }
+    } else {
+        const FileStamp now = StampOf(m_strSourcePath);
+        QString text;
+        // An unreadable file is no change; its stamp is not taken, so it is looked at again.
+        if (now.Valid() && StampChanged(now, m_textStamp, m_tmFile)) {
+            if (CLedTextObj::ReadTextFile(m_strSourcePath, &text)) {
+                m_strText = text;
+                m_textStamp = now;
+                m_tmFile = CTime(now.mtimeNs / 1000000000);
+                changed = true;
+            }
+        } else if (now.Valid() && !m_textStamp.Valid()) {
+            // First look in the saved second: only the text itself tells a write in that second.
+            if (CLedTextObj::ReadTextFile(m_strSourcePath, &text)) {
+                m_textStamp = now;
+                changed = text != m_strText;
+                m_strText = text;
+            }
+        } else if (now.Valid()) {
+            m_textStamp = now;
+        }
+    }
+    if (!changed)
+        return 0;
+    MarkPending();
+    CLedAreaPropertyGrid::RefreshPreview(*this);
+    return 1;
+}
+
+// ---- Property grid
+
+void CLedDymanicObj::ShowSourceCategories(CPropertyGrid* grid) const
+{
+    if (!grid)
+        return;
+    if (CPropertyGridItem* text = grid->FindItem(TextId::kDynamicTextCategory))
+        text->SetHidden(m_nSourceKind != 0);
+    if (CPropertyGridItem* files = grid->FindItem(CLedAreaPropertyGrid::kIdFileList))
+        files->SetHidden(m_nSourceKind == 0);
+}
+
+void CLedDymanicObj::FillPropertyGrid(CPropertyGrid* grid)
+{
+    if (!grid)
+        return;
+    CPropertyGridItem* category = grid->AddCategory(m_strName);
+    CLedAreaPropertyGrid::AddGeometryItems(*this, category);
+
+    CPropertyGridItem* button =
+        category->AddChild(CPropertyGridItem::kindButton, TextId::kDynamicStart, QString());
+    button->SetStringValue(LoadStr(m_bAutoUpdate ? TextId::kDynamicStop : TextId::kDynamicStart));
+    button->RefreshButtonText();
+    button->SetHeight(kButtonRowHeight);
+
+    CPropertyGridItem* interval = AreaGrid::AddInt(category, CPropertyGridItem::kindNumber,
+                                                   TextId::kDynamicCheckInterval, &m_nCheckInterval);
+    interval->SetValueColor(kRed);
+    interval->SetCaptionColor(kRed);
+    AreaGrid::AddChoices(category, CPropertyGridItem::kindOption, TextId::kDynamicFileType, &m_nSourceKind,
+                         {TextId::kDynamicKindText, TextId::kDynamicKindPicture});
+
+    CPropertyGridItem* text = category->AddChild(
+        CPropertyGridItem::kindCategory, TextId::kDynamicTextCategory, LoadStr(TextId::kDynamicTextCategory));
+    CPropertyGridItem* effects = text->AddChild(CPropertyGridItem::kindCategory, TextId::kDynamicEffects,
+                                                LoadStr(TextId::kDynamicEffects));
+    CLedAreaPropertyGrid::AddEffectItems(*this, effects, &m_nEffect, &m_nSpeed, &m_nStayTime);
+    effects->Expand();
+    AreaGrid::AddChoices(text, CPropertyGridItem::kindOption, TextId::kDynamicFormat, &m_bMultiLine,
+                         {TextId::kDynamicSingleLine, TextId::kDynamicMultiLine});
+    AreaGrid::AddFont(text, TextId::kDynamicFont, m_logFont);
+    AreaGrid::AddColor(*this, text, TextId::kDynamicColor, &m_nColorIndex, 3);
+    CPropertyGridItem* path = text->AddChild(CPropertyGridItem::kindText, TextId::kDynamicTextFile,
+                                             LoadStr(TextId::kDynamicTextFile));
+    path->BindString(&m_strSourcePath);
+    path->SetReadOnly(true);
+    path->AddInplaceButton(TextId::kDynamicOpen, LoadStr(TextId::kDynamicOpen));
+    text->Expand();
+
+    CPropertyGridItem* files =
+        category->AddChild(CPropertyGridItem::kindCategory, CLedAreaPropertyGrid::kIdFileList,
+                           LoadStr(CLedAreaPropertyGrid::kIdFileList));
+    CLedAreaPropertyGrid::AddFileListItems(*this, files);
+    files->Expand();
+
+    ShowSourceCategories(grid);
+    category->Expand();
+}
+
+int CLedDymanicObj::OnPropertyValueChanged(CPropertyGridItem* item)
+{
+    CLedAreaPropertyGrid::OnBaseValueChanged(*this, item);
+    if (!item)
+        return 1;
+    switch (item->GetID()) {
+    case TextId::kDynamicFont: m_logFont = item->GetFontValue(); break;
+    case TextId::kDynamicColor: item->SetImageIndex(item->GetIntValue()); break;
+    case CLedAreaPropertyGrid::kIdStayTime: {
+        const int v = item->GetIntValue();
+        if (std::clamp(v, 0, 255) != v)
+            item->SetIntValue(std::clamp(v, 0, 255));
+        break;
+    }
+    case TextId::kDynamicCheckInterval: {
+        const int v = item->GetIntValue();
+        if (std::clamp(v, kMinInterval, kMaxInterval) != v)
+            item->SetIntValue(std::clamp(v, kMinInterval, kMaxInterval));
+        break;
+    }
+    case TextId::kDynamicFileType:
+        ShowSourceCategories(item->GetGrid());
+        if (IMainFrame* frame = GetMainFrame())
+            frame->ShowFileToolBar(m_nSourceKind);
+        break;
+    case TextId::kDynamicStart:
+        // The label names what the button does next.
+        item->SetStringValue(LoadStr(m_bAutoUpdate ? TextId::kDynamicStart : TextId::kDynamicStop));
+        item->RefreshButtonText();
+        m_bAutoUpdate = m_bAutoUpdate ? 0 : 1;
+        EnableAutoUpdate(m_bAutoUpdate);
+        break;
+    default: break;
+    }
+    CLedAreaPropertyGrid::RefreshPreview(*this);
+    return 1;
+}
+
+int CLedDymanicObj::OnPropertySelectionChanged(CPropertyGridItem* item)
+{
+    if (item && item->GetID() == CLedAreaPropertyGrid::kIdFileItem && m_pPreviewWnd)
+        m_pPreviewWnd->SetCurrentFile(static_cast<CLedFileItem*>(item->GetItemData()));
+    return 1;
+}
+
+int CLedDymanicObj::OnPropertyInplaceButton(CPropertyGridItem* item, int buttonId)
+{
+    if (buttonId == TextId::kDynamicOpen) {
+        ChooseTextFile();
+        if (item)
+            item->SetStringValue(m_strSourcePath);
+    } else {
+        CLedPicObj::PlayListInplaceButton(*this, item, buttonId);
+    }
+    CLedAreaPropertyGrid::RefreshPreview(*this);
+    return 1;
+}
+
+// ---- Card data (the text body is CLedTextCardWriter's, the picture body the play list's)
+
+CLedTextCardWriter::Params CLedDymanicObj::GetCardParams(int colorMode, int colorSwap, int align) const
+{
+    CLedTextCardWriter::Params p;
+    p.name = m_strName;
+    p.text = m_strText;
+    p.multiLine = m_bMultiLine != 0;
+    p.cardFont = m_bCardFont != 0;
+    p.effect = m_nEffect;
+    p.speed = m_nSpeed;
+    p.stayTime = m_nStayTime;
+    p.colorIndex = m_nColorIndex;
+    p.lineSpacing = 1;
+    p.logFont = m_logFont.lf;
+    const QRect held = HeldRect();
+    p.width = held.width();
+    p.height = held.height();
+    p.border = ContentBorder();
+    p.cardX = GetCardX();
+    p.series = GetCardSeries();
+    p.colorMode = colorMode;
+    p.colorSwap = colorSwap;
+    p.align = align;
+    return p;
+}
+
+void CLedDymanicObj::WriteAreaHeader(CLedCardBuffer& buffer, uint32_t contentOffset, int align)
+{
+    const CLedTextCardWriter::Params p = GetCardParams(0, 0, align);
+    if (m_nSourceKind != 0) {
+        WriteHeaderRecord(buffer, contentOffset, align, std::max(p.width - 2 * p.border, 0));
+        return;
+    }
+    const CLedFontMetric metric(p.logFont);
+    WriteHeaderRecord(buffer, contentOffset, align, CLedTextCardWriter::LastFrameWidth(p, metric));
+}
+
+void CLedDymanicObj::BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align)
+{
+    if (m_nSourceKind != 0) {
+        CLedPicObj::BuildPlayListData(*this, false, buffer, colorMode, colorSwap, align);
+        return;
+    }
+    const CLedTextCardWriter::Params p = GetCardParams(colorMode, colorSwap, align);
+    const CLedFontMetric metric(p.logFont);
+    if (!CLedTextCardWriter::CheckArea(buffer, p, metric))
+        return;
+    if (p.series == CARD_SERIES_K6 && m_bBorder)
+        BuildBorderData(buffer, colorMode, colorSwap, align);
+    if (!buffer.Failed())
+        CLedTextCardWriter::WriteBody(buffer, p, &metric);
 }

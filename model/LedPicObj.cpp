@@ -130,11 +130,16 @@ int CLedPicObj::OnPropertySelectionChanged(CPropertyGridItem* item)
 
 int CLedPicObj::OnPropertyInplaceButton(CPropertyGridItem* item, int buttonId)
 {
+    return PlayListInplaceButton(*this, item, buttonId);
+}
+
+int CLedPicObj::PlayListInplaceButton(CLedAreaObj& area, CPropertyGridItem* item, int buttonId)
+{
     if (!item || item->GetID() != CLedAreaPropertyGrid::kIdFileItem)
         return 1;
     auto* entry = static_cast<CLedFileItem*>(item->GetItemData());
     IAreaContentEditors* editors = GetAreaContentEditors();
-    if (!entry || m_fileList.IndexOf(entry) < 0)
+    if (!entry || area.m_fileList.IndexOf(entry) < 0)
         return 1;
     QString path;
     if (editors) {
@@ -144,10 +149,10 @@ int CLedPicObj::OnPropertyInplaceButton(CPropertyGridItem* item, int buttonId)
                                        QString::fromUtf8(kPictureFilter), DocumentDir());
             break;
         case CLedAreaPropertyGrid::kButtonRichText:
-            path = editors->EditRichText(this, entry->m_strPath, m_nWidth, m_nHeight);
+            path = editors->EditRichText(&area, entry->m_strPath, area.m_nWidth, area.m_nHeight);
             break;
         case CLedAreaPropertyGrid::kButtonTable:
-            path = editors->EditTable(this, entry->m_strPath, m_nWidth, m_nHeight);
+            path = editors->EditTable(&area, entry->m_strPath, area.m_nWidth, area.m_nHeight);
             break;
         default: break;
         }
@@ -158,7 +163,7 @@ int CLedPicObj::OnPropertyInplaceButton(CPropertyGridItem* item, int buttonId)
         item->SetStringValue(entry->m_strPath);
         MarkDocumentModified();
     }
-    if (m_pPreviewWnd)
-        m_pPreviewWnd->SetCurrentFile(entry);
+    if (area.m_pPreviewWnd)
+        area.m_pPreviewWnd->SetCurrentFile(entry);
     return 1;
 }

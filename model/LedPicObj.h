@@ -32,6 +32,9 @@ public:
     int OnPropertyInplaceButton(CPropertyGridItem* item, int buttonId) override;
     // The value handler of picture and animation areas.
     static int PlayListValueChanged(CLedAreaObj& area, CPropertyGridItem* item);
+    // The in-place buttons of a play-list entry (another picture, the rich-text or table
+    // editor) of any area with a play list, then the entry is shown in the preview.
+    static int PlayListInplaceButton(CLedAreaObj& area, CPropertyGridItem* item, int buttonId);
 
     // Filter of the picture file dialog.
     static constexpr const char* kPictureFilter = "(*.bmp,*.png,*.jpg,*.gif)|*.bmp;*jpg;*.png;*.gif;";

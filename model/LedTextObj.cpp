@@ -95,6 +95,15 @@ void CLedTextObj::BuildCardData(CLedCardBuffer& buffer, int colorMode, int color
 
 bool CLedTextObj::LoadTextFile(const QString& path)
 {
+    QString text;
+    if (!ReadTextFile(path, &text))
+        return false;
+    m_strText = text;
+    return true;
+}
+
+bool CLedTextObj::ReadTextFile(const QString& path, QString* out)
+{
     QFile file;
     if (!CLedRegularFile::Open(file, path))
         return false;
@@ -111,7 +120,7 @@ bool CLedTextObj::LoadTextFile(const QString& path)
     }
     text.remove(QLatin1Char('\r'));
     text.remove(QLatin1Char('\n'));
-    m_strText = text;
+    *out = text;
     return true;
 }
 

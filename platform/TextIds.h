@@ -377,6 +377,38 @@ inline constexpr int kClipboardForeign = 36012;  // 剪贴板中不是本程序�
 inline constexpr int kClipboardVersion = 36013;  // 剪贴板中的对象数据版本不受支持!
 inline constexpr int kClipboardDamaged = 36014;  // 剪贴板中的对象数据已损坏!
 
+// Dynamic areas: property-grid items, the watcher's data commands and partial updates.
+inline constexpr int kDynamicFormat = 4095;        // 格式
+inline constexpr int kDynamicSingleLine = 4096;    // 单行
+inline constexpr int kDynamicMultiLine = 4097;     // 多行
+inline constexpr int kDynamicFont = 4098;          // 字体
+inline constexpr int kDynamicColor = 4099;         // 颜色
+inline constexpr int kDynamicEffects = 4157;       // 特技
+inline constexpr int kDynamicOpen = 4158;          // 打开
+inline constexpr int kDynamicFileType = 4285;      // 文件类型
+inline constexpr int kDynamicKindText = 4286;      // 文本
+inline constexpr int kDynamicKindPicture = 4287;   // 图片
+inline constexpr int kDynamicTextFile = 4288;      // 文本文件
+inline constexpr int kDynamicTextCategory = 4289;  // 文本
+inline constexpr int kDynamicCheckInterval = 4292; // 检测间隔(秒)
+inline constexpr int kDynamicStart = 4301;         // 启动
+inline constexpr int kDynamicStop = 4302;          // 停止
+inline constexpr int kDynamicDataSending = 4315;   // 正在发送显示数据....
+inline constexpr int kDynamicDataDone = 4316;      // 发送数据成功
+inline constexpr int kDynamicDataFailed = 4317;    // 发送数据失败
+inline constexpr int kDynamicParaSending = 4357;   // 正在发送重载屏参....
+inline constexpr int kDynamicParaDone = 4358;      // 发送重载屏参成功
+inline constexpr int kDynamicParaFailed = 4359;    // 发送重载屏参失败
+inline constexpr int kDynamicConnecting = 65230;   // 连接控制卡
+inline constexpr int kDynamicUpdateDone = 65231;   // 更新动态区域成功
+inline constexpr int kDynamicUpdateFailed = 65232; // 更新动态区域失败
+inline constexpr int kDynamicModeUnavailable = 65233; // 当前通信方式不能更新动态区域%s,下次检测时重试!
+inline constexpr int kDynamicNoProgram = 65234; // 动态区域%s不在节目中,下次检测时重试!
+inline constexpr int kDynamicRefused =
+    65235; // 控制卡拒绝了动态区域%s的更新(应答%d),重载屏参后发送全部节目数据
+inline constexpr int kDynamicNoAnswer = 65236; // 控制卡没有应答动态区域%s的更新,下次检测时重试!
+inline constexpr int kDynamicFileUnreadable = 65237; // 无法读取文件%s!
+
 // Tables: default table title and font.
 inline constexpr int kTableTitle = 4452;    // 表格
 inline constexpr int kTableFontFace = 4453; // 宋体

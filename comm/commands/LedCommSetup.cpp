@@ -1,5 +1,6 @@
 #include "comm/commands/LedCommSetup.h"
 
+#include "comm/commands/LedDyCheckFileThread.h"
 #include "comm/commands/LedLockProgramCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "comm/transport/LedClientProbe.h"
@@ -10,6 +11,7 @@
 void InstallLedComm()
 {
     CLedSerialPortList::Install();
+    CLedDyCheckFileThread::Install();
     CLedScreenObj::SetClientProbe(&CLedClientProbe::IsAlive);
     CLedScreenObj::SetLockProgramHook([](CLedScreenObj& screen, int programIndex, int flag) {
         // A set flag means the program is locked now: the command unlocks it.

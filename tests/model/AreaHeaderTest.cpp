@@ -41,9 +41,13 @@ TEST(AreaHeader, ByKindSeriesBorderAndWordPosition)
     bordered->m_border.m_nIndexSingle = 6; // thickness 3
 
     auto* dyn0 = m0d.Add(new CLedDymanicObj(QStringLiteral("动态1")), 0, 0, 64, 16);
+    // The header carries the width the compile measures (an empty text: the whole width),
+    // not what a preview window last stored.
     dyn0->m_nLastFrameWidth = 0x123;
+    dyn0->m_strText.clear();
     auto* dyn12 = m12.Add(new CLedDymanicObj(QStringLiteral("动态1")), 0, 0, 64, 16);
     dyn12->m_nLastFrameWidth = 0x123;
+    dyn12->m_strText.clear();
 
     CLedAreaObj* clock2 = m40.Add(new CLedClockObj(QStringLiteral("时钟1")), 0, 0, 32, 32);
     clock2->m_bBorder = 1; // row 0: thickness 1
@@ -55,9 +59,9 @@ TEST(AreaHeader, ByKindSeriesBorderAndWordPosition)
          "00 00 00 00 00 00 00 00 00 00 00 40 00 10 00 10 10 40 00"},
         {"bordered, thickness 3", Header(bordered),
          "00 00 00 00 00 00 00 0D 00 08 00 22 00 0E 00 03 0F 22 00"},
-        {"dynamic on model 0", Header(dyn0), "00 00 00 00 00 00 00 00 00 00 00 40 00 10 00 10 10 23 01"},
+        {"dynamic on model 0", Header(dyn0), "00 00 00 00 00 00 00 00 00 00 00 40 00 10 00 10 10 40 00"},
         // model 12 keeps a 1024-wide buffer for a 480-wide screen: x + 544
-        {"dynamic on model 12", Header(dyn12), "08 00 00 00 00 00 00 20 02 00 00 40 00 10 00 10 10 23 01"},
+        {"dynamic on model 12", Header(dyn12), "08 00 00 00 00 00 00 20 02 00 00 40 00 10 00 10 10 40 00"},
         {"clock, series 1", Header(m16.Add(new CLedClockObj(QStringLiteral("时钟1")), 0, 0, 32, 32)),
          "03 00 00 00 00 20 00 20 00 10 10 00 00 00 00"},
         {"clock, series 2, border", Header(clock2, 10), "03 01 01 00 01 00 1E 00 1E 00 0F 0F 08 00 00 00"},

@@ -55,6 +55,7 @@ void SimApplyCommand(SimCardState& s, int code, const QByteArray& body, const QB
     case 0xA0: s.parameters = body; break;
     case 0xA8: s.programData1 = whole; break;
     case 0xB8: s.programData2 = whole; break;
+    case 0xA9: s.dynamicAreas[At(body, 0)] = body.mid(1); break;
     case 0xAD: s.fontLibrary = body.mid(4); break;
     case 0xAB: s.firmware = body.mid(4); break;
     case 0xAE: ++s.bootRequests; break;

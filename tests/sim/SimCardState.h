@@ -31,12 +31,15 @@ struct SimCardState
     QByteArray parameters;   // CMD_SET_PARA: the bytes after address and code (no checksum)
     QByteArray programData1; // CMD_DATA: the first buffer as sent (address and code included)
     QByteArray programData2; // the second pass (address and 0xB8 included); packet cards
-    QByteArray fontLibrary;  // CMD_FONT_LIBRARY: the library bytes
-    QByteArray firmware;     // CMD_UPDATE_FIRMWARE: the firmware bytes
-    int bootRequests = 0;    // CMD_UPDATE_BOOT
-    int resets = 0;          // CMD_RESET
-    QByteArray mac;          // CMD_SET_MAC (6 bytes)
-    QByteArray ip;           // CMD_MODIFY_IP: 4 address bytes
+    // CMD_DYNAMIC_AREA: per area index, the area's header record and body as last replaced
+    // by a partial update.
+    QMap<int, QByteArray> dynamicAreas;
+    QByteArray fontLibrary; // CMD_FONT_LIBRARY: the library bytes
+    QByteArray firmware;    // CMD_UPDATE_FIRMWARE: the firmware bytes
+    int bootRequests = 0;   // CMD_UPDATE_BOOT
+    int resets = 0;         // CMD_RESET
+    QByteArray mac;         // CMD_SET_MAC (6 bytes)
+    QByteArray ip;          // CMD_MODIFY_IP: 4 address bytes
     int ipPort = -1;
 };
 

@@ -88,9 +88,11 @@ void SimClassicEngine::Process()
                 return;
             }
             SimRule rule = m_card.TakeRule(SimFrameKind::ClassicHeader, -1, m_code);
-            uint8_t ack = rule.reply == SimReply::WrongAck ? uint8_t(AckByte() + 1) : AckByte();
+            const bool refused = rule.reply == SimReply::WrongAck;
+            uint8_t ack = refused ? uint8_t(AckByte() + 1) : AckByte();
             Answer(rule, {QByteArray(1, char(ack)), -1, m_code, 0});
-            m_state = State::Payload;
+            // A card that refused a header expects the next header, not a payload.
+            m_state = refused ? State::Header : State::Payload;
             continue;
         }
         if (m_state == State::Payload) {
@@ -124,6 +126,9 @@ void SimClassicEngine::TakePayload(int length)
         valid = Xor(whole) == 0; // the last byte is the XOR of all before it
         body.chop(1);
     }
+    // A partial update names its area twice: in the header and in the data.
+    if (valid && m_code == 0xA9)
+        valid = !body.isEmpty() && body.at(0) == m_header.at(9);
     if (!valid)
         return; // a damaged payload gets no acknowledgement
     m_card.Accept(m_code, body, whole);
