@@ -56,6 +56,12 @@ void CLedProgramCardWriter::WriteAttributes(const Attributes& a, CLedCardBuffer&
     buf.PutU8(a.dateLimit);
     buf.PutU8(a.timeLimit);
     buf.PutU8(a.weekLimit);
+    WriteDateTimeLimits(a, buf);
+    buf.PutU8(a.weekLimit ? WeekdayMask(a.weekdays) : 0xFF);
+}
+
+void CLedProgramCardWriter::WriteDateTimeLimits(const Attributes& a, CLedCardBuffer& buf)
+{
     if (a.dateLimit) {
         PutDate(buf, a.startDate);
         PutDate(buf, a.endDate);
@@ -68,15 +74,43 @@ void CLedProgramCardWriter::WriteAttributes(const Attributes& a, CLedCardBuffer&
     } else {
         PutUnset(buf);
     }
-    if (a.weekLimit) {
-        // Sunday's flag first, then shifted up by Saturday down to Monday: Monday lands on bit 0.
-        int mask = a.weekdays[6] ? 1 : 0;
-        for (int day = 5; day >= 0; --day)
-            mask = (mask << 1) | (a.weekdays[day] ? 1 : 0);
-        buf.PutU8(mask & 0x7F);
+}
+
+int CLedProgramCardWriter::WeekdayMask(const bool (&weekdays)[7])
+{
+    // Sunday's flag first, then shifted up by Saturday down to Monday: Monday lands on bit 0.
+    int mask = weekdays[6] ? 1 : 0;
+    for (int day = 5; day >= 0; --day)
+        mask = (mask << 1) | (weekdays[day] ? 1 : 0);
+    return mask & 0x7F;
+}
+
+bool CLedProgramCardWriter::WriteUsbConfig(const Attributes& a, int areaCount, const QString& programName,
+                                           CLedCardBuffer& buf)
+{
+    if (!CheckAreaCount(buf, areaCount, programName))
+        return false;
+    buf.PutU8(a.index);
+    buf.PutU8(a.playMode);
+    if (a.playMode == PLAY_MODE_LENGTH) {
+        buf.PutU16(qBound(0, a.playLength, 0xFFFF));
     } else {
-        buf.PutU8(0xFF);
+        // No limit flags here: the bytes alone say whether a limit is set.
+        WriteDateTimeLimits(a, buf);
+        buf.PutU8(WeekdayMask(a.weekdays));
     }
+    buf.PutU8(areaCount);
+    return !buf.Failed();
+}
+
+bool CLedProgramCardWriter::CheckAreaCount(CLedCardBuffer& buf, int areaCount, const QString& programName)
+{
+    // The card reads the area count as one byte: more areas are refused, never wrapped.
+    if (areaCount <= 0xFF)
+        return true;
+    buf.Fail(CLedCardBuffer::kStatusTooManyFrames,
+             CLedTextCardWriter::RefusalText(kTextTooManyAreas, programName));
+    return false;
 }
 
 void CLedProgramCardWriter::WriteHeader(const tagBorderInfo& border, CLedCardBuffer& buf, int colorMode,
@@ -101,12 +135,8 @@ bool CLedProgramCardWriter::SizedRecords(int cardModel, int cardVariant)
 bool CLedProgramCardWriter::BeginBody(const tagBorderInfo& border, CLedCardBuffer& buf, int areaCount,
                                       const QString& programName, int colorMode, int colorSwap, int series)
 {
-    // The card reads the area count as one byte: more areas are refused, never wrapped.
-    if (areaCount > 0xFF) {
-        buf.Fail(CLedCardBuffer::kStatusTooManyFrames,
-                 CLedTextCardWriter::RefusalText(kTextTooManyAreas, programName));
+    if (!CheckAreaCount(buf, areaCount, programName))
         return false;
-    }
     WriteHeader(border, buf, colorMode, colorSwap, kAlign, series);
     buf.PutU8(areaCount);
     return !buf.Failed();

@@ -45,6 +45,19 @@ public:
     };
 
     static void WriteAttributes(const Attributes& a, CLedCardBuffer& buf);
+    // The six date bytes (year - 2000, month, day of start and end) and the six time bytes
+    // (hour, minute, second of start and end) of the attribute record: 0xFF each for a
+    // limit that is off or a value that is not valid.
+    static void WriteDateTimeLimits(const Attributes& a, CLedCardBuffer& buf);
+    // The weekdays as a mask, bit 0 Monday to bit 6 Sunday.
+    static int WeekdayMask(const bool (&weekdays)[7]);
+    // The program's configuration file of the USB folder export: index, play mode, then the
+    // play length (mode 0) or the date and time bytes and the weekday mask (written whatever
+    // the week limit), then the area count. Refuses more areas than one byte counts.
+    static bool WriteUsbConfig(const Attributes& a, int areaCount, const QString& programName,
+                               CLedCardBuffer& buf);
+    // Refuses (naming the program) more areas than one byte counts. False when refused.
+    static bool CheckAreaCount(CLedCardBuffer& buf, int areaCount, const QString& programName);
     // The program's border flag and, when it is on, its border block.
     static void WriteHeader(const tagBorderInfo& border, CLedCardBuffer& buf, int colorMode, int colorSwap,
                             int align, int series);

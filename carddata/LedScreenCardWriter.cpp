@@ -47,7 +47,13 @@ bool CLedScreenCardWriter::CheckScreen(CLedCardBuffer& buf, int model, int width
                                        const QString& screenName)
 {
     const int bodyMode = CLedProgramCardWriter::BodyColorMode(model, ColorMode(model, colorType));
-    if (IsCompilableScreen(width, height, bodyMode))
+    return CheckPackedScreen(buf, width, height, bodyMode, screenName);
+}
+
+bool CLedScreenCardWriter::CheckPackedScreen(CLedCardBuffer& buf, int width, int height, int colorMode,
+                                             const QString& screenName)
+{
+    if (IsCompilableScreen(width, height, colorMode))
         return true;
     QString text = CLedTextCardWriter::RefusalText(kTextBadScreen, screenName);
     if (text.isEmpty()) // until the string table carries the text
@@ -55,6 +61,17 @@ bool CLedScreenCardWriter::CheckScreen(CLedCardBuffer& buf, int model, int width
             QStringLiteral("显示屏%1的宽度、高度或颜色设置超出控制卡的范围,请重新设置屏参!").arg(screenName);
     buf.Fail(CLedCardBuffer::kStatusBadScreen, text);
     return false;
+}
+
+bool CLedScreenCardWriter::WriteUsbConfig(CLedCardBuffer& buf, int model, int screenNo, int programCount,
+                                          const QString& screenName)
+{
+    if (programCount > 0xFF)
+        return WriteProgramCount(buf, programCount, screenName); // refuses
+    buf.PutBytes((model == 10 || model == 23) ? kUsbMarkerM : kUsbMarkerU, kUsbMarkerLen);
+    buf.PutU8(screenNo & 0xFF);
+    buf.PutU8(0xA8);
+    return WriteProgramCount(buf, programCount, screenName);
 }
 
 int CLedScreenCardWriter::Status(const CLedCardBuffer& buf, const CLedCardBuffer& buf2)

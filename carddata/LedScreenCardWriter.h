@@ -42,6 +42,22 @@ public:
     // Appends the program count; refuses more programs than one byte counts (naming the
     // screen). False when the buffer failed.
     static bool WriteProgramCount(CLedCardBuffer& buf, int count, const QString& screenName);
+    // Refuses (naming the screen) a size beyond the largest card or a colour mode other than
+    // single and double colour, for data packed in `colorMode` as it stands. False when refused.
+    static bool CheckPackedScreen(CLedCardBuffer& buf, int width, int height, int colorMode,
+                                  const QString& screenName);
+
+    // Model markers at the start of USB-drive files: "-QV-M" for models 10 and 23 of the
+    // folder export, "-QV-U" for the others (20 bytes, no terminator).
+    static constexpr char kUsbMarkerM[] = "KORVELANTIS2012-QV-M";
+    static constexpr char kUsbMarkerU[] = "KORVELANTIS2012-QV-U";
+    static constexpr int kUsbMarkerLen = 20;
+    // The screen's configuration file of the USB folder export: the marker of the model,
+    // the low byte of the screen number, 0xA8 and the program count. Refuses more programs
+    // than one byte counts.
+    static bool WriteUsbConfig(CLedCardBuffer& buf, int model, int screenNo, int programCount,
+                               const QString& screenName);
+
     // The status a compile ends with: 0, or the first failure of either buffer.
     static int Status(const CLedCardBuffer& buf, const CLedCardBuffer& buf2);
 };

@@ -2,12 +2,16 @@
 
 #include "carddata/CardModel.h"
 #include "carddata/LedAreaCardWriter.h"
+#include "carddata/LedCardBuffer.h"
 #include "carddata/LedPixelPacker.h"
+#include "carddata/LedProgramCardWriter.h"
+#include "carddata/LedScreenCardWriter.h"
 #include "carddata/LedTextCardWriter.h"
 #include "model/AreaPreviewWindow.h"
 #include "model/LedFileItem.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
+#include "model/LedUsbExportFiles.h"
 #include "model/MainFrame.h"
 #include "model/ModelGlobals.h"
 #include "model/PropertyPage.h"
@@ -186,6 +190,43 @@ CLedAreaCardWriter::Header CLedAreaObj::GetHeader(uint32_t contentOffset, int al
     h.contentOffset = contentOffset;
     h.align = align;
     return h;
+}
+
+tagUsbExportResult CLedAreaObj::ExportUsbData(const QString& path)
+{
+    CLedCardBuffer buffer; // the payload size: what one card buffer carries
+    BuildUsbData(buffer);
+    return CLedUsbExportFiles::WriteBuffer(path, buffer);
+}
+
+void CLedAreaObj::BuildUsbData(CLedCardBuffer& buffer)
+{
+    constexpr int kAlign = CLedProgramCardWriter::kAlign;
+    const CLedScreenObj* screen = GetScreen();
+    // The screen's own colour type: unlike the card data, no model forces double colour here.
+    const int colorMode = screen ? screen->m_nColorType : COLOR_MODE_SINGLE;
+    const int colorSwap = screen ? screen->m_bColorSwap : 0;
+    if (screen && !CLedScreenCardWriter::CheckPackedScreen(buffer, screen->m_nWidth, screen->m_nHeight,
+                                                           colorMode, screen->m_strName))
+        return;
+    if (!CheckContentRect(buffer))
+        return;
+    // The content is compiled first: some kinds measure in it what their header carries.
+    CLedCardBuffer content(buffer.Limit());
+    BuildCardData(content, colorMode, colorSwap, kAlign);
+    for (const QString& warning : content.Warnings())
+        buffer.AddWarning(warning);
+    if (content.Failed()) {
+        buffer.Fail(content.Status(), content.StatusText());
+        return;
+    }
+    // On series 1 and 2 the header's offset field names where the content starts in this
+    // file (the writer stores the offset less the 2 that the card data's offset carries).
+    CLedCardBuffer header;
+    WriteAreaHeader(header, 0, kAlign);
+    buffer.PutU8(0);
+    WriteAreaHeader(buffer, uint32_t(1 + header.Size() + 2), kAlign);
+    buffer.PutBytes(content.Data().constData(), content.Size());
 }
 
 bool CLedAreaObj::CheckContentRect(CLedCardBuffer& buffer) const

@@ -93,6 +93,14 @@ public:
     static void PackImagePixels(const QImage& image, CLedCardBuffer& buffer, int x, int width, int rows,
                                 int colorMode, int colorSwap, int align, int series);
 
+    // USB folder export: the area's file at `path`, built by BuildUsbData.
+    tagUsbExportResult ExportUsbData(const QString& path) override;
+    // The bytes of the area's USB file: 0, the area header with alignment 16, then the
+    // content (BuildCardData) packed in the screen's own colour type and colour swap. On
+    // series 1 and 2 the header's offset field holds where the content starts in the file.
+    // A kind whose file differs overrides this.
+    virtual void BuildUsbData(CLedCardBuffer& buffer);
+
     // Asks an open property page to show the area's rectangle.
     void SyncPageGeometry();
 

@@ -6,10 +6,13 @@
 #include "model/AreaPreviewWindow.h"
 #include "model/LedAreaObj.h"
 #include "model/LedScreenObj.h"
+#include "model/LedUsbExportFiles.h"
 #include "model/PropertyGrid.h"
 #include "platform/Archive.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
+
+#include <QDir>
 
 KORV_IMPLEMENT_SERIAL(CLedProgramObj, CObject, 0)
 
@@ -269,6 +272,28 @@ void CLedProgramObj::ToggleLock()
 }
 
 // ---- Card records (written by CLedProgramCardWriter)
+
+tagUsbExportResult CLedProgramObj::ExportUsbData(const QString& folder)
+{
+    tagUsbExportResult result = WriteUsbConfig(folder);
+    int i = 0;
+    for (CLedAreaObj* area : m_areas) {
+        if (!result)
+            break;
+        tagUsbExportResult step =
+            area->ExportUsbData(QDir(folder).filePath(QStringLiteral("area%1").arg(i++)));
+        step.warnings = result.warnings + step.warnings;
+        result = step;
+    }
+    return result;
+}
+
+tagUsbExportResult CLedProgramObj::WriteUsbConfig(const QString& folder)
+{
+    CLedCardBuffer buffer;
+    CLedProgramCardWriter::WriteUsbConfig(GetCardAttributes(), m_areas.GetCount(), m_strName, buffer);
+    return CLedUsbExportFiles::WriteBuffer(QDir(folder).filePath(QStringLiteral("config")), buffer);
+}
 
 CLedProgramCardWriter::Attributes CLedProgramObj::GetCardAttributes() const
 {

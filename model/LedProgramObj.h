@@ -53,6 +53,12 @@ public:
     void WriteProgramHeader(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align) const;
     void BuildProgramData(CLedCardBuffer& buffer, CLedCardBuffer& buffer2, int colorMode, int colorSwap,
                           int cardModel) const;
+    // USB folder export: the program's configuration, then one file per area (area0 for the
+    // head of the list), in `folder`.
+    tagUsbExportResult ExportUsbData(const QString& folder) override;
+    // `folder`/config: index, play mode, play length or date, time and weekday bytes, area count.
+    tagUsbExportResult WriteUsbConfig(const QString& folder) override;
+
     // The values of the attribute record.
     CLedProgramCardWriter::Attributes GetCardAttributes() const;
     // The order in which the body carries the areas (the list holds the newest first).

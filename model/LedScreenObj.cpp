@@ -6,6 +6,7 @@
 #include "model/LedAreaObj.h"
 #include "model/LedDymanicObj.h"
 #include "model/LedProgramObj.h"
+#include "model/LedUsbExportFiles.h"
 #include "model/ModelGlobals.h"
 #include "model/PropertyGrid.h"
 #include "platform/Archive.h"
@@ -14,6 +15,7 @@
 
 #include "platform/TextIds.h"
 #include <QBuffer>
+#include <QDir>
 #include <QStringEncoder>
 #include <cerrno>
 #include <cstring>
@@ -566,6 +568,53 @@ int CLedScreenObj::EncodePrograms(CLedCardBuffer& buffer, CLedCardBuffer& buffer
         GetNotifier()->StatusCode(m_nScreenId, status);
     }
     return status;
+}
+
+tagUsbExportResult CLedScreenObj::ExportUsbData(const QString& folder)
+{
+    const QString target = QDir(folder).filePath(QStringLiteral("qvdata"));
+    tagUsbExportResult result;
+    const QString place = CLedUsbExportFiles::ResolveTarget(target, result);
+    if (place.isEmpty())
+        return result;
+    const QString stage = CLedUsbExportFiles::MakeStage(place, result);
+    if (stage.isEmpty())
+        return result;
+    result = WriteUsbTree(stage);
+    if (result) {
+        const tagUsbExportResult installed = CLedUsbExportFiles::Install(stage, place);
+        result.bOk = installed.bOk;
+        result.strPath = installed.strPath;
+        result.strReason = installed.strReason;
+        result.warnings += installed.warnings;
+    }
+    if (!result)
+        CLedUsbExportFiles::RemoveTree(stage);
+    return CLedUsbExportFiles::Relocate(CLedUsbExportFiles::Relocate(result, stage, target), place, target);
+}
+
+tagUsbExportResult CLedScreenObj::WriteUsbTree(const QString& folder)
+{
+    tagUsbExportResult result = WriteUsbConfig(folder);
+    int n = 0;
+    for (CLedProgramObj* program : m_programs) {
+        if (!result)
+            break;
+        const QString programFolder = QDir(folder).filePath(QStringLiteral("prog%1").arg(n++));
+        tagUsbExportResult step = CLedUsbExportFiles::MakeFolder(programFolder);
+        if (step)
+            step = program->ExportUsbData(programFolder);
+        step.warnings = result.warnings + step.warnings;
+        result = step;
+    }
+    return result;
+}
+
+tagUsbExportResult CLedScreenObj::WriteUsbConfig(const QString& folder)
+{
+    CLedCardBuffer buffer;
+    CLedScreenCardWriter::WriteUsbConfig(buffer, m_nCardModel, m_nScreenNo, m_programs.GetCount(), m_strName);
+    return CLedUsbExportFiles::WriteBuffer(QDir(folder).filePath(QStringLiteral("config")), buffer);
 }
 
 std::unique_ptr<CLedScreenObj> CLedScreenObj::CloneForCompile() const

@@ -120,6 +120,13 @@ public:
     // the first failure (7 data too large, 26 an area too small, 27 too many pages),
     // which it also posts; the failed buffer's StatusText() names the area.
     int EncodePrograms(CLedCardBuffer& buffer, CLedCardBuffer& buffer2) const;
+    // USB folder export: `folder`/qvdata with the screen's configuration and one folder per
+    // program. The tree is built beside its place and moved there when complete, so a
+    // failure leaves no part of it (and an earlier tree as it was).
+    tagUsbExportResult ExportUsbData(const QString& folder) override;
+    // `folder`/config: the model marker, the screen number, 0xA8 and the program count.
+    tagUsbExportResult WriteUsbConfig(const QString& folder) override;
+
     // A copy of the screen with its programs and areas, made on the UI thread, that a
     // worker compiles while the document goes on changing. It reports under this
     // screen's id; null when the copy cannot be made.
@@ -193,6 +200,8 @@ public:
 private:
     explicit CLedScreenObj(int screenId); // a compile snapshot reporting as that screen
     void SetTimetableDefaults();
+    // The configuration and the program folders of an export, in `folder`.
+    tagUsbExportResult WriteUsbTree(const QString& folder);
     void CopyScanSettings(const CLedScreenObj& other);
     void CopyTimetables(const CLedScreenObj& other);
 

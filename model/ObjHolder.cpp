@@ -20,7 +20,11 @@ void CObjHolder::WriteAreaHeader(CLedCardBuffer&, uint32_t, int)
 {}
 void CObjHolder::BuildCardData(CLedCardBuffer&, int, int, int)
 {}
-void CObjHolder::WriteUsbConfig(const QString&)
-{}
-void CObjHolder::ExportUsbData(const QString&)
-{}
+tagUsbExportResult CObjHolder::WriteUsbConfig(const QString&)
+{
+    return {};
+}
+tagUsbExportResult CObjHolder::ExportUsbData(const QString&)
+{
+    return {};
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/UsbExportResult.h"
 #include "platform/Object.h"
 
 #include <QString>
@@ -33,9 +34,11 @@ public:
     // area body, appended to the buffer.
     virtual void WriteAreaHeader(CLedCardBuffer& buffer, uint32_t contentOffset, int align);
     virtual void BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align);
-    // USB folder export.
-    virtual void WriteUsbConfig(const QString& folder);
-    virtual void ExportUsbData(const QString& path);
+    // USB folder export: the object's configuration file in `folder`, and the object's part
+    // of the tree at `path`. Each stops at the first folder or file that cannot be written
+    // and names it with the reason.
+    virtual tagUsbExportResult WriteUsbConfig(const QString& folder);
+    virtual tagUsbExportResult ExportUsbData(const QString& path);
 
     QString m_strName;
     void* m_hTreeItem = nullptr;              // node in the screen tree, opaque to the model

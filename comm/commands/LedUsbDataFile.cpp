@@ -1,5 +1,6 @@
 #include "comm/commands/LedUsbDataFile.h"
 
+#include "carddata/LedScreenCardWriter.h"
 #include "comm/protocol/LedPayloadBytes.h"
 #include "model/LedScreenObj.h"
 #include "platform/IniFile.h"
@@ -54,9 +55,9 @@ QString CLedUsbDataFile::FileName(const CLedScreenObj& screen, int usbScreen)
 
 QByteArray CLedUsbDataFile::Marker(int cardModel, int cardSeries)
 {
-    const char* marker = "KORVELANTIS2012-QV-U";
+    const char* marker = CLedScreenCardWriter::kUsbMarkerU;
     switch (cardModel) {
-    case 10: marker = "KORVELANTIS2012-QV-M"; break;
+    case 10: marker = CLedScreenCardWriter::kUsbMarkerM; break;
     case 18: marker = "QV-K5U"; break;
     case 19: marker = "QV-K5U2"; break;
     case 20: marker = "QV-K5U3"; break;
