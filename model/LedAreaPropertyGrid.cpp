@@ -2,6 +2,7 @@
 
 #include "carddata/BorderInfo.h"
 #include "carddata/CardModel.h"
+#include "carddata/LedTextCardWriter.h"
 #include "model/AreaPreviewWindow.h"
 #include "model/LedAreaObj.h"
 #include "model/LedFileItem.h"
@@ -136,13 +137,6 @@ void AddSpeedChoices(CPropertyGridItem* item, int firstValue)
         item->AddOption(QString::number(i + 1), firstValue + i);
 }
 
-CPropertyGridItem* AddInt(CPropertyGridItem* parent, CPropertyGridItem::Kind kind, int id, int* member)
-{
-    CPropertyGridItem* item = parent->AddChild(kind, id, LoadStr(id));
-    item->BindInt(member);
-    return item;
-}
-
 } // namespace
 
 IAreaContentEditors* GetAreaContentEditors()
@@ -219,11 +213,69 @@ void CLedAreaPropertyGrid::AddEffectItems(const CLedAreaObj& area, CPropertyGrid
     AddInt(parent, CPropertyGridItem::kindNumber, kIdStayTime, stayTime);
 }
 
+CPropertyGridItem* CLedAreaPropertyGrid::AddInt(CPropertyGridItem* parent, CPropertyGridItem::Kind kind,
+                                                int id, int* member)
+{
+    CPropertyGridItem* item = parent->AddChild(kind, id, LoadStr(id));
+    item->BindInt(member);
+    return item;
+}
+
+CPropertyGridItem* CLedAreaPropertyGrid::AddChoices(CPropertyGridItem* parent, CPropertyGridItem::Kind kind,
+                                                    int id, int* member,
+                                                    std::initializer_list<int> captionIds)
+{
+    QStringList captions;
+    for (int caption : captionIds)
+        captions.append(LoadStr(caption));
+    return AddChoices(parent, kind, id, member, captions);
+}
+
+CPropertyGridItem* CLedAreaPropertyGrid::AddChoices(CPropertyGridItem* parent, CPropertyGridItem::Kind kind,
+                                                    int id, int* member, const QStringList& captions)
+{
+    CPropertyGridItem* item = parent->AddChild(kind, id, LoadStr(id));
+    for (int v = 0; v < captions.size(); ++v)
+        item->AddOption(captions[v], v);
+    item->BindInt(member);
+    return item;
+}
+
+CPropertyGridItem* CLedAreaPropertyGrid::AddFont(CPropertyGridItem* parent, int id, const LogFontRecord& font,
+                                                 int captionId)
+{
+    CPropertyGridItem* item =
+        parent->AddChild(CPropertyGridItem::kindFont, id, LoadStr(captionId ? captionId : id));
+    item->SetFontValue(font);
+    return item;
+}
+
+CPropertyGridItem* CLedAreaPropertyGrid::AddColoredText(CPropertyGridItem* parent, int id, QString* member,
+                                                        int colorIndex)
+{
+    CPropertyGridItem* item = parent->AddChild(CPropertyGridItem::kindText, id, LoadStr(id));
+    item->BindString(member);
+    item->SetValueColor(CLedTextCardWriter::TextColor(colorIndex), 0x000000);
+    item->SetCaptionColor(kRed);
+    return item;
+}
+
+CPropertyGridItem* CLedAreaPropertyGrid::AddColor(const CLedAreaObj& area, CPropertyGridItem* parent, int id,
+                                                  int* member, int count, int captionId)
+{
+    CPropertyGridItem* item =
+        parent->AddChild(CPropertyGridItem::kindChoice, id, LoadStr(captionId ? captionId : id));
+    AddColorOptions(area, item, count, member);
+    item->BindInt(member);
+    return item;
+}
+
 void CLedAreaPropertyGrid::AddColorOptions(const CLedAreaObj& area, CPropertyGridItem* item, int count,
                                            int* color)
 {
+    // Without a screen (yet) nothing is known to be missing: every colour is offered.
     const CLedScreenObj* screen = area.GetScreen();
-    const bool doubleColour = screen && screen->m_nColorType == 1;
+    const bool doubleColour = !screen || screen->m_nColorType == 1;
     item->ClearOptions();
     item->AddOption(LoadStr(kColorTexts[0]), 0);
     if (doubleColour) {
@@ -347,6 +399,19 @@ void CLedAreaPropertyGrid::RefreshPreview(CLedAreaObj& area)
     } else {
         window->RefreshContent();
     }
+    window->Invalidate();
+}
+
+void CLedAreaPropertyGrid::RefitPreview(CLedAreaObj& area, bool fit)
+{
+    IAreaPreviewWindow* window = area.m_pPreviewWnd;
+    if (!window)
+        return;
+    if (fit)
+        window->FitToContent();
+    if (IMainFrame* frame = GetMainFrame())
+        UpdateGeometryItems(area, frame->GetPropertyGrid());
+    window->RefreshContent();
     window->Invalidate();
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "model/PropertyGridItem.h"
 #include "platform/TextIds.h"
+
 #include <QString>
+#include <QStringList>
+#include <initializer_list>
 #include <vector>
 
 class CLedAreaObj;
 class CLedFileItem;
 class CPropertyGrid;
-class CPropertyGridItem;
 struct tagBorderInfo;
 
 // What the areas' grid buttons open: the file dialogs and content editors of the
@@ -65,8 +68,28 @@ public:
     // Effect, speed and stay time of the area or of a play-list entry.
     static void AddEffectItems(const CLedAreaObj& area, CPropertyGridItem* parent, int* effect, int* speed,
                                int* stayTime);
-    // Colour choices (red only on a single-colour screen, where the variable becomes 0).
+    // Colour choices: red, and up to `count` in all (red, green, yellow, black) unless the
+    // screen is single colour, where the variable becomes 0 (red); the swatch shows the value.
     static void AddColorOptions(const CLedAreaObj& area, CPropertyGridItem* item, int count, int* color);
+    // Item builders of the kinds' own items, each captioned with the text of its id (or of
+    // captionId): a value bound to `member`; a choice or option item with the captions of
+    // the given string ids or the literal captions (values 0, 1, ...); a font item holding a
+    // copy of the record (the kind's value handler copies it back); the fixed-text item (the
+    // text drawn in its colour on black, its caption in red).
+    static CPropertyGridItem* AddInt(CPropertyGridItem* parent, CPropertyGridItem::Kind kind, int id,
+                                     int* member);
+    static CPropertyGridItem* AddChoices(CPropertyGridItem* parent, CPropertyGridItem::Kind kind, int id,
+                                         int* member, std::initializer_list<int> captionIds);
+    static CPropertyGridItem* AddChoices(CPropertyGridItem* parent, CPropertyGridItem::Kind kind, int id,
+                                         int* member, const QStringList& captions);
+    static CPropertyGridItem* AddFont(CPropertyGridItem* parent, int id, const LogFontRecord& font,
+                                      int captionId = 0);
+    static CPropertyGridItem* AddColoredText(CPropertyGridItem* parent, int id, QString* member,
+                                             int colorIndex);
+    // A choice item with the colour options (AddColorOptions) bound to `member`.
+    static CPropertyGridItem* AddColor(const CLedAreaObj& area, CPropertyGridItem* parent, int id,
+                                       int* member, int count, int captionId = 0);
+
     // One play-list entry under the grid's category TextId::kFileList; null when the grid has none.
     static CPropertyGridItem* AddFileListItem(CLedAreaObj& area, CPropertyGrid* grid, const QString& name,
                                               CLedFileItem* entry);
@@ -80,6 +103,11 @@ public:
     static bool OnBaseValueChanged(CLedAreaObj& area, CPropertyGridItem* item);
     // The common last step: the preview plays or shows the area's content again.
     static void RefreshPreview(CLedAreaObj& area);
+
+    // The last step of the handlers of kinds whose preview measures its content: the preview
+    // re-measures (fit: sizes the area to its content), the geometry items of the property
+    // pane's grid follow the area, and the preview shows the content again.
+    static void RefitPreview(CLedAreaObj& area, bool fit);
 
     // The property pane's play-list commands, on the selected item of the grid.
     static void RemoveSelectedFile(CLedAreaObj& area, CPropertyGrid* grid);

@@ -3,7 +3,8 @@
 #include "carddata/CardModel.h"
 #include "carddata/LedFontMetric.h"
 #include "model/ArchiveFields.h"
-#include "model/AreaGridSupport.h"
+#include "model/LedAreaPropertyGrid.h"
+#include "model/MainFrame.h"
 #include "model/ModelGlobals.h"
 #include "model/PropertyGrid.h"
 #include "platform/Archive.h"
@@ -130,7 +131,7 @@ void CLedClockObj::MoveText(bool up)
     const int height = m_nBackTextHeight > 0 ? m_nBackTextHeight : CLedFontMetric(m_fontBackText.lf).Height();
     m_nTextY += up ? -2 : 2;
     m_nTextY = std::max(0, std::min(m_nTextY, m_nHeight - height));
-    AreaGrid::RefreshPreview(*this, false);
+    CLedAreaPropertyGrid::RefitPreview(*this, false);
 }
 
 // ---- Property grid
@@ -150,11 +151,11 @@ void CLedClockObj::FillPropertyGrid(CPropertyGrid* grid)
 
     auto points = [&](int id, int* radius, int* color, int* shape) {
         Item* group = category->AddChild(Item::kindCategory, id, LoadStr(id));
-        AreaGrid::AddInt(group, Item::kindNumber, TextId::kClockRadius, radius);
-        AreaGrid::AddColor(*this, group, TextId::kClockColor, color, 4);
-        AreaGrid::AddChoices(group, Item::kindChoice, TextId::kClockPointShape, shape,
-                             {kPointShapes[0], kPointShapes[1], kPointShapes[2]});
-        AreaGrid::AddFont(group, TextId::kClockFont, m_fontPoints);
+        CLedAreaPropertyGrid::AddInt(group, Item::kindNumber, TextId::kClockRadius, radius);
+        CLedAreaPropertyGrid::AddColor(*this, group, TextId::kClockColor, color, 4);
+        CLedAreaPropertyGrid::AddChoices(group, Item::kindChoice, TextId::kClockPointShape, shape,
+                                         {kPointShapes[0], kPointShapes[1], kPointShapes[2]});
+        CLedAreaPropertyGrid::AddFont(group, TextId::kClockFont, m_fontPoints);
         group->Expand();
     };
     points(TextId::kClockQuarterPointRadius, &m_nQuarterPointRadius, &m_nQuarterPointColor,
@@ -163,58 +164,64 @@ void CLedClockObj::FillPropertyGrid(CPropertyGrid* grid)
 
     auto hand = [&](int id, int* width, int* color, bool widthReadOnly) {
         Item* group = category->AddChild(Item::kindCategory, id, LoadStr(id));
-        AreaGrid::AddInt(group, Item::kindNumber, TextId::kClockHandWidth, width)->SetReadOnly(widthReadOnly);
-        AreaGrid::AddColor(*this, group, TextId::kClockColor, color, 4);
+        CLedAreaPropertyGrid::AddInt(group, Item::kindNumber, TextId::kClockHandWidth, width)
+            ->SetReadOnly(widthReadOnly);
+        CLedAreaPropertyGrid::AddColor(*this, group, TextId::kClockColor, color, 4);
         group->Expand();
     };
     hand(TextId::kClockHourHandWidth, &m_nHourHandWidth, &m_nHourHandColor, false);
     hand(TextId::kClockMinuteHandWidth, &m_nMinuteHandWidth, &m_nMinuteHandColor, false);
     hand(TextId::kClockSecondHandWidth, &m_nSecondHandWidth, &m_nSecondHandColor, true);
 
-    Item* date = AreaGrid::AddInt(category, Item::kindBool, TextId::kClockDate, &m_bShowDate);
-    AreaGrid::AddChoices(date, Item::kindChoice, TextId::kClockFormat, &m_nDateFormat,
-                         {TextId::kDateFormatLongYearChinese, TextId::kDateFormatShortYearChinese,
-                          TextId::kDateFormatMonthDayYear, TextId::kDateFormatYearMonthDaySlash,
-                          TextId::kDateFormatYearMonthDayDash, TextId::kDateFormatShortYearDots,
-                          TextId::kDateFormatMonthDayChinese});
-    AreaGrid::AddFont(date, TextId::kClockFont, m_fontDate);
+    Item* date = CLedAreaPropertyGrid::AddInt(category, Item::kindBool, TextId::kClockDate, &m_bShowDate);
+    CLedAreaPropertyGrid::AddChoices(date, Item::kindChoice, TextId::kClockFormat, &m_nDateFormat,
+                                     {TextId::kDateFormatLongYearChinese, TextId::kDateFormatShortYearChinese,
+                                      TextId::kDateFormatMonthDayYear, TextId::kDateFormatYearMonthDaySlash,
+                                      TextId::kDateFormatYearMonthDayDash, TextId::kDateFormatShortYearDots,
+                                      TextId::kDateFormatMonthDayChinese});
+    CLedAreaPropertyGrid::AddFont(date, TextId::kClockFont, m_fontDate);
     // All four colours on every screen.
-    AreaGrid::AddChoices(date, Item::kindChoice, TextId::kClockColor, &m_nDateColor,
-                         {TextId::kColorRed, TextId::kColorGreen, TextId::kColorYellow, TextId::kColorBlack})
+    CLedAreaPropertyGrid::AddChoices(
+        date, Item::kindChoice, TextId::kClockColor, &m_nDateColor,
+        {TextId::kColorRed, TextId::kColorGreen, TextId::kColorYellow, TextId::kColorBlack})
         ->SetImageIndex(m_nDateColor);
     date->Expand();
 
-    Item* week = AreaGrid::AddInt(category, Item::kindBool, TextId::kClockWeek, &m_bShowWeek);
-    AreaGrid::AddChoices(
+    Item* week = CLedAreaPropertyGrid::AddInt(category, Item::kindBool, TextId::kClockWeek, &m_bShowWeek);
+    CLedAreaPropertyGrid::AddChoices(
         week, Item::kindChoice, TextId::kClockFormat, &m_nWeekFormat,
         {TextId::kClockWeekFormatXingqi, TextId::kClockWeekFormatEnglish, TextId::kClockWeekFormatZhou});
-    AreaGrid::AddFont(week, TextId::kClockFont, m_fontWeek);
+    CLedAreaPropertyGrid::AddFont(week, TextId::kClockFont, m_fontWeek);
     // All four colours on every screen.
-    AreaGrid::AddChoices(week, Item::kindChoice, TextId::kClockColor, &m_nWeekColor,
-                         {TextId::kColorRed, TextId::kColorGreen, TextId::kColorYellow, TextId::kColorBlack})
+    CLedAreaPropertyGrid::AddChoices(
+        week, Item::kindChoice, TextId::kClockColor, &m_nWeekColor,
+        {TextId::kColorRed, TextId::kColorGreen, TextId::kColorYellow, TextId::kColorBlack})
         ->SetImageIndex(m_nWeekColor);
     week->Expand();
 
-    Item* back = AreaGrid::AddInt(category, Item::kindBool, TextId::kClockBackText, &m_bShowBackText);
-    Item* text = AreaGrid::AddColoredText(back, TextId::kClockText, &m_strBackText, m_nBackTextColor);
+    Item* back =
+        CLedAreaPropertyGrid::AddInt(category, Item::kindBool, TextId::kClockBackText, &m_bShowBackText);
+    Item* text =
+        CLedAreaPropertyGrid::AddColoredText(back, TextId::kClockText, &m_strBackText, m_nBackTextColor);
     text->AddInplaceButton(kButtonTextUp, LoadStr(TextId::kBackTextUp), 4016);
     text->AddInplaceButton(kButtonTextDown, LoadStr(TextId::kBackTextDown), 4016);
-    AreaGrid::AddFont(back, TextId::kClockFont, m_fontBackText);
-    AreaGrid::AddColor(*this, back, TextId::kClockColor, &m_nBackTextColor, 4);
+    CLedAreaPropertyGrid::AddFont(back, TextId::kClockFont, m_fontBackText);
+    CLedAreaPropertyGrid::AddColor(*this, back, TextId::kClockColor, &m_nBackTextColor, 4);
     back->Expand();
 
-    Item* offset = AreaGrid::AddInt(category, Item::kindBool, TextId::kTimeDifference, &m_bTimeOffset);
-    AreaGrid::AddChoices(offset, Item::kindOption, TextId::kDateFormat, &m_nOffsetSign,
-                         QStringList{QStringLiteral("+"), QStringLiteral("-")});
-    AreaGrid::AddInt(offset, Item::kindNumber, TextId::kHours, &m_nOffsetHours);
-    AreaGrid::AddInt(offset, Item::kindNumber, TextId::kMinutes, &m_nOffsetMinutes);
+    Item* offset =
+        CLedAreaPropertyGrid::AddInt(category, Item::kindBool, TextId::kTimeDifference, &m_bTimeOffset);
+    CLedAreaPropertyGrid::AddChoices(offset, Item::kindOption, TextId::kDateFormat, &m_nOffsetSign,
+                                     QStringList{QStringLiteral("+"), QStringLiteral("-")});
+    CLedAreaPropertyGrid::AddInt(offset, Item::kindNumber, TextId::kHours, &m_nOffsetHours);
+    CLedAreaPropertyGrid::AddInt(offset, Item::kindNumber, TextId::kMinutes, &m_nOffsetMinutes);
     offset->Expand();
     category->Expand();
 }
 
 int CLedClockObj::OnPropertyValueChanged(CPropertyGridItem* item)
 {
-    AreaGrid::OnValueChanged();
+    MarkDocumentModified();
     const CPropertyGridItem* parent = item->GetParentItem();
     const int parentId = parent ? parent->GetID() : 0;
     switch (item->GetID()) {
@@ -243,7 +250,7 @@ int CLedClockObj::OnPropertyValueChanged(CPropertyGridItem* item)
         break;
     default: break;
     }
-    AreaGrid::RefreshPreview(*this, false);
+    CLedAreaPropertyGrid::RefitPreview(*this, false);
     return 1;
 }
 

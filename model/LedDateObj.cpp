@@ -3,7 +3,8 @@
 #include "carddata/CardModel.h"
 #include "carddata/LedFontMetric.h"
 #include "model/ArchiveFields.h"
-#include "model/AreaGridSupport.h"
+#include "model/LedAreaPropertyGrid.h"
+#include "model/MainFrame.h"
 #include "model/ModelGlobals.h"
 #include "model/PropertyGrid.h"
 #include "platform/StringTable.h"
@@ -111,46 +112,48 @@ void CLedDateObj::FillPropertyGrid(CPropertyGrid* grid)
     using Item = CPropertyGridItem;
     Item* category = grid->AddCategory(m_strName);
     // The geometry and border items of every area kind come first (the area base adds them).
-    AreaGrid::AddChoices(category, Item::kindOption, TextId::kDateMode, &m_bMultiLine,
-                         {TextId::kDateSingleLine, TextId::kDateMultiLine});
-    AreaGrid::AddFont(category, TextId::kDateFont, m_lfDate);
+    CLedAreaPropertyGrid::AddChoices(category, Item::kindOption, TextId::kDateMode, &m_bMultiLine,
+                                     {TextId::kDateSingleLine, TextId::kDateMultiLine});
+    CLedAreaPropertyGrid::AddFont(category, TextId::kDateFont, m_lfDate);
 
-    Item* date = AreaGrid::AddInt(category, Item::kindBool, TextId::kDateShowDate, &m_bShowDate);
-    AreaGrid::AddChoices(date, Item::kindChoice, TextId::kDateFormat, &m_nDateFormat,
-                         {TextId::kDateFormatLongYearChinese, TextId::kDateFormatShortYearChinese,
-                          TextId::kDateFormatMonthDayYear, TextId::kDateFormatYearMonthDaySlash,
-                          TextId::kDateFormatYearMonthDayDash, TextId::kDateFormatShortYearDots,
-                          TextId::kDateFormatMonthDayChinese});
-    AreaGrid::AddColor(*this, date, TextId::kDateColor, &m_nDateColor, 3);
+    Item* date = CLedAreaPropertyGrid::AddInt(category, Item::kindBool, TextId::kDateShowDate, &m_bShowDate);
+    CLedAreaPropertyGrid::AddChoices(date, Item::kindChoice, TextId::kDateFormat, &m_nDateFormat,
+                                     {TextId::kDateFormatLongYearChinese, TextId::kDateFormatShortYearChinese,
+                                      TextId::kDateFormatMonthDayYear, TextId::kDateFormatYearMonthDaySlash,
+                                      TextId::kDateFormatYearMonthDayDash, TextId::kDateFormatShortYearDots,
+                                      TextId::kDateFormatMonthDayChinese});
+    CLedAreaPropertyGrid::AddColor(*this, date, TextId::kDateColor, &m_nDateColor, 3);
 
-    Item* week = AreaGrid::AddInt(category, Item::kindBool, TextId::kDateShowWeek, &m_bShowWeek);
-    AreaGrid::AddChoices(
+    Item* week = CLedAreaPropertyGrid::AddInt(category, Item::kindBool, TextId::kDateShowWeek, &m_bShowWeek);
+    CLedAreaPropertyGrid::AddChoices(
         week, Item::kindChoice, TextId::kDateFormat, &m_nWeekFormat,
         {TextId::kDateWeekFormatXingqi, TextId::kDateWeekFormatEnglish, TextId::kDateWeekFormatZhou});
-    AreaGrid::AddColor(*this, week, TextId::kDateColor, &m_nWeekColor, 3);
+    CLedAreaPropertyGrid::AddColor(*this, week, TextId::kDateColor, &m_nWeekColor, 3);
 
-    Item* time = AreaGrid::AddInt(category, Item::kindBool, TextId::kDateShowTime, &m_bShowTime);
-    AreaGrid::AddChoices(time, Item::kindChoice, TextId::kDateFormat, &m_nTimeFormat,
-                         {TextId::kTimeFormatChineseSeconds, TextId::kTimeFormatChineseMinutes,
-                          TextId::kTimeFormatSeconds, TextId::kTimeFormatMinutes});
-    AreaGrid::AddColor(*this, time, TextId::kDateColor, &m_nTimeColor, 3);
+    Item* time = CLedAreaPropertyGrid::AddInt(category, Item::kindBool, TextId::kDateShowTime, &m_bShowTime);
+    CLedAreaPropertyGrid::AddChoices(time, Item::kindChoice, TextId::kDateFormat, &m_nTimeFormat,
+                                     {TextId::kTimeFormatChineseSeconds, TextId::kTimeFormatChineseMinutes,
+                                      TextId::kTimeFormatSeconds, TextId::kTimeFormatMinutes});
+    CLedAreaPropertyGrid::AddColor(*this, time, TextId::kDateColor, &m_nTimeColor, 3);
 
-    Item* fixed = AreaGrid::AddInt(category, Item::kindBool, TextId::kDateFixedText, &m_bFixedText);
-    AreaGrid::AddColoredText(fixed, TextId::kDateText, &m_strFixedText, m_nFixedTextColor);
-    AreaGrid::AddFont(fixed, TextId::kDateFont, m_lfFixedText);
-    AreaGrid::AddColor(*this, fixed, TextId::kDateColor, &m_nFixedTextColor, 3);
+    Item* fixed =
+        CLedAreaPropertyGrid::AddInt(category, Item::kindBool, TextId::kDateFixedText, &m_bFixedText);
+    CLedAreaPropertyGrid::AddColoredText(fixed, TextId::kDateText, &m_strFixedText, m_nFixedTextColor);
+    CLedAreaPropertyGrid::AddFont(fixed, TextId::kDateFont, m_lfFixedText);
+    CLedAreaPropertyGrid::AddColor(*this, fixed, TextId::kDateColor, &m_nFixedTextColor, 3);
 
-    Item* diff = AreaGrid::AddInt(category, Item::kindBool, TextId::kTimeDifference, &m_bTimeDiff);
-    AreaGrid::AddChoices(diff, Item::kindOption, TextId::kDateFormat, &m_nTimeDiffSign,
-                         QStringList{QStringLiteral("+"), QStringLiteral("-")});
-    AreaGrid::AddInt(diff, Item::kindNumber, TextId::kHours, &m_nTimeDiffHours);
-    AreaGrid::AddInt(diff, Item::kindNumber, TextId::kMinutes, &m_nTimeDiffMinutes);
+    Item* diff =
+        CLedAreaPropertyGrid::AddInt(category, Item::kindBool, TextId::kTimeDifference, &m_bTimeDiff);
+    CLedAreaPropertyGrid::AddChoices(diff, Item::kindOption, TextId::kDateFormat, &m_nTimeDiffSign,
+                                     QStringList{QStringLiteral("+"), QStringLiteral("-")});
+    CLedAreaPropertyGrid::AddInt(diff, Item::kindNumber, TextId::kHours, &m_nTimeDiffHours);
+    CLedAreaPropertyGrid::AddInt(diff, Item::kindNumber, TextId::kMinutes, &m_nTimeDiffMinutes);
     category->Expand();
 }
 
 int CLedDateObj::OnPropertyValueChanged(CPropertyGridItem* item)
 {
-    AreaGrid::OnValueChanged();
+    MarkDocumentModified();
     const CPropertyGridItem* parent = item->GetParentItem();
     switch (item->GetID()) {
     case TextId::kHours:
@@ -171,6 +174,6 @@ int CLedDateObj::OnPropertyValueChanged(CPropertyGridItem* item)
     default: break;
     }
     UpdatePartRects();
-    AreaGrid::RefreshPreview(*this, true);
+    CLedAreaPropertyGrid::RefitPreview(*this, true);
     return 1;
 }

@@ -1,7 +1,6 @@
 #include "model/LedNoiseObj.h"
 
 #include "model/ArchiveFields.h"
-#include "model/AreaGridSupport.h"
 #include "model/ModelGlobals.h"
 #include "model/PropertyGrid.h"
 #include "model/SensorAreaSupport.h"

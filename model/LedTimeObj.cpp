@@ -3,7 +3,8 @@
 #include "carddata/CardModel.h"
 #include "carddata/LedFontMetric.h"
 #include "model/ArchiveFields.h"
-#include "model/AreaGridSupport.h"
+#include "model/LedAreaPropertyGrid.h"
+#include "model/MainFrame.h"
 #include "model/ModelGlobals.h"
 #include "model/PropertyGrid.h"
 #include "platform/StringTable.h"
@@ -129,19 +130,20 @@ void CLedTimeObj::FillPropertyGrid(CPropertyGrid* grid)
     target->BindDateTime(&m_dtTarget);
     target->SetDateTimeFormat(QStringLiteral("%Y/%m/%d %H:%M:%S"), QStringLiteral("yyyy/M/d HH:mm:ss"));
     target->SetHeight(24);
-    AreaGrid::AddChoices(category, Item::kindOption, TextId::kCountMode, &m_bMultiLine,
-                         {TextId::kCountSingleLine, TextId::kCountMultiLine});
-    AreaGrid::AddInt(category, Item::kindBool, TextId::kCountDays, &m_bShowDays);
-    AreaGrid::AddInt(category, Item::kindBool, TextId::kHours, &m_bShowHours);
-    AreaGrid::AddInt(category, Item::kindBool, TextId::kMinutes, &m_bShowMinutes);
-    AreaGrid::AddInt(category, Item::kindBool, TextId::kSeconds, &m_bShowSeconds);
-    AreaGrid::AddFont(category, 4253, m_lfValue, TextId::kDateFont);
-    AreaGrid::AddColor(*this, category, 4252, &m_nValueColor, 3, TextId::kDateColor);
+    CLedAreaPropertyGrid::AddChoices(category, Item::kindOption, TextId::kCountMode, &m_bMultiLine,
+                                     {TextId::kCountSingleLine, TextId::kCountMultiLine});
+    CLedAreaPropertyGrid::AddInt(category, Item::kindBool, TextId::kCountDays, &m_bShowDays);
+    CLedAreaPropertyGrid::AddInt(category, Item::kindBool, TextId::kHours, &m_bShowHours);
+    CLedAreaPropertyGrid::AddInt(category, Item::kindBool, TextId::kMinutes, &m_bShowMinutes);
+    CLedAreaPropertyGrid::AddInt(category, Item::kindBool, TextId::kSeconds, &m_bShowSeconds);
+    CLedAreaPropertyGrid::AddFont(category, 4253, m_lfValue, TextId::kDateFont);
+    CLedAreaPropertyGrid::AddColor(*this, category, 4252, &m_nValueColor, 3, TextId::kDateColor);
 
-    Item* fixed = AreaGrid::AddInt(category, Item::kindBool, TextId::kCountFixedText, &m_bFixedText);
-    AreaGrid::AddColoredText(fixed, TextId::kCountText, &m_strFixedText, m_nFixedTextColor);
-    AreaGrid::AddFont(fixed, TextId::kCountTextFont, m_lfFixedText);
-    AreaGrid::AddColor(*this, fixed, 4252, &m_nFixedTextColor, 3, TextId::kDateColor);
+    Item* fixed =
+        CLedAreaPropertyGrid::AddInt(category, Item::kindBool, TextId::kCountFixedText, &m_bFixedText);
+    CLedAreaPropertyGrid::AddColoredText(fixed, TextId::kCountText, &m_strFixedText, m_nFixedTextColor);
+    CLedAreaPropertyGrid::AddFont(fixed, TextId::kCountTextFont, m_lfFixedText);
+    CLedAreaPropertyGrid::AddColor(*this, fixed, 4252, &m_nFixedTextColor, 3, TextId::kDateColor);
     fixed->Expand();
     category->Expand();
     m_dtAccepted = m_dtTarget;
@@ -149,7 +151,7 @@ void CLedTimeObj::FillPropertyGrid(CPropertyGrid* grid)
 
 int CLedTimeObj::OnPropertyValueChanged(CPropertyGridItem* item)
 {
-    AreaGrid::OnValueChanged();
+    MarkDocumentModified();
     switch (item->GetID()) {
     case TextId::kCountTargetTime:
         // A target whose year the card's BCD field cannot carry is not taken.
@@ -163,6 +165,6 @@ int CLedTimeObj::OnPropertyValueChanged(CPropertyGridItem* item)
     default: break;
     }
     UpdatePartRects(COleDateTime::GetCurrentTime());
-    AreaGrid::RefreshPreview(*this, true);
+    CLedAreaPropertyGrid::RefitPreview(*this, true);
     return 1;
 }

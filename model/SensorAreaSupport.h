@@ -3,7 +3,8 @@
 #include "carddata/CardModel.h"
 #include "carddata/LedFontMetric.h"
 #include "carddata/LedSensorCardWriter.h"
-#include "model/AreaGridSupport.h"
+#include "model/LedAreaPropertyGrid.h"
+#include "model/MainFrame.h"
 #include "model/PropertyGrid.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
@@ -96,12 +97,12 @@ void FillPropertyGrid(Area& a, CLedSensorCardWriter::Kind kind, CPropertyGrid* g
     const GridIds ids = IdsOf(kind);
     Item* category = grid->AddCategory(a.m_strName);
     // The geometry and border items of every area kind come first (the area base adds them).
-    AreaGrid::AddChoices(category, Item::kindOption, TextId::kCountMode, &a.m_bMultiLine,
-                         {TextId::kCountSingleLine, TextId::kCountMultiLine});
+    CLedAreaPropertyGrid::AddChoices(category, Item::kindOption, TextId::kCountMode, &a.m_bMultiLine,
+                                     {TextId::kCountSingleLine, TextId::kCountMultiLine});
     if constexpr (requires { a.m_nSensorModel; }) {
-        Item* model =
-            AreaGrid::AddChoices(category, Item::kindOption, TextId::kSensorModel, &a.m_nSensorModel,
-                                 QStringList{QStringLiteral("I"), QStringLiteral("II")});
+        Item* model = CLedAreaPropertyGrid::AddChoices(
+            category, Item::kindOption, TextId::kSensorModel, &a.m_nSensorModel,
+            QStringList{QStringLiteral("I"), QStringLiteral("II")});
         model->SetReadOnly(true);
         model->SetCaptionColor(kRed);
         model->SetValueColor(kRed);
@@ -111,19 +112,19 @@ void FillPropertyGrid(Area& a, CLedSensorCardWriter::Kind kind, CPropertyGrid* g
         units = QStringList{QStringLiteral("%RH")};
     else if (kind == CLedSensorCardWriter::Noise)
         units = QStringList{QStringLiteral("dB")};
-    Item* unit = AreaGrid::AddChoices(category, Item::kindOption, ids.unit, &a.m_nUnit, units);
+    Item* unit = CLedAreaPropertyGrid::AddChoices(category, Item::kindOption, ids.unit, &a.m_nUnit, units);
     if (kind != CLedSensorCardWriter::Noise) {
         unit->SetCaptionColor(kRed);
         unit->SetValueColor(kRed);
     }
-    AreaGrid::AddFont(category, ids.valueFont, a.m_lfValue);
-    AreaGrid::AddColor(a, category, ids.color, &a.m_nValueColor, 3);
+    CLedAreaPropertyGrid::AddFont(category, ids.valueFont, a.m_lfValue);
+    CLedAreaPropertyGrid::AddColor(a, category, ids.color, &a.m_nValueColor, 3);
     Item* fixed = category->AddChild(Item::kindBool, ids.fixedText, LoadStr(TextId::kCountFixedText));
     fixed->BindInt(&a.m_bFixedText);
     fixed->SetID(TextId::kCountFixedText);
-    AreaGrid::AddColoredText(fixed, ids.text, &a.m_strFixedText, a.m_nFixedTextColor);
-    AreaGrid::AddFont(fixed, ids.fixedFont, a.m_lfFixedText);
-    AreaGrid::AddColor(a, fixed, ids.color, &a.m_nFixedTextColor, 3);
+    CLedAreaPropertyGrid::AddColoredText(fixed, ids.text, &a.m_strFixedText, a.m_nFixedTextColor);
+    CLedAreaPropertyGrid::AddFont(fixed, ids.fixedFont, a.m_lfFixedText);
+    CLedAreaPropertyGrid::AddColor(a, fixed, ids.color, &a.m_nFixedTextColor, 3);
     fixed->Expand();
     category->Expand();
 }
@@ -131,7 +132,7 @@ void FillPropertyGrid(Area& a, CLedSensorCardWriter::Kind kind, CPropertyGrid* g
 template <class Area>
 int OnPropertyValueChanged(Area& a, CLedSensorCardWriter::Kind kind, CPropertyGridItem* item)
 {
-    AreaGrid::OnValueChanged();
+    MarkDocumentModified();
     const GridIds ids = IdsOf(kind);
     const int id = item->GetID();
     if (id == ids.color)
@@ -141,7 +142,7 @@ int OnPropertyValueChanged(Area& a, CLedSensorCardWriter::Kind kind, CPropertyGr
     else if (id == ids.fixedFont)
         a.m_lfFixedText = item->GetFontValue();
     UpdatePartRects(a, kind);
-    AreaGrid::RefreshPreview(a, true);
+    CLedAreaPropertyGrid::RefitPreview(a, true);
     return 1;
 }
 
