@@ -280,10 +280,7 @@ tagUsbExportResult CLedProgramObj::ExportUsbData(const QString& folder)
     for (CLedAreaObj* area : m_areas) {
         if (!result)
             break;
-        tagUsbExportResult step =
-            area->ExportUsbData(QDir(folder).filePath(QStringLiteral("area%1").arg(i++)));
-        step.warnings = result.warnings + step.warnings;
-        result = step;
+        result.Follow(area->ExportUsbData(QDir(folder).filePath(QStringLiteral("area%1").arg(i++))));
     }
     return result;
 }

@@ -581,13 +581,8 @@ tagUsbExportResult CLedScreenObj::ExportUsbData(const QString& folder)
     if (stage.isEmpty())
         return result;
     result = WriteUsbTree(stage);
-    if (result) {
-        const tagUsbExportResult installed = CLedUsbExportFiles::Install(stage, place);
-        result.bOk = installed.bOk;
-        result.strPath = installed.strPath;
-        result.strReason = installed.strReason;
-        result.warnings += installed.warnings;
-    }
+    if (result)
+        result.Follow(CLedUsbExportFiles::Install(stage, place));
     if (!result)
         CLedUsbExportFiles::RemoveTree(stage);
     return CLedUsbExportFiles::Relocate(CLedUsbExportFiles::Relocate(result, stage, target), place, target);
@@ -601,11 +596,9 @@ tagUsbExportResult CLedScreenObj::WriteUsbTree(const QString& folder)
         if (!result)
             break;
         const QString programFolder = QDir(folder).filePath(QStringLiteral("prog%1").arg(n++));
-        tagUsbExportResult step = CLedUsbExportFiles::MakeFolder(programFolder);
-        if (step)
-            step = program->ExportUsbData(programFolder);
-        step.warnings = result.warnings + step.warnings;
-        result = step;
+        result.Follow(CLedUsbExportFiles::MakeFolder(programFolder));
+        if (result)
+            result.Follow(program->ExportUsbData(programFolder));
     }
     return result;
 }

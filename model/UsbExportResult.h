@@ -22,4 +22,12 @@ struct tagUsbExportResult
         return r;
     }
     explicit operator bool() const { return bOk; }
+    // Takes the outcome of the next step, keeping the warnings gathered so far.
+    void Follow(const tagUsbExportResult& step)
+    {
+        bOk = step.bOk;
+        strPath = step.strPath;
+        strReason = step.strReason;
+        warnings += step.warnings;
+    }
 };

@@ -1,5 +1,7 @@
 #include "ModelFixture.h"
 #include "common/CardDataTestUtil.h"
+#include "model/LedFileItem.h"
+#include "model/LedPicObj.h"
 #include "model/LedTextObj.h"
 
 #include <QDir>
@@ -292,4 +294,19 @@ TEST(UsbExport, TargetPlaces)
         EXPECT_EQ(Tree(dir.filePath("real")),
                   QStringList({"config", "prog0", "prog0/area0", "prog0/config"}));
     }
+}
+
+TEST(UsbExport, BlankContentIsWrittenAndNamedInAWarning)
+{
+    QTemporaryDir dir;
+    ScreenFixture f(16, 64, 32);
+    auto* pic = f.Add(new CLedPicObj(QStringLiteral("p")), 0, 0, 16, 2);
+    auto* missing = new CLedFileItem(dir.filePath("gone.bmp"), nullptr, 1, 0);
+    missing->m_nEffect = 1;
+    pic->m_fileList.AddHead(missing);
+    const tagUsbExportResult r = f.screen->ExportUsbData(dir.path());
+    ASSERT_TRUE(r) << r.strReason.toStdString();
+    ASSERT_EQ(r.warnings.size(), 1);
+    EXPECT_TRUE(r.warnings[0].contains(QStringLiteral("gone.bmp")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("qvdata/prog0/area0")));
 }
