@@ -5,7 +5,7 @@
 #include "carddata/LedCardBuffer.h"
 #include "carddata/LedFontMetric.h"
 #include "carddata/LedRegularFile.h"
-#include "model/AreaGridSupport.h"
+#include "carddata/LedTextCardWriter.h"
 #include "model/LedAreaPropertyGrid.h"
 #include "model/ModelGlobals.h"
 #include "model/PropertyGrid.h"
@@ -147,16 +147,16 @@ void CLedTextObj::FillPropertyGrid(CPropertyGrid* grid)
     Item* content = category->AddChild(Item::kindText, TextId::kTextContent, LoadStr(TextId::kTextContent));
     content->BindString(&m_strText);
     content->SetMultiLine(true);
-    content->SetValueColor(AreaGrid::IndexColor(m_nColorIndex), 0x000000);
+    content->SetValueColor(CLedTextCardWriter::TextColor(m_nColorIndex), 0x000000);
 
     Item* open = category->AddChild(Item::kindButton, TextId::kTextOpen, LoadStr(TextId::kTextOpen));
     open->SetStringValue(LoadStr(TextId::kTextOpen));
     open->RefreshButtonText();
 
-    AreaGrid::AddChoices(category, Item::kindOption, TextId::kTextFormat, &m_bMultiLine,
-                         {TextId::kTextSingleLine, TextId::kTextMultiLine});
-    AreaGrid::AddFont(category, TextId::kTextFont, m_logFont);
-    AreaGrid::AddColor(*this, category, TextId::kTextColor, &m_nColorIndex, 3);
+    CLedAreaPropertyGrid::AddChoices(category, Item::kindOption, TextId::kTextFormat, &m_bMultiLine,
+                                     {TextId::kTextSingleLine, TextId::kTextMultiLine});
+    CLedAreaPropertyGrid::AddFont(category, TextId::kTextFont, m_logFont);
+    CLedAreaPropertyGrid::AddColor(*this, category, TextId::kTextColor, &m_nColorIndex, 3);
 
     Item* effects =
         category->AddChild(Item::kindCategory, TextId::kTextEffects, LoadStr(TextId::kTextEffects));
@@ -177,7 +177,7 @@ int CLedTextObj::OnPropertyValueChanged(CPropertyGridItem* item)
     case TextId::kTextColor:
         item->SetImageIndex(item->GetIntValue());
         if (content) {
-            content->SetValueColor(AreaGrid::IndexColor(m_nColorIndex), 0x000000);
+            content->SetValueColor(CLedTextCardWriter::TextColor(m_nColorIndex), 0x000000);
             grid->NotifyChanged(content);
         }
         break;
