@@ -1,5 +1,6 @@
 #include "ModelFixture.h"
 #include "common/CardDataTestUtil.h"
+#include "model/LedDymanicObj.h"
 #include "model/LedFileItem.h"
 #include "model/LedPicObj.h"
 #include "model/LedTextObj.h"
@@ -309,4 +310,23 @@ TEST(UsbExport, BlankContentIsWrittenAndNamedInAWarning)
     ASSERT_EQ(r.warnings.size(), 1);
     EXPECT_TRUE(r.warnings[0].contains(QStringLiteral("gone.bmp")));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("qvdata/prog0/area0")));
+}
+
+TEST(UsbExport, DynamicAreaThroughTheBaseFile)
+{
+    // Character cells "AB中" in a 64 x 32 dynamic area: 0, the area header (model 0 carries
+    // type 0), then the cells as the card data have them.
+    ScreenFixture f(0, 128, 32);
+    auto* area = f.Add(new CLedDymanicObj(QStringLiteral("X")), 0, 0, 64, 32);
+    area->m_bCardFont = 1;
+    area->m_strText = QStringLiteral("AB中");
+    QTemporaryDir dir;
+    const tagUsbExportResult r = area->ExportUsbData(dir.filePath("area0"));
+    ASSERT_TRUE(r) << r.strReason.toStdString();
+    const QString file = FileHex(dir.filePath("area0"));
+    EXPECT_TRUE(file.startsWith("00 00 00 00 00 00 00 00 00 00 00 00 40 00 20 00 10 10 "))
+        << file.toStdString();
+    EXPECT_TRUE(file.endsWith(" 01 02 00 00 02 00 21 03 22 03 30 36 00 03 00 03 00 03 00 03 00 03"))
+        << file.toStdString();
+    EXPECT_EQ(file.size(), (1 + 19 + 22) * 3 - 1); // 0, a 19-byte header, the 22 bytes of cells
 }
