@@ -5,7 +5,6 @@
 #include "carddata/LedFontMetric.h"
 #include "carddata/LedRegularFile.h"
 #include "model/ArchiveFields.h"
-#include "model/AreaGridSupport.h"
 #include "model/AreaPreviewWindow.h"
 #include "model/AreaWatcherReaper.h"
 #include "model/LedAreaPropertyGrid.h"
@@ -320,12 +319,12 @@ void CLedDymanicObj::FillPropertyGrid(CPropertyGrid* grid)
     button->RefreshButtonText();
     button->SetHeight(kButtonRowHeight);
 
-    CPropertyGridItem* interval = AreaGrid::AddInt(category, CPropertyGridItem::kindNumber,
-                                                   TextId::kDynamicCheckInterval, &m_nCheckInterval);
+    CPropertyGridItem* interval = CLedAreaPropertyGrid::AddInt(
+        category, CPropertyGridItem::kindNumber, TextId::kDynamicCheckInterval, &m_nCheckInterval);
     interval->SetValueColor(kRed);
     interval->SetCaptionColor(kRed);
-    AreaGrid::AddChoices(category, CPropertyGridItem::kindOption, TextId::kDynamicFileType, &m_nSourceKind,
-                         {TextId::kDynamicKindText, TextId::kDynamicKindPicture});
+    CLedAreaPropertyGrid::AddChoices(category, CPropertyGridItem::kindOption, TextId::kDynamicFileType,
+                                     &m_nSourceKind, {TextId::kDynamicKindText, TextId::kDynamicKindPicture});
 
     CPropertyGridItem* text = category->AddChild(
         CPropertyGridItem::kindCategory, TextId::kDynamicTextCategory, LoadStr(TextId::kDynamicTextCategory));
@@ -333,10 +332,10 @@ void CLedDymanicObj::FillPropertyGrid(CPropertyGrid* grid)
                                                 LoadStr(TextId::kDynamicEffects));
     CLedAreaPropertyGrid::AddEffectItems(*this, effects, &m_nEffect, &m_nSpeed, &m_nStayTime);
     effects->Expand();
-    AreaGrid::AddChoices(text, CPropertyGridItem::kindOption, TextId::kDynamicFormat, &m_bMultiLine,
-                         {TextId::kDynamicSingleLine, TextId::kDynamicMultiLine});
-    AreaGrid::AddFont(text, TextId::kDynamicFont, m_logFont);
-    AreaGrid::AddColor(*this, text, TextId::kDynamicColor, &m_nColorIndex, 3);
+    CLedAreaPropertyGrid::AddChoices(text, CPropertyGridItem::kindOption, TextId::kDynamicFormat,
+                                     &m_bMultiLine, {TextId::kDynamicSingleLine, TextId::kDynamicMultiLine});
+    CLedAreaPropertyGrid::AddFont(text, TextId::kDynamicFont, m_logFont);
+    CLedAreaPropertyGrid::AddColor(*this, text, TextId::kDynamicColor, &m_nColorIndex, 3);
     CPropertyGridItem* path = text->AddChild(CPropertyGridItem::kindText, TextId::kDynamicTextFile,
                                              LoadStr(TextId::kDynamicTextFile));
     path->BindString(&m_strSourcePath);
