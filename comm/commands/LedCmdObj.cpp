@@ -146,6 +146,7 @@ CLedLink CLedCmdObj::MakeLink(const CLedScreenObj& s)
     link.comPort = s.m_nComPort;
     link.baudIndex = s.m_nBaudIndex;
     link.name = s.m_strName;
+    link.terminalImei = s.m_strTerminalImei;
     link.colorType = s.m_nColorType;
     link.width = s.m_nWidth;
     link.height = s.m_nHeight;

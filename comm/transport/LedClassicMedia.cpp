@@ -44,6 +44,8 @@ int CLedClassicMedia::SendData()
         if (!PauseAfterBlock())
             return 0;
     }
+    if (!PauseAfterWholeBlocks())
+        return 0;
     const int rest = length % block;
     if (rest != 0 && (Cancelled() || !WriteBlock(data + length - rest, rest)))
         return 0;

@@ -22,6 +22,8 @@ protected:
     virtual bool WriteBlock(const uint8_t* data, int length) = 0;
     // The pause after a whole block; false when the command was stopped meanwhile.
     virtual bool PauseAfterBlock() { return true; }
+    // The pause after the whole blocks, before the remainder; false when stopped meanwhile.
+    virtual bool PauseAfterWholeBlocks() { return true; }
     // Throws away (and logs) input that came before the payload, so that only a byte that
     // arrives after the payload can acknowledge it.
     virtual void DrainStaleInput() {}

@@ -27,9 +27,9 @@ protected:
     bool ReportsDataSent() const override { return true; }
     void DrainStaleInput() override;
 
+    CLedSerialChannel m_port;
+
 private:
     // Milliseconds the card has for an acknowledgement or reply.
     int AnswerTimeMs() const;
-
-    CLedSerialChannel m_port;
 };

@@ -14,9 +14,10 @@ struct CLedLink
     int address = 1; // the card address in headers and packets
     QString ipAddress;
     int port = 0;
-    int comPort = 0;   // index into the serial-port list
-    int baudIndex = 0; // 1 28800, 2 57600, 3 115200, else 9600
-    QString name;      // the screen's name: the network server's terminal name, the data copy's file
+    int comPort = 0;      // index into the serial-port list
+    int baudIndex = 0;    // 1 28800, 2 57600, 3 115200, else 9600
+    QString name;         // the screen's name: the network server's terminal name, the data copy's file
+    QString terminalImei; // GPRS mapping: the modem's terminal id at the data centre
     // What the classic header and the packet handshake name.
     int colorType = 0;
     int width = 0;

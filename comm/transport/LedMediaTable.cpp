@@ -1,6 +1,9 @@
 #include "comm/transport/LedMediaTable.h"
 
 #include "comm/commands/LedCmdObj.h"
+#include "comm/gprs/LedQVNet.h"
+#include "comm/gprs/LedRZCom.h"
+#include "comm/gprs/LedRZNet.h"
 #include "comm/transport/LedCom.h"
 #include "comm/transport/LedNet.h"
 #include "comm/transport/LedServerNet.h"
@@ -14,14 +17,17 @@
 
 namespace {
 
-// The transports this build has. GPRS, network and network-server modes join here as
-// their transports are added.
+// The transports this build has.
 std::vector<CLedMediaTable::Row> BuiltinRows()
 {
     using T = CLedMediaTable;
     return {
         {COMM_MODE_SERIAL, T::kAny, T::SeriesClassic, [](CLedCmdObj* c) { return new CLedCom(c); }},
         {COMM_MODE_SERIAL, T::kAny, T::SeriesPacket, [](CLedCmdObj* c) { return new CLedThreeCom(c); }},
+        // GPRS mapping: 0 the modem as a (virtual) serial port, 1 through the data centre.
+        {COMM_MODE_GPRS_MAPPING, 0, T::SeriesAny, [](CLedCmdObj* c) { return new CLedRZCom(c); }},
+        {COMM_MODE_GPRS_MAPPING, 1, T::SeriesClassic, [](CLedCmdObj* c) { return new CLedRZNet(c); }},
+        {COMM_MODE_GPRS_MAPPING, 1, T::SeriesPacket, [](CLedCmdObj* c) { return new CLedQVNet(c); }},
         {COMM_MODE_NETWORK, T::kAny, T::SeriesClassic, [](CLedCmdObj* c) { return new CLedNet(c); }},
         {COMM_MODE_NETWORK, T::kAny, T::SeriesPacket, [](CLedCmdObj* c) { return new CLedUDPNet(c); }},
         {COMM_MODE_UDP, T::kAny, T::SeriesAny, [](CLedCmdObj* c) { return new CLedSingleConn(c); }},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <cstdint>
 #include <functional>
 
 // Every wait and pause of the card communication, in milliseconds unless the name
@@ -38,6 +39,18 @@ struct CLedTiming
 
     // USB-drive data file: the pause after every 2048-byte piece of the second buffer.
     int usbPieceSleepMs = 10;
+
+    // GPRS links: received messages are polled every gprsPollMs until a deadline; the relay's
+    // answer to a sent message or to the credentials is awaited up to gprsResultMs; a refused
+    // message is sent gprsSendAttempts times in all, the back-off doubling from
+    // gprsSendBackoffMs.
+    int gprsPollMs = 5;
+    int gprsResultMs = 10000;
+    int gprsSendAttempts = 4;
+    int gprsSendBackoffMs = 100;
+    // The pause of the GPRS transports after a block; when set it is called instead of
+    // sleeping (tests record the pauses). False when the command was stopped.
+    std::function<bool(int64_t ms)> gprsPause;
 
     // The local time that commands put on the wire (the clock command).
     std::function<QDateTime()> now;
