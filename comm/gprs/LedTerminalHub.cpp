@@ -42,11 +42,13 @@ bool CLedTerminalHub::Listen(const Settings& settings)
         return false;
     }
     connect(m_server, &QTcpServer::newConnection, this, &CLedTerminalHub::OnNewConnection);
+    m_listenPort = int(m_server->serverPort());
     return true;
 }
 
 void CLedTerminalHub::Stop()
 {
+    m_listenPort = 0;
     const auto conns = m_conns.values();
     m_conns.clear();
     m_byId.clear();
@@ -63,16 +65,6 @@ void CLedTerminalHub::Stop()
         delete m_server;
         m_server = nullptr;
     }
-}
-
-bool CLedTerminalHub::IsListening() const
-{
-    return m_server && m_server->isListening();
-}
-
-int CLedTerminalHub::Port() const
-{
-    return m_server ? int(m_server->serverPort()) : 0;
 }
 
 void CLedTerminalHub::SetAllowed(const QStringList& ids)

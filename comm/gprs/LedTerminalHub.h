@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <mutex>
 
 class QTcpServer;
@@ -39,8 +40,9 @@ public:
     bool Listen(const Settings& settings);
     // Closes the listener and every connection.
     void Stop();
-    bool IsListening() const;
-    int Port() const;
+    // May be asked from any thread.
+    bool IsListening() const { return m_listenPort.load() != 0; }
+    int Port() const { return m_listenPort.load(); }
     void SetAllowed(const QStringList& ids);
 
     // Thread-safe views of the registered terminals.
@@ -70,5 +72,6 @@ private:
     QHash<QTcpSocket*, Conn*> m_conns;
     QHash<QString, Conn*> m_byId;
     mutable std::mutex m_mutex;
-    QStringList m_online; // guarded by m_mutex
+    QStringList m_online;             // guarded by m_mutex
+    std::atomic<int> m_listenPort{0}; // 0 while not listening
 };

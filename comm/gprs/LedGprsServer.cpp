@@ -1,0 +1,111 @@
+#include "comm/gprs/LedGprsServer.h"
+
+#include "comm/gprs/LedGprsSettings.h"
+#include "comm/gprs/LedTerminalHub.h"
+
+#include <QThread>
+
+CLedGprsServer::CLedGprsServer() = default;
+
+CLedGprsServer::~CLedGprsServer()
+{
+    Stop();
+}
+
+int CLedGprsServer::Load()
+{
+    m_bLoaded = CLedGprsSettings::ServerEnabled();
+    return m_bLoaded ? 1 : 0;
+}
+
+QStringList CLedGprsServer::AllowList() const
+{
+    QStringList ids = CLedGprsSettings::ServerAllowedTerminals();
+    for (const QString& id : m_projectIds)
+        if (!ids.contains(id))
+            ids << id;
+    return ids;
+}
+
+int CLedGprsServer::StartServer(const QString& address, int port)
+{
+    if (!m_bLoaded)
+        return 0;
+    Stop();
+    CLedTerminalHub::Settings s;
+    s.address = address;
+    s.port = port;
+    s.allowed = AllowList();
+    s.registerTimeoutMs = CLedGprsSettings::ServerRegisterTimeoutMs();
+    s.idleTimeoutMs = CLedGprsSettings::ServerIdleTimeoutMs();
+
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("GPRS server"));
+    m_hub = new CLedTerminalHub;
+    m_hub->moveToThread(m_thread);
+    m_thread->start();
+    bool ok = false;
+    CLedTerminalHub* hub = m_hub;
+    QMetaObject::invokeMethod(
+        hub, [hub, s, &ok] { ok = hub->Listen(s); }, Qt::BlockingQueuedConnection);
+    if (!ok)
+        Stop();
+    return IsRunning();
+}
+
+void CLedGprsServer::StartFromConfig()
+{
+    if (!m_bLoaded || IsRunning())
+        return;
+    StartServer(CLedGprsSettings::ServerAddress(), CLedGprsSettings::ServerPort());
+}
+
+int CLedGprsServer::IsRunning() const
+{
+    return m_hub && m_hub->IsListening() ? 1 : 0;
+}
+
+int CLedGprsServer::GetOnlineCount() const
+{
+    return m_hub ? m_hub->OnlineCount() : 0;
+}
+
+QString CLedGprsServer::GetOnlineTerminalIds() const
+{
+    return m_hub ? m_hub->OnlineIds().join(QLatin1Char(',')) : QString();
+}
+
+void CLedGprsServer::Stop()
+{
+    if (!m_thread)
+        return;
+    CLedTerminalHub* hub = m_hub;
+    QMetaObject::invokeMethod(
+        hub,
+        [hub] {
+            hub->Stop();
+            hub->deleteLater();
+        },
+        Qt::BlockingQueuedConnection);
+    m_hub = nullptr;
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+}
+
+void CLedGprsServer::SetAllowedTerminals(const QStringList& ids)
+{
+    m_projectIds = ids;
+    if (!m_hub)
+        return;
+    CLedTerminalHub* hub = m_hub;
+    const QStringList all = AllowList();
+    QMetaObject::invokeMethod(
+        hub, [hub, all] { hub->SetAllowed(all); }, Qt::BlockingQueuedConnection);
+}
+
+int CLedGprsServer::Port() const
+{
+    return m_hub ? m_hub->Port() : 0;
+}
