@@ -1,5 +1,6 @@
 #include "GprsFixture.h"
 
+#include "comm/gprs/LedGprsSettings.h"
 #include "comm/transport/LedSerialPortList.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
@@ -142,6 +143,8 @@ SimCard& GprsTest::AttachModem(CLedScreenObj& screen, RelayRunner& relay, int ma
     config.width = screen.m_nWidth;
     config.height = screen.m_nHeight;
     config.colourType = screen.m_nColorType;
+    config.classicIdleMs = 250; // a program payload ends on silence; GPRS hops add some
+    config.packetDataLen = CLedGprsSettings::DataLen() - 7;
     m_cards.push_back(std::make_unique<SimCard>(config));
     SimCard& card = *m_cards.back();
     const SimProtocol protocol = screen.m_nCardSeries == 0 ? SimProtocol::Classic : SimProtocol::Packet;

@@ -35,6 +35,8 @@ struct SimCardConfig
     // On a pseudo-terminal the card hears only this bit rate (0: every rate); bytes sent at
     // another rate are garbage to it.
     int serialRate = 0;
+    // Data bytes of a whole packet (505; GPRS links make them [RZ_GPRS] DataLen - 7).
+    int packetDataLen = 505;
 };
 
 // The state a simulated card shares between its links (pseudo-terminal, TCP): its

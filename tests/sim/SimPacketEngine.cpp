@@ -2,6 +2,8 @@
 
 #include "SimQueryAnswers.h"
 
+#include <algorithm>
+
 namespace {
 
 uint8_t Xor(const QByteArray& a, int n)
@@ -57,7 +59,7 @@ void SimPacketEngine::Feed(const uint8_t* data, int length)
         if (m_buffer.size() < 4)
             return;
         const int len = uint8_t(m_buffer.at(2)) | (uint8_t(m_buffer.at(3)) << 8);
-        if (len < 7 || len > 512) {
+        if (len < 7 || len > std::max(512, m_card.Config().packetDataLen + 7)) {
             // No frame starts here: drop one byte and look again.
             Record(SimFrameKind::Garbage, m_buffer.left(1), -1, -1);
             m_buffer.remove(0, 1);
@@ -174,15 +176,16 @@ void SimPacketEngine::HandlePacket(const QByteArray& frame, bool endPacket)
         return;
     }
     const int dataLen = int(frame.size()) - 7;
+    const int whole = m_card.Config().packetDataLen;
     if (!endPacket) {
         if (seq == m_expectSeq) {
             m_data.append(frame.mid(6, dataLen));
             m_lastSeq = seq;
             m_expectSeq = (seq + 1) & 0xFF;
-            if (dataLen == 505)
+            if (dataLen == whole)
                 ++m_wholePackets;
         }
-        if (dataLen == 505 || AnswersLastPacket(passCode)) {
+        if (dataLen == whole || AnswersLastPacket(passCode)) {
             SendAnswer(rule, seq, passCode);
             return;
         }

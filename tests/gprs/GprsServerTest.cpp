@@ -1,0 +1,124 @@
+// The program's GPRS server: modems register with it and it reports who is online.
+#include "GprsFixture.h"
+
+#include "comm/gprs/LedGprsServer.h"
+#include "platform/DataFolder.h"
+#include "platform/IniFile.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+class GprsServer : public GprsTest
+{
+protected:
+    void SetUp() override
+    {
+        GprsTest::SetUp();
+        const QString ini = DataPath("SysConfig.ini");
+        WritePrivateProfileString("GPRS", "Ip", "127.0.0.1", ini);
+        WritePrivateProfileString("GPRS", "Port", "0", ini);
+        WritePrivateProfileString("GPRS", "AllowedTerminals", "QV-GP000001", ini);
+        WritePrivateProfileString("GPRS", "RegisterTimeoutMs", "300", ini);
+        WritePrivateProfileString("GPRS", "IdleTimeoutMs", "300", ini);
+    }
+};
+
+} // namespace
+
+TEST_F(GprsServer, ReportsAllowedModemsAndDropsClosedAndSilentOnes)
+{
+    CLedGprsServer server;
+    ASSERT_EQ(server.Load(), 1);
+    server.SetAllowedTerminals({QStringLiteral("QV-GP000002")}); // the project's ids
+    server.StartFromConfig();
+    ASSERT_EQ(server.IsRunning(), 1);
+    const int port = server.Port();
+    ASSERT_GT(port, 0);
+
+    SimModem one(QStringLiteral("QV-GP000001"), port);      // allowed by the setting
+    SimModem two(QStringLiteral("QV-GP000002"), port);      // a project terminal
+    SimModem stranger(QStringLiteral("QV-GP000009"), port); // on no list
+    EXPECT_EQ(one.WaitRegistered(5000), 1);
+    EXPECT_EQ(two.WaitRegistered(5000), 1);
+    EXPECT_EQ(stranger.WaitRegistered(5000), 0);
+    EXPECT_TRUE(stranger.WaitClosed(5000));
+    EXPECT_EQ(server.GetOnlineCount(), 2);
+    EXPECT_EQ(server.GetOnlineTerminalIds(), QStringLiteral("QV-GP000001,QV-GP000002"));
+
+    // Starting again from the settings leaves the running server as it is.
+    server.StartFromConfig();
+    EXPECT_EQ(server.Port(), port);
+    EXPECT_EQ(server.GetOnlineCount(), 2);
+
+    one.Close();
+    two.SetSilent(true);
+    EXPECT_TRUE(WaitFor([&] { return server.GetOnlineCount() == 0; }));
+    EXPECT_EQ(server.GetOnlineTerminalIds(), QString());
+    EXPECT_TRUE(two.WaitClosed(5000));
+}
+
+TEST_F(GprsServer, ConnectionsThatNeverRegisterOrFallSilentAreDropped)
+{
+    CLedGprsServer server;
+    server.Load();
+    server.StartFromConfig();
+    ASSERT_EQ(server.IsRunning(), 1);
+    // A connection that sends nothing is closed once the registration time has passed.
+    QTcpSocket raw;
+    raw.connectToHost(QStringLiteral("127.0.0.1"), quint16(server.Port()));
+    ASSERT_TRUE(raw.waitForConnected(5000));
+    EXPECT_TRUE(raw.state() == QAbstractSocket::UnconnectedState || raw.waitForDisconnected(5000));
+    // A modem that registers and then sends no heartbeats.
+    SimModem mute(QStringLiteral("QV-GP000001"), server.Port(), nullptr, SimProtocol::Classic, 0);
+    ASSERT_EQ(mute.WaitRegistered(5000), 1);
+    EXPECT_EQ(server.GetOnlineCount(), 1);
+    EXPECT_TRUE(mute.WaitClosed(5000)); // no heartbeats: dropped after the idle time
+    EXPECT_TRUE(WaitFor([&] { return server.GetOnlineCount() == 0; }));
+}
+
+TEST_F(GprsServer, StopFreesThePortAndStartTwiceRebinds)
+{
+    CLedGprsServer server;
+    server.Load();
+    ASSERT_EQ(server.StartServer(QStringLiteral("127.0.0.1"), 0), 1);
+    const int first = server.Port();
+    ASSERT_EQ(server.StartServer(QStringLiteral("127.0.0.1"), first), 1); // restarts on the same port
+    EXPECT_EQ(server.Port(), first);
+    server.Stop();
+    EXPECT_EQ(server.IsRunning(), 0);
+    EXPECT_EQ(server.Port(), 0);
+    QTcpServer probe;
+    EXPECT_TRUE(probe.listen(QHostAddress(QStringLiteral("127.0.0.1")), quint16(first)));
+    probe.close();
+    // An address that is no address, or one this machine does not have, is not bound.
+    EXPECT_EQ(server.StartServer(QStringLiteral("not-an-address"), 0), 0);
+    EXPECT_EQ(server.StartServer(QStringLiteral("192.0.2.1"), 0), 0);
+    EXPECT_EQ(server.GetOnlineCount(), 0);
+}
+
+TEST_F(GprsServer, DisabledServerReportsNothing)
+{
+    WritePrivateProfileString("GPRS", "Enabled", "0", DataPath("SysConfig.ini"));
+    CLedGprsServer server;
+    EXPECT_EQ(server.Load(), 0);
+    server.StartFromConfig();
+    EXPECT_EQ(server.StartServer(QStringLiteral("127.0.0.1"), 0), 0);
+    EXPECT_EQ(server.IsRunning(), 0);
+    EXPECT_EQ(server.GetOnlineCount(), 0);
+    EXPECT_EQ(server.GetOnlineTerminalIds(), QString());
+}
