@@ -10,7 +10,7 @@ PACKAGES=(
   libgif-dev
   clang clang-format
   fonts-wqy-zenhei fonts-dejavu-core fontconfig
-  util-linux iproute2 python3
+  util-linux iproute2 python3 openssl
   xvfb xauth x11-apps imagemagick
 )
 
