@@ -4,16 +4,23 @@
 
 void CLedRelayClientServer::incomingConnection(qintptr descriptor)
 {
+    if (m_cert.isNull()) {
+        auto* socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        emit ClientConnected(socket);
+        return;
+    }
     auto* socket = new QSslSocket(this);
     if (!socket->setSocketDescriptor(descriptor)) {
         delete socket;
         return;
     }
-    if (!m_cert.isNull()) {
-        socket->setLocalCertificate(m_cert);
-        socket->setPrivateKey(m_key);
-        socket->setPeerVerifyMode(QSslSocket::VerifyNone);
-        socket->startServerEncryption();
-    }
+    socket->setLocalCertificate(m_cert);
+    socket->setPrivateKey(m_key);
+    socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+    socket->startServerEncryption();
     emit ClientConnected(socket);
 }

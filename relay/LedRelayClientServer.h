@@ -4,10 +4,9 @@
 #include <QSslKey>
 #include <QTcpServer>
 
-class QSslSocket;
 
-// The relay's client listener: every connection becomes a QSslSocket, encrypted when a
-// certificate is set (the handshake starts at once), plain otherwise.
+// The relay's client listener: with a certificate every connection becomes a QSslSocket
+// whose handshake starts at once; without one, a plain QTcpSocket.
 class CLedRelayClientServer : public QTcpServer
 {
     Q_OBJECT
@@ -20,7 +19,7 @@ public:
     }
 
 signals:
-    void ClientConnected(QSslSocket* socket);
+    void ClientConnected(QTcpSocket* socket);
 
 protected:
     void incomingConnection(qintptr descriptor) override;

@@ -14,7 +14,7 @@
 
 struct CLedRelayServer::Client : QObject
 {
-    QSslSocket* socket = nullptr;
+    QTcpSocket* socket = nullptr; // a QSslSocket when the relay has a certificate
     QTimer* authTimer = nullptr;
     CLedRelayFrameReader reader;
     bool authed = false;
@@ -75,6 +75,7 @@ bool CLedRelayServer::Start()
         return false;
     }
     m_clientServer = new CLedRelayClientServer(this);
+    m_clientServer->setListenBacklogSize(1024);
     if (m_bTls)
         m_clientServer->SetCertificate(m_cert, m_key);
     connect(m_clientServer, &CLedRelayClientServer::ClientConnected, this, &CLedRelayServer::OnClient);
@@ -101,20 +102,22 @@ int CLedRelayServer::ModemPort() const
     return m_hub->Port();
 }
 
-void CLedRelayServer::OnClient(QSslSocket* socket)
+void CLedRelayServer::OnClient(QTcpSocket* socket)
 {
     auto* c = new Client;
     c->setParent(this);
     c->socket = socket;
     socket->setParent(c);
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); // results go out at once
     c->authTimer = new QTimer(c);
     c->authTimer->setSingleShot(true);
     connect(c->authTimer, &QTimer::timeout, this,
             [this, c] { DropClient(c, "did not authenticate in time"); });
     c->authTimer->start(m_settings.registerTimeoutMs);
-    connect(socket, &QSslSocket::readyRead, this, [this, c] { OnClientReadable(c); });
-    connect(socket, &QSslSocket::disconnected, this, [this, c] { DropClient(c, nullptr); });
-    connect(socket, &QSslSocket::sslErrors, this, [this, c] { DropClient(c, "failed the TLS handshake"); });
+    connect(socket, &QTcpSocket::readyRead, this, [this, c] { OnClientReadable(c); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, c] { DropClient(c, nullptr); });
+    if (auto* ssl = qobject_cast<QSslSocket*>(socket))
+        connect(ssl, &QSslSocket::sslErrors, this, [this, c] { DropClient(c, "failed the TLS handshake"); });
 }
 
 void CLedRelayServer::OnClientReadable(Client* c)
@@ -175,8 +178,8 @@ void CLedRelayServer::HandleMessage(Client* c, const QByteArray& body)
     const QString id = m.TerminalId();
     bool ok = false;
     if (m.nType == tagDccMessage::kTypeData) {
-        if (m.nDataLen > 0 &&
-            m_hub->SendData(id, QByteArray(reinterpret_cast<const char*>(m.abData), m.nDataLen))) {
+        if (m.nDataLen > 0 && m_hub->SendData(id, QByteArray::fromRawData(
+                                                      reinterpret_cast<const char*>(m.abData), m.nDataLen))) {
             ok = true;
             m_peer.insert(id, c);
         }

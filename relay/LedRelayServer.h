@@ -11,7 +11,7 @@
 class CLedRelayClientServer;
 class CLedRelayVirtualPort;
 class CLedTerminalHub;
-class QSslSocket;
+class QTcpSocket;
 
 // The relay between the program's data-centre clients and the GPRS modems: clients
 // authenticate with the relay's credentials (over TLS when it has a certificate) and
@@ -35,7 +35,7 @@ public:
 
 private:
     struct Client;
-    void OnClient(QSslSocket* socket);
+    void OnClient(QTcpSocket* socket);
     void OnClientReadable(Client* c);
     void HandleMessage(Client* c, const QByteArray& body);
     void DropClient(Client* c, const char* why);

@@ -6,6 +6,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 
 struct CLedTerminalHub::Conn : QObject
 {
@@ -35,6 +36,7 @@ bool CLedTerminalHub::Listen(const Settings& settings)
     m_settings = settings;
     SetAllowed(settings.allowed);
     m_server = new QTcpServer(this);
+    m_server->setListenBacklogSize(1024); // many modems reconnect at once after an outage
     if (!m_server->listen(address, quint16(settings.port))) {
         qWarning("GPRS: cannot listen on the configured address and port");
         delete m_server;
@@ -103,8 +105,13 @@ bool CLedTerminalHub::SendData(const QString& id, const QByteArray& data)
     Conn* c = m_byId.value(id);
     if (!c || c->dropping)
         return false;
-    for (qsizetype at = 0; at < data.size(); at += CLedRelayFrame::kMaxData)
-        c->socket->write(CLedRelayFrame::Build(CLedRelayFrame::Data, data.mid(at, CLedRelayFrame::kMaxData)));
+    // Head and body go into the socket's buffer as they are: no frame is assembled first.
+    for (qsizetype at = 0; at < data.size(); at += CLedRelayFrame::kMaxData) {
+        const int n = int(std::min<qsizetype>(CLedRelayFrame::kMaxData, data.size() - at));
+        const char head[4] = {char(CLedRelayFrame::Data), 0, char(n & 0xFF), char(n >> 8)};
+        c->socket->write(head, 4);
+        c->socket->write(data.constData() + at, n);
+    }
     return true;
 }
 
@@ -115,6 +122,7 @@ void CLedTerminalHub::OnNewConnection()
         c->setParent(this);
         c->socket = s;
         s->setParent(c);
+        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         c->timer = new QTimer(c);
         c->timer->setSingleShot(true);
         connect(c->timer, &QTimer::timeout, this,
