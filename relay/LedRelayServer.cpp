@@ -240,6 +240,11 @@ void CLedRelayServer::OnTerminalData(const QString& id, const QByteArray& data)
 {
     const auto it = m_peer.constFind(id);
     if (it != m_peer.constEnd() && it.value()) {
+        if (it.value()->socket->bytesToWrite() > 1024 * 1024) {
+            qWarning("relay: a client does not read its terminal's data; %lld byte(s) dropped",
+                     qlonglong(data.size()));
+            return;
+        }
         tagDccMessage m;
         m.SetTerminalId(id);
         m.nType = tagDccMessage::kTypeData;

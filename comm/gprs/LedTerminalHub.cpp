@@ -8,6 +8,10 @@
 #include <QTimer>
 #include <algorithm>
 
+namespace {
+constexpr qint64 kMaxQueuedBytes = 256 * 1024;
+}
+
 struct CLedTerminalHub::Conn : QObject
 {
     QTcpSocket* socket = nullptr;
@@ -104,6 +108,10 @@ bool CLedTerminalHub::SendData(const QString& id, const QByteArray& data)
 {
     Conn* c = m_byId.value(id);
     if (!c || c->dropping)
+        return false;
+    // A modem that does not take what it is sent is refused more, so the queue stays bounded
+    // (the sender is told and tries again later).
+    if (c->socket->bytesToWrite() > kMaxQueuedBytes)
         return false;
     // Head and body go into the socket's buffer as they are: no frame is assembled first.
     for (qsizetype at = 0; at < data.size(); at += CLedRelayFrame::kMaxData) {

@@ -51,7 +51,7 @@ public:
     bool IsOnline(const QString& id) const;
 
     // Sends data to a registered terminal (split into frames of at most 1492 bytes); false
-    // when it is not online.
+    // when it is not online or has 256 KiB still waiting to go out to it.
     bool SendData(const QString& id, const QByteArray& data);
 
 signals:
