@@ -242,12 +242,24 @@ TEST_F(ClientRelay, WrongCredentialsAreRefused)
     SimModem a(kImeiA, relay.ModemPort());
     ASSERT_EQ(a.WaitRegistered(5000), 1);
 
+    // Whatever is logged, the credentials are not.
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
     CLedDataCenterClient client;
     EXPECT_EQ(client.Open(), 1); // the open flag does not depend on the credentials
     EXPECT_EQ(client.CheckOnline(kImeiA), 0);
     const uint8_t one = 1;
     EXPECT_EQ(client.Send(kImeiA, &one, 1), 0);
     EXPECT_EQ(a.BytesReceived(), 0);
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(logged.isEmpty());
+    for (const QString& line : logged) {
+        EXPECT_FALSE(line.contains("1111")) << line.toStdString();
+        EXPECT_FALSE(line.contains("8765")) << line.toStdString();
+        EXPECT_FALSE(line.contains("4321")) << line.toStdString();
+    }
 }
 
 TEST_F(ClientRelay, NoRelayMeansNotOpen)

@@ -208,3 +208,28 @@ TEST_F(GprsBlocks, SilentPacketCardIsNoCard)
     EXPECT_EQ(card.FramesFromPc(SimFrameKind::Handshake).size(), 2);
     EXPECT_EQ(m_notifier.StatusCodes(), std::vector<int>{LEDMSG_NO_CARD});
 }
+
+// A stop request ends a command that waits for an answer within the reply wait (600 s
+// here): every wait of the GPRS transports wakes on it.
+TEST_F(GprsBlocks, AStopRequestEndsTheReplyWait)
+{
+    RelayRunner& relay = StartRelay(RelaySettings());
+    ASSERT_TRUE(relay.Ok());
+    PointAt(relay);
+    WritePrivateProfileString("RZ_GPRS", "ReturnWaitTime", "600", DataPath("SysConfig.ini"));
+    for (int model : {5, 16}) {
+        SCOPED_TRACE(model);
+        auto screen = TextScreen(model);
+        SimCard& card = AttachModem(*screen, relay, 1, kImeiA);
+        card.AddRule({SimFrameKind::Any, -1, -1, SimReply::Silence, 0, 0, 1, -1});
+        CLedDataCmdObj cmd(screen.get(), CMD_DATA, 4315, 4316, 4317);
+        cmd.Start();
+        const SimFrameKind first = model == 5 ? SimFrameKind::ClassicHeader : SimFrameKind::Handshake;
+        ASSERT_TRUE(card.WaitFrames(first, 1, 10000));
+        cmd.Cancel();
+        cmd.WaitForCompletion();
+        EXPECT_EQ(cmd.GetResult(), 0);
+        m_modems.clear();
+        ASSERT_TRUE(relay.WaitOnline(kImeiA, false));
+    }
+}
