@@ -4,7 +4,6 @@
 #include <QSslKey>
 #include <QTcpServer>
 
-
 // The relay's client listener: with a certificate every connection becomes a QSslSocket
 // whose handshake starts at once; without one, a plain QTcpSocket.
 class CLedRelayClientServer : public QTcpServer
