@@ -86,7 +86,11 @@ int CLedDataCenterClient::Receive(const QString& terminalId, uint8_t* buffer, in
         return 0;
     tagDccMessage message;
     message.nType = 0xFF;
-    m_link->MsgReceive(message, std::max(0, LedTiming().gprsPollMs));
+    if (m_link->MsgReceive(message, std::max(0, LedTiming().gprsPollMs)) < 0) {
+        qWarning("GPRS data centre: the link to the relay is down");
+        Close(); // the owner's waits end at once instead of polling a dead link
+        return 0;
+    }
     if (message.nDataLen == 0)
         return 0;
     if (message.nType != tagDccMessage::kTypeData) {
@@ -115,7 +119,9 @@ int CLedDataCenterClient::CheckOnline(const QString& terminalId)
     for (;;) {
         tagDccMessage answer;
         answer.nType = 0xFF;
-        m_link->MsgReceive(answer, std::min(deadline.RemainingMs(), std::max(1, LedTiming().gprsPollMs)));
+        if (m_link->MsgReceive(answer,
+                               std::min(deadline.RemainingMs(), std::max(1, LedTiming().gprsPollMs))) < 0)
+            return 0;
         if (answer.nType == tagDccMessage::kTypeOnlineAnswer)
             return answer.nDataLen >= 1 && answer.abData[0] == 1 ? 1 : 0;
         if (deadline.Expired() || (m_token && m_token->IsCancelled()))

@@ -29,7 +29,8 @@ public:
     int Send(const QString& terminalId, const uint8_t* data, int length);
     // One message received within the poll time (a few milliseconds): the data bytes
     // copied (at most `size`), 0 when nothing came, when it came from another terminal, or
-    // when it was no data message (the buffer is then cleared).
+    // when it was no data message (the buffer is then cleared). A link found down closes
+    // the client.
     int Receive(const QString& terminalId, uint8_t* buffer, int size);
     // 1 when the data centre reports the terminal online within [RZ_GPRS] OnlineWaitMs.
     int CheckOnline(const QString& terminalId);

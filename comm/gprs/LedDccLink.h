@@ -22,7 +22,8 @@ public:
     // Non-zero when the data centre took the message; 0 when it refused or the link is down.
     virtual int MsgSend(const tagDccMessage& message) = 0;
     // Fills the message with the next one received within waitMs; a data length of 0 and
-    // type 0xFF left as preset means nothing came. 1 when a message came.
+    // type 0xFF left as preset means nothing came. 1 when a message came, 0 when none did,
+    // -1 when the link is down (nothing will come).
     virtual int MsgReceive(tagDccMessage& message, int waitMs) = 0;
     virtual void Close() = 0;
     // Waits end early once the token is cancelled (null: never).

@@ -37,7 +37,7 @@ int CLedGprsChannel::ReceiveWithin(uint8_t* buffer, int size, int minBytes)
         const int n = m_client.Receive(m_strTerminal, buffer, size);
         if (n > minBytes)
             return n;
-        if (m_token && m_token->IsCancelled())
+        if (!m_client.IsOpen() || (m_token && m_token->IsCancelled()))
             return 0;
     } while (!deadline.Expired());
     return 0;
@@ -50,7 +50,7 @@ bool CLedGprsChannel::WaitAckOne()
         uint8_t answer[2] = {};
         if (m_client.Receive(m_strTerminal, answer, 2) >= 1 && answer[0] == 1)
             return true;
-        if (m_token && m_token->IsCancelled())
+        if (!m_client.IsOpen() || (m_token && m_token->IsCancelled()))
             return false;
     } while (!deadline.Expired());
     return false;

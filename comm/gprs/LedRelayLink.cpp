@@ -185,12 +185,14 @@ int CLedRelayLink::MsgReceive(tagDccMessage& message, int waitMs)
 {
     message.nDataLen = 0;
     const CLedDeadline deadline(waitMs);
+    bool up = true;
     while (m_inbox.empty()) {
-        if (!Pump(deadline.RemainingMs()) || deadline.Expired() || (m_token && m_token->IsCancelled()))
+        up = Pump(deadline.RemainingMs());
+        if (!up || deadline.Expired() || (m_token && m_token->IsCancelled()))
             break;
     }
     if (m_inbox.empty())
-        return 0;
+        return up ? 0 : -1;
     const QByteArray body = m_inbox.front();
     m_inbox.pop_front();
     if (!tagDccMessage::Decode(body, message)) {

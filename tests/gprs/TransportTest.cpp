@@ -233,3 +233,24 @@ TEST_F(GprsBlocks, AStopRequestEndsTheReplyWait)
         ASSERT_TRUE(relay.WaitOnline(kImeiA, false));
     }
 }
+
+// The relay goes away while a command waits for the card: the command fails at once rather
+// than polling a dead link for the whole reply wait (600 s here).
+TEST_F(GprsBlocks, ALostRelayEndsTheWait)
+{
+    StartRelay(RelaySettings());
+    RelayRunner& relay = *m_relays.back();
+    ASSERT_TRUE(relay.Ok());
+    PointAt(relay);
+    WritePrivateProfileString("RZ_GPRS", "ReturnWaitTime", "600", DataPath("SysConfig.ini"));
+    auto screen = TextScreen(16);
+    SimCard& card = AttachModem(*screen, relay, 1, kImeiA);
+    card.AddRule({SimFrameKind::Any, -1, -1, SimReply::Silence, 0, 0, 1, -1});
+    CLedDataCmdObj cmd(screen.get(), CMD_DATA, 4315, 4316, 4317);
+    cmd.Start();
+    ASSERT_TRUE(card.WaitFrames(SimFrameKind::Handshake, 1, 10000));
+    m_modems.clear();
+    m_relays.clear();
+    cmd.WaitForCompletion();
+    EXPECT_EQ(cmd.GetResult(), 0);
+}
