@@ -3,6 +3,7 @@
 #include "comm/gprs/LedGprsSettings.h"
 #include "comm/gprs/LedTerminalHub.h"
 
+#include <QAbstractEventDispatcher>
 #include <QThread>
 
 CLedGprsServer::CLedGprsServer() = default;
@@ -79,12 +80,18 @@ void CLedGprsServer::Stop()
 {
     if (!m_thread)
         return;
+    // The hub is stopped and deleted on its own thread, from a call that is not its own
+    // event (the thread's event dispatcher receives it).
     CLedTerminalHub* hub = m_hub;
+    QObject* context = QAbstractEventDispatcher::instance(m_thread);
     QMetaObject::invokeMethod(
-        hub,
-        [hub] {
+        context ? context : hub,
+        [hub, context] {
             hub->Stop();
-            hub->deleteLater();
+            if (context)
+                delete hub;
+            else
+                hub->deleteLater();
         },
         Qt::BlockingQueuedConnection);
     m_hub = nullptr;
