@@ -167,13 +167,27 @@ void BM_RelayCarries1MiB(benchmark::State& state)
         return;
     }
     const std::vector<QByteArray> frames = MessageFrames(QStringLiteral("860000000000001"));
-    // The relay's send results, read as they come.
+    // The relay's send results, counted as they come: the client keeps at most kWindow
+    // messages unanswered, as a client that pipelines would (the relay bounds what it
+    // queues for a modem and refuses past that).
+    constexpr int kWindow = 128;
+    std::atomic<int64_t> answered{0}, refused{0};
     std::atomic<bool> stop{false};
     std::thread drain([&] {
         char buf[65536];
-        while (!stop && recv(client, buf, sizeof buf, 0) > 0) {
+        for (;;) {
+            const ssize_t n = recv(client, buf, sizeof buf, 0);
+            if (n <= 0 || stop)
+                return;
+            // Every result frame is 5 bytes: 82 00 01 00 status.
+            for (ssize_t i = 4; i < n; i += 5) {
+                if (buf[i] != 1)
+                    ++refused;
+                ++answered;
+            }
         }
     });
+    int64_t sent = 0;
 
     // Plain copy between two loopback sockets, the same frames, one send each.
     int lfd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -190,8 +204,12 @@ void BM_RelayCarries1MiB(benchmark::State& state)
     // One pass of each before the measured ones, so both paths start warm.
     auto relayPass = [&] {
         std::thread reader([&] { ReadDataFrames(modem, kPayload); });
-        for (const QByteArray& f : frames)
+        for (const QByteArray& f : frames) {
+            while (sent - answered.load() >= kWindow)
+                std::this_thread::yield();
             SendAll(client, f);
+            ++sent;
+        }
         reader.join();
     };
     relayPass();
@@ -225,6 +243,8 @@ void BM_RelayCarries1MiB(benchmark::State& state)
     state.counters["relay_MiB_s"] = mib / relaySeconds;
     state.counters["plain_MiB_s"] = mib / plainSeconds;
     state.counters["ratio"] = plainSeconds / relaySeconds;
+    if (refused.load() != 0)
+        state.SkipWithError("the relay refused messages");
     stop = true;
     shutdown(client, SHUT_RDWR);
     drain.join();

@@ -120,6 +120,9 @@ bool CLedTerminalHub::SendData(const QString& id, const QByteArray& data)
         c->socket->write(head, 4);
         c->socket->write(data.constData() + at, n);
     }
+    // Written in batches on the event loop's turn; a large batch goes into the kernel now.
+    if (c->socket->bytesToWrite() > 64 * 1024)
+        c->socket->flush();
     return true;
 }
 
