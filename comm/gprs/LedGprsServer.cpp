@@ -76,6 +76,11 @@ QString CLedGprsServer::GetOnlineTerminalIds() const
     return m_hub ? m_hub->OnlineIds().join(QLatin1Char(',')) : QString();
 }
 
+QStringList CLedGprsServer::OnlineTerminalIdList() const
+{
+    return m_hub ? m_hub->OnlineIds() : QStringList();
+}
+
 void CLedGprsServer::Stop()
 {
     if (!m_thread)

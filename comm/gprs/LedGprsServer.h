@@ -32,6 +32,8 @@ public:
     int GetOnlineCount() const;
     // The online terminal ids separated by ','; empty when none or not running.
     QString GetOnlineTerminalIds() const;
+    // The same ids as a list, for whole-id comparison (the screen tree's online marking).
+    QStringList OnlineTerminalIdList() const;
     // Stops listening and closes every modem connection.
     void Stop();
 

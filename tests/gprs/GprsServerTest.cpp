@@ -59,6 +59,7 @@ TEST_F(GprsServer, ReportsAllowedModemsAndDropsClosedAndSilentOnes)
     EXPECT_TRUE(stranger.WaitClosed(5000));
     EXPECT_EQ(server.GetOnlineCount(), 2);
     EXPECT_EQ(server.GetOnlineTerminalIds(), QStringLiteral("QV-GP000001,QV-GP000002"));
+    EXPECT_EQ(server.OnlineTerminalIdList(), (QStringList{"QV-GP000001", "QV-GP000002"}));
 
     // Starting again from the settings leaves the running server as it is.
     server.StartFromConfig();
