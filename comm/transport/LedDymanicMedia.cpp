@@ -26,7 +26,7 @@ CLedDymanicMedia::Answer CLedDymanicMedia::SendFrame(const uint8_t* data, int le
         const int block = BlockLen();
         const int whole = length / block;
         for (int i = 0; i < whole; ++i) {
-            if (Cancelled() || !Write(data + qint64(i) * block, block))
+            if (Cancelled() || !Write(data + qint64(i) * block, block) || !AfterBlock())
                 return Answer::None;
             n->Progress(m_link.screenId, i, whole);
         }

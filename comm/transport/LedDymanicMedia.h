@@ -47,6 +47,8 @@ protected:
     virtual bool Reopen() { return IsOpen(); }
     virtual int BlockLen() const { return 505; }
     virtual bool Write(const uint8_t* data, int length) = 0;
+    // Runs after each whole data block; false stops the send (a stop request).
+    virtual bool AfterBlock() { return true; }
     // One answer byte within the transport's answer time: 1 got it, 0 none.
     virtual int ReadAnswer(uint8_t* answer) = 0;
     virtual bool IsAck(uint8_t answer) const = 0;

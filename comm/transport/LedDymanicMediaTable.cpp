@@ -1,5 +1,7 @@
 #include "comm/transport/LedDymanicMediaTable.h"
 
+#include "comm/gprs/LedDymanicRZNet.h"
+
 #include "comm/transport/LedDymanicCom.h"
 #include "comm/transport/LedDymanicNet.h"
 #include "comm/transport/LedLink.h"
@@ -17,6 +19,9 @@ struct Table
     {
         rows[0] = [](const CLedLink& link, const CLedCancelToken* token) {
             return std::make_unique<CLedDymanicCom>(link, token);
+        };
+        rows[1] = [](const CLedLink& link, const CLedCancelToken* token) {
+            return std::make_unique<CLedDymanicRZNet>(link, token);
         };
         rows[2] = [](const CLedLink& link, const CLedCancelToken* token) {
             return std::make_unique<CLedDymanicNet>(link, token);

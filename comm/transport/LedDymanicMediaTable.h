@@ -7,9 +7,9 @@ class CLedCancelToken;
 class CLedDymanicMedia;
 struct CLedLink;
 
-// Which transport carries a partial update, by communication mode: serial (0) and TCP (2)
-// are built in; other modes (GPRS) add their row. A mode without a row cannot send partial
-// updates, and the update is reported as not sent and stays pending.
+// Which transport carries a partial update, by communication mode: serial (0), GPRS through
+// the data centre (1) and TCP (2) are built in; other modes may add a row. A mode without a row cannot send
+// partial updates, and the update is reported as not sent and stays pending.
 class CLedDymanicMediaTable
 {
 public:

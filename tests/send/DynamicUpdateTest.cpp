@@ -215,7 +215,7 @@ TEST_F(DynamicUpdate, UnsentChangeStaysPendingAndIsRetried)
 {
     SimCard& card = Attach(*m_screen, Via::Tcp);
     const int port = m_screen->m_nPort;
-    m_screen->m_nCommMode = 1; // GPRS: no partial-update transport yet
+    m_screen->m_nCommMode = COMM_MODE_UDP; // no partial-update transport
     WriteFile(m_source, "pending");
     m_area->EnableAutoUpdate(1);
     const QString unavailable =
