@@ -14,6 +14,8 @@
 #include "shell/CardCapabilities.h"
 #include "shell/CloseOption.h"
 #include "shell/GuiNotifier.h"
+#include "shell/LanguageSwitch.h"
+#include "shell/LedCloseOptionDlg.h"
 #include "shell/LedPropertyGrid.h"
 #include "shell/LedScreenPane.h"
 #include "shell/ProfileFile.h"
@@ -595,22 +597,8 @@ void CMainFrame::ExitApplication()
 
 bool CMainFrame::AskCloseOption()
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Korvelantis"), QStringLiteral("关闭主窗口时:"),
-                    QMessageBox::NoButton, this);
-    QPushButton* exit = box.addButton(QStringLiteral("退出程序"), QMessageBox::AcceptRole);
-    QPushButton* hide = box.addButton(QStringLiteral("最小化到托盘"), QMessageBox::ActionRole);
-    box.addButton(QMessageBox::Cancel);
-    auto* remember = new QCheckBox(QStringLiteral("不再提示"), &box);
-    box.setCheckBox(remember);
-    box.exec();
-    if (box.clickedButton() != exit && box.clickedButton() != hide)
-        return false;
-    CIniFile ini(ProfilePath());
-    ini.SetInt(QStringLiteral("CLoseOption"), QStringLiteral("CloseMode"),
-               box.clickedButton() == exit ? 1 : 0);
-    ini.SetInt(QStringLiteral("CLoseOption"), QStringLiteral("StartUp"), remember->isChecked() ? 1 : 0);
-    ini.Save();
-    return true;
+    CLedCloseOptionDlg dlg(ProfilePath(), this);
+    return dlg.exec() == QDialog::Accepted;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* e)
@@ -670,4 +658,122 @@ void CMainFrame::dropEvent(QDropEvent* e)
         m_pDoc->SaveModified();
         OpenProject(urls.first().toLocalFile());
     }
+}
+
+// Language switch. Actions and menus made without a "textId" property get theirs here, by
+// object name or, for the pop-up menus, by their built-in title.
+namespace {
+void AssignTextIds(QMainWindow* w)
+{
+    const struct
+    {
+        const char* name;
+        int id;
+    } actions[] = {
+        {"fileNew", TextId::kMenuNew},
+        {"fileOpen", TextId::kMenuOpen},
+        {"fileSave", TextId::kMenuSave},
+        {"fileSaveAs", TextId::kMenuSaveAs},
+        {"appExit", TextId::kMenuExit},
+        {"editCut", TextId::kMenuCut},
+        {"editCopy", TextId::kMenuCopy},
+        {"editPaste", TextId::kMenuPaste},
+        {"editDelete", TextId::kMenuDelete},
+        {"addProgram", TextId::kMenuAddProgram},
+        {"addArea0", TextId::kMenuAddText},
+        {"addArea1", TextId::kMenuAddPicture},
+        {"addArea2", TextId::kMenuAddVideo},
+        {"addArea3", TextId::kMenuAddClock},
+        {"addArea4", TextId::kMenuAddDate},
+        {"addArea5", TextId::kMenuAddCountDown},
+        {"addArea6", TextId::kMenuAddTemperature},
+        {"addArea7", TextId::kMenuAddHumidity},
+        {"addArea8", TextId::kMenuAddDynamic},
+        {"addArea9", TextId::kMenuAddNoise},
+        {"alignUp", TextId::kMenuAlignUp},
+        {"alignDown", TextId::kMenuAlignDown},
+        {"alignLeft", TextId::kMenuAlignLeft},
+        {"alignRight", TextId::kMenuAlignRight},
+        {"previewStart", TextId::kMenuPreview},
+        {"previewStop", TextId::kMenuStopPreview},
+        {"viewClusterPane", TextId::kClusterPane},
+        {"openSendLog", TextId::kViewSendLog},
+        {"appAbout", TextId::kMenuAbout},
+    };
+    for (const auto& a : actions) {
+        QAction* action = w->findChild<QAction*>(QString::fromLatin1(a.name));
+        if (action && !action->property("textId").isValid())
+            action->setProperty("textId", a.id);
+    }
+    const int menus[] = {TextId::kMenuFile, TextId::kMenuEdit, TextId::kMenuAdd, TextId::kMenuView,
+                         TextId::kMenuHelp};
+    for (QMenu* m : w->menuBar()->findChildren<QMenu*>()) {
+        for (int id : menus) {
+            if (!m->property("textId").isValid() && m->title() == LoadStr(id))
+                m->setProperty("textId", id);
+        }
+    }
+    const struct
+    {
+        const char* name;
+        int id;
+    } bars[] = {{"toolbarCommon", TextId::kCommonToolBar},   {"toolbarEdit", TextId::kEditToolBar},
+                {"toolbarProgram", TextId::kProgramToolBar}, {"toolbarAlign", TextId::kAlignAreasToolBar},
+                {"toolbarPreview", TextId::kPreview},        {"paneScreens", TextId::kScreenListPane},
+                {"paneProperties", TextId::kPropertyPane},   {"paneCluster", TextId::kClusterPane}};
+    for (const auto& b : bars) {
+        QWidget* widget = w->findChild<QWidget*>(QString::fromLatin1(b.name));
+        if (widget && !widget->property("textId").isValid())
+            widget->setProperty("textId", b.id);
+    }
+}
+} // namespace
+
+bool CMainFrame::SwitchLanguage(int langId)
+{
+    const LanguageRecord* record = FindLanguage(langId);
+    if (!record)
+        return false;
+    AssignTextIds(this); // while the texts are still the ones they were made with
+    if (!CLanguageSwitch::SetLanguage(*record)) {
+        CLanguageSwitch::UpdateLanguageChecks(this); // the check mark stays where it was
+        return false;
+    }
+    RefreshLanguage();
+    return true;
+}
+
+void CMainFrame::RefreshLanguage()
+{
+    AssignTextIds(this);
+    CLanguageSwitch::RetranslateWidgets(this);
+    if (m_tray) {
+        m_tray->setToolTip(LoadStr(kStrTrayTip));
+        if (QMenu* menu = m_tray->contextMenu())
+            CLanguageSwitch::RetranslateWidgets(menu);
+    }
+    // Status panes: captions with their own texts; the screen and status panes start again
+    // from "none" and "idle" until the next status message.
+    for (int id :
+         {PANE_SCREEN_CAPTION, PANE_SCREEN_NAME, PANE_STATUS_CAPTION, PANE_PROGRESS, PANE_TIP_CAPTION}) {
+        m_statusPanes[id]->setText(LoadStr(id));
+        m_statusPanes[id]->setToolTip(LoadStr(id));
+    }
+    SetStatusPane(LoadStr(TextId::kIdle));
+    m_statusPanes[PANE_STATUS]->setToolTip(LoadStr(kStrViewSendLog));
+    // The tip the user set stays; without one, the welcome text of the new language.
+    m_statusPanes[PANE_TIP]->setText(GetPrivateProfileString(
+        QStringLiteral("Tip"), QStringLiteral("TipsInfo"), LoadStr(TextId::kWelcome), ProfilePath()));
+    m_statusPanes[PANE_TIP]->setToolTip(LoadStr(kStrSetTip));
+    // The property grid fills its items again in the new language.
+    m_wndPropertyPane->ShowObject(m_wndScreenPane->GetSelectedObject());
+    CLanguageSwitch::UpdateLanguageChecks(this);
+    UpdateTitle();
+}
+
+void CMainFrame::CreateLanguageMenu()
+{
+    if (findChild<QMenu*>(QStringLiteral("menuLanguage")))
+        return;
+    CLanguageSwitch::CreateLanguageMenu(this, [this](int langId) { SwitchLanguage(langId); });
 }

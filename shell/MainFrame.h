@@ -68,6 +68,14 @@ public:
     void OnStatusCode(int screenId, int code);
     void OnSendLog(int screenId, const QString& text);
 
+    // Language switch: loads the language of `langId` and re-titles the window; false when
+    // its file is missing or malformed (nothing changes then).
+    bool SwitchLanguage(int langId);
+    // Resets the texts of the menus, toolbars, panes, status panes and tray to the loaded language.
+    void RefreshLanguage();
+    // Adds the language menu.
+    void CreateLanguageMenu();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;

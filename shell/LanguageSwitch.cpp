@@ -1,0 +1,210 @@
+#include "shell/LanguageSwitch.h"
+
+#include "platform/DataFolder.h"
+#include "platform/StringTable.h"
+#include "platform/TextIds.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QStatusBar>
+#include <QTextDocumentFragment>
+#include <QToolBar>
+
+namespace {
+
+int g_currentLanguage = 0;
+
+const char* const kTextId = "textId";
+const char* const kToolTipId = "toolTipId";
+const char* const kTextIds = "textIds";
+const char* const kLangId = "langId";
+
+int PropertyId(const QObject* o, const char* name)
+{
+    bool ok = false;
+    const int id = o->property(name).toInt(&ok);
+    return ok ? id : -1;
+}
+
+} // namespace
+
+QString CLanguageSwitch::LanguageFolder()
+{
+    return DataPath(QStringLiteral("Language"));
+}
+
+bool CLanguageSwitch::SetLanguage(const LanguageRecord& record, const QString& folder)
+{
+    const QString path = QDir(folder).filePath(LanguageFileName(record));
+    if (record.builtin && !QFileInfo::exists(path)) {
+        StringTable::ResetToBuiltin();
+    } else if (!StringTable::LoadLanguageFile(path)) {
+        return false; // missing or malformed: the previous texts stay
+    }
+    // Dates and numbers follow the language. The C library's locale stays as it is: it is
+    // process-wide and not safe to change while worker threads format and parse numbers.
+    QLocale::setDefault(QLocale(QString::fromLatin1(record.locale)));
+    g_currentLanguage = record.langId;
+    const Qt::LayoutDirection direction = record.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+    if (QApplication::layoutDirection() != direction)
+        QApplication::setLayoutDirection(direction);
+    return true;
+}
+
+int CLanguageSwitch::CurrentLanguage()
+{
+    return g_currentLanguage;
+}
+
+void CLanguageSwitch::SetCurrentLanguageForTest(int langId)
+{
+    g_currentLanguage = langId;
+}
+
+void CLanguageSwitch::RetranslateWidgets(QWidget* root)
+{
+    if (!root)
+        return;
+    QList<QObject*> objects = root->findChildren<QObject*>();
+    objects.prepend(root);
+    for (QObject* o : objects) {
+        const int textId = PropertyId(o, kTextId);
+        const int tipId = PropertyId(o, kToolTipId);
+        if (auto* a = qobject_cast<QAction*>(o)) {
+            if (textId >= 0) {
+                // "text\ntool-tip", as command texts are written.
+                const QStringList parts = LoadStr(textId).split(QLatin1Char('\n'));
+                a->setText(parts.value(0));
+                if (parts.size() > 1)
+                    a->setToolTip(parts.value(1));
+            }
+            if (tipId >= 0)
+                a->setToolTip(LoadStr(tipId));
+            continue;
+        }
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w)
+            continue;
+        if (textId >= 0) {
+            const QString text = LoadStr(textId);
+            if (auto* m = qobject_cast<QMenu*>(w))
+                m->setTitle(text);
+            else if (auto* b = qobject_cast<QAbstractButton*>(w))
+                b->setText(text);
+            else if (auto* l = qobject_cast<QLabel*>(w))
+                l->setText(text);
+            else if (auto* g = qobject_cast<QGroupBox*>(w))
+                g->setTitle(text);
+            else
+                w->setWindowTitle(text); // toolbars, dock widgets, dialogs
+        }
+        if (tipId >= 0)
+            w->setToolTip(LoadStr(tipId));
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            const QVariantList ids = combo->property(kTextIds).toList();
+            for (int i = 0; i < ids.size() && i < combo->count(); ++i)
+                combo->setItemText(i, LoadStr(ids.at(i).toInt()));
+        }
+        if (w != root && w->metaObject()->indexOfMethod("RetranslateUi()") >= 0)
+            QMetaObject::invokeMethod(w, "RetranslateUi", Qt::DirectConnection);
+    }
+}
+
+QMenu* CLanguageSwitch::CreateLanguageMenu(QMainWindow* window, const std::function<void(int)>& choose)
+{
+    auto* menu = new QMenu(LoadStr(TextId::kMenuLanguage), window);
+    menu->setObjectName(QStringLiteral("menuLanguage"));
+    menu->setProperty(kTextId, TextId::kMenuLanguage);
+    menu->menuAction()->setProperty(kTextId, TextId::kMenuLanguage);
+    auto* group = new QActionGroup(menu);
+    group->setExclusive(true);
+    const char* const names[] = {"langChinese", "langTraditional", "langEnglish", "langJapanese"};
+    int i = 0;
+    for (const LanguageRecord& r : LanguageRecords()) {
+        QAction* a = menu->addAction(LoadStr(r.command));
+        a->setObjectName(QString::fromLatin1(names[i++]));
+        a->setProperty(kTextId, r.command);
+        a->setProperty(kLangId, r.langId);
+        a->setCheckable(true);
+        a->setActionGroup(group);
+        const int langId = r.langId;
+        QObject::connect(a, &QAction::triggered, window, [choose, langId] { choose(langId); });
+    }
+    // Before the help menu: the one that holds the about item.
+    QAction* before = nullptr;
+    for (QAction* top : window->menuBar()->actions()) {
+        if (QMenu* m = top->menu()) {
+            if (m->objectName() == QLatin1String("menuHelp") ||
+                m->actions().contains(window->findChild<QAction*>(QStringLiteral("appAbout"))))
+                before = top;
+        }
+    }
+    window->menuBar()->insertMenu(before, menu);
+    UpdateLanguageChecks(window);
+    return menu;
+}
+
+void CLanguageSwitch::UpdateLanguageChecks(QWidget* root)
+{
+    for (QAction* a : root->findChildren<QAction*>()) {
+        const int langId = PropertyId(a, kLangId);
+        if (langId > 0)
+            a->setChecked(langId == g_currentLanguage);
+    }
+}
+
+QList<CLanguageSwitch::WindowText> CLanguageSwitch::WindowTexts(QMainWindow* window)
+{
+    QList<WindowText> out;
+    for (QAction* a : window->findChildren<QAction*>()) {
+        if (a->isSeparator() || a->text().isEmpty())
+            continue;
+        if (a->menu()) // a menu's own action: listed with the menu
+            continue;
+        out.append(
+            {QStringLiteral("action"), a->objectName(), PropertyId(a, kTextId), a->text(), a->isChecked()});
+    }
+    for (QMenu* m : window->findChildren<QMenu*>()) {
+        if (m->title().isEmpty())
+            continue; // context menus without a title
+        out.append({QStringLiteral("menu"), m->objectName(), PropertyId(m, kTextId), m->title(), false});
+    }
+    for (QToolBar* t : window->findChildren<QToolBar*>())
+        out.append(
+            {QStringLiteral("toolbar"), t->objectName(), PropertyId(t, kTextId), t->windowTitle(), false});
+    for (QDockWidget* d : window->findChildren<QDockWidget*>())
+        out.append(
+            {QStringLiteral("dock"), d->objectName(), PropertyId(d, kTextId), d->windowTitle(), false});
+    for (QLabel* l : window->statusBar()->findChildren<QLabel*>()) {
+        const QString text = Qt::mightBeRichText(l->text())
+                                 ? QTextDocumentFragment::fromHtml(l->text()).toPlainText()
+                                 : l->text();
+        out.append({QStringLiteral("status"), l->objectName(), PropertyId(l, kTextId), text, false});
+        if (!l->toolTip().isEmpty())
+            out.append({QStringLiteral("statustip"), l->objectName(), -1, l->toolTip(), false});
+    }
+    return out;
+}
+
+bool CLanguageSwitch::HasCjk(const QString& text)
+{
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if ((u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF))
+            return true;
+    }
+    return false;
+}
