@@ -110,6 +110,11 @@ void CLanguageSwitch::RetranslateWidgets(QWidget* root)
                 g->setTitle(text);
             else
                 w->setWindowTitle(text); // toolbars, dock widgets, dialogs
+            // The items that show or hide a toolbar or pane carry its title.
+            if (auto* bar = qobject_cast<QToolBar*>(w))
+                bar->toggleViewAction()->setText(text);
+            else if (auto* dock = qobject_cast<QDockWidget*>(w))
+                dock->toggleViewAction()->setText(text);
         }
         if (tipId >= 0)
             w->setToolTip(LoadStr(tipId));
@@ -182,9 +187,12 @@ QList<CLanguageSwitch::WindowText> CLanguageSwitch::WindowTexts(QMainWindow* win
             continue; // context menus without a title
         out.append({QStringLiteral("menu"), m->objectName(), PropertyId(m, kTextId), m->title(), false});
     }
-    for (QToolBar* t : window->findChildren<QToolBar*>())
+    for (QToolBar* t : window->findChildren<QToolBar*>()) {
+        if (t->windowTitle().isEmpty())
+            continue; // a pane's own toolbar, never listed by title
         out.append(
             {QStringLiteral("toolbar"), t->objectName(), PropertyId(t, kTextId), t->windowTitle(), false});
+    }
     for (QDockWidget* d : window->findChildren<QDockWidget*>())
         out.append(
             {QStringLiteral("dock"), d->objectName(), PropertyId(d, kTextId), d->windowTitle(), false});
