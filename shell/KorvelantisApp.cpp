@@ -146,8 +146,10 @@ bool CKorvelantisApp::InitInstance(const QStringList& arguments, int* exitCode)
     // The interface language of the last run; a missing or malformed file keeps the built-in one.
     const int language = GetPrivateProfileInt(QStringLiteral("Settings"), QStringLiteral("Current Language"),
                                               2052, ProfilePath());
-    if (!m_pMainFrame->SwitchLanguage(LanguageForStoredId(language).langId))
+    if (!m_pMainFrame->SwitchLanguage(LanguageForStoredId(language).langId)) {
         QTextStream(stderr) << "language " << language << " could not be loaded\n";
+        m_pMainFrame->RefreshLanguage(); // the window's texts all from the built-in table
+    }
 
     // A project named on the command line is opened (and later saved) as itself; the
     // default project file only when none is named.
