@@ -18,7 +18,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(LoadStr(TextId::kAboutTitle));
     auto* icon = new QLabel(this);
     icon->setPixmap(ShellIcons::App().pixmap(48, 48));
-    auto* name = new QLabel(LoadStr(TextId::kAppName), this);
+    auto* name = new QLabel(LoadStr(TextId::kProductName), this);
     QFont big = name->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.3);

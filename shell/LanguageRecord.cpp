@@ -5,10 +5,10 @@
 const QList<LanguageRecord>& LanguageRecords()
 {
     static const QList<LanguageRecord> records = {
-        {TextId::kMenuLanguageChinese, 2052, "zh_CN", "China", false, true},
-        {TextId::kMenuLanguageTraditional, 1028, "zh_TW", "Traditional", false, false},
-        {TextId::kMenuLanguageEnglish, 1033, "en_US", "English", false, false},
-        {TextId::kMenuLanguageJapanese, 1041, "ja_JP", "Japanese", false, false},
+        {TextId::kCmdLanguageChinese, 2052, "zh_CN", "China", false, true},
+        {TextId::kCmdLanguageTraditional, 1028, "zh_TW", "Traditional", false, false},
+        {TextId::kCmdLanguageEnglish, 1033, "en_US", "English", false, false},
+        {TextId::kCmdLanguageJapanese, 1041, "ja_JP", "Japanese", false, false},
     };
     return records;
 }

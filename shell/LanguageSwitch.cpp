@@ -130,10 +130,10 @@ void CLanguageSwitch::RetranslateWidgets(QWidget* root)
 
 QMenu* CLanguageSwitch::CreateLanguageMenu(QMainWindow* window, const std::function<void(int)>& choose)
 {
-    auto* menu = new QMenu(LoadStr(TextId::kMenuLanguage), window);
+    auto* menu = new QMenu(LoadStr(TextId::kPopupLanguage), window);
     menu->setObjectName(QStringLiteral("menuLanguage"));
-    menu->setProperty(kTextId, TextId::kMenuLanguage);
-    menu->menuAction()->setProperty(kTextId, TextId::kMenuLanguage);
+    menu->setProperty(kTextId, TextId::kPopupLanguage);
+    menu->menuAction()->setProperty(kTextId, TextId::kPopupLanguage);
     auto* group = new QActionGroup(menu);
     group->setExclusive(true);
     const char* const names[] = {"langChinese", "langTraditional", "langEnglish", "langJapanese"};

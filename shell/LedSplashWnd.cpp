@@ -55,7 +55,7 @@ void CLedSplashWnd::paintEvent(QPaintEvent*)
     f.setBold(true);
     p.setFont(f);
     p.setPen(QColor(255, 200, 60));
-    p.drawText(QRect(150, 110, 430, 60), Qt::AlignLeft | Qt::AlignVCenter, LoadStr(TextId::kAppName));
+    p.drawText(QRect(150, 110, 430, 60), Qt::AlignLeft | Qt::AlignVCenter, LoadStr(TextId::kProductName));
     f.setPixelSize(16);
     f.setBold(false);
     p.setFont(f);

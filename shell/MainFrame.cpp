@@ -670,43 +670,43 @@ void AssignTextIds(QMainWindow* w)
         const char* name;
         int id;
     } actions[] = {
-        {"fileNew", TextId::kMenuNew},
-        {"fileOpen", TextId::kMenuOpen},
-        {"fileSave", TextId::kMenuSave},
-        {"fileSaveAs", TextId::kMenuSaveAs},
-        {"appExit", TextId::kMenuExit},
-        {"editCut", TextId::kMenuCut},
-        {"editCopy", TextId::kMenuCopy},
-        {"editPaste", TextId::kMenuPaste},
-        {"editDelete", TextId::kMenuDelete},
-        {"addProgram", TextId::kMenuAddProgram},
-        {"addArea0", TextId::kMenuAddText},
-        {"addArea1", TextId::kMenuAddPicture},
-        {"addArea2", TextId::kMenuAddVideo},
-        {"addArea3", TextId::kMenuAddClock},
-        {"addArea4", TextId::kMenuAddDate},
-        {"addArea5", TextId::kMenuAddCountDown},
-        {"addArea6", TextId::kMenuAddTemperature},
-        {"addArea7", TextId::kMenuAddHumidity},
-        {"addArea8", TextId::kMenuAddDynamic},
-        {"addArea9", TextId::kMenuAddNoise},
-        {"alignUp", TextId::kMenuAlignUp},
-        {"alignDown", TextId::kMenuAlignDown},
-        {"alignLeft", TextId::kMenuAlignLeft},
-        {"alignRight", TextId::kMenuAlignRight},
-        {"previewStart", TextId::kMenuPreview},
-        {"previewStop", TextId::kMenuStopPreview},
+        {"fileNew", TextId::kCmdNew},
+        {"fileOpen", TextId::kCmdOpen},
+        {"fileSave", TextId::kCmdSave},
+        {"fileSaveAs", TextId::kCmdSaveAs},
+        {"appExit", TextId::kCmdExit},
+        {"editCut", TextId::kCmdCut},
+        {"editCopy", TextId::kCmdCopy},
+        {"editPaste", TextId::kCmdPaste},
+        {"editDelete", TextId::kCmdDelete},
+        {"addProgram", TextId::kCmdAddProgram},
+        {"addArea0", TextId::kCmdAddText},
+        {"addArea1", TextId::kCmdAddPicture},
+        {"addArea2", TextId::kCmdAddVideo},
+        {"addArea3", TextId::kCmdAddClock},
+        {"addArea4", TextId::kCmdAddDate},
+        {"addArea5", TextId::kCmdAddCountDown},
+        {"addArea6", TextId::kCmdAddTemperature},
+        {"addArea7", TextId::kCmdAddHumidity},
+        {"addArea8", TextId::kCmdAddDynamic},
+        {"addArea9", TextId::kCmdAddNoise},
+        {"alignUp", TextId::kCmdAlignUp},
+        {"alignDown", TextId::kCmdAlignDown},
+        {"alignLeft", TextId::kCmdAlignLeft},
+        {"alignRight", TextId::kCmdAlignRight},
+        {"previewStart", TextId::kCmdPreview},
+        {"previewStop", TextId::kCmdStopPreview},
         {"viewClusterPane", TextId::kClusterPane},
         {"openSendLog", TextId::kViewSendLog},
-        {"appAbout", TextId::kMenuAbout},
+        {"appAbout", TextId::kCmdAbout},
     };
     for (const auto& a : actions) {
         QAction* action = w->findChild<QAction*>(QString::fromLatin1(a.name));
         if (action && !action->property("textId").isValid())
             action->setProperty("textId", a.id);
     }
-    const int menus[] = {TextId::kMenuFile, TextId::kMenuEdit, TextId::kMenuAdd, TextId::kMenuView,
-                         TextId::kMenuHelp};
+    const int menus[] = {TextId::kPopupFile, TextId::kPopupEdit, TextId::kPopupAdd, TextId::kPopupView,
+                         TextId::kPopupHelp};
     for (QMenu* m : w->menuBar()->findChildren<QMenu*>()) {
         for (int id : menus) {
             if (!m->property("textId").isValid() && m->title() == LoadStr(id))
