@@ -10,18 +10,22 @@
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
+#include "shell/AboutDlg.h"
 #include "shell/AreaKinds.h"
 #include "shell/CardCapabilities.h"
 #include "shell/CloseOption.h"
 #include "shell/GuiNotifier.h"
 #include "shell/LanguageSwitch.h"
 #include "shell/LedCloseOptionDlg.h"
+#include "shell/LedOptConfigDlg.h"
 #include "shell/LedPropertyGrid.h"
 #include "shell/LedScreenPane.h"
+#include "shell/LedSetTips.h"
 #include "shell/ProfileFile.h"
 #include "shell/SendLog.h"
 #include "shell/ShellIcons.h"
 #include "shell/StatusCodeText.h"
+#include "shell/TipOfTheDayDlg.h"
 #include "shell/ToastPlacement.h"
 #include "shell/ToastWidget.h"
 
@@ -776,4 +780,71 @@ void CMainFrame::CreateLanguageMenu()
     if (findChild<QMenu*>(QStringLiteral("menuLanguage")))
         return;
     CLanguageSwitch::CreateLanguageMenu(this, [this](int langId) { SwitchLanguage(langId); });
+}
+
+void CMainFrame::ConnectShellDialogs()
+{
+    auto hasCommand = [this](int textId, const QKeySequence& key) {
+        for (QAction* a : findChildren<QAction*>()) {
+            if (a->property("textId").toInt() == textId && a->property("textId").isValid())
+                return true;
+            if (!key.isEmpty() && a->shortcuts().contains(key))
+                return true;
+        }
+        return false;
+    };
+    QMenu* help = nullptr;
+    if (QAction* about = findChild<QAction*>(QStringLiteral("appAbout"))) {
+        // The about item opens the about box.
+        disconnect(about, &QAction::triggered, nullptr, nullptr);
+        connect(about, &QAction::triggered, this, [this] { CAboutDlg(this).exec(); });
+        for (QAction* top : menuBar()->actions()) {
+            if (top->menu() && top->menu()->actions().contains(about))
+                help = top->menu();
+        }
+    }
+    auto add = [this, help](const char* name, int textId, const QKeySequence& key, auto slot) {
+        auto* a = new QAction(textId ? LoadStr(textId) : QString(), this);
+        a->setObjectName(QString::fromLatin1(name));
+        if (textId)
+            a->setProperty("textId", textId);
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::ApplicationShortcut);
+            addAction(a); // a key without a menu item
+        } else if (help) {
+            help->insertAction(help->actions().value(0), a);
+        }
+        connect(a, &QAction::triggered, this, slot);
+    };
+    if (!hasCommand(TextId::kCmdTipOfTheDay, {}))
+        add("appTipOfTheDay", TextId::kCmdTipOfTheDay, {}, [this] {
+            const QString tips = DataPath(QStringLiteral("tips.txt"));
+            CTipOfTheDayDlg::EnsureTipsFile(tips);
+            CTipOfTheDayDlg(tips, ProfilePath(), this).exec();
+        });
+    if (!hasCommand(TextId::kCmdCloseOption, {}))
+        add("appCloseOption", TextId::kCmdCloseOption, {},
+            [this] { CLedCloseOptionDlg(ProfilePath(), this).exec(); });
+    const QKeySequence optionsKey(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_C);
+    if (!hasCommand(-1, optionsKey))
+        add("appOptions", 0, optionsKey, [this] { CLedOptConfigDlg(this).exec(); });
+
+    // A click on the tip pane sets the tip, unless the pane is already a button.
+    QLabel* tipPane = m_statusPanes.value(PANE_TIP);
+    if (tipPane && tipPane->cursor().shape() != Qt::PointingHandCursor) {
+        tipPane->setCursor(Qt::PointingHandCursor);
+        tipPane->installEventFilter(this);
+    }
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_statusPanes.value(PANE_TIP) && event->type() == QEvent::MouseButtonRelease) {
+        QString tip = CLedSetTips::StoredTip(ProfilePath());
+        if (CLedSetTips::EditTip(this, ProfilePath(), &tip))
+            m_statusPanes[PANE_TIP]->setText(tip);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

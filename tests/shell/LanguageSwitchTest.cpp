@@ -70,6 +70,7 @@ struct MainFrameFixture : ::testing::Test
         copyLanguageFiles(CLanguageSwitch::LanguageFolder());
         frame = std::make_unique<CMainFrame>(&doc, nullptr);
         frame->CreateLanguageMenu();
+        frame->ConnectShellDialogs();
         doc.OnNewDocument();
     }
     void TearDown() override
@@ -188,6 +189,47 @@ TEST_F(MainFrameFixture, MissingOrMalformedFilesLeaveEverythingAsItWas)
     for (int i = 0; i < before.size(); ++i)
         EXPECT_EQ(describe(after[i]), describe(before[i]));
     EXPECT_EQ(LoadStr(TextId::kIdle), QString::fromUtf16(u"待機中"));
+}
+
+// The shell's dialogs hang on their commands; the tip pane sets the tip with a click.
+TEST_F(MainFrameFixture, SmallDialogsOpenFromTheirCommandsAndTheTipPane)
+{
+    for (const char* name : {"appAbout", "appTipOfTheDay", "appCloseOption", "appOptions"}) {
+        QAction* a = frame->findChild<QAction*>(name);
+        ASSERT_NE(a, nullptr) << name;
+        QString opened;
+        QTimer::singleShot(0, [&opened] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                opened = w->objectName();
+                qobject_cast<QDialog*>(w)->reject();
+            }
+        });
+        a->trigger();
+        const char* expected = QByteArray(name) == "appAbout"         ? "aboutDlg"
+                               : QByteArray(name) == "appTipOfTheDay" ? "tipOfTheDayDlg"
+                               : QByteArray(name) == "appCloseOption" ? "closeOptionDlg"
+                                                                      : "optConfigDlg";
+        EXPECT_EQ(opened, QString::fromLatin1(expected)) << name;
+    }
+    EXPECT_EQ(frame->findChild<QAction*>("appOptions")->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_C));
+    // A second call adds nothing twice.
+    frame->ConnectShellDialogs();
+    EXPECT_EQ(frame->findChildren<QAction*>("appCloseOption").size(), 1);
+
+    QLabel* tipPane = frame->findChild<QLabel*>("pane4312");
+    QTimer::singleShot(0, [] {
+        auto* page = qobject_cast<CLedSetTips*>(QApplication::activeModalWidget());
+        ASSERT_NE(page, nullptr);
+        page->Edit()->setPlainText("Mind the gap");
+        page->accept();
+    });
+    QTest::mouseClick(tipPane, Qt::LeftButton);
+    EXPECT_EQ(tipPane->text(), QStringLiteral("Mind the gap"));
+    EXPECT_EQ(CLedSetTips::StoredTip(ProfilePath()), QStringLiteral("Mind the gap"));
+    // The user's tip stays through a language switch.
+    ASSERT_TRUE(frame->SwitchLanguage(1033));
+    EXPECT_EQ(tipPane->text(), QStringLiteral("Mind the gap"));
 }
 
 TEST(SmallDialogWidgets, CloseOptionOkStoresAndCancelStoresNothing)
