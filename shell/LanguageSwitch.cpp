@@ -54,9 +54,10 @@ bool CLanguageSwitch::SetLanguage(const LanguageRecord& record, const QString& f
     } else if (!StringTable::LoadLanguageFile(path)) {
         return false; // missing or malformed: the previous texts stay
     }
-    // Dates and numbers follow the language. The C library's locale stays as it is: it is
-    // process-wide and not safe to change while worker threads format and parse numbers.
-    QLocale::setDefault(QLocale(QString::fromLatin1(record.locale)));
+    // The process-wide locales (the C library's and Qt's default) stay as they are: worker
+    // threads format and parse numbers and dates while the switch runs, and the card data must
+    // not depend on the interface language. The windows take the language's locale instead
+    // (CurrentLocale).
     g_currentLanguage = record.langId;
     const Qt::LayoutDirection direction = record.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
     if (QApplication::layoutDirection() != direction)
@@ -67,6 +68,12 @@ bool CLanguageSwitch::SetLanguage(const LanguageRecord& record, const QString& f
 int CLanguageSwitch::CurrentLanguage()
 {
     return g_currentLanguage;
+}
+
+QLocale CLanguageSwitch::CurrentLocale()
+{
+    const LanguageRecord* r = FindLanguage(g_currentLanguage);
+    return QLocale(QString::fromLatin1(r ? r->locale : LanguageRecords().first().locale));
 }
 
 void CLanguageSwitch::SetCurrentLanguageForTest(int langId)

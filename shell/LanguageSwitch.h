@@ -3,6 +3,7 @@
 #include "shell/LanguageRecord.h"
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <functional>
 
@@ -24,11 +25,12 @@ public:
     static QString LanguageFolder();
     // Loads a language's texts from its file in `folder`. A missing or malformed file is
     // refused and changes nothing (false). Simplified Chinese is built in: without its file
-    // the built-in texts come back. On success the locale follows and the language becomes
-    // the current one.
+    // the built-in texts come back. On success the language becomes the current one.
     static bool SetLanguage(const LanguageRecord& record, const QString& folder = LanguageFolder());
     // The language id loaded last; 0 before the first successful switch.
     static int CurrentLanguage();
+    // The locale of the current language, for the windows' dates and numbers.
+    static QLocale CurrentLocale();
     static void SetCurrentLanguageForTest(int langId);
 
     // Resets the texts of `root` and its children from their text-id properties.

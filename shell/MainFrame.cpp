@@ -750,6 +750,7 @@ bool CMainFrame::SwitchLanguage(int langId)
 void CMainFrame::RefreshLanguage()
 {
     AssignTextIds(this);
+    setLocale(CLanguageSwitch::CurrentLocale()); // dates and numbers of the window and its dialogs
     CLanguageSwitch::RetranslateWidgets(this);
     if (m_tray) {
         m_tray->setToolTip(LoadStr(kStrTrayTip));

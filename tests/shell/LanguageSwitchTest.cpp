@@ -77,7 +77,6 @@ struct MainFrameFixture : ::testing::Test
     {
         frame.reset();
         StringTable::ResetToBuiltin();
-        QLocale::setDefault(QLocale::c());
         CLanguageSwitch::SetCurrentLanguageForTest(0);
     }
     QList<CLanguageSwitch::WindowText> texts() { return CLanguageSwitch::WindowTexts(frame.get()); }
@@ -120,6 +119,7 @@ TEST_F(MainFrameFixture, EachLanguageRetitlesEveryMenuToolbarPaneAndStatusPane)
         ++retitles;
         EXPECT_EQ(CLanguageSwitch::CurrentLanguage(), l.langId);
         EXPECT_EQ(checkedLanguages(), QStringList{l.action});
+        EXPECT_EQ(frame->locale(), CLanguageSwitch::CurrentLocale());
         EXPECT_EQ(pane->calls, retitles);
         QHash<int, QString> file;
         if (l.file) {

@@ -139,6 +139,7 @@ TEST(LanguageSwitch, LoadsAFileAndRefusesMissingOrMalformedOnesWithoutChangingAn
     const LanguageRecord& en = *FindLanguage(1033);
     const LanguageRecord& ja = *FindLanguage(1041);
 
+    const QLocale processLocale;
     // Missing English file: refused, nothing changes.
     EXPECT_FALSE(CLanguageSwitch::SetLanguage(en, dir));
     EXPECT_EQ(CLanguageSwitch::CurrentLanguage(), 0);
@@ -149,7 +150,8 @@ TEST(LanguageSwitch, LoadsAFileAndRefusesMissingOrMalformedOnesWithoutChangingAn
     ASSERT_TRUE(CLanguageSwitch::SetLanguage(en, dir));
     EXPECT_EQ(CLanguageSwitch::CurrentLanguage(), 1033);
     EXPECT_EQ(LoadStr(TextId::kIdle), QStringLiteral("Idle"));
-    EXPECT_EQ(QLocale().language(), QLocale::English);
+    EXPECT_EQ(CLanguageSwitch::CurrentLocale().language(), QLocale::English);
+    EXPECT_EQ(QLocale(), processLocale); // the process-wide locale stays
 
     // Malformed files of every kind: refused, English stays.
     const QByteArray bad[] = {"", "<strings><s id=\"4310\">x</s>", "<strings><s id=\"x\">y</s></strings>",
@@ -159,7 +161,7 @@ TEST(LanguageSwitch, LoadsAFileAndRefusesMissingOrMalformedOnesWithoutChangingAn
         EXPECT_FALSE(CLanguageSwitch::SetLanguage(ja, dir)) << b.constData();
         EXPECT_EQ(CLanguageSwitch::CurrentLanguage(), 1033);
         EXPECT_EQ(LoadStr(TextId::kIdle), QStringLiteral("Idle"));
-        EXPECT_EQ(QLocale().language(), QLocale::English);
+        EXPECT_EQ(CLanguageSwitch::CurrentLocale().language(), QLocale::English);
     }
     EXPECT_FALSE(CLanguageSwitch::SetLanguage(tw, dir)); // absent
     EXPECT_EQ(LoadStr(TextId::kIdle), QStringLiteral("Idle"));
@@ -181,7 +183,6 @@ TEST(LanguageSwitch, LoadsAFileAndRefusesMissingOrMalformedOnesWithoutChangingAn
     }
     EXPECT_EQ(LoadStr(TextId::kIdle), QString::fromUtf16(u"待機中"));
     StringTable::ResetToBuiltin();
-    QLocale::setDefault(QLocale::c());
     CLanguageSwitch::SetCurrentLanguageForTest(0);
 }
 
