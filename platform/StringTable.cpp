@@ -99,6 +99,12 @@ bool StringTable::LoadLanguageFile(const QString& path)
     return true;
 }
 
+void StringTable::InstallTexts(QHash<int, QString> texts)
+{
+    QWriteLocker lock(&g_lock);
+    g_loaded = std::move(texts);
+}
+
 void StringTable::ResetToBuiltin()
 {
     QWriteLocker lock(&g_lock);

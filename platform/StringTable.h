@@ -15,6 +15,8 @@ public:
     // Reads a language file without installing it (checks and tools); false when unreadable
     // or malformed, and `out` is then left empty.
     static bool ReadLanguageFile(const QString& path, QHash<int, QString>* out);
+    // Installs texts read before (ReadLanguageFile); ids they lack come from the built-in texts.
+    static void InstallTexts(QHash<int, QString> texts);
     // Back to the built-in texts.
     static void ResetToBuiltin();
 };

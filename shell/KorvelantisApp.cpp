@@ -128,6 +128,7 @@ bool CKorvelantisApp::InitInstance(const QStringList& arguments, int* exitCode)
 
     // The shipped language files and defaults are copied into the data folder where missing.
     EnsureDataDefaults(ShippedDataDir());
+    CLanguageSwitch::SetShippedFolder(ShippedDataDir() + QStringLiteral("/Language"));
     if (CLedSplashWnd::ShouldShow(options.noSplash, false))
         (new CLedSplashWnd)->ShowFor(CLedSplashWnd::kShowMsec);
 

@@ -26,6 +26,7 @@
 namespace {
 
 int g_currentLanguage = 0;
+QString g_shippedFolder;
 
 const char* const kTextId = "textId";
 const char* const kToolTipId = "toolTipId";
@@ -51,8 +52,20 @@ bool CLanguageSwitch::SetLanguage(const LanguageRecord& record, const QString& f
     const QString path = QDir(folder).filePath(LanguageFileName(record));
     if (record.builtin && !QFileInfo::exists(path)) {
         StringTable::ResetToBuiltin();
-    } else if (!StringTable::LoadLanguageFile(path)) {
-        return false; // missing or malformed: the previous texts stay
+    } else {
+        QHash<int, QString> texts;
+        if (!StringTable::ReadLanguageFile(path, &texts))
+            return false; // missing or malformed: the previous texts stay
+        QHash<int, QString> shipped;
+        if (!g_shippedFolder.isEmpty() &&
+            StringTable::ReadLanguageFile(QDir(g_shippedFolder).filePath(LanguageFileName(record)),
+                                          &shipped)) {
+            for (auto it = shipped.constBegin(); it != shipped.constEnd(); ++it) {
+                if (!texts.contains(it.key()))
+                    texts.insert(it.key(), it.value());
+            }
+        }
+        StringTable::InstallTexts(std::move(texts));
     }
     // The process-wide locales (the C library's and Qt's default) stay as they are: worker
     // threads format and parse numbers and dates while the switch runs, and the card data must
@@ -63,6 +76,11 @@ bool CLanguageSwitch::SetLanguage(const LanguageRecord& record, const QString& f
     if (QApplication::layoutDirection() != direction)
         QApplication::setLayoutDirection(direction);
     return true;
+}
+
+void CLanguageSwitch::SetShippedFolder(const QString& folder)
+{
+    g_shippedFolder = folder;
 }
 
 int CLanguageSwitch::CurrentLanguage()

@@ -25,8 +25,12 @@ public:
     static QString LanguageFolder();
     // Loads a language's texts from its file in `folder`. A missing or malformed file is
     // refused and changes nothing (false). Simplified Chinese is built in: without its file
-    // the built-in texts come back. On success the language becomes the current one.
+    // the built-in texts come back. Ids that the file lacks (a copy made by an older version)
+    // take their texts from the shipped file of the language, when there is a sound one. On
+    // success the language becomes the current one.
     static bool SetLanguage(const LanguageRecord& record, const QString& folder = LanguageFolder());
+    // Where the shipped language files are (none by default).
+    static void SetShippedFolder(const QString& folder);
     // The language id loaded last; 0 before the first successful switch.
     static int CurrentLanguage();
     // The locale of the current language, for the windows' dates and numbers.

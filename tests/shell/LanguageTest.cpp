@@ -176,6 +176,23 @@ TEST(LanguageSwitch, LoadsAFileAndRefusesMissingOrMalformedOnesWithoutChangingAn
     EXPECT_EQ(CLanguageSwitch::CurrentLanguage(), 2052);
     EXPECT_EQ(LoadStr(TextId::kIdle), QString::fromUtf16(u"空闲"));
 
+    // A copy from an older version lacks newer ids: they come from the shipped file; a
+    // malformed shipped file adds nothing and refuses nothing.
+    const QString shipped = home.filePath("shipped");
+    ASSERT_TRUE(QDir().mkpath(shipped));
+    writeFile(shipped + "/English.xml",
+              "<strings><s id=\"4310\">Shipped idle</s><s id=\"4308\">None</s></strings>");
+    CLanguageSwitch::SetShippedFolder(shipped);
+    ASSERT_TRUE(CLanguageSwitch::SetLanguage(en, dir));
+    EXPECT_EQ(LoadStr(TextId::kIdle), QStringLiteral("Idle")); // the user's copy wins
+    EXPECT_EQ(LoadStr(TextId::kNone), QStringLiteral("None"));
+    writeFile(shipped + "/English.xml", "<strings><s id=\"4308\">None");
+    ASSERT_TRUE(CLanguageSwitch::SetLanguage(en, dir));
+    EXPECT_EQ(LoadStr(TextId::kNone), QString::fromUtf16(u"无"));
+    QFile::remove(dir + "/English.xml");
+    EXPECT_FALSE(CLanguageSwitch::SetLanguage(en, dir)); // the user's copy is the language file
+    CLanguageSwitch::SetShippedFolder(QString());
+
     // The shipped files load.
     for (const LanguageRecord* r : {&tw, &en, &ja}) {
         ASSERT_TRUE(CLanguageSwitch::SetLanguage(*r, kLanguageDir)) << r->fileBase;
