@@ -473,6 +473,7 @@ inline constexpr int kProductName = 57344;            // Korvelantis 2013
 // Pop-up menus of the menu bar.
 inline constexpr int kPopupFile = 65300;     // 文件(&F)
 inline constexpr int kPopupEdit = 65301;     // 编  辑(&E)
+inline constexpr int kPopupSettings = 65306; // 设  置(&S)
 inline constexpr int kPopupAdd = 65302;      // 添加
 inline constexpr int kPopupView = 65303;     // 查看(&V)
 inline constexpr int kPopupLanguage = 65304; // 语言(&L)

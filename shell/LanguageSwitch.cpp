@@ -155,34 +155,46 @@ void CLanguageSwitch::RetranslateWidgets(QWidget* root)
 
 QMenu* CLanguageSwitch::CreateLanguageMenu(QMainWindow* window, const std::function<void(int)>& choose)
 {
-    auto* menu = new QMenu(LoadStr(TextId::kPopupLanguage), window);
-    menu->setObjectName(QStringLiteral("menuLanguage"));
-    menu->setProperty(kTextId, TextId::kPopupLanguage);
-    menu->menuAction()->setProperty(kTextId, TextId::kPopupLanguage);
-    auto* group = new QActionGroup(menu);
-    group->setExclusive(true);
     const char* const names[] = {"langChinese", "langTraditional", "langEnglish", "langJapanese"};
+    // The window may have made the language items itself (its command table): they are used
+    // as they are, and only the ones missing are made here, in a language menu of their own.
+    QMenu* menu = nullptr;
+    auto* group = new QActionGroup(window);
+    group->setExclusive(true);
     int i = 0;
     for (const LanguageRecord& r : LanguageRecords()) {
-        QAction* a = menu->addAction(LoadStr(r.command));
-        a->setObjectName(QString::fromLatin1(names[i++]));
-        a->setProperty(kTextId, r.command);
+        QAction* a = window->findChild<QAction*>(QString::fromLatin1(names[i]));
+        if (!a) {
+            if (!menu) {
+                menu = new QMenu(LoadStr(TextId::kPopupLanguage), window);
+                menu->setObjectName(QStringLiteral("menuLanguage"));
+                menu->setProperty(kTextId, TextId::kPopupLanguage);
+            }
+            a = menu->addAction(LoadStr(r.command));
+            a->setObjectName(QString::fromLatin1(names[i]));
+        }
+        ++i;
+        if (!a->property(kTextId).isValid())
+            a->setProperty(kTextId, r.command);
         a->setProperty(kLangId, r.langId);
         a->setCheckable(true);
+        a->setEnabled(true); // every language is available here
         a->setActionGroup(group);
         const int langId = r.langId;
         QObject::connect(a, &QAction::triggered, window, [choose, langId] { choose(langId); });
     }
-    // Before the help menu: the one that holds the about item.
-    QAction* before = nullptr;
-    for (QAction* top : window->menuBar()->actions()) {
-        if (QMenu* m = top->menu()) {
-            if (m->objectName() == QLatin1String("menuHelp") ||
-                m->actions().contains(window->findChild<QAction*>(QStringLiteral("appAbout"))))
-                before = top;
+    if (menu) {
+        // Before the help menu: the one that holds the about item.
+        QAction* before = nullptr;
+        for (QAction* top : window->menuBar()->actions()) {
+            if (QMenu* m = top->menu()) {
+                if (m->objectName() == QLatin1String("menuHelp") ||
+                    m->actions().contains(window->findChild<QAction*>(QStringLiteral("appAbout"))))
+                    before = top;
+            }
         }
+        window->menuBar()->insertMenu(before, menu);
     }
-    window->menuBar()->insertMenu(before, menu);
     UpdateLanguageChecks(window);
     return menu;
 }

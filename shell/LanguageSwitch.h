@@ -39,8 +39,10 @@ public:
 
     // Resets the texts of `root` and its children from their text-id properties.
     static void RetranslateWidgets(QWidget* root);
-    // Adds the language menu (before the help menu, when there is one) with an item per
-    // language; `choose` runs with the item's language id. Items are checked by language.
+    // Connects the language items ("langChinese", "langTraditional", "langEnglish",
+    // "langJapanese") to `choose` with their language id; items the window lacks are made in a
+    // language menu of their own (before the help menu), which is returned. Items are checked
+    // by language.
     static QMenu* CreateLanguageMenu(QMainWindow* window, const std::function<void(int)>& choose);
     // Checks the language item of the current language.
     static void UpdateLanguageChecks(QWidget* root);

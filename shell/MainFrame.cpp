@@ -778,8 +778,9 @@ void CMainFrame::RefreshLanguage()
 
 void CMainFrame::CreateLanguageMenu()
 {
-    if (findChild<QMenu*>(QStringLiteral("menuLanguage")))
-        return;
+    if (findChild<QAction*>(QStringLiteral("langChinese")) &&
+        findChild<QAction*>(QStringLiteral("langChinese"))->property("langId").isValid())
+        return; // connected already
     CLanguageSwitch::CreateLanguageMenu(this, [this](int langId) { SwitchLanguage(langId); });
 }
 

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -230,6 +231,26 @@ TEST_F(MainFrameFixture, SmallDialogsOpenFromTheirCommandsAndTheTipPane)
     // The user's tip stays through a language switch.
     ASSERT_TRUE(frame->SwitchLanguage(1033));
     EXPECT_EQ(tipPane->text(), QStringLiteral("Mind the gap"));
+}
+
+// A window whose command table made some language items: those are used, the others made.
+TEST(LanguageMenu, UsesTheItemsAWindowMadeAndMakesTheMissingOnes)
+{
+    QMainWindow w;
+    QMenu* own = w.menuBar()->addMenu("own");
+    QAction* english = own->addAction("English item");
+    english->setObjectName("langEnglish");
+    english->setParent(&w);
+    QList<int> chosen;
+    QMenu* made = CLanguageSwitch::CreateLanguageMenu(&w, [&](int id) { chosen.append(id); });
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->actions().size(), 3); // Chinese, Traditional, Japanese
+    EXPECT_EQ(w.findChildren<QAction*>("langEnglish").size(), 1);
+    EXPECT_TRUE(english->isCheckable());
+    EXPECT_EQ(english->property("textId").toInt(), TextId::kCmdLanguageEnglish);
+    english->trigger();
+    w.findChild<QAction*>("langJapanese")->trigger();
+    EXPECT_EQ(chosen, (QList<int>{1033, 1041}));
 }
 
 TEST(SmallDialogWidgets, CloseOptionOkStoresAndCancelStoresNothing)
