@@ -179,11 +179,14 @@ void CKorvelantisApp::ShowTipAtStartup(bool noSplash)
 {
     if (noSplash || !CTipOfTheDayDlg::ShowAtStartup(ProfilePath()))
         return;
-    const QString tips = DataPath(QStringLiteral("tips.txt"));
-    CTipOfTheDayDlg::EnsureTipsFile(tips);
-    auto* dlg = new CTipOfTheDayDlg(tips, ProfilePath(), m_pMainFrame.get());
-    dlg->setAttribute(Qt::WA_DeleteOnClose);
-    dlg->open(); // not a nested loop: start-up ends and the window runs behind it
+    // Once the window is up (queued); not a nested loop: the window runs behind it.
+    QTimer::singleShot(0, m_pMainFrame.get(), [frame = m_pMainFrame.get()] {
+        const QString tips = DataPath(QStringLiteral("tips.txt"));
+        CTipOfTheDayDlg::EnsureTipsFile(tips);
+        auto* dlg = new CTipOfTheDayDlg(tips, ProfilePath(), frame);
+        dlg->setAttribute(Qt::WA_DeleteOnClose);
+        dlg->open();
+    });
 }
 
 void CKorvelantisApp::ExitInstance()

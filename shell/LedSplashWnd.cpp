@@ -41,12 +41,11 @@ void CLedSplashWnd::paintEvent(QPaintEvent*)
     g.setColorAt(0, QColor(20, 24, 40));
     g.setColorAt(1, QColor(4, 6, 12));
     p.fillRect(rect(), g);
-    p.setPen(Qt::NoPen);
-    for (int y = 12; y < height(); y += 12) {
-        for (int x = 12; x < width(); x += 12) {
+    const QColor off(60, 20, 20), on(255, 60, 40);
+    for (int y = 10; y < height(); y += 12) {
+        for (int x = 10; x < width(); x += 12) {
             const bool lit = (y / 12 == 5 || y / 12 == 23) && (x / 12) % 3 != 0;
-            p.setBrush(lit ? QColor(255, 60, 40) : QColor(60, 20, 20));
-            p.drawEllipse(QPointF(x, y), 2.2, 2.2);
+            p.fillRect(x, y, 4, 4, lit ? on : off);
         }
     }
     p.drawPixmap(40, 110, ShellIcons::App().pixmap(96, 96));
