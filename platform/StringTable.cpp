@@ -76,17 +76,33 @@ QString LoadStr(int id)
     return builtin().value(id);
 }
 
-bool StringTable::LoadLanguageFile(const QString& path)
+bool StringTable::ReadLanguageFile(const QString& path, QHash<int, QString>* out)
 {
+    out->clear();
     QByteArray data;
     if (!ReadRegularFile(path, data, nullptr, kMaxLanguageFileSize))
         return false;
     QHash<int, QString> texts;
     if (!parseLanguageFile(data, texts))
         return false;
+    *out = std::move(texts);
+    return true;
+}
+
+bool StringTable::LoadLanguageFile(const QString& path)
+{
+    QHash<int, QString> texts;
+    if (!ReadLanguageFile(path, &texts))
+        return false;
     QWriteLocker lock(&g_lock);
     g_loaded = std::move(texts);
     return true;
+}
+
+void StringTable::InstallTexts(QHash<int, QString> texts)
+{
+    QWriteLocker lock(&g_lock);
+    g_loaded = std::move(texts);
 }
 
 void StringTable::ResetToBuiltin()

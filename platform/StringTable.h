@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 // User texts by string-table id. The Simplified Chinese texts are built in
@@ -11,6 +12,11 @@ class StringTable
 public:
     // Replaces the current language's texts with those of a language file; false when unreadable.
     static bool LoadLanguageFile(const QString& path);
+    // Reads a language file without installing it (checks and tools); false when unreadable
+    // or malformed, and `out` is then left empty.
+    static bool ReadLanguageFile(const QString& path, QHash<int, QString>* out);
+    // Installs texts read before (ReadLanguageFile); ids they lack come from the built-in texts.
+    static void InstallTexts(QHash<int, QString> texts);
     // Back to the built-in texts.
     static void ResetToBuiltin();
 };

@@ -413,5 +413,93 @@ inline constexpr int kDynamicFileUnreadable = 65237; // 无法读取文件%s!
 inline constexpr int kTableTitle = 4452;    // 表格
 inline constexpr int kTableFontFace = 4453; // 宋体
 
+// Menu items by their command id (menu 128) and the language menu.
+inline constexpr int kCmdNew = 57600;                 // 新建\tCtrl+N
+inline constexpr int kCmdOpen = 57601;                // 打开\tCtrl+O
+inline constexpr int kCmdSave = 57603;                // 保存\tCtrl+S
+inline constexpr int kCmdSaveAs = 57604;              // 另存为(&A)...
+inline constexpr int kCmdRecentFiles = 57616;         // 最近的文件
+inline constexpr int kCmdExit = 57665;                // 退出(&X)
+inline constexpr int kCmdScreenParameters = 32776;    // 设置屏参
+inline constexpr int kCmdResetParameters = 32890;     // 重置屏参
+inline constexpr int kCmdSystemReset = 32886;         // 系统复位
+inline constexpr int kCmdTimeSync = 32862;            // 校时
+inline constexpr int kCmdBrightness = 32863;          // 调亮
+inline constexpr int kCmdTimedPower = 32880;          // 定时
+inline constexpr int kCmdPowerOn = 32864;             // 开机
+inline constexpr int kCmdPowerOff = 32865;            // 关机
+inline constexpr int kCmdSend = 32866;                // 发送
+inline constexpr int kCmdVoice = 32976;               // 语音
+inline constexpr int kCmdSearchCard = 32980;          // 搜卡
+inline constexpr int kCmdDelete = 32808;              // 删除\tDelete
+inline constexpr int kCmdCut = 57635;                 // 剪切\tCtrl+X
+inline constexpr int kCmdCopy = 57634;                // 复制\tCtrl+C
+inline constexpr int kCmdPaste = 57637;               // 粘贴\tCtrl+V
+inline constexpr int kCmdPreview = 32848;             // 预览
+inline constexpr int kCmdStopPreview = 32850;         // 停止
+inline constexpr int kCmdAddProgram = 32779;          // 节目
+inline constexpr int kCmdAddText = 32780;             // 字幕
+inline constexpr int kCmdAddPicture = 32781;          // 图文
+inline constexpr int kCmdAddVideo = 32782;            // 动画
+inline constexpr int kCmdAddClock = 32783;            // 表盘
+inline constexpr int kCmdAddDate = 32784;             // 时间
+inline constexpr int kCmdAddCountDown = 32805;        // 计时
+inline constexpr int kCmdAddTemperature = 32786;      // 温度
+inline constexpr int kCmdAddHumidity = 32787;         // 湿度
+inline constexpr int kCmdAddNoise = 32788;            // 噪音
+inline constexpr int kCmdAddDynamic = 32806;          // 动态
+inline constexpr int kCmdAlignUp = 32816;             // 向上
+inline constexpr int kCmdAlignDown = 32817;           // 向下
+inline constexpr int kCmdAlignLeft = 32818;           // 向左
+inline constexpr int kCmdAlignRight = 32819;          // 向右
+inline constexpr int kCmdNetworkConfig = 32954;       // 网络配置
+inline constexpr int kCmdFullScreenTest = 32964;      // 全屏测试
+inline constexpr int kCmdUsb = 32969;                 // USB
+inline constexpr int kCmdServerSearch = 32966;        // 服务器模式搜卡
+inline constexpr int kCmdFirmware = 32947;            // 控制卡程序维护
+inline constexpr int kCmdCommParameters = 32968;      // 设置控制卡通讯参数
+inline constexpr int kCmdLoadFontFile = 32982;        // 加载字库文件
+inline constexpr int kCmdChangeLocalIp = 32991;       // 修改本机IP
+inline constexpr int kCmdLanguageChinese = 32771;     // 简体
+inline constexpr int kCmdLanguageTraditional = 32772; // 繁体
+inline constexpr int kCmdLanguageEnglish = 32773;     // 英文
+inline constexpr int kCmdLanguageJapanese = 32952;    // 日文
+inline constexpr int kCmdHelpTopics = 57667;          // 帮助主题(&H)
+inline constexpr int kCmdTipOfTheDay = 32841;         // 每日一帖
+inline constexpr int kCmdCloseOption = 32943;         // 关闭程序设置
+inline constexpr int kCmdAbout = 57664;               // 关于 Korvelantis(&A)...
+inline constexpr int kProductName = 57344;            // Korvelantis 2013
+
+// Pop-up menus of the menu bar.
+inline constexpr int kPopupFile = 65300;     // 文件(&F)
+inline constexpr int kPopupEdit = 65301;     // 编  辑(&E)
+inline constexpr int kPopupSettings = 65306; // 设  置(&S)
+inline constexpr int kPopupAdd = 65302;      // 添加
+inline constexpr int kPopupView = 65303;     // 查看(&V)
+inline constexpr int kPopupLanguage = 65304; // 语言(&L)
+inline constexpr int kPopupHelp = 65305;     // 帮助(&H)
+
+// The small dialogs of the shell: close option, tips page, options, about box, tip of the day.
+inline constexpr int kCloseOptionTitle = 65310;      // 关闭提示
+inline constexpr int kCloseOptionHide = 65311;       // 最小化到系统托盘区,不退出程序
+inline constexpr int kCloseOptionExit = 65312;       // 退出程序
+inline constexpr int kCloseOptionNoAsk = 65313;      // 不再提醒
+inline constexpr int kButtonOk = 65314;              // 确定
+inline constexpr int kButtonCancel = 65315;          // 取消
+inline constexpr int kTipsPageContent = 4103;        // 内容
+inline constexpr int kSetTipTitle = 4323;            // 设置小贴士
+inline constexpr int kOptionsTitle = 65320;          // 选项
+inline constexpr int kOptionsLoadFont = 65321;       // 加载字库
+inline constexpr int kOptionsFullScreenTest = 65322; // 全屏测试
+inline constexpr int kOptionsCommParameters = 65323; // 设置控制卡通讯参数
+inline constexpr int kAboutTitle = 65330;            // 关于 Korvelantis
+inline constexpr int kAboutReleaseDate = 65331;      // 发布日期
+inline constexpr int kAboutFileVersion = 65332;      // 文件版本
+inline constexpr int kTipOfDayTitle = 65340;         // 每日一帖
+inline constexpr int kTipOfDayHeading = 65341;       // 你知道吗?
+inline constexpr int kTipOfDayShowAtStart = 65342;   // 启动时显示提示
+inline constexpr int kTipOfDayNext = 65343;          // 下一条(&N)
+inline constexpr int kTipOfDayClose = 65344;         // 关闭
+
 // The designer, the editors and the settings dialogs load no text by id.
 } // namespace TextId

@@ -1,5 +1,7 @@
 #include "shell/CloseOption.h"
 
+#include "platform/IniFile.h"
+
 CloseAction DecideClose(bool exitItem, int startUp, int closeMode, bool trayAvailable)
 {
     if (exitItem)
@@ -9,4 +11,22 @@ CloseAction DecideClose(bool exitItem, int startUp, int closeMode, bool trayAvai
     if (closeMode != 0)
         return CloseAction::Exit;
     return trayAvailable ? CloseAction::Hide : CloseAction::Minimise;
+}
+
+CloseOptionValues ReadCloseOption(const QString& profilePath)
+{
+    CloseOptionValues v;
+    v.startUp =
+        GetPrivateProfileInt(QStringLiteral("CLoseOption"), QStringLiteral("StartUp"), 0, profilePath);
+    v.closeMode =
+        GetPrivateProfileInt(QStringLiteral("CLoseOption"), QStringLiteral("CloseMode"), 1, profilePath);
+    return v;
+}
+
+bool WriteCloseOption(const QString& profilePath, const CloseOptionValues& values)
+{
+    CIniFile ini(profilePath);
+    ini.SetInt(QStringLiteral("CLoseOption"), QStringLiteral("StartUp"), values.startUp);
+    ini.SetInt(QStringLiteral("CLoseOption"), QStringLiteral("CloseMode"), values.closeMode);
+    return ini.Save();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // What closing the main window does.
 enum class CloseAction
 {
@@ -13,3 +15,13 @@ enum class CloseAction
 // the window's close box, which follows the close option ("CLoseOption": StartUp 0 asks,
 // CloseMode non-zero exits, 0 hides).
 CloseAction DecideClose(bool exitItem, int startUp, int closeMode, bool trayAvailable);
+
+// The close option as the profile keeps it ("CLoseOption"): StartUp 1 = do not ask again;
+// CloseMode 0 = hide in the tray, anything else = exit.
+struct CloseOptionValues
+{
+    int startUp = 0;
+    int closeMode = 1;
+};
+CloseOptionValues ReadCloseOption(const QString& profilePath);
+bool WriteCloseOption(const QString& profilePath, const CloseOptionValues& values);

@@ -10,13 +10,19 @@
 #include "platform/Notifier.h"
 #include "platform/StringTable.h"
 #include "shell/GuiNotifier.h"
+#include "shell/LanguageRecord.h"
+#include "shell/LanguageSwitch.h"
+#include "shell/LedSplashWnd.h"
 #include "shell/MainFrame.h"
+#include "shell/ProfileFile.h"
+#include "shell/TipOfTheDayDlg.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMessageBox>
@@ -74,6 +80,11 @@ CKorvelantisApp::Options CKorvelantisApp::ParseCommandLine(const QStringList& ar
     return o;
 }
 
+QString CKorvelantisApp::ShippedDataDir()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/korvelantis"));
+}
+
 QString CKorvelantisApp::LockFilePath()
 {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -115,17 +126,32 @@ bool CKorvelantisApp::InitInstance(const QStringList& arguments, int* exitCode)
         return false;
     }
 
+    // The shipped language files and defaults are copied into the data folder where missing.
+    EnsureDataDefaults(ShippedDataDir());
+    CLanguageSwitch::SetShippedFolder(ShippedDataDir() + QStringLiteral("/Language"));
+    if (CLedSplashWnd::ShouldShow(options.noSplash, false))
+        (new CLedSplashWnd)->ShowFor(CLedSplashWnd::kShowMsec);
+
     RegisterModelClasses();
     InstallLedComm();
     LoadDefaultFonts();
-    const int language = GetPrivateProfileInt(QStringLiteral("Settings"), QStringLiteral("Current Language"),
-                                              2052, DataPath(QStringLiteral("Profile.ini")));
-    Q_UNUSED(language); // language files come with the language switch
 
     m_notifier = std::make_unique<CGuiNotifier>();
     SetNotifier(m_notifier.get());
     m_pDoc = std::make_unique<CKorvelantisDoc>();
     m_pMainFrame = std::make_unique<CMainFrame>(m_pDoc.get(), m_notifier.get());
+    m_pMainFrame->CreateLanguageMenu();
+    m_pMainFrame->ConnectShellDialogs();
+    m_pMainFrame->resize(1024, 700);
+    m_pMainFrame->showMaximized();
+
+    // The interface language of the last run; a missing or malformed file keeps the built-in one.
+    const int language = GetPrivateProfileInt(QStringLiteral("Settings"), QStringLiteral("Current Language"),
+                                              2052, ProfilePath());
+    if (!m_pMainFrame->SwitchLanguage(LanguageForStoredId(language).langId)) {
+        QTextStream(stderr) << "language " << language << " could not be loaded\n";
+        m_pMainFrame->RefreshLanguage(); // the window's texts all from the built-in table
+    }
 
     // A project named on the command line is opened (and later saved) as itself; the
     // default project file only when none is named.
@@ -136,8 +162,6 @@ bool CKorvelantisApp::InitInstance(const QStringList& arguments, int* exitCode)
         m_pDoc->OnNewDocument();
         m_pDoc->SetPathName(path);
     }
-    m_pMainFrame->resize(1024, 700);
-    m_pMainFrame->showMaximized();
     // Benchmarks time start-up to the shown window: once the event loop runs, the program
     // says so on its standard output and ends.
     if (!qEnvironmentVariableIsEmpty("KORVELANTIS_QUIT_WHEN_SHOWN")) {
@@ -146,8 +170,46 @@ bool CKorvelantisApp::InitInstance(const QStringList& arguments, int* exitCode)
             QCoreApplication::exit(0);
         });
     }
+    ShowTipAtStartup(options.noSplash);
     RunTestActions();
     return true;
+}
+
+void CKorvelantisApp::ShowTipAtStartup(bool noSplash)
+{
+    if (noSplash || !CTipOfTheDayDlg::ShowAtStartup(ProfilePath()))
+        return;
+    // Once the window is up (queued); not a nested loop: the window runs behind it.
+    QTimer::singleShot(0, m_pMainFrame.get(), [frame = m_pMainFrame.get()] {
+        const QString tips = DataPath(QStringLiteral("tips.txt"));
+        CTipOfTheDayDlg::EnsureTipsFile(tips);
+        auto* dlg = new CTipOfTheDayDlg(tips, ProfilePath(), frame);
+        dlg->setAttribute(Qt::WA_DeleteOnClose);
+        dlg->open();
+    });
+}
+
+void CKorvelantisApp::ExitInstance()
+{
+    // 0: no language was loaded in this run; what was stored stays.
+    if (const int language = CLanguageSwitch::CurrentLanguage())
+        WritePrivateProfileString(QStringLiteral("Settings"), QStringLiteral("Current Language"),
+                                  QString::number(language), ProfilePath());
+}
+
+// Test-only: writes what the window's actions, menus, toolbars, panes and status panes show to
+// dump-<name>.tsv in the data folder, one line each: kind, object name, text id, checked, text.
+void CKorvelantisApp::DumpWindowTexts(const QString& name)
+{
+    QFile f(DataPath(QStringLiteral("dump-%1.tsv").arg(SafeFileName(name))));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QTextStream out(&f);
+    for (const CLanguageSwitch::WindowText& t : CLanguageSwitch::WindowTexts(m_pMainFrame.get())) {
+        QString text = t.text;
+        text.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        out << t.kind << '\t' << t.name << '\t' << t.textId << '\t' << int(t.checked) << '\t' << text << '\n';
+    }
 }
 
 // Test-only: KORVELANTIS_TEST_ACTIONS lists main-window actions by object name (comma
@@ -161,8 +223,10 @@ void CKorvelantisApp::RunTestActions()
     int delay = 300;
     for (const QString& name : names) {
         QTimer::singleShot(delay, m_pMainFrame.get(), [this, name] {
-            if (QAction* a = m_pMainFrame->Action(name.trimmed()))
+            if (QAction* a = m_pMainFrame->findChild<QAction*>(name.trimmed()))
                 a->trigger();
+            else if (name.trimmed().startsWith(QStringLiteral("dump-")))
+                DumpWindowTexts(name.trimmed().mid(5));
             else if (name.trimmed().startsWith(QStringLiteral("wait")))
                 ; // a pause step
             else

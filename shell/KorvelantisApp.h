@@ -29,14 +29,22 @@ public:
     // The single-instance lock file (in the runtime folder, else the data folder).
     static QString LockFilePath();
 
+    // Where the shipped read-only files (language files, default INI files) are installed:
+    // ../share/korvelantis from the program's folder, in the build tree as once installed.
+    static QString ShippedDataDir();
+
     // Start-up; false to end at once (`exitCode` says how).
     bool InitInstance(const QStringList& arguments, int* exitCode);
+    // After the main loop: keeps the interface language for the next start.
+    void ExitInstance();
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
     CKorvelantisDoc* Document() const { return m_pDoc.get(); }
 
 private:
     void LoadDefaultFonts();
     void RunTestActions();
+    void DumpWindowTexts(const QString& name);
+    void ShowTipAtStartup(bool noSplash);
 
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<CGuiNotifier> m_notifier;

@@ -1,5 +1,7 @@
 #include "shell/LedPropertyGrid.h"
 
+#include "platform/StringTable.h"
+
 #include "editors/PropertyGridWidget.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedAreaObj.h"
@@ -45,25 +47,26 @@ CLedPropertyGrid::CLedPropertyGrid(QWidget* parent)
     m_wndFileBar->setIconSize(QSize(24, 24));
     struct Cmd
     {
-        int id;
-        const char* text;
+        int id; // the command id, also the id of its text ("text\ntool-tip")
         const char* theme;
         const char* letter;
     };
     const Cmd cmds[] = {
-        {CMD_ADD_PICTURE, "添加图片", "list-add", "+"},
-        {CMD_TEXT_EDIT, "文本编辑", "accessories-text-editor", "T"},
-        {CMD_TABLE_EDIT, "表格编辑", "x-office-spreadsheet", "G"},
-        {CMD_DELETE_FILE, "删除", "list-remove", "-"},
-        {CMD_MOVE_DOWN, "下移文件", "go-down", "v"},
-        {CMD_MOVE_UP, "上移文件", "go-up", "^"},
+        {CMD_ADD_PICTURE, "list-add", "+"},
+        {CMD_TEXT_EDIT, "accessories-text-editor", "T"},
+        {CMD_TABLE_EDIT, "x-office-spreadsheet", "G"},
+        {CMD_DELETE_FILE, "list-remove", "-"},
+        {CMD_MOVE_DOWN, "go-down", "v"},
+        {CMD_MOVE_UP, "go-up", "^"},
     };
     for (const Cmd& c : cmds) {
+        const QStringList text = LoadStr(c.id).split(QLatin1Char('\n'));
         QAction* a = m_wndFileBar->addAction(
-            ShellIcons::Themed(QString::fromLatin1(c.theme), QString::fromUtf8(c.letter)),
-            QString::fromUtf8(c.text));
+            ShellIcons::Themed(QString::fromLatin1(c.theme), QString::fromUtf8(c.letter)), text.value(0));
+        a->setToolTip(text.value(1, text.value(0)));
         a->setData(c.id);
         a->setObjectName(QStringLiteral("cmd%1").arg(c.id));
+        a->setProperty("textId", c.id); // the language switch resets the texts by it
     }
     connect(FileAction(CMD_ADD_PICTURE), &QAction::triggered, this, [this] {
         const QStringList paths = QFileDialog::getOpenFileNames(

@@ -10,16 +10,22 @@
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
+#include "shell/AboutDlg.h"
 #include "shell/AreaKinds.h"
 #include "shell/CardCapabilities.h"
 #include "shell/CloseOption.h"
 #include "shell/GuiNotifier.h"
+#include "shell/LanguageSwitch.h"
+#include "shell/LedCloseOptionDlg.h"
+#include "shell/LedOptConfigDlg.h"
 #include "shell/LedPropertyGrid.h"
 #include "shell/LedScreenPane.h"
+#include "shell/LedSetTips.h"
 #include "shell/ProfileFile.h"
 #include "shell/SendLog.h"
 #include "shell/ShellIcons.h"
 #include "shell/StatusCodeText.h"
+#include "shell/TipOfTheDayDlg.h"
 #include "shell/ToastPlacement.h"
 #include "shell/ToastWidget.h"
 
@@ -595,22 +601,8 @@ void CMainFrame::ExitApplication()
 
 bool CMainFrame::AskCloseOption()
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Korvelantis"), QStringLiteral("关闭主窗口时:"),
-                    QMessageBox::NoButton, this);
-    QPushButton* exit = box.addButton(QStringLiteral("退出程序"), QMessageBox::AcceptRole);
-    QPushButton* hide = box.addButton(QStringLiteral("最小化到托盘"), QMessageBox::ActionRole);
-    box.addButton(QMessageBox::Cancel);
-    auto* remember = new QCheckBox(QStringLiteral("不再提示"), &box);
-    box.setCheckBox(remember);
-    box.exec();
-    if (box.clickedButton() != exit && box.clickedButton() != hide)
-        return false;
-    CIniFile ini(ProfilePath());
-    ini.SetInt(QStringLiteral("CLoseOption"), QStringLiteral("CloseMode"),
-               box.clickedButton() == exit ? 1 : 0);
-    ini.SetInt(QStringLiteral("CLoseOption"), QStringLiteral("StartUp"), remember->isChecked() ? 1 : 0);
-    ini.Save();
-    return true;
+    CLedCloseOptionDlg dlg(ProfilePath(), this);
+    return dlg.exec() == QDialog::Accepted;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* e)
@@ -670,4 +662,191 @@ void CMainFrame::dropEvent(QDropEvent* e)
         m_pDoc->SaveModified();
         OpenProject(urls.first().toLocalFile());
     }
+}
+
+// Language switch. Actions and menus made without a "textId" property get theirs here, by
+// object name or, for the pop-up menus, by their built-in title.
+namespace {
+void AssignTextIds(QMainWindow* w)
+{
+    const struct
+    {
+        const char* name;
+        int id;
+    } actions[] = {
+        {"fileNew", TextId::kCmdNew},
+        {"fileOpen", TextId::kCmdOpen},
+        {"fileSave", TextId::kCmdSave},
+        {"fileSaveAs", TextId::kCmdSaveAs},
+        {"appExit", TextId::kCmdExit},
+        {"editCut", TextId::kCmdCut},
+        {"editCopy", TextId::kCmdCopy},
+        {"editPaste", TextId::kCmdPaste},
+        {"editDelete", TextId::kCmdDelete},
+        {"addProgram", TextId::kCmdAddProgram},
+        {"addArea0", TextId::kCmdAddText},
+        {"addArea1", TextId::kCmdAddPicture},
+        {"addArea2", TextId::kCmdAddVideo},
+        {"addArea3", TextId::kCmdAddClock},
+        {"addArea4", TextId::kCmdAddDate},
+        {"addArea5", TextId::kCmdAddCountDown},
+        {"addArea6", TextId::kCmdAddTemperature},
+        {"addArea7", TextId::kCmdAddHumidity},
+        {"addArea8", TextId::kCmdAddDynamic},
+        {"addArea9", TextId::kCmdAddNoise},
+        {"alignUp", TextId::kCmdAlignUp},
+        {"alignDown", TextId::kCmdAlignDown},
+        {"alignLeft", TextId::kCmdAlignLeft},
+        {"alignRight", TextId::kCmdAlignRight},
+        {"previewStart", TextId::kCmdPreview},
+        {"previewStop", TextId::kCmdStopPreview},
+        {"viewClusterPane", TextId::kClusterPane},
+        {"openSendLog", TextId::kViewSendLog},
+        {"appAbout", TextId::kCmdAbout},
+    };
+    for (const auto& a : actions) {
+        QAction* action = w->findChild<QAction*>(QString::fromLatin1(a.name));
+        if (action && !action->property("textId").isValid())
+            action->setProperty("textId", a.id);
+    }
+    const int menus[] = {TextId::kPopupFile, TextId::kPopupEdit, TextId::kPopupAdd, TextId::kPopupView,
+                         TextId::kPopupHelp};
+    for (QMenu* m : w->menuBar()->findChildren<QMenu*>()) {
+        for (int id : menus) {
+            if (!m->property("textId").isValid() && m->title() == LoadStr(id))
+                m->setProperty("textId", id);
+        }
+    }
+    const struct
+    {
+        const char* name;
+        int id;
+    } bars[] = {{"toolbarCommon", TextId::kCommonToolBar},   {"toolbarEdit", TextId::kEditToolBar},
+                {"toolbarProgram", TextId::kProgramToolBar}, {"toolbarAlign", TextId::kAlignAreasToolBar},
+                {"toolbarPreview", TextId::kPreview},        {"paneScreens", TextId::kScreenListPane},
+                {"paneProperties", TextId::kPropertyPane},   {"paneCluster", TextId::kClusterPane}};
+    for (const auto& b : bars) {
+        QWidget* widget = w->findChild<QWidget*>(QString::fromLatin1(b.name));
+        if (widget && !widget->property("textId").isValid())
+            widget->setProperty("textId", b.id);
+    }
+}
+} // namespace
+
+bool CMainFrame::SwitchLanguage(int langId)
+{
+    const LanguageRecord* record = FindLanguage(langId);
+    if (!record)
+        return false;
+    AssignTextIds(this); // while the texts are still the ones they were made with
+    if (!CLanguageSwitch::SetLanguage(*record)) {
+        CLanguageSwitch::UpdateLanguageChecks(this); // the check mark stays where it was
+        return false;
+    }
+    RefreshLanguage();
+    return true;
+}
+
+void CMainFrame::RefreshLanguage()
+{
+    AssignTextIds(this);
+    setLocale(CLanguageSwitch::CurrentLocale()); // dates and numbers of the window and its dialogs
+    CLanguageSwitch::RetranslateWidgets(this);
+    if (m_tray) {
+        m_tray->setToolTip(LoadStr(kStrTrayTip));
+        if (QMenu* menu = m_tray->contextMenu())
+            CLanguageSwitch::RetranslateWidgets(menu);
+    }
+    // Status panes: captions with their own texts; the screen and status panes start again
+    // from "none" and "idle" until the next status message.
+    for (int id :
+         {PANE_SCREEN_CAPTION, PANE_SCREEN_NAME, PANE_STATUS_CAPTION, PANE_PROGRESS, PANE_TIP_CAPTION}) {
+        m_statusPanes[id]->setText(LoadStr(id));
+        m_statusPanes[id]->setToolTip(LoadStr(id));
+    }
+    SetStatusPane(LoadStr(TextId::kIdle));
+    m_statusPanes[PANE_STATUS]->setToolTip(LoadStr(kStrViewSendLog));
+    // The tip the user set stays; without one, the welcome text of the new language.
+    m_statusPanes[PANE_TIP]->setText(GetPrivateProfileString(
+        QStringLiteral("Tip"), QStringLiteral("TipsInfo"), LoadStr(TextId::kWelcome), ProfilePath()));
+    m_statusPanes[PANE_TIP]->setToolTip(LoadStr(kStrSetTip));
+    // The property grid fills its items again in the new language.
+    m_wndPropertyPane->ShowObject(m_wndScreenPane->GetSelectedObject());
+    CLanguageSwitch::UpdateLanguageChecks(this);
+    UpdateTitle();
+}
+
+void CMainFrame::CreateLanguageMenu()
+{
+    if (findChild<QAction*>(QStringLiteral("langChinese")) &&
+        findChild<QAction*>(QStringLiteral("langChinese"))->property("langId").isValid())
+        return; // connected already
+    CLanguageSwitch::CreateLanguageMenu(this, [this](int langId) { SwitchLanguage(langId); });
+}
+
+void CMainFrame::ConnectShellDialogs()
+{
+    auto hasCommand = [this](int textId, const QKeySequence& key) {
+        for (QAction* a : findChildren<QAction*>()) {
+            if (a->property("textId").toInt() == textId && a->property("textId").isValid())
+                return true;
+            if (!key.isEmpty() && a->shortcuts().contains(key))
+                return true;
+        }
+        return false;
+    };
+    QMenu* help = nullptr;
+    if (QAction* about = findChild<QAction*>(QStringLiteral("appAbout"))) {
+        // The about item opens the about box.
+        disconnect(about, &QAction::triggered, nullptr, nullptr);
+        connect(about, &QAction::triggered, this, [this] { CAboutDlg(this).exec(); });
+        for (QAction* top : menuBar()->actions()) {
+            if (top->menu() && top->menu()->actions().contains(about))
+                help = top->menu();
+        }
+    }
+    auto add = [this, help](const char* name, int textId, const QKeySequence& key, auto slot) {
+        auto* a = new QAction(textId ? LoadStr(textId) : QString(), this);
+        a->setObjectName(QString::fromLatin1(name));
+        if (textId)
+            a->setProperty("textId", textId);
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::ApplicationShortcut);
+            addAction(a); // a key without a menu item
+        } else if (help) {
+            help->insertAction(help->actions().value(0), a);
+        }
+        connect(a, &QAction::triggered, this, slot);
+    };
+    if (!hasCommand(TextId::kCmdTipOfTheDay, {}))
+        add("appTipOfTheDay", TextId::kCmdTipOfTheDay, {}, [this] {
+            const QString tips = DataPath(QStringLiteral("tips.txt"));
+            CTipOfTheDayDlg::EnsureTipsFile(tips);
+            CTipOfTheDayDlg(tips, ProfilePath(), this).exec();
+        });
+    if (!hasCommand(TextId::kCmdCloseOption, {}))
+        add("appCloseOption", TextId::kCmdCloseOption, {},
+            [this] { CLedCloseOptionDlg(ProfilePath(), this).exec(); });
+    const QKeySequence optionsKey(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_C);
+    if (!hasCommand(-1, optionsKey))
+        add("appOptions", 0, optionsKey, [this] { CLedOptConfigDlg(this).exec(); });
+
+    // A click on the tip pane sets the tip, unless the pane is already a button.
+    QLabel* tipPane = m_statusPanes.value(PANE_TIP);
+    if (tipPane && tipPane->cursor().shape() != Qt::PointingHandCursor) {
+        tipPane->setCursor(Qt::PointingHandCursor);
+        tipPane->installEventFilter(this);
+    }
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_statusPanes.value(PANE_TIP) && event->type() == QEvent::MouseButtonRelease) {
+        QString tip = CLedSetTips::StoredTip(ProfilePath());
+        if (CLedSetTips::EditTip(this, ProfilePath(), &tip))
+            m_statusPanes[PANE_TIP]->setText(tip);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

@@ -68,7 +68,20 @@ public:
     void OnStatusCode(int screenId, int code);
     void OnSendLog(int screenId, const QString& text);
 
+    // Language switch: loads the language of `langId` and re-titles the window; false when
+    // its file is missing or malformed (nothing changes then).
+    bool SwitchLanguage(int langId);
+    // Resets the texts of the menus, toolbars, panes, status panes and tray to the loaded language.
+    void RefreshLanguage();
+    // Adds the language menu.
+    void CreateLanguageMenu();
+    // Opens the shell's small dialogs from their commands: the about box, the close option,
+    // the tip of the day, the options dialog (Ctrl+Alt+Shift+C) and the tip setting (a click on
+    // the tip pane). Commands that another part of the window already provides are left alone.
+    void ConnectShellDialogs();
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;

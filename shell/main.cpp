@@ -15,5 +15,7 @@ int main(int argc, char* argv[])
     int exitCode = 0;
     if (!korvelantis.InitInstance(QApplication::arguments(), &exitCode))
         return exitCode;
-    return app.exec();
+    const int result = app.exec();
+    korvelantis.ExitInstance();
+    return result;
 }

@@ -5,10 +5,14 @@
 #include "model/LedAreaObj.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
+#include "platform/IniFile.h"
+#include "platform/StringTable.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -86,4 +90,175 @@ TEST(ProgramUnderXvfb, OpensAddsSavesAndRefusesASecondCopy)
     EXPECT_EQ(added->m_areas.GetHead()->m_strName, QString::fromUtf16(u"字幕0"));
     // The named project was saved as itself; the default project file was not written.
     EXPECT_FALSE(QFileInfo::exists(home.filePath("Project/project.kvp")));
+}
+
+namespace {
+
+// One line of a window dump: kind, object name, text id, checked, text.
+struct Shown
+{
+    QString kind, name;
+    int textId;
+    bool checked;
+    QString text;
+};
+
+QList<Shown> readDump(const QString& path)
+{
+    QList<Shown> out;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList p = line.split('\t');
+        if (p.size() == 5)
+            out.append({p[0], p[1], p[2].toInt(), p[3] == "1", p[4]});
+    }
+    return out;
+}
+
+QStringList checkedLanguages(const QList<Shown>& dump)
+{
+    QStringList out;
+    for (const Shown& s : dump) {
+        if (s.name.startsWith("lang") && s.checked)
+            out.append(s.name);
+    }
+    return out;
+}
+
+bool hasCjk(const QString& text)
+{
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if ((u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF))
+            return true;
+    }
+    return false;
+}
+
+// Every item with a text id shows the text of `texts` (the first line: the rest is a tool-tip).
+void expectTexts(const QList<Shown>& dump, const QHash<int, QString>& texts, const char* what)
+{
+    int checked = 0;
+    for (const Shown& s : dump) {
+        if (s.textId < 0 || s.kind == "status" || s.kind == "statustip")
+            continue;
+        QString expected = texts.value(s.textId).section('\n', 0, 0);
+        expected.replace('\t', ' ');
+        EXPECT_EQ(s.text, expected) << what << ' ' << s.kind.toStdString() << ' ' << s.name.toStdString()
+                                    << " #" << s.textId;
+        ++checked;
+    }
+    EXPECT_GT(checked, 30) << what;
+}
+
+class XvfbDisplay
+{
+public:
+    bool start()
+    {
+        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+        if (xvfb.isEmpty())
+            return false;
+        m_x.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        if (!m_x.waitForStarted(10000))
+            return false;
+        QDeadlineTimer ready(20000);
+        while (!m_display.contains('\n') && !ready.hasExpired() && m_x.state() == QProcess::Running) {
+            m_x.waitForReadyRead(500);
+            m_display += m_x.readAllStandardOutput();
+        }
+        return m_display.contains('\n');
+    }
+    ~XvfbDisplay()
+    {
+        m_x.terminate();
+        m_x.waitForFinished(10000);
+    }
+    QString display() const { return ":" + QString::fromLatin1(m_display.trimmed()); }
+
+private:
+    QProcess m_x;
+    QByteArray m_display;
+};
+
+} // namespace
+
+// The language menu under Xvfb: each language shows its texts on every menu, toolbar, pane
+// and status pane; the next start loads the last language; malformed files change nothing.
+TEST(ProgramUnderXvfb, LanguagesSwitchAtRunTimeAndTheNextStartKeepsTheLast)
+{
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    XvfbDisplay x;
+    ASSERT_TRUE(x.start()) << "Xvfb gave no display";
+    TempHome home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", x.display());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("KORVELANTIS_HOME", home.path());
+    auto run = [&](const QString& actions) {
+        QProcess p;
+        QProcessEnvironment e = env;
+        e.insert("KORVELANTIS_TEST_ACTIONS", actions);
+        p.setProcessEnvironment(e);
+        p.start(KORV_PROGRAM, {"--nosplash"});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    };
+    auto dump = [&](const char* name) { return readDump(home.filePath(QString("dump-%1.tsv").arg(name))); };
+    auto file = [&](const char* name) {
+        QHash<int, QString> texts;
+        EXPECT_TRUE(
+            StringTable::ReadLanguageFile(home.filePath(QString("Language/%1.xml").arg(name)), &texts));
+        return texts;
+    };
+    QHash<int, QString> builtin;
+    for (int id = 0; id < 70000; ++id) {
+        const QString t = LoadStr(id);
+        if (!t.isNull() && !t.isEmpty())
+            builtin.insert(id, t);
+    }
+
+    run("dump-start,langEnglish,dump-en,langTraditional,dump-tw,langJapanese,dump-ja,langChinese,dump-zh,"
+        "langEnglish,appExit");
+    expectTexts(dump("start"), builtin, "start");
+    EXPECT_EQ(checkedLanguages(dump("start")), QStringList{"langChinese"});
+    const QList<Shown> en = dump("en");
+    expectTexts(en, file("English"), "English");
+    for (const Shown& s : en)
+        EXPECT_FALSE(hasCjk(s.text)) << s.kind.toStdString() << ' ' << s.name.toStdString() << ' '
+                                     << s.text.toStdString();
+    EXPECT_EQ(checkedLanguages(en), QStringList{"langEnglish"});
+    expectTexts(dump("tw"), file("Traditional"), "Traditional");
+    EXPECT_EQ(checkedLanguages(dump("tw")), QStringList{"langTraditional"});
+    expectTexts(dump("ja"), file("Japanese"), "Japanese");
+    EXPECT_EQ(checkedLanguages(dump("ja")), QStringList{"langJapanese"});
+    expectTexts(dump("zh"), builtin, "back to Simplified Chinese");
+    EXPECT_EQ(GetPrivateProfileInt("Settings", "Current Language", 0, home.filePath("Profile.ini")), 1033);
+
+    // The next start comes up in English.
+    run("dump-restart,appExit");
+    const QList<Shown> restart = dump("restart");
+    expectTexts(restart, file("English"), "restart");
+    EXPECT_EQ(checkedLanguages(restart), QStringList{"langEnglish"});
+
+    // Malformed files: start-up keeps the built-in texts, the menu changes nothing, and the
+    // stored choice stays for when the file is mended.
+    for (const char* name : {"English", "Traditional"}) {
+        QFile f(home.filePath(QString("Language/%1.xml").arg(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(name) == "English" ? "<strings><s id=\"4310\">Idle" : "<strings><x/></strings>");
+    }
+    run("dump-bad1,langTraditional,langEnglish,dump-bad2,appExit");
+    const QList<Shown> bad1 = dump("bad1"), bad2 = dump("bad2");
+    expectTexts(bad1, builtin, "malformed at start-up");
+    ASSERT_EQ(bad1.size(), bad2.size());
+    for (int i = 0; i < bad1.size(); ++i) {
+        EXPECT_EQ(bad2[i].text, bad1[i].text) << bad1[i].name.toStdString();
+        EXPECT_EQ(bad2[i].checked, bad1[i].checked) << bad1[i].name.toStdString();
+    }
+    EXPECT_TRUE(checkedLanguages(bad2).isEmpty());
+    EXPECT_EQ(GetPrivateProfileInt("Settings", "Current Language", 0, home.filePath("Profile.ini")), 1033);
 }

@@ -1,0 +1,255 @@
+#include "shell/LanguageSwitch.h"
+
+#include "platform/DataFolder.h"
+#include "platform/StringTable.h"
+#include "platform/TextIds.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QStatusBar>
+#include <QTextDocumentFragment>
+#include <QToolBar>
+
+namespace {
+
+int g_currentLanguage = 0;
+QString g_shippedFolder;
+
+const char* const kTextId = "textId";
+const char* const kToolTipId = "toolTipId";
+const char* const kTextIds = "textIds";
+const char* const kLangId = "langId";
+
+int PropertyId(const QObject* o, const char* name)
+{
+    bool ok = false;
+    const int id = o->property(name).toInt(&ok);
+    return ok ? id : -1;
+}
+
+} // namespace
+
+QString CLanguageSwitch::LanguageFolder()
+{
+    return DataPath(QStringLiteral("Language"));
+}
+
+bool CLanguageSwitch::SetLanguage(const LanguageRecord& record, const QString& folder)
+{
+    const QString path = QDir(folder).filePath(LanguageFileName(record));
+    if (record.builtin && !QFileInfo::exists(path)) {
+        StringTable::ResetToBuiltin();
+    } else {
+        QHash<int, QString> texts;
+        if (!StringTable::ReadLanguageFile(path, &texts))
+            return false; // missing or malformed: the previous texts stay
+        QHash<int, QString> shipped;
+        if (!g_shippedFolder.isEmpty() &&
+            StringTable::ReadLanguageFile(QDir(g_shippedFolder).filePath(LanguageFileName(record)),
+                                          &shipped)) {
+            for (auto it = shipped.constBegin(); it != shipped.constEnd(); ++it) {
+                if (!texts.contains(it.key()))
+                    texts.insert(it.key(), it.value());
+            }
+        }
+        StringTable::InstallTexts(std::move(texts));
+    }
+    // The process-wide locales (the C library's and Qt's default) stay as they are: worker
+    // threads format and parse numbers and dates while the switch runs, and the card data must
+    // not depend on the interface language. The windows take the language's locale instead
+    // (CurrentLocale).
+    g_currentLanguage = record.langId;
+    const Qt::LayoutDirection direction = record.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+    if (QApplication::layoutDirection() != direction)
+        QApplication::setLayoutDirection(direction);
+    return true;
+}
+
+void CLanguageSwitch::SetShippedFolder(const QString& folder)
+{
+    g_shippedFolder = folder;
+}
+
+int CLanguageSwitch::CurrentLanguage()
+{
+    return g_currentLanguage;
+}
+
+QLocale CLanguageSwitch::CurrentLocale()
+{
+    const LanguageRecord* r = FindLanguage(g_currentLanguage);
+    return QLocale(QString::fromLatin1(r ? r->locale : LanguageRecords().first().locale));
+}
+
+void CLanguageSwitch::SetCurrentLanguageForTest(int langId)
+{
+    g_currentLanguage = langId;
+}
+
+void CLanguageSwitch::RetranslateWidgets(QWidget* root)
+{
+    if (!root)
+        return;
+    QList<QObject*> objects = root->findChildren<QObject*>();
+    objects.prepend(root);
+    for (QObject* o : objects) {
+        const int textId = PropertyId(o, kTextId);
+        const int tipId = PropertyId(o, kToolTipId);
+        if (auto* a = qobject_cast<QAction*>(o)) {
+            if (textId >= 0) {
+                // "text\ntool-tip", as command texts are written.
+                const QStringList parts = LoadStr(textId).split(QLatin1Char('\n'));
+                a->setText(parts.value(0));
+                if (parts.size() > 1)
+                    a->setToolTip(parts.value(1));
+            }
+            if (tipId >= 0)
+                a->setToolTip(LoadStr(tipId));
+            continue;
+        }
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w)
+            continue;
+        if (textId >= 0) {
+            const QString text = LoadStr(textId);
+            if (auto* m = qobject_cast<QMenu*>(w))
+                m->setTitle(text);
+            else if (auto* b = qobject_cast<QAbstractButton*>(w))
+                b->setText(text);
+            else if (auto* l = qobject_cast<QLabel*>(w))
+                l->setText(text);
+            else if (auto* g = qobject_cast<QGroupBox*>(w))
+                g->setTitle(text);
+            else
+                w->setWindowTitle(text); // toolbars, dock widgets, dialogs
+            // The items that show or hide a toolbar or pane carry its title.
+            if (auto* bar = qobject_cast<QToolBar*>(w))
+                bar->toggleViewAction()->setText(text);
+            else if (auto* dock = qobject_cast<QDockWidget*>(w))
+                dock->toggleViewAction()->setText(text);
+        }
+        if (tipId >= 0)
+            w->setToolTip(LoadStr(tipId));
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            const QVariantList ids = combo->property(kTextIds).toList();
+            for (int i = 0; i < ids.size() && i < combo->count(); ++i)
+                combo->setItemText(i, LoadStr(ids.at(i).toInt()));
+        }
+        if (w != root && w->metaObject()->indexOfMethod("RetranslateUi()") >= 0)
+            QMetaObject::invokeMethod(w, "RetranslateUi", Qt::DirectConnection);
+    }
+}
+
+QMenu* CLanguageSwitch::CreateLanguageMenu(QMainWindow* window, const std::function<void(int)>& choose)
+{
+    const char* const names[] = {"langChinese", "langTraditional", "langEnglish", "langJapanese"};
+    // The window may have made the language items itself (its command table): they are used
+    // as they are, and only the ones missing are made here, in a language menu of their own.
+    QMenu* menu = nullptr;
+    auto* group = new QActionGroup(window);
+    group->setExclusive(true);
+    int i = 0;
+    for (const LanguageRecord& r : LanguageRecords()) {
+        QAction* a = window->findChild<QAction*>(QString::fromLatin1(names[i]));
+        if (!a) {
+            if (!menu) {
+                menu = new QMenu(LoadStr(TextId::kPopupLanguage), window);
+                menu->setObjectName(QStringLiteral("menuLanguage"));
+                menu->setProperty(kTextId, TextId::kPopupLanguage);
+            }
+            a = menu->addAction(LoadStr(r.command));
+            a->setObjectName(QString::fromLatin1(names[i]));
+        }
+        ++i;
+        if (!a->property(kTextId).isValid())
+            a->setProperty(kTextId, r.command);
+        a->setProperty(kLangId, r.langId);
+        a->setCheckable(true);
+        a->setEnabled(true); // every language is available here
+        a->setActionGroup(group);
+        const int langId = r.langId;
+        QObject::connect(a, &QAction::triggered, window, [choose, langId] { choose(langId); });
+    }
+    if (menu) {
+        // Before the help menu: the one that holds the about item.
+        QAction* before = nullptr;
+        for (QAction* top : window->menuBar()->actions()) {
+            if (QMenu* m = top->menu()) {
+                if (m->objectName() == QLatin1String("menuHelp") ||
+                    m->actions().contains(window->findChild<QAction*>(QStringLiteral("appAbout"))))
+                    before = top;
+            }
+        }
+        window->menuBar()->insertMenu(before, menu);
+    }
+    UpdateLanguageChecks(window);
+    return menu;
+}
+
+void CLanguageSwitch::UpdateLanguageChecks(QWidget* root)
+{
+    for (QAction* a : root->findChildren<QAction*>()) {
+        const int langId = PropertyId(a, kLangId);
+        if (langId > 0)
+            a->setChecked(langId == g_currentLanguage);
+    }
+}
+
+QList<CLanguageSwitch::WindowText> CLanguageSwitch::WindowTexts(QMainWindow* window)
+{
+    QList<WindowText> out;
+    for (QAction* a : window->findChildren<QAction*>()) {
+        if (a->isSeparator() || a->text().isEmpty())
+            continue;
+        if (a->menu()) // a menu's own action: listed with the menu
+            continue;
+        out.append(
+            {QStringLiteral("action"), a->objectName(), PropertyId(a, kTextId), a->text(), a->isChecked()});
+    }
+    for (QMenu* m : window->findChildren<QMenu*>()) {
+        if (m->title().isEmpty())
+            continue; // context menus without a title
+        out.append({QStringLiteral("menu"), m->objectName(), PropertyId(m, kTextId), m->title(), false});
+    }
+    for (QToolBar* t : window->findChildren<QToolBar*>()) {
+        if (t->windowTitle().isEmpty())
+            continue; // a pane's own toolbar, never listed by title
+        out.append(
+            {QStringLiteral("toolbar"), t->objectName(), PropertyId(t, kTextId), t->windowTitle(), false});
+    }
+    for (QDockWidget* d : window->findChildren<QDockWidget*>())
+        out.append(
+            {QStringLiteral("dock"), d->objectName(), PropertyId(d, kTextId), d->windowTitle(), false});
+    for (QLabel* l : window->statusBar()->findChildren<QLabel*>()) {
+        const QString text = Qt::mightBeRichText(l->text())
+                                 ? QTextDocumentFragment::fromHtml(l->text()).toPlainText()
+                                 : l->text();
+        out.append({QStringLiteral("status"), l->objectName(), PropertyId(l, kTextId), text, false});
+        if (!l->toolTip().isEmpty())
+            out.append({QStringLiteral("statustip"), l->objectName(), -1, l->toolTip(), false});
+    }
+    return out;
+}
+
+bool CLanguageSwitch::HasCjk(const QString& text)
+{
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if ((u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,103 @@
+#include "shell/TipOfTheDayDlg.h"
+
+#include "platform/IniFile.h"
+#include "platform/ReadRegularFile.h"
+#include "platform/StringTable.h"
+#include "platform/TextIds.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr qint64 kMaxTipsFileSize = 1024 * 1024;
+}
+
+CTipOfTheDayDlg::CTipOfTheDayDlg(const QString& tipsPath, const QString& profilePath, QWidget* parent)
+    : QDialog(parent), m_profile(profilePath), m_text(new QLabel(this)),
+      m_showAtStart(new QCheckBox(LoadStr(TextId::kTipOfDayShowAtStart), this))
+{
+    setObjectName(QStringLiteral("tipOfTheDayDlg"));
+    setWindowTitle(LoadStr(TextId::kTipOfDayTitle));
+    QByteArray data;
+    if (ReadRegularFile(tipsPath, data, nullptr, kMaxTipsFileSize))
+        m_tips = ParseTips(QString::fromUtf8(data));
+    auto* heading = new QLabel(LoadStr(TextId::kTipOfDayHeading), this);
+    QFont f = heading->font();
+    f.setBold(true);
+    heading->setFont(f);
+    m_text->setObjectName(QStringLiteral("tipText"));
+    m_text->setWordWrap(true);
+    m_text->setMinimumSize(320, 100);
+    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_showAtStart->setObjectName(QStringLiteral("showAtStartCheck"));
+    m_showAtStart->setChecked(ShowAtStartup(m_profile));
+    auto* next = new QPushButton(LoadStr(TextId::kTipOfDayNext), this);
+    next->setObjectName(QStringLiteral("nextButton"));
+    auto* close = new QPushButton(LoadStr(TextId::kTipOfDayClose), this);
+    close->setDefault(true);
+    connect(next, &QPushButton::clicked, this, &CTipOfTheDayDlg::NextTip);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_showAtStart);
+    row->addStretch(1);
+    row->addWidget(next);
+    row->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(m_text, 1);
+    layout->addLayout(row);
+    m_text->setText(CurrentTip());
+}
+
+QString CTipOfTheDayDlg::CurrentTip() const
+{
+    return m_tips.value(m_index);
+}
+
+void CTipOfTheDayDlg::NextTip()
+{
+    if (m_tips.isEmpty())
+        return;
+    m_index = (m_index + 1) % m_tips.size();
+    m_text->setText(CurrentTip());
+}
+
+QStringList CTipOfTheDayDlg::ParseTips(const QString& text)
+{
+    QStringList tips;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QString tip = line.trimmed();
+        if (!tip.isEmpty())
+            tips.append(tip);
+    }
+    return tips;
+}
+
+void CTipOfTheDayDlg::EnsureTipsFile(const QString& tipsPath)
+{
+    if (QFileInfo(tipsPath).isFile())
+        return;
+    if (QFileInfo::exists(tipsPath))
+        return; // a folder or other non-file of that name: left alone, the dialog shows no tip
+    QFile f(tipsPath);
+    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        f.write("No Txt Tips File!\n");
+}
+
+bool CTipOfTheDayDlg::ShowAtStartup(const QString& profilePath)
+{
+    return GetPrivateProfileInt(QStringLiteral("Tip"), QStringLiteral("StartUp"), 1, profilePath) != 0;
+}
+
+void CTipOfTheDayDlg::done(int r)
+{
+    WritePrivateProfileString(QStringLiteral("Tip"), QStringLiteral("StartUp"),
+                              m_showAtStart->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                              m_profile);
+    QDialog::done(r);
+}
