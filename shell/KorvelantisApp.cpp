@@ -141,7 +141,6 @@ bool CKorvelantisApp::InitInstance(const QStringList& arguments, int* exitCode)
     m_pDoc = std::make_unique<CKorvelantisDoc>();
     m_pMainFrame = std::make_unique<CMainFrame>(m_pDoc.get(), m_notifier.get());
     m_pMainFrame->CreateLanguageMenu();
-    m_pMainFrame->ConnectShellDialogs();
     m_pMainFrame->resize(1024, 700);
     m_pMainFrame->showMaximized();
 

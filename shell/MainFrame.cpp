@@ -1,5 +1,8 @@
 #include "shell/MainFrame.h"
 
+#include "comm/protocol/LedCommandCodes.h"
+#include "comm/protocol/LedStatusCodes.h"
+#include "comm/transport/LedSerialPortList.h"
 #include "designer/LedScreen.h"
 #include "designer/LedSurfaceLayout.h"
 #include "model/KorvelantisDoc.h"
@@ -10,6 +13,8 @@
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
+#include "settings/LedAccessCodes.h"
+#include "settings/LedLoginDlg.h"
 #include "shell/AboutDlg.h"
 #include "shell/AreaKinds.h"
 #include "shell/CardCapabilities.h"
@@ -17,14 +22,18 @@
 #include "shell/GuiNotifier.h"
 #include "shell/LanguageSwitch.h"
 #include "shell/LedCloseOptionDlg.h"
+#include "shell/LedDialogRegistry.h"
 #include "shell/LedOptConfigDlg.h"
 #include "shell/LedPropertyGrid.h"
+#include "shell/LedScreenMultiSendPane.h"
 #include "shell/LedScreenPane.h"
 #include "shell/LedSetTips.h"
+#include "shell/LedSingleCardSearch.h"
 #include "shell/ProfileFile.h"
 #include "shell/SendLog.h"
 #include "shell/ShellIcons.h"
 #include "shell/StatusCodeText.h"
+#include "shell/TextFormat.h"
 #include "shell/TipOfTheDayDlg.h"
 #include "shell/ToastPlacement.h"
 #include "shell/ToastWidget.h"
@@ -34,6 +43,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -50,6 +60,7 @@
 #include <QTextDocumentFragment>
 #include <QToolBar>
 #include <QTreeWidgetItem>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 
 namespace {
@@ -85,6 +96,21 @@ CMainFrame::CMainFrame(CKorvelantisDoc* doc, CGuiNotifier* notifier, QWidget* pa
     setWindowIcon(ShellIcons::App());
     setAcceptDrops(true);
     setDockNestingEnabled(true);
+    m_confirm = [this](const QString& text) {
+        return QMessageBox::question(this, QStringLiteral("Korvelantis"), text,
+                                     QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    };
+    m_accessPrompt = [this](int captionId, const QString& code1, const QString& code2, bool* second) {
+        CLedLoginDlg dlg(this);
+        dlg.m_strCaption = LoadStr(captionId);
+        dlg.m_strAccessCode = code1;
+        dlg.m_strAccessCode2 = code2;
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        *second = dlg.m_bSecondCode;
+        return true;
+    };
+    RegisterDialogs(m_factory);
     CreateActions();
     CreatePanes();
     CreateMenusAndToolBars();
@@ -108,158 +134,218 @@ CMainFrame::~CMainFrame()
 {
     if (GetMainFrame() == this)
         SetMainFrame(nullptr);
+    m_search->Stop();
+    m_wndMultiSendPane->StopSendThread();
+    m_listCmd.DeleteAll();
     // The document still lives: its areas are detached from their windows before these go.
     m_wndScreen->SetProgram(nullptr);
     qDeleteAll(m_listToasts);
 }
 
-QAction* CMainFrame::AddAction(const QString& name, const QString& text, const QIcon& icon,
-                               const QKeySequence& key)
+QAction* CMainFrame::AddAction(const QString& name, int textId, const QIcon& icon,
+                               const QList<QKeySequence>& keys)
 {
-    auto* a = new QAction(icon, text, this);
+    auto* a = new QAction(icon, LoadStr(textId), this);
     a->setObjectName(name);
-    if (!key.isEmpty())
-        a->setShortcut(key);
+    a->setProperty("textId", textId);
+    if (!keys.isEmpty())
+        a->setShortcuts(keys);
     m_actions.insert(name, a);
     return a;
 }
 
-void CMainFrame::CreateActions()
+QMenu* CMainFrame::AddMenu(QMenu* parent, const char* name, int textId)
+{
+    QMenu* menu = parent ? parent->addMenu(LoadStr(textId)) : menuBar()->addMenu(LoadStr(textId));
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->setProperty("textId", textId);
+    return menu;
+}
+
+QToolBar* CMainFrame::AddToolBar(const char* name, int textId)
+{
+    QToolBar* bar = addToolBar(LoadStr(textId));
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setProperty("textId", textId);
+    return bar;
+}
+
+QAction* CMainFrame::AddButton(QToolBar* bar, const QString& actionName)
+{
+    QAction* main = Action(actionName);
+    auto* b = new QAction(main->icon(), main->text(), bar);
+    b->setObjectName(actionName + QStringLiteral("Button"));
+    b->setProperty("textId", main->property("textId"));
+    b->setEnabled(main->isEnabled());
+    connect(b, &QAction::triggered, main, &QAction::trigger);
+    connect(main, &QAction::changed, b, [main, b] {
+        b->setEnabled(main->isEnabled());
+        b->setText(main->text());
+    });
+    bar->addAction(b);
+    m_buttons.insert(actionName, b);
+    return b;
+}
+
+QToolBar* CMainFrame::ToolBar(const QString& objectName) const
+{
+    return findChild<QToolBar*>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+namespace {
+QIcon CommandIcon(int id)
 {
     using namespace ShellIcons;
-    connect(AddAction(QStringLiteral("fileNew"), QStringLiteral("新建(&N)"),
-                      Themed(QStringLiteral("document-new"), QStringLiteral("N")), QKeySequence::New),
-            &QAction::triggered, this, &CMainFrame::OnFileNew);
-    connect(AddAction(QStringLiteral("fileOpen"), QStringLiteral("打开(&O)..."),
-                      Themed(QStringLiteral("document-open"), QStringLiteral("O")), QKeySequence::Open),
-            &QAction::triggered, this, &CMainFrame::OnFileOpen);
-    connect(AddAction(QStringLiteral("fileSave"), QStringLiteral("保存(&S)"),
-                      Themed(QStringLiteral("document-save"), QStringLiteral("S")), QKeySequence::Save),
-            &QAction::triggered, this, &CMainFrame::SaveProject);
-    connect(AddAction(QStringLiteral("fileSaveAs"), QStringLiteral("另存为(&A)..."),
-                      Themed(QStringLiteral("document-save-as"), QStringLiteral("A"))),
-            &QAction::triggered, this, &CMainFrame::OnFileSaveAs);
-    connect(AddAction(QStringLiteral("appExit"), QStringLiteral("退出(&X)"),
-                      Themed(QStringLiteral("application-exit"), QStringLiteral("X"))),
-            &QAction::triggered, this, &CMainFrame::ExitApplication);
+    switch (id) {
+    case MainCmd::FileNew: return Themed(QStringLiteral("document-new"), QStringLiteral("N"));
+    case MainCmd::FileOpen: return Themed(QStringLiteral("document-open"), QStringLiteral("O"));
+    case MainCmd::FileSave: return Themed(QStringLiteral("document-save"), QStringLiteral("S"));
+    case MainCmd::FileSaveAs: return Themed(QStringLiteral("document-save-as"), QStringLiteral("A"));
+    case MainCmd::AppExit: return Themed(QStringLiteral("application-exit"), QStringLiteral("X"));
+    case MainCmd::EditCut: return Themed(QStringLiteral("edit-cut"), QStringLiteral("X"));
+    case MainCmd::EditCopy: return Themed(QStringLiteral("edit-copy"), QStringLiteral("C"));
+    case MainCmd::EditPaste: return Themed(QStringLiteral("edit-paste"), QStringLiteral("V"));
+    case MainCmd::EditDelete: return Themed(QStringLiteral("edit-delete"), QStringLiteral("D"));
+    case MainCmd::AddProgram: return Node(1);
+    case MainCmd::AlignUp: return Themed(QStringLiteral("go-up"), QStringLiteral("U"));
+    case MainCmd::AlignDown: return Themed(QStringLiteral("go-down"), QStringLiteral("D"));
+    case MainCmd::AlignLeft: return Themed(QStringLiteral("go-previous"), QStringLiteral("L"));
+    case MainCmd::AlignRight: return Themed(QStringLiteral("go-next"), QStringLiteral("R"));
+    case MainCmd::PreviewStart: return Themed(QStringLiteral("media-playback-start"), QStringLiteral(">"));
+    case MainCmd::PreviewStop: return Themed(QStringLiteral("media-playback-stop"), QStringLiteral("#"));
+    case MainCmd::Timing: return Themed(QStringLiteral("appointment-new"), QStringLiteral("J"));
+    case MainCmd::Brightness: return Themed(QString(), QStringLiteral("L"));
+    case MainCmd::PowerTiming: return Themed(QString(), QStringLiteral("T"));
+    case MainCmd::PowerOn: return Themed(QString(), QStringLiteral("1"));
+    case MainCmd::PowerOff: return Themed(QString(), QStringLiteral("0"));
+    case MainCmd::UsbExport: return Themed(QStringLiteral("drive-removable-media"), QStringLiteral("U"));
+    case MainCmd::Voice: return Themed(QStringLiteral("audio-volume-high"), QStringLiteral("V"));
+    case MainCmd::SearchCard: return Themed(QStringLiteral("edit-find"), QStringLiteral("?"));
+    case MainCmd::SendData: return Themed(QStringLiteral("mail-send"), QStringLiteral("F"));
+    case MainCmd::ExtendLock: return Themed(QStringLiteral("object-locked"), QStringLiteral("E"));
+    case MainCmd::HelpTopics: return Themed(QStringLiteral("help-contents"), QStringLiteral("H"));
+    case MainCmd::About: return Themed(QStringLiteral("help-about"), QStringLiteral("i"));
+    default: return QIcon();
+    }
+}
+} // namespace
 
-    connect(AddAction(QStringLiteral("editCut"), QStringLiteral("剪切"),
-                      Themed(QStringLiteral("edit-cut"), QStringLiteral("X")), QKeySequence::Cut),
-            &QAction::triggered, this, [this] { m_wndScreenPane->CutSelected(); });
-    connect(AddAction(QStringLiteral("editCopy"), QStringLiteral("复制"),
-                      Themed(QStringLiteral("edit-copy"), QStringLiteral("C")), QKeySequence::Copy),
-            &QAction::triggered, this, [this] { m_wndScreenPane->CopySelected(); });
-    connect(AddAction(QStringLiteral("editPaste"), QStringLiteral("粘贴"),
-                      Themed(QStringLiteral("edit-paste"), QStringLiteral("V")), QKeySequence::Paste),
-            &QAction::triggered, this, [this] { m_wndScreenPane->Paste(); });
-    connect(AddAction(QStringLiteral("editDelete"), QStringLiteral("删除"),
-                      Themed(QStringLiteral("edit-delete"), QStringLiteral("D")), QKeySequence::Delete),
-            &QAction::triggered, this, &CMainFrame::OnEditDelete);
-
-    connect(AddAction(QStringLiteral("addProgram"), QStringLiteral("添加节目"), Node(1)), &QAction::triggered,
-            this, [this] { m_wndScreenPane->AddItem(CLedScreenPane::ADD_PROGRAM); });
+void CMainFrame::CreateActions()
+{
+    for (const MainCommandInfo& c : MainCommands()) {
+        QAction* a = AddAction(QString::fromLatin1(c.name), c.textId, CommandIcon(c.id), c.keys);
+        a->setProperty("commandId", c.id);
+        // Keys of the design surface and of the editing targets are attached where they
+        // belong (CreatePanes); the others work anywhere in the window.
+        if (c.scope != KeyScope::Window)
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        else if (!c.keys.isEmpty())
+            addAction(a);
+        a->setVisible(IsMainCommandVisible(c.id));
+        const int id = c.id;
+        connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    }
     for (int type = 0; type <= 9; ++type) {
         const AreaKind* kind = FindAreaKind(type);
-        connect(AddAction(QStringLiteral("addArea%1").arg(type), AreaKindWord(type), Node(kind->icon)),
-                &QAction::triggered, this, [this, type] { m_wndScreenPane->AddItem(type); });
+        QAction* a =
+            AddAction(QStringLiteral("addArea%1").arg(type), kind->wordId, ShellIcons::Node(kind->icon));
+        connect(a, &QAction::triggered, this, [this, type] { m_wndScreenPane->AddItem(type); });
     }
-    // Align the selected area; the arrow keys belong to the design surface only.
-    const struct
-    {
-        const char* name;
-        const char* text;
-        Qt::Key key;
-        int direction;
-    } aligns[] = {{"alignUp", "向上", Qt::Key_Up, CLedSurfaceLayout::ALIGN_UP},
-                  {"alignDown", "向下", Qt::Key_Down, CLedSurfaceLayout::ALIGN_DOWN},
-                  {"alignLeft", "向左", Qt::Key_Left, CLedSurfaceLayout::ALIGN_LEFT},
-                  {"alignRight", "向右", Qt::Key_Right, CLedSurfaceLayout::ALIGN_RIGHT}};
-    for (const auto& a : aligns) {
-        QAction* action =
-            AddAction(QString::fromLatin1(a.name), QString::fromUtf8(a.text),
-                      Themed(QString(), QString::fromUtf8(a.text).left(1)), QKeySequence(a.key));
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        const int direction = a.direction;
-        connect(action, &QAction::triggered, this, [this, direction] { m_wndScreen->AlignArea(direction); });
-    }
-    QAction* preview = AddAction(QStringLiteral("previewStart"), LoadStr(TextId::kPreview),
-                                 Themed(QStringLiteral("media-playback-start"), QStringLiteral(">")));
-    QAction* stop = AddAction(QStringLiteral("previewStop"), QStringLiteral("停止"),
-                              Themed(QStringLiteral("media-playback-stop"), QStringLiteral("#")));
-    stop->setEnabled(false);
-    connect(preview, &QAction::triggered, this, [this, preview, stop] {
-        m_wndScreen->SetPreviewing(true);
-        preview->setEnabled(false);
-        stop->setEnabled(true);
-    });
-    connect(stop, &QAction::triggered, this, [this, preview, stop] {
-        m_wndScreen->SetPreviewing(false);
-        preview->setEnabled(true);
-        stop->setEnabled(false);
-    });
-
-    auto* cluster = AddAction(QStringLiteral("viewClusterPane"), LoadStr(kStrClusterPane));
-    cluster->setCheckable(true);
-    connect(AddAction(QStringLiteral("openSendLog"), LoadStr(kStrViewSendLog)), &QAction::triggered, this,
-            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_sendLog->TodayPath())); });
-    connect(AddAction(QStringLiteral("appAbout"), QStringLiteral("关于(&A)...")), &QAction::triggered, this,
-            [this] {
-                QMessageBox::about(this, QStringLiteral("Korvelantis"),
-                                   QStringLiteral("Korvelantis %1").arg(QApplication::applicationVersion()));
-            });
+    Action(QStringLiteral("extendLock"))->setCheckable(true);
+    for (const char* n : {"langChinese", "langTraditional", "langEnglish", "langJapanese"})
+        Action(QString::fromLatin1(n))->setCheckable(true);
+    UpdateCommandStates();
 }
 
 void CMainFrame::CreateMenusAndToolBars()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-    file->setObjectName(QStringLiteral("menuFile"));
+    menuBar()->setObjectName(QStringLiteral("menuBar"));
+    menuBar()->setProperty("textId", TextId::kMenuBar);
+    QMenu* file = AddMenu(nullptr, "menuFile", TextId::kMenuFile);
     for (const char* n : {"fileNew", "fileOpen", "fileSave", "fileSaveAs"})
         file->addAction(Action(QString::fromLatin1(n)));
     file->addSeparator();
     file->addAction(Action(QStringLiteral("appExit")));
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("编  辑(&E)"));
-    edit->setObjectName(QStringLiteral("menuEdit"));
+    QMenu* edit = AddMenu(nullptr, "menuEdit", TextId::kMenuEdit);
     for (const char* n : {"editCut", "editCopy", "editPaste", "editDelete"})
         edit->addAction(Action(QString::fromLatin1(n)));
     edit->addSeparator();
-    QMenu* add = edit->addMenu(QStringLiteral("添加"));
-    add->setObjectName(QStringLiteral("menuAdd"));
+    QMenu* add = AddMenu(edit, "menuAdd", TextId::kMenuAdd);
     add->addAction(Action(QStringLiteral("addProgram")));
     for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 9, 8})
         add->addAction(Action(QStringLiteral("addArea%1").arg(type)));
+    edit->addSeparator();
+    edit->addAction(Action(QStringLiteral("previewStart")));
+    edit->addAction(Action(QStringLiteral("previewStop")));
+    edit->addSeparator();
+    for (const char* n : {"alignUp", "alignDown", "alignLeft", "alignRight"})
+        edit->addAction(Action(QString::fromLatin1(n)));
 
-    QMenu* view = menuBar()->addMenu(QStringLiteral("查看(&V)"));
-    view->addAction(m_dockScreen->toggleViewAction());
-    view->addAction(m_dockProperty->toggleViewAction());
-    view->addAction(m_dockCluster->toggleViewAction());
-    view->addAction(Action(QStringLiteral("openSendLog")));
-    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    QMenu* settings = AddMenu(nullptr, "menuSettings", TextId::kMenuSettings);
+    for (const char* n : {"setScreenPara", "resetPara", "systemReset"})
+        settings->addAction(Action(QString::fromLatin1(n)));
+    settings->addSeparator();
+    for (const char* n :
+         {"timing", "brightness", "powerTiming", "powerOn", "powerOff", "sendData", "voice", "searchCard"})
+        settings->addAction(Action(QString::fromLatin1(n)));
+    settings->addSeparator();
+    for (const char* n : {"networkConfig", "screenTest", "usbExport", "serverSearch", "firmware", "commPara",
+                          "loadFont", "modifyLocalIp"})
+        settings->addAction(Action(QString::fromLatin1(n)));
+
+    QMenu* language = AddMenu(nullptr, "menuLanguage", TextId::kMenuLanguage);
+    for (const char* n : {"langChinese", "langTraditional", "langEnglish", "langJapanese"})
+        language->addAction(Action(QString::fromLatin1(n)));
+
+    QMenu* help = AddMenu(nullptr, "menuHelp", TextId::kMenuHelp);
+    for (const char* n : {"helpTopics", "tipOfDay", "closeOption"})
+        help->addAction(Action(QString::fromLatin1(n)));
+    help->addSeparator();
+    help->addAction(Action(QStringLiteral("openSendLog")));
     help->addAction(Action(QStringLiteral("appAbout")));
 
-    QToolBar* common = addToolBar(LoadStr(TextId::kCommonToolBar));
-    common->setObjectName(QStringLiteral("toolbarCommon"));
+    QToolBar* common = AddToolBar("toolbarCommon", TextId::kCommonToolBar);
     for (const char* n : {"fileOpen", "fileSave"})
         common->addAction(Action(QString::fromLatin1(n)));
-    QToolBar* editBar = addToolBar(LoadStr(TextId::kEditToolBar));
-    editBar->setObjectName(QStringLiteral("toolbarEdit"));
+    QToolBar* editBar = AddToolBar("toolbarEdit", TextId::kEditToolBar);
     for (const char* n : {"editCut", "editCopy", "editPaste"})
         editBar->addAction(Action(QString::fromLatin1(n)));
     editBar->hide();
-    QToolBar* program = addToolBar(LoadStr(TextId::kProgramToolBar));
-    program->setObjectName(QStringLiteral("toolbarProgram"));
-    program->addAction(Action(QStringLiteral("addProgram")));
+    // The buttons of these two toolbars show and hide by card and system type without
+    // touching the menu items: each is a button of its own that runs the menu's action.
+    QToolBar* program = AddToolBar("toolbarProgram", TextId::kProgramToolBar);
+    AddButton(program, QStringLiteral("addProgram"));
+    // The noise button stays off the toolbar whatever the card; its menu item stays.
     for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8})
-        program->addAction(Action(QStringLiteral("addArea%1").arg(type)));
-    program->addAction(Action(QStringLiteral("editDelete")));
-    QToolBar* align = addToolBar(LoadStr(TextId::kAlignAreasToolBar));
-    align->setObjectName(QStringLiteral("toolbarAlign"));
+        AddButton(program, QStringLiteral("addArea%1").arg(type));
+    AddButton(program, QStringLiteral("editDelete"));
+    QToolBar* align = AddToolBar("toolbarAlign", TextId::kAlignAreasToolBar);
     for (const char* n : {"alignUp", "alignDown", "alignLeft", "alignRight"})
         align->addAction(Action(QString::fromLatin1(n)));
-    QToolBar* previewBar = addToolBar(LoadStr(TextId::kPreview));
-    previewBar->setObjectName(QStringLiteral("toolbarPreview"));
+    QToolBar* previewBar = AddToolBar("toolbarPreview", TextId::kPreview);
     previewBar->addAction(Action(QStringLiteral("previewStart")));
     previewBar->addAction(Action(QStringLiteral("previewStop")));
+    QToolBar* extend = AddToolBar("toolbarExtend", TextId::kExtendToolBar);
+    extend->addAction(Action(QStringLiteral("extendLock")));
+    extend->setVisible(
+        GetPrivateProfileInt(QStringLiteral("Extend"), QStringLiteral("Visible"), 0, ProfilePath()) != 0);
+    QToolBar* send = AddToolBar("toolbarSend", TextId::kSendCommandsToolBar);
+    for (const char* n : {"timing", "brightness", "powerOn", "powerOff", "powerTiming", "usbExport",
+                          "searchCard", "sendData"})
+        AddButton(send, QString::fromLatin1(n));
+    // The voice button is always hidden: it is left off the toolbar.
+
+    QToolBar* mode = AddToolBar("toolbarSendMode", TextId::kSendModeToolBar);
+    m_sendModeCombo = new QComboBox(mode);
+    m_sendModeCombo->setObjectName(QStringLiteral("sendModeCombo"));
+    m_sendModeCombo->addItem(LoadStr(TextId::kSingleSendItem));
+    m_sendModeCombo->addItem(LoadStr(TextId::kClusterSendItem));
+    m_sendModeCombo->setToolTip(LoadStr(TextId::kSendModeTip));
+    m_sendModeCombo->setCurrentIndex(m_nSendMode);
+    mode->addWidget(m_sendModeCombo);
+    connect(m_sendModeCombo, &QComboBox::activated, this, &CMainFrame::SetSendMode);
+    ApplySysType();
 }
 
 void CMainFrame::CreatePanes()
@@ -272,12 +358,21 @@ void CMainFrame::CreatePanes()
     surfaceScroll->setAlignment(Qt::AlignCenter);
     surfaceScroll->setWidget(m_wndScreen);
     setCentralWidget(surfaceScroll);
-    for (const char* n : {"alignUp", "alignDown", "alignLeft", "alignRight"})
-        surfaceScroll->addAction(Action(QString::fromLatin1(n)));
+    // Arrow keys align on the design surface only; Delete and the clipboard keys work on the
+    // surface and in the screen tree, never inside text fields.
+    for (const MainCommandInfo& c : MainCommands()) {
+        if (c.scope == KeyScope::Surface || c.scope == KeyScope::EditTarget)
+            surfaceScroll->addAction(Action(QString::fromLatin1(c.name)));
+    }
 
     m_wndScreenPane = new CLedScreenPane(this);
     m_wndScreenPane->SetDocument(m_pDoc);
+    for (const MainCommandInfo& c : MainCommands()) {
+        if (c.scope == KeyScope::EditTarget)
+            m_wndScreenPane->Tree()->addAction(Action(QString::fromLatin1(c.name)));
+    }
     m_dockScreen = new QDockWidget(LoadStr(kStrScreenPane), this);
+    m_dockScreen->setProperty("textId", kStrScreenPane);
     m_dockScreen->setObjectName(QStringLiteral("paneScreens"));
     m_dockScreen->setFeatures(QDockWidget::DockWidgetMovable);
     m_dockScreen->setWidget(m_wndScreenPane);
@@ -287,6 +382,7 @@ void CMainFrame::CreatePanes()
     m_wndPropertyPane->SetDocument(m_pDoc);
     m_dockProperty = new QDockWidget(LoadStr(kStrPropertyPane), this);
     m_dockProperty->setObjectName(QStringLiteral("paneProperties"));
+    m_dockProperty->setProperty("textId", kStrPropertyPane);
     m_dockProperty->setFeatures(QDockWidget::DockWidgetMovable);
     m_dockProperty->setWidget(m_wndPropertyPane);
     addDockWidget(Qt::LeftDockWidgetArea, m_dockProperty);
@@ -294,10 +390,29 @@ void CMainFrame::CreatePanes()
 
     m_dockCluster = new QDockWidget(LoadStr(kStrClusterPane), this);
     m_dockCluster->setObjectName(QStringLiteral("paneCluster"));
+    m_dockCluster->setProperty("textId", kStrClusterPane);
     m_dockCluster->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    m_dockCluster->setWidget(new QLabel(LoadStr(kStrClusterPane), m_dockCluster));
-    addDockWidget(Qt::BottomDockWidgetArea, m_dockCluster);
+    m_wndMultiSendPane = new CLedScreenMultiSendPane(m_dockCluster);
+    m_dockCluster->setWidget(m_wndMultiSendPane);
+    addDockWidget(Qt::LeftDockWidgetArea, m_dockCluster);
     m_dockCluster->hide();
+    connect(m_wndMultiSendPane, &CLedScreenMultiSendPane::statusCode, this, &CMainFrame::OnStatusCode,
+            Qt::QueuedConnection);
+    // Refusals of the data send are raised here, on the interface thread, without blocking the pass.
+    connect(m_wndMultiSendPane, &CLedScreenMultiSendPane::message, this, &CMainFrame::ShowMessage,
+            Qt::QueuedConnection);
+    connect(m_wndMultiSendPane, &CLedScreenMultiSendPane::screenSelected, this,
+            [this](CLedScreenObj* screen) {
+                if (m_nSendMode != 1)
+                    return;
+                ShowScreenStatus(screen);
+                SetProgress(screen);
+                UpdateCommandStates();
+            });
+
+    m_search = new CLedSingleCardSearch(this);
+    connect(m_search, &CLedSingleCardSearch::cardFound, this, &CMainFrame::OnCardFound);
+    connect(m_search, &CLedSingleCardSearch::notFound, this, &CMainFrame::OnCardNotFound);
 
     connect(m_wndScreenPane, &CLedScreenPane::statusCode, this, &CMainFrame::OnStatusCode,
             Qt::QueuedConnection);
@@ -310,6 +425,7 @@ void CMainFrame::CreatePanes()
     connect(m_wndScreenPane, &CLedScreenPane::currentScreenChanged, this, [this](CLedScreenObj* screen) {
         ShowScreenStatus(screen);
         UpdateCardCapabilities(screen);
+        UpdateCommandStates();
     });
     connect(m_wndScreenPane, &CLedScreenPane::currentObjectChanged, m_wndPropertyPane,
             &CLedPropertyGrid::ShowObject);
@@ -352,16 +468,22 @@ void CMainFrame::CreateStatusBar()
         m_statusPanes.insert(id, label);
         return label;
     };
-    pane(PANE_SCREEN_CAPTION, LoadStr(TextId::kCurrentScreen), LoadStr(TextId::kCurrentScreen), QColor(), 0);
+    auto caption = [](QLabel* label, int textId) { label->setProperty("textId", textId); };
+    caption(pane(PANE_SCREEN_CAPTION, LoadStr(TextId::kCurrentScreen), LoadStr(TextId::kCurrentScreen),
+                 QColor(), 0),
+            TextId::kCurrentScreen);
     pane(PANE_SCREEN_NAME, LoadStr(TextId::kNone), LoadStr(TextId::kNone), QColor(0, 0, 255), 0);
-    pane(PANE_STATUS_CAPTION, LoadStr(TextId::kSystemStatus), LoadStr(TextId::kSystemStatus), QColor(), 0);
+    caption(pane(PANE_STATUS_CAPTION, LoadStr(TextId::kSystemStatus), LoadStr(TextId::kSystemStatus),
+                 QColor(), 0),
+            TextId::kSystemStatus);
     QLabel* status =
         pane(PANE_STATUS, LoadStr(TextId::kIdle), LoadStr(kStrViewSendLog), QColor(255, 12, 128), 1);
     status->setCursor(Qt::PointingHandCursor);
     SetStatusPane(LoadStr(TextId::kIdle));
     connect(status, &QLabel::linkActivated, Action(QStringLiteral("openSendLog")), &QAction::trigger);
-    pane(PANE_PROGRESS, LoadStr(TextId::kSendProgress), LoadStr(TextId::kSendProgress), QColor(255, 12, 128),
-         0);
+    caption(pane(PANE_PROGRESS, LoadStr(TextId::kSendProgress), LoadStr(TextId::kSendProgress),
+                 QColor(255, 12, 128), 0),
+            TextId::kSendProgress);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("sendProgress"));
     m_progress->setRange(0, 100);
@@ -369,10 +491,12 @@ void CMainFrame::CreateStatusBar()
     m_progress->setTextVisible(false);
     m_progress->setMaximumHeight(14);
     statusBar()->addWidget(m_progress, 1);
-    pane(PANE_TIP_CAPTION, LoadStr(TextId::kTip), LoadStr(TextId::kTip), QColor(), 0);
+    caption(pane(PANE_TIP_CAPTION, LoadStr(TextId::kTip), LoadStr(TextId::kTip), QColor(), 0), TextId::kTip);
     const QString tip = GetPrivateProfileString(QStringLiteral("Tip"), QStringLiteral("TipsInfo"),
                                                 LoadStr(TextId::kWelcome), ProfilePath());
-    pane(PANE_TIP, tip, LoadStr(kStrSetTip), QColor(200, 0, 200), 1);
+    QLabel* tipPane = pane(PANE_TIP, tip, LoadStr(kStrSetTip), QColor(200, 0, 200), 1);
+    tipPane->setCursor(Qt::PointingHandCursor);
+    tipPane->installEventFilter(this);
 }
 
 void CMainFrame::CreateTrayIcon()
@@ -403,7 +527,307 @@ void CMainFrame::SetScreenList(CLedScreenObjList* list)
     m_wndScreen->SetProgram(nullptr, true); // New and Open have already deleted the old program
     m_wndPropertyPane->ShowObject(nullptr);
     m_wndScreenPane->SetScreenList(list);
+    m_wndMultiSendPane->SetScreenList(list);
     UpdateTitle();
+    UpdateCommandStates();
+}
+
+void CMainFrame::ClearCommands()
+{
+    m_listCmd.DeleteAll(); // deleting a running command stops it
+}
+
+void CMainFrame::StopSendThread()
+{
+    m_wndMultiSendPane->StopSendThread();
+}
+
+void CMainFrame::SetSendMode(int mode)
+{
+    if (mode != 0 && mode != 1)
+        return;
+    if (m_sendModeCombo->currentIndex() != mode)
+        m_sendModeCombo->setCurrentIndex(mode);
+    if (mode == m_nSendMode)
+        return; // the mode already chosen: nothing changes, nothing is said
+    m_nSendMode = mode;
+    QDockWidget* from = mode == 1 ? m_dockScreen : m_dockCluster;
+    QDockWidget* to = mode == 1 ? m_dockCluster : m_dockScreen;
+    from->hide();
+    to->show();
+    to->raise();
+    to->widget()->setFocus();
+    CLedScreenObj* current = GetCurrentScreen();
+    ShowScreenStatus(current);
+    UpdateCommandStates();
+    QMetaObject::invokeMethod(
+        this, [this] { OnStatusCode(0, LEDMSG_CLUSTER_MODE); }, Qt::QueuedConnection);
+    emit sendModeChanged(mode);
+}
+
+void CMainFrame::ShowMessage(const QString& text)
+{
+    m_factory.ShowMessage(this, text);
+}
+
+void CMainFrame::ReloadScreenLists()
+{
+    const QTreeWidgetItem* lastNode = m_wndScreenPane->Tree()->currentItem();
+    CObjHolder* last = lastNode ? CLedScreenPane::ObjectOf(lastNode) : nullptr;
+    m_wndScreen->SetProgram(nullptr);
+    m_wndPropertyPane->ShowObject(nullptr);
+    m_wndScreenPane->SetScreenList(&m_pDoc->m_listScreens);
+    m_wndMultiSendPane->SetScreenList(&m_pDoc->m_listScreens);
+    ApplySysType();
+    // The tree selects again the node it had selected, when that object is still there.
+    if (last) {
+        QTreeWidget* tree = m_wndScreenPane->Tree();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            if (CLedScreenPane::ObjectOf(*it) == last) {
+                tree->setCurrentItem(*it);
+                break;
+            }
+        }
+    }
+    UpdateCommandStates();
+}
+
+bool CMainFrame::AskAccessCode(CommandRoute::Guard guard, bool* second)
+{
+    *second = false;
+    const QString profile = ProfilePath();
+    switch (guard) {
+    case CommandRoute::NoGuard: return true;
+    case CommandRoute::GuardScreenPara:
+        return m_accessPrompt(TextId::kScreenParaLogin,
+                              CLedAccessCodes::Code(CLedAccessCodes::ScreenPara, profile),
+                              CLedAccessCodes::Code(CLedAccessCodes::Advanced, profile), second);
+    case CommandRoute::GuardAdvanced: {
+        const QString code = CLedAccessCodes::Code(CLedAccessCodes::Advanced, profile);
+        return m_accessPrompt(TextId::kAdvancedLogin, code, code, second);
+    }
+    case CommandRoute::GuardCommPara: {
+        const QString code = CLedAccessCodes::Code(CLedAccessCodes::CommPara, profile);
+        return m_accessPrompt(TextId::kCommParaLogin, code, code, second);
+    }
+    }
+    return false;
+}
+
+int CMainFrame::OpenDialog(LedDialogKind kind, CommandRoute::Guard guard, CLedScreenObj* screen)
+{
+    LedDialogRequest request;
+    request.parent = this;
+    request.doc = m_pDoc;
+    request.screens = &m_pDoc->m_listScreens;
+    request.screen = screen;
+    // A dialog that is not there says so before any access code is asked for.
+    if (!m_factory.IsAvailable(kind))
+        return m_factory.Open(kind, request);
+    bool second = false;
+    if (!AskAccessCode(guard, &second))
+        return CLedDialogFactory::kCancel;
+    request.advanced = second;
+    return m_factory.Open(kind, request);
+}
+
+void CMainFrame::OnCommand(int id)
+{
+    switch (id) {
+    case MainCmd::FileNew: OnFileNew(); return;
+    case MainCmd::FileOpen: OnFileOpen(); return;
+    case MainCmd::FileSave: SaveProject(); return;
+    case MainCmd::FileSaveAs: OnFileSaveAs(); return;
+    case MainCmd::AppExit: ExitApplication(); return;
+    case MainCmd::EditDelete: OnEditDelete(); return;
+    case MainCmd::EditCut:
+        m_wndScreenPane->CutSelected();
+        MarkDocumentModified();
+        return;
+    case MainCmd::EditCopy: m_wndScreenPane->CopySelected(); return;
+    case MainCmd::EditPaste: m_wndScreenPane->Paste(); return;
+    case MainCmd::AddProgram: m_wndScreenPane->AddItem(CLedScreenPane::ADD_PROGRAM); return;
+    case MainCmd::AlignUp: m_wndScreen->AlignArea(CLedSurfaceLayout::ALIGN_UP); return;
+    case MainCmd::AlignDown: m_wndScreen->AlignArea(CLedSurfaceLayout::ALIGN_DOWN); return;
+    case MainCmd::AlignLeft: m_wndScreen->AlignArea(CLedSurfaceLayout::ALIGN_LEFT); return;
+    case MainCmd::AlignRight: m_wndScreen->AlignArea(CLedSurfaceLayout::ALIGN_RIGHT); return;
+    case MainCmd::PreviewStart:
+    case MainCmd::PreviewStop:
+        m_wndScreen->SetPreviewing(id == MainCmd::PreviewStart);
+        UpdateCommandStates();
+        return;
+    case MainCmd::ExtendLock:
+        m_wndScreen->SetLayoutLocked(Action(QStringLiteral("extendLock"))->isChecked());
+        return;
+    case MainCmd::OpenSendLog: QDesktopServices::openUrl(QUrl::fromLocalFile(m_sendLog->TodayPath())); return;
+    case MainCmd::HelpTopics:
+        ShowMessage(FormatText(LoadStr(TextId::kNotAvailable),
+                               {LoadStr(TextId::kMenuHelpTopics).remove(QLatin1Char('&'))}));
+        return;
+    case MainCmd::LangChinese:
+    case MainCmd::LangTraditional:
+    case MainCmd::LangEnglish:
+    case MainCmd::LangJapanese: return; // the language switch connects to these actions itself
+    case MainCmd::ResetPara:
+        if (!m_confirm(LoadStr(TextId::kResetParaConfirm)))
+            return;
+        break;
+    case MainCmd::UsbExport: OnUsbExport(); return;
+    case MainCmd::NetworkConfig:
+    case MainCmd::ScreenTest:
+    case MainCmd::ServerSearch:
+    case MainCmd::LoadFont: return; // never enabled
+    default: break;
+    }
+    RunRoute(RouteMainCommand(id, m_nSendMode));
+}
+
+void CMainFrame::RunRoute(const CommandRoute& route)
+{
+    switch (route.kind) {
+    case CommandRoute::Local: return;
+    case CommandRoute::CardCommand: RunCardCommand(route.code, route.param); return;
+    case CommandRoute::ClusterSend: m_wndMultiSendPane->SendCommand(route.code, route.param); return;
+    case CommandRoute::SendData: OnSendData(); return;
+    case CommandRoute::SingleSearch: OnSingleSearch(); return;
+    case CommandRoute::Dialog: break;
+    }
+    // Card search in cluster mode: the focused row's screen is the target.
+    CLedScreenObj* screen = GetCurrentScreen();
+    const int result = OpenDialog(route.dialog, route.guard, screen);
+    if (result == CLedDialogFactory::kNotAvailable)
+        return;
+    switch (route.dialog) {
+    case LedDialogKind::ScreenPara:
+    case LedDialogKind::CardSearch:
+        // The dialog may have added, deleted or changed screens.
+        ReloadScreenLists();
+        break;
+    case LedDialogKind::TipSetting:
+        if (result == CLedDialogFactory::kOk) {
+            const QString tip = GetPrivateProfileString(QStringLiteral("Tip"), QStringLiteral("TipsInfo"),
+                                                        LoadStr(TextId::kWelcome), ProfilePath());
+            m_statusPanes[PANE_TIP]->setText(tip);
+        }
+        break;
+    default: break;
+    }
+}
+
+void CMainFrame::RunCardCommand(int code, int param)
+{
+    CLedScreenObj* screen = GetCurrentScreen();
+    if (!screen)
+        return;
+    std::unique_ptr<CLedCmdObj> cmd = MakeCardCommand(screen, code, param);
+    if (!cmd)
+        return;
+    CLedCmdObj* c = cmd.release();
+    m_listCmd.AddHead(c);
+    c->Start();
+}
+
+void CMainFrame::OnSendData()
+{
+    setFocus();
+    CLedScreenObj* screen = GetCurrentScreen();
+    if (!screen)
+        return;
+    const QString refusal = SendDataRefusal(*screen);
+    if (!refusal.isEmpty()) {
+        ShowMessage(refusal);
+        return;
+    }
+    RunCardCommand(CMD_DATA, 0);
+}
+
+void CMainFrame::OnUsbExport()
+{
+    CLedScreenObj* screen = GetCurrentScreen();
+    if (!screen)
+        return;
+    if (UsbNeedsCardTypeDialog(screen->m_nCardModel, screen->m_nCardSeries) &&
+        OpenDialog(LedDialogKind::UsbCardType, CommandRoute::NoGuard, screen) != CLedDialogFactory::kOk)
+        return;
+    ReloadScreenLists();
+    OpenDialog(LedDialogKind::UsbSaveData, CommandRoute::NoGuard, GetCurrentScreen());
+}
+
+void CMainFrame::OnSingleSearch()
+{
+    CLedScreenObj* screen = GetCurrentScreen();
+    if (!screen)
+        return;
+    if (!m_factory.CardTypeSearch()) {
+        ShowMessage(CLedDialogFactory::NotAvailableText(LedDialogKind::CardSearch));
+        return;
+    }
+    m_search->Start(screen->GetScreenId(), m_factory.CardTypeSearch());
+}
+
+void CMainFrame::OnCardFound(int screenId, const LedFoundCard& found)
+{
+    CLedScreenObj* screen = m_pDoc->FindScreenById(screenId);
+    if (!screen)
+        return; // the screen the search was for has gone
+    ApplyFoundCard(found, CLedSerialPortList::Ports(), *screen);
+    MarkDocumentModified();
+    LedDialogRequest request;
+    request.parent = this;
+    request.doc = m_pDoc;
+    request.screens = &m_pDoc->m_listScreens;
+    request.screen = screen;
+    if (m_factory.IsAvailable(LedDialogKind::ScreenPara))
+        m_factory.Open(LedDialogKind::ScreenPara, request);
+    ReloadScreenLists();
+}
+
+void CMainFrame::OnCardNotFound(int screenId)
+{
+    Q_UNUSED(screenId);
+    ShowMessage(LoadStr(TextId::kNoCardFound));
+}
+
+void CMainFrame::RefreshLanguage()
+{
+    setLocale(CLanguageSwitch::CurrentLocale()); // dates and numbers of the window and its dialogs
+    // Actions, menus, toolbars, panes and labels by their "textId" property.
+    CLanguageSwitch::RetranslateWidgets(this);
+    m_wndMultiSendPane->RefreshColumnTitles();
+    m_sendModeCombo->setItemText(0, LoadStr(TextId::kSingleSendItem));
+    m_sendModeCombo->setItemText(1, LoadStr(TextId::kClusterSendItem));
+    m_sendModeCombo->setToolTip(LoadStr(TextId::kSendModeTip));
+    if (m_tray) {
+        m_tray->setToolTip(LoadStr(kStrTrayTip));
+        if (QMenu* menu = m_tray->contextMenu())
+            CLanguageSwitch::RetranslateWidgets(menu);
+    }
+    // Status panes: captions with their own texts; the screen and status panes start again
+    // from "none" and "idle" until the next status message.
+    for (int id :
+         {PANE_SCREEN_CAPTION, PANE_SCREEN_NAME, PANE_STATUS_CAPTION, PANE_PROGRESS, PANE_TIP_CAPTION}) {
+        m_statusPanes[id]->setText(LoadStr(id));
+        m_statusPanes[id]->setToolTip(LoadStr(id));
+    }
+    SetStatusPane(LoadStr(TextId::kIdle));
+    m_statusPanes[PANE_STATUS]->setToolTip(LoadStr(kStrViewSendLog));
+    // The tip the user set stays; without one, the welcome text of the new language.
+    m_statusPanes[PANE_TIP]->setText(GetPrivateProfileString(
+        QStringLiteral("Tip"), QStringLiteral("TipsInfo"), LoadStr(TextId::kWelcome), ProfilePath()));
+    m_statusPanes[PANE_TIP]->setToolTip(LoadStr(kStrSetTip));
+    // The property grid fills its items again in the new language.
+    m_wndPropertyPane->ShowObject(m_wndScreenPane->GetSelectedObject());
+    CLanguageSwitch::UpdateLanguageChecks(this);
+    UpdateTitle();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_statusPanes.value(PANE_TIP) && event->type() == QEvent::MouseButtonRelease) {
+        OnCommand(MainCmd::TipSetting);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 CPropertyGrid* CMainFrame::GetPropertyGrid()
@@ -426,6 +850,8 @@ void CMainFrame::UpdateTitle()
 
 CLedScreenObj* CMainFrame::GetCurrentScreen() const
 {
+    if (m_nSendMode == 1)
+        return m_wndMultiSendPane->GetSelectedScreen();
     return m_wndScreenPane->GetSelectedScreen();
 }
 
@@ -462,11 +888,43 @@ void CMainFrame::UpdateCardCapabilities(CLedScreenObj* screen)
 {
     const CardCapabilities c = CardCapabilities::For(screen != nullptr, screen ? screen->m_nCardModel : 0,
                                                      screen ? screen->m_nCardSeries : 0);
+    // The "add" menu items.
     Action(QStringLiteral("addArea3"))->setVisible(c.clock);
     Action(QStringLiteral("addArea5"))->setVisible(c.countDown);
     Action(QStringLiteral("addArea6"))->setVisible(c.sensors);
     Action(QStringLiteral("addArea7"))->setVisible(c.sensors);
-    Action(QStringLiteral("addArea8"))->setVisible(c.dynamic);
+    // The toolbar buttons.
+    Button(QStringLiteral("addArea3"))->setVisible(c.clock);
+    Button(QStringLiteral("addArea5"))->setVisible(c.countDown);
+    Button(QStringLiteral("addArea6"))->setVisible(c.sensors);
+    Button(QStringLiteral("addArea7"))->setVisible(c.sensors);
+    Button(QStringLiteral("addArea8"))->setVisible(c.dynamic);
+    for (const char* n : {"brightness", "powerOn", "powerOff", "powerTiming"})
+        Button(QString::fromLatin1(n))->setVisible(c.sensors);
+    Button(QStringLiteral("usbExport"))->setVisible(true);
+}
+
+void CMainFrame::ApplySysType()
+{
+    const int type = GetPrivateProfileInt(QStringLiteral("SysType"), QStringLiteral("Type"), 0,
+                                          DataPath(QStringLiteral("SysConfig.ini")));
+    const bool enhanced = type != 0;
+    m_bSysTypeReduced = !enhanced;
+    ToolBar(QStringLiteral("toolbarAlign"))->setVisible(enhanced);
+    ToolBar(QStringLiteral("toolbarSendMode"))->setVisible(enhanced);
+    for (const char* n : {"timing", "addArea2", "addArea8", "addArea4", "addArea5"})
+        Button(QString::fromLatin1(n))->setVisible(enhanced);
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+    MainCommandState state;
+    state.previewing = m_wndScreen && m_wndScreen->IsPreviewing();
+    state.hasCurrentScreen = m_wndScreenPane && m_wndMultiSendPane && GetCurrentScreen() != nullptr;
+    for (const MainCommandInfo& c : MainCommands()) {
+        if (QAction* a = Action(QString::fromLatin1(c.name)))
+            a->setEnabled(IsMainCommandEnabled(c.id, state));
+    }
 }
 
 void CMainFrame::OnCmdStatus(int screenId, const QString& text)
@@ -479,6 +937,7 @@ void CMainFrame::OnCmdStatus(int screenId, const QString& text)
         m_statusPanes[PANE_SCREEN_NAME]->setText(screen->m_strName);
         SetStatusPane(text);
     }
+    m_wndMultiSendPane->UpdateScreenRow(screen, text);
 }
 
 void CMainFrame::OnProgress(int screenId, int count, int total)
@@ -587,8 +1046,7 @@ void CMainFrame::OnEditDelete()
     if (!m_wndScreenPane->GetSelectedObject() ||
         CLedScreenPane::GetItemDepth(m_wndScreenPane->Tree()->currentItem()) == 0)
         return;
-    if (QMessageBox::question(this, QStringLiteral("Korvelantis"), QStringLiteral("确定要删除吗?")) !=
-        QMessageBox::Yes)
+    if (!m_wndScreenPane->ConfirmDelete()) // the same question as the tree's own Delete
         return;
     m_wndScreenPane->DeleteSelected();
 }
@@ -664,81 +1122,12 @@ void CMainFrame::dropEvent(QDropEvent* e)
     }
 }
 
-// Language switch. Actions and menus made without a "textId" property get theirs here, by
-// object name or, for the pop-up menus, by their built-in title.
-namespace {
-void AssignTextIds(QMainWindow* w)
-{
-    const struct
-    {
-        const char* name;
-        int id;
-    } actions[] = {
-        {"fileNew", TextId::kCmdNew},
-        {"fileOpen", TextId::kCmdOpen},
-        {"fileSave", TextId::kCmdSave},
-        {"fileSaveAs", TextId::kCmdSaveAs},
-        {"appExit", TextId::kCmdExit},
-        {"editCut", TextId::kCmdCut},
-        {"editCopy", TextId::kCmdCopy},
-        {"editPaste", TextId::kCmdPaste},
-        {"editDelete", TextId::kCmdDelete},
-        {"addProgram", TextId::kCmdAddProgram},
-        {"addArea0", TextId::kCmdAddText},
-        {"addArea1", TextId::kCmdAddPicture},
-        {"addArea2", TextId::kCmdAddVideo},
-        {"addArea3", TextId::kCmdAddClock},
-        {"addArea4", TextId::kCmdAddDate},
-        {"addArea5", TextId::kCmdAddCountDown},
-        {"addArea6", TextId::kCmdAddTemperature},
-        {"addArea7", TextId::kCmdAddHumidity},
-        {"addArea8", TextId::kCmdAddDynamic},
-        {"addArea9", TextId::kCmdAddNoise},
-        {"alignUp", TextId::kCmdAlignUp},
-        {"alignDown", TextId::kCmdAlignDown},
-        {"alignLeft", TextId::kCmdAlignLeft},
-        {"alignRight", TextId::kCmdAlignRight},
-        {"previewStart", TextId::kCmdPreview},
-        {"previewStop", TextId::kCmdStopPreview},
-        {"viewClusterPane", TextId::kClusterPane},
-        {"openSendLog", TextId::kViewSendLog},
-        {"appAbout", TextId::kCmdAbout},
-    };
-    for (const auto& a : actions) {
-        QAction* action = w->findChild<QAction*>(QString::fromLatin1(a.name));
-        if (action && !action->property("textId").isValid())
-            action->setProperty("textId", a.id);
-    }
-    const int menus[] = {TextId::kPopupFile, TextId::kPopupEdit, TextId::kPopupAdd, TextId::kPopupView,
-                         TextId::kPopupHelp};
-    for (QMenu* m : w->menuBar()->findChildren<QMenu*>()) {
-        for (int id : menus) {
-            if (!m->property("textId").isValid() && m->title() == LoadStr(id))
-                m->setProperty("textId", id);
-        }
-    }
-    const struct
-    {
-        const char* name;
-        int id;
-    } bars[] = {{"toolbarCommon", TextId::kCommonToolBar},   {"toolbarEdit", TextId::kEditToolBar},
-                {"toolbarProgram", TextId::kProgramToolBar}, {"toolbarAlign", TextId::kAlignAreasToolBar},
-                {"toolbarPreview", TextId::kPreview},        {"paneScreens", TextId::kScreenListPane},
-                {"paneProperties", TextId::kPropertyPane},   {"paneCluster", TextId::kClusterPane}};
-    for (const auto& b : bars) {
-        QWidget* widget = w->findChild<QWidget*>(QString::fromLatin1(b.name));
-        if (widget && !widget->property("textId").isValid())
-            widget->setProperty("textId", b.id);
-    }
-}
-} // namespace
-
+// Language switch.
 bool CMainFrame::SwitchLanguage(int langId)
 {
     const LanguageRecord* record = FindLanguage(langId);
     if (!record)
         return false;
-    AssignTextIds(this); // while the texts are still the ones they were made with
     if (!CLanguageSwitch::SetLanguage(*record)) {
         CLanguageSwitch::UpdateLanguageChecks(this); // the check mark stays where it was
         return false;
@@ -747,106 +1136,10 @@ bool CMainFrame::SwitchLanguage(int langId)
     return true;
 }
 
-void CMainFrame::RefreshLanguage()
-{
-    AssignTextIds(this);
-    setLocale(CLanguageSwitch::CurrentLocale()); // dates and numbers of the window and its dialogs
-    CLanguageSwitch::RetranslateWidgets(this);
-    if (m_tray) {
-        m_tray->setToolTip(LoadStr(kStrTrayTip));
-        if (QMenu* menu = m_tray->contextMenu())
-            CLanguageSwitch::RetranslateWidgets(menu);
-    }
-    // Status panes: captions with their own texts; the screen and status panes start again
-    // from "none" and "idle" until the next status message.
-    for (int id :
-         {PANE_SCREEN_CAPTION, PANE_SCREEN_NAME, PANE_STATUS_CAPTION, PANE_PROGRESS, PANE_TIP_CAPTION}) {
-        m_statusPanes[id]->setText(LoadStr(id));
-        m_statusPanes[id]->setToolTip(LoadStr(id));
-    }
-    SetStatusPane(LoadStr(TextId::kIdle));
-    m_statusPanes[PANE_STATUS]->setToolTip(LoadStr(kStrViewSendLog));
-    // The tip the user set stays; without one, the welcome text of the new language.
-    m_statusPanes[PANE_TIP]->setText(GetPrivateProfileString(
-        QStringLiteral("Tip"), QStringLiteral("TipsInfo"), LoadStr(TextId::kWelcome), ProfilePath()));
-    m_statusPanes[PANE_TIP]->setToolTip(LoadStr(kStrSetTip));
-    // The property grid fills its items again in the new language.
-    m_wndPropertyPane->ShowObject(m_wndScreenPane->GetSelectedObject());
-    CLanguageSwitch::UpdateLanguageChecks(this);
-    UpdateTitle();
-}
-
 void CMainFrame::CreateLanguageMenu()
 {
     if (findChild<QAction*>(QStringLiteral("langChinese")) &&
         findChild<QAction*>(QStringLiteral("langChinese"))->property("langId").isValid())
         return; // connected already
     CLanguageSwitch::CreateLanguageMenu(this, [this](int langId) { SwitchLanguage(langId); });
-}
-
-void CMainFrame::ConnectShellDialogs()
-{
-    auto hasCommand = [this](int textId, const QKeySequence& key) {
-        for (QAction* a : findChildren<QAction*>()) {
-            if (a->property("textId").toInt() == textId && a->property("textId").isValid())
-                return true;
-            if (!key.isEmpty() && a->shortcuts().contains(key))
-                return true;
-        }
-        return false;
-    };
-    QMenu* help = nullptr;
-    if (QAction* about = findChild<QAction*>(QStringLiteral("appAbout"))) {
-        // The about item opens the about box.
-        disconnect(about, &QAction::triggered, nullptr, nullptr);
-        connect(about, &QAction::triggered, this, [this] { CAboutDlg(this).exec(); });
-        for (QAction* top : menuBar()->actions()) {
-            if (top->menu() && top->menu()->actions().contains(about))
-                help = top->menu();
-        }
-    }
-    auto add = [this, help](const char* name, int textId, const QKeySequence& key, auto slot) {
-        auto* a = new QAction(textId ? LoadStr(textId) : QString(), this);
-        a->setObjectName(QString::fromLatin1(name));
-        if (textId)
-            a->setProperty("textId", textId);
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setShortcutContext(Qt::ApplicationShortcut);
-            addAction(a); // a key without a menu item
-        } else if (help) {
-            help->insertAction(help->actions().value(0), a);
-        }
-        connect(a, &QAction::triggered, this, slot);
-    };
-    if (!hasCommand(TextId::kCmdTipOfTheDay, {}))
-        add("appTipOfTheDay", TextId::kCmdTipOfTheDay, {}, [this] {
-            const QString tips = DataPath(QStringLiteral("tips.txt"));
-            CTipOfTheDayDlg::EnsureTipsFile(tips);
-            CTipOfTheDayDlg(tips, ProfilePath(), this).exec();
-        });
-    if (!hasCommand(TextId::kCmdCloseOption, {}))
-        add("appCloseOption", TextId::kCmdCloseOption, {},
-            [this] { CLedCloseOptionDlg(ProfilePath(), this).exec(); });
-    const QKeySequence optionsKey(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_C);
-    if (!hasCommand(-1, optionsKey))
-        add("appOptions", 0, optionsKey, [this] { CLedOptConfigDlg(this).exec(); });
-
-    // A click on the tip pane sets the tip, unless the pane is already a button.
-    QLabel* tipPane = m_statusPanes.value(PANE_TIP);
-    if (tipPane && tipPane->cursor().shape() != Qt::PointingHandCursor) {
-        tipPane->setCursor(Qt::PointingHandCursor);
-        tipPane->installEventFilter(this);
-    }
-}
-
-bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_statusPanes.value(PANE_TIP) && event->type() == QEvent::MouseButtonRelease) {
-        QString tip = CLedSetTips::StoredTip(ProfilePath());
-        if (CLedSetTips::EditTip(this, ProfilePath(), &tip))
-            m_statusPanes[PANE_TIP]->setText(tip);
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "comm/commands/LedCmdObjList.h"
 #include "model/MainFrame.h"
+#include "shell/LedDialogFactory.h"
+#include "shell/MainCommands.h"
 
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPoint>
 #include <QSystemTrayIcon>
+#include <functional>
 #include <memory>
 
 class CKorvelantisDoc;
@@ -16,12 +20,17 @@ class CLedScreenObj;
 class CLedScreenPane;
 class CGuiNotifier;
 class CLedScreen;
+class CLedScreenMultiSendPane;
+class CLedSingleCardSearch;
 class CSendLog;
 class CToastWidget;
 class QAction;
+class QComboBox;
 class QDockWidget;
 class QLabel;
+class QMenu;
 class QProgressBar;
+class QToolBar;
 
 // The main window: menus and toolbars of actions, the screen-list, property and
 // cluster-send panes as dock widgets, the status bar with its panes and progress bar,
@@ -34,8 +43,8 @@ public:
     ~CMainFrame() override;
 
     // IMainFrame
-    void ClearCommands() override {}
-    void StopSendThread() override {}
+    void ClearCommands() override;
+    void StopSendThread() override;
     void SetScreenList(CLedScreenObjList* list) override;
     CKorvelantisDoc* GetActiveDocument() override { return m_pDoc; }
     CPropertyGrid* GetPropertyGrid() override;
@@ -46,6 +55,32 @@ public:
     CLedScreenPane* ScreenPane() const { return m_wndScreenPane; }
     CLedPropertyGrid* PropertyPane() const { return m_wndPropertyPane; }
     CLedScreen* Surface() const { return m_wndScreen; }
+    CLedScreenMultiSendPane* MultiSendPane() const { return m_wndMultiSendPane; }
+    QComboBox* SendModeCombo() const { return m_sendModeCombo; }
+    QToolBar* ToolBar(const QString& objectName) const;
+    // The toolbar button of an action (its own action that runs the menu's), or null.
+    QAction* Button(const QString& actionName) const { return m_buttons.value(actionName); }
+    // The dialogs other parts of the program build are registered here (see LedDialogFactory.h).
+    CLedDialogFactory& DialogFactory() { return m_factory; }
+    const CLedCmdObjList& Commands() const { return m_listCmd; }
+    int SendMode() const { return m_nSendMode; }
+    void SetSendMode(int mode);
+
+    // Runs a command of the main window by its id (menu, toolbar, key).
+    void OnCommand(int id);
+    // Re-titles menus, actions, toolbars, panes and status panes from their text ids
+    // (each carries its id in the property "textId") after a language switch.
+    void RefreshLanguage();
+    // Shows or hides the toolbars and buttons of the reduced system ("SysConfig.ini" [SysType]).
+    void ApplySysType();
+
+    // Test hooks: questions (OK/Cancel) and the access-code prompt.
+    using ConfirmFn = std::function<bool(const QString& text)>;
+    using AccessPromptFn =
+        std::function<bool(int captionId, const QString& code1, const QString& code2, bool* second)>;
+    void SetConfirm(ConfirmFn fn) { m_confirm = std::move(fn); }
+    void SetAccessPrompt(AccessPromptFn fn) { m_accessPrompt = std::move(fn); }
+    CLedSingleCardSearch* CardSearch() const { return m_search; }
     QList<CToastWidget*> Toasts() const { return m_listToasts; }
 
     // The screen commands act on (single mode: the tree's).
@@ -71,14 +106,8 @@ public:
     // Language switch: loads the language of `langId` and re-titles the window; false when
     // its file is missing or malformed (nothing changes then).
     bool SwitchLanguage(int langId);
-    // Resets the texts of the menus, toolbars, panes, status panes and tray to the loaded language.
-    void RefreshLanguage();
     // Adds the language menu.
     void CreateLanguageMenu();
-    // Opens the shell's small dialogs from their commands: the about box, the close option,
-    // the tip of the day, the options dialog (Ctrl+Alt+Shift+C) and the tip setting (a click on
-    // the tip pane). Commands that another part of the window already provides are left alone.
-    void ConnectShellDialogs();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,9 +115,30 @@ protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 
+signals:
+    // The send mode changed (0 single screen, 1 cluster).
+    void sendModeChanged(int mode);
+
 private:
-    QAction* AddAction(const QString& name, const QString& text, const QIcon& icon = QIcon(),
-                       const QKeySequence& key = QKeySequence());
+    QAction* AddAction(const QString& name, int textId, const QIcon& icon = QIcon(),
+                       const QList<QKeySequence>& keys = {});
+    QAction* AddButton(QToolBar* bar, const QString& actionName);
+    QMenu* AddMenu(QMenu* parent, const char* name, int textId);
+    QToolBar* AddToolBar(const char* name, int textId);
+    void RunRoute(const CommandRoute& route);
+    void RunCardCommand(int code, int param);
+    void OnSendData();
+    void OnUsbExport();
+    void OnSingleSearch();
+    void OnCardFound(int screenId, const LedFoundCard& found);
+    void OnCardNotFound(int screenId);
+    // Opens a dialog through the factory, behind its access-code prompt; the factory's result.
+    int OpenDialog(LedDialogKind kind, CommandRoute::Guard guard, CLedScreenObj* screen);
+    bool AskAccessCode(CommandRoute::Guard guard, bool* second);
+    // After the dialogs that change the screen list: no program shown, both panes reloaded.
+    void ReloadScreenLists();
+    void UpdateCommandStates();
+    void ShowMessage(const QString& text);
     void CreateActions();
     void CreateMenusAndToolBars();
     void CreatePanes();
@@ -106,12 +156,21 @@ private:
     CKorvelantisDoc* m_pDoc;
     CGuiNotifier* m_pNotifier;
     QHash<QString, QAction*> m_actions;
+    QHash<QString, QAction*> m_buttons;
     CLedScreenPane* m_wndScreenPane = nullptr;
     CLedPropertyGrid* m_wndPropertyPane = nullptr;
     CLedScreen* m_wndScreen = nullptr; // the design surface
     QDockWidget* m_dockScreen = nullptr;
     QDockWidget* m_dockProperty = nullptr;
     QDockWidget* m_dockCluster = nullptr;
+    CLedScreenMultiSendPane* m_wndMultiSendPane = nullptr;
+    QComboBox* m_sendModeCombo = nullptr;
+    CLedSingleCardSearch* m_search = nullptr;
+    CLedDialogFactory m_factory;
+    CLedCmdObjList m_listCmd;
+    ConfirmFn m_confirm;
+    AccessPromptFn m_accessPrompt;
+    bool m_bSysTypeReduced = false;
     QHash<int, QLabel*> m_statusPanes;
     QProgressBar* m_progress = nullptr;
     QSystemTrayIcon* m_tray = nullptr;

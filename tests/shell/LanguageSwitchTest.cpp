@@ -71,7 +71,6 @@ struct MainFrameFixture : ::testing::Test
         copyLanguageFiles(CLanguageSwitch::LanguageFolder());
         frame = std::make_unique<CMainFrame>(&doc, nullptr);
         frame->CreateLanguageMenu();
-        frame->ConnectShellDialogs();
         doc.OnNewDocument();
     }
     void TearDown() override
@@ -195,7 +194,7 @@ TEST_F(MainFrameFixture, MissingOrMalformedFilesLeaveEverythingAsItWas)
 // The shell's dialogs hang on their commands; the tip pane sets the tip with a click.
 TEST_F(MainFrameFixture, SmallDialogsOpenFromTheirCommandsAndTheTipPane)
 {
-    for (const char* name : {"appAbout", "appTipOfTheDay", "appCloseOption", "appOptions"}) {
+    for (const char* name : {"appAbout", "tipOfDay", "closeOption", "options"}) {
         QAction* a = frame->findChild<QAction*>(name);
         ASSERT_NE(a, nullptr) << name;
         QString opened;
@@ -206,17 +205,14 @@ TEST_F(MainFrameFixture, SmallDialogsOpenFromTheirCommandsAndTheTipPane)
             }
         });
         a->trigger();
-        const char* expected = QByteArray(name) == "appAbout"         ? "aboutDlg"
-                               : QByteArray(name) == "appTipOfTheDay" ? "tipOfTheDayDlg"
-                               : QByteArray(name) == "appCloseOption" ? "closeOptionDlg"
-                                                                      : "optConfigDlg";
+        const char* expected = QByteArray(name) == "appAbout"      ? "aboutDlg"
+                               : QByteArray(name) == "tipOfDay"    ? "tipOfTheDayDlg"
+                               : QByteArray(name) == "closeOption" ? "closeOptionDlg"
+                                                                   : "optConfigDlg";
         EXPECT_EQ(opened, QString::fromLatin1(expected)) << name;
     }
-    EXPECT_EQ(frame->findChild<QAction*>("appOptions")->shortcut(),
+    EXPECT_EQ(frame->findChild<QAction*>("options")->shortcut(),
               QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_C));
-    // A second call adds nothing twice.
-    frame->ConnectShellDialogs();
-    EXPECT_EQ(frame->findChildren<QAction*>("appCloseOption").size(), 1);
 
     QLabel* tipPane = frame->findChild<QLabel*>("pane4312");
     QTimer::singleShot(0, [] {

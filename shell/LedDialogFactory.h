@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+
+class CKorvelantisDoc;
+class CLedCancelToken;
+class CLedScreenObj;
+class CLedScreenObjList;
+class QWidget;
+
+// The dialogs the main window opens but other parts of the program build.
+enum class LedDialogKind
+{
+    ScreenPara,      // screen parameters (behind the access-code prompt)
+    Mac,             // MAC address (behind the access-code prompt)
+    CommPara,        // card communication parameters (behind the access-code prompt)
+    Brightness,      // brightness
+    PowerTimetable,  // timed power on and off
+    Deadline,        // deadline (behind the access-code prompt)
+    Firmware,        // firmware update
+    UsbCardType,     // the USB card type chooser; OK sets the screen's model and series
+    UsbSaveData,     // USB-drive export
+    CardSearch,      // the card search dialog, for `screen` as its target
+    OnlineTerminals, // the cards registered with the network server
+    Voice,           // voice module of `screen`
+    ModifyLocalIp,   // the PC's own network address
+    TipOfDay,
+    TipSetting, // the tip pane's text
+    CloseOption,
+    About,
+    Options,
+    FoundCardLink, // copies the found card (`templateScreens[0]`) into the current screen (`screen`)
+};
+
+// What an opener gets. Pointers may be null (no current screen).
+struct LedDialogRequest
+{
+    QWidget* parent = nullptr;
+    CKorvelantisDoc* doc = nullptr;
+    CLedScreenObjList* screens = nullptr;
+    CLedScreenObj* screen = nullptr;
+    bool advanced = false; // the screen-parameter prompt took the advanced-settings code
+    // Screen parameters after a card search: template screens for the new screens, by name.
+    QStringList templateNames;
+    QList<std::shared_ptr<CLedScreenObj>> templateScreens;
+};
+
+// What a card-type search found: the card's fields are in `screen` (a template screen of
+// its own, never one of the document's), and where it answered.
+struct LedFoundCard
+{
+    std::shared_ptr<CLedScreenObj> screen;
+    QString port; // the serial port's name, for a serial answer
+    QString baud; // the rate in decimal, for a serial answer
+    QString ip;   // the sender's address, for a network answer
+    int network = 0;
+};
+
+// The card-type search (network first, then the serial ports). Runs on a worker thread:
+// it reports progress and status for `statusScreenId` through the notifier, fills
+// `found` and returns true when a card answered; it returns soon after `stop` is cancelled.
+// The communication layer's search fits it as
+//   [](int id, const CLedCancelToken& stop, LedFoundCard& found) {
+//       tagCardSearchResult r;
+//       CLedGetScreenTypeCmdObj search(1, &r, id, &stop);
+//       if (!search.m_bFound || !search.FillScreen(*found.screen)) return false;
+//       found.port = r.m_strPort, found.baud = r.m_strBaud, found.ip = r.m_strIp;
+//       found.network = r.m_bNetwork;
+//       return true;
+//   }
+using LedCardTypeSearch =
+    std::function<bool(int statusScreenId, const CLedCancelToken& stop, LedFoundCard& found)>;
+
+// Opens the dialogs that other parts of the program register. A dialog nobody has
+// registered yet answers with a clear "not available" message instead of opening.
+//
+// Registration, once at start-up (see RegisterDialogs in LedDialogRegistry.cpp):
+//   factory.Register(LedDialogKind::Brightness, [](const LedDialogRequest& r) {
+//       CLedScreenLightSettingDlg dlg(r.parent);
+//       dlg.m_pScreenList = r.screens;
+//       return dlg.exec() == QDialog::Accepted ? 1 : 0;
+//   });
+// The opener runs its dialog modally on the interface thread and returns 1 for OK, 0 for
+// cancel. The main window does its own refreshing afterwards (screen lists, system type).
+class CLedDialogFactory
+{
+public:
+    using Opener = std::function<int(const LedDialogRequest&)>;
+    using MessageSink = std::function<void(QWidget* parent, const QString& text)>;
+
+    enum
+    {
+        kNotAvailable = -1,
+        kCancel = 0,
+        kOk = 1
+    };
+
+    CLedDialogFactory();
+
+    // Registers (or replaces, or with an empty opener removes) the opener of a dialog.
+    void Register(LedDialogKind kind, Opener opener);
+    bool IsAvailable(LedDialogKind kind) const;
+    // Opens the dialog: its opener's result, or kNotAvailable after the message.
+    int Open(LedDialogKind kind, const LedDialogRequest& request) const;
+
+    // The message of a dialog that is not available (with the command's text).
+    static QString NotAvailableText(LedDialogKind kind);
+    // The command text that names a dialog in messages.
+    static int TitleTextId(LedDialogKind kind);
+    // Where messages go (a warning box by default; tests record them).
+    void SetMessageSink(MessageSink sink) { m_sink = std::move(sink); }
+    void ShowMessage(QWidget* parent, const QString& text) const;
+
+    // The card-type search of the single-screen card search; none until the
+    // communication layer's search is registered.
+    void SetCardTypeSearch(LedCardTypeSearch search) { m_search = std::move(search); }
+    const LedCardTypeSearch& CardTypeSearch() const { return m_search; }
+
+private:
+    LedCardTypeSearch m_search;
+    std::map<LedDialogKind, Opener> m_openers;
+    MessageSink m_sink;
+};
