@@ -1,5 +1,9 @@
 #include "shell/KorvelantisApp.h"
+
 #include "comm/commands/LedCommSetup.h"
+#include "comm/gprs/LedGprsServer.h"
+#include "model/LedScreenObj.h"
+#include "shell/LedScreenPane.h"
 
 #include "model/KorvelantisDoc.h"
 #include "model/ModelClasses.h"
@@ -106,6 +110,35 @@ void CKorvelantisApp::LoadDefaultFonts()
     SetDefaultTextFont(font);
 }
 
+void CKorvelantisApp::StartGprsServer()
+{
+    // The modems the server admits are those of the project's GPRS-terminal screens; the
+    // screen tree's online marking asks every second, which also follows edits of the ids.
+    auto projectIds = [doc = m_pDoc.get()] {
+        QStringList ids;
+        for (const CLedScreenObj* screen : doc->m_listScreens) {
+            if (screen->m_nCommMode == COMM_MODE_GPRS_TERMINAL &&
+                !screen->m_strTerminalId.trimmed().isEmpty())
+                ids << screen->m_strTerminalId.trimmed();
+        }
+        return ids;
+    };
+    m_gprsServer = std::make_unique<CLedGprsServer>();
+    if (!m_gprsServer->Load())
+        return; // disabled: nothing is online
+    auto allowed = std::make_shared<QStringList>(projectIds());
+    m_gprsServer->SetAllowedTerminals(*allowed);
+    m_gprsServer->StartFromConfig();
+    m_pMainFrame->ScreenPane()->SetOnlineIdSource([server = m_gprsServer.get(), projectIds, allowed] {
+        QStringList ids = projectIds();
+        if (ids != *allowed) {
+            *allowed = ids;
+            server->SetAllowedTerminals(ids);
+        }
+        return server->OnlineTerminalIdList();
+    });
+}
+
 bool CKorvelantisApp::InitInstance(const QStringList& arguments, int* exitCode)
 {
     *exitCode = 0;
@@ -161,6 +194,7 @@ bool CKorvelantisApp::InitInstance(const QStringList& arguments, int* exitCode)
         m_pDoc->OnNewDocument();
         m_pDoc->SetPathName(path);
     }
+    StartGprsServer();
     // Benchmarks time start-up to the shown window: once the event loop runs, the program
     // says so on its standard output and ends.
     if (!qEnvironmentVariableIsEmpty("KORVELANTIS_QUIT_WHEN_SHOWN")) {

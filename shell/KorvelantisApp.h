@@ -5,6 +5,7 @@
 #include <memory>
 
 class CGuiNotifier;
+class CLedGprsServer;
 class CKorvelantisDoc;
 class CMainFrame;
 class QLockFile;
@@ -41,6 +42,8 @@ public:
     CKorvelantisDoc* Document() const { return m_pDoc.get(); }
 
 private:
+    // Starts the GPRS server when it is enabled and hands its online terminals to the screen tree.
+    void StartGprsServer();
     void LoadDefaultFonts();
     void RunTestActions();
     void DumpWindowTexts(const QString& name);
@@ -48,6 +51,8 @@ private:
 
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<CGuiNotifier> m_notifier;
+    // Lives longer than the main window, whose screen tree asks it which terminals are online.
+    std::unique_ptr<CLedGprsServer> m_gprsServer;
     std::unique_ptr<CKorvelantisDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pMainFrame;
 };
