@@ -125,7 +125,8 @@ int CScreenCharescLogic::BaudIndexOfText(const QString& baud)
 
 int CScreenCharescLogic::PortIndexOfName(const QString& port, const QStringList& ports)
 {
-    const int i = int(ports.indexOf(port));
+    // An empty report names no port, even where the list holds an empty name.
+    const int i = port.isEmpty() ? -1 : int(ports.indexOf(port));
     return i >= 0 && i < 20 ? i : 20;
 }
 

@@ -1,5 +1,7 @@
 #include "shell/MainCommands.h"
 
+#include "settings/ScreenCharescLogic.h"
+
 #include "comm/commands/LedDataCmdObj.h"
 #include "comm/commands/LedLightCmdObj.h"
 #include "comm/commands/LedPowerOnOffCmdObj.h"
@@ -235,68 +237,16 @@ bool UsbNeedsCardTypeDialog(int cardModel, int cardSeries)
     }
 }
 
-int BaudIndexFromText(const QString& baud)
-{
-    const QString b = baud.trimmed();
-    if (b == QLatin1String("9600"))
-        return 0;
-    if (b == QLatin1String("28800"))
-        return 1;
-    if (b == QLatin1String("115200"))
-        return 3;
-    return 2;
-}
-
-int ComPortIndexFor(const QString& reportedPort, const QStringList& portNames)
-{
-    if (reportedPort.isEmpty())
-        return 20;
-    for (int i = 0; i < 20 && i < portNames.size(); ++i) {
-        if (portNames.at(i) == reportedPort)
-            return i;
-    }
-    return 20;
-}
-
-void CopyFoundCard(const CLedScreenObj& f, CLedScreenObj& t)
-{
-    t.m_nCardSeries = f.m_nCardSeries;
-    t.m_nCardModel = f.m_nCardModel;
-    if (f.m_nWidth > 10000) {
-        t.m_nWidth = 64;
-        t.m_nHeight = 32;
-    } else {
-        t.m_nWidth = f.m_nWidth;
-        t.m_nHeight = f.m_nHeight;
-    }
-    const bool known = f.m_nColorType >= 0 && f.m_nColorType <= 1;
-    t.m_nColorType = known ? f.m_nColorType : 0;
-    t.m_bColorSwap = known ? f.m_bColorSwap : 0;
-    t.m_nDataType = known ? f.m_nDataType : 0;
-    t.m_nCardVariant = known ? f.m_nCardVariant : 0;
-    t.m_nMemorySize = known ? f.m_nMemorySize : 0;
-    t.m_nDotClock = known ? f.m_nDotClock : 0;
-    t.m_nRowOrder = known ? f.m_nRowOrder : 1;
-    t.m_nOePolarity = known ? f.m_nOePolarity : 0;
-    t.m_nDataPolarity = known ? f.m_nDataPolarity : 0;
-    t.m_nModuleType = known ? f.m_nModuleType : 0;
-    t.m_nScanMode = known ? f.m_nScanMode : 0;
-    t.m_nScanParam1 = known ? f.m_nScanParam1 : 0;
-    t.m_nScanParam2 = known ? f.m_nScanParam2 : 0;
-    t.m_nScanParam3 = known ? f.m_nScanParam3 : 0;
-    t.m_nDecoder138 = known ? f.m_nDecoder138 : 0;
-}
-
 void ApplyFoundCard(const LedFoundCard& found, const QStringList& portNames, CLedScreenObj& target)
 {
     if (found.screen)
-        CopyFoundCard(*found.screen, target);
+        CScreenCharescLogic::CopyToTemplate(*found.screen, target);
     if (found.network == 1) {
         target.m_nCommMode = COMM_MODE_NETWORK;
         target.m_strIpAddress = found.ip;
     } else {
         target.m_nCommMode = COMM_MODE_SERIAL;
-        target.m_nBaudIndex = BaudIndexFromText(found.baud);
-        target.m_nComPort = ComPortIndexFor(found.port, portNames);
+        target.m_nBaudIndex = CScreenCharescLogic::BaudIndexOfText(found.baud);
+        target.m_nComPort = CScreenCharescLogic::PortIndexOfName(found.port, portNames);
     }
 }

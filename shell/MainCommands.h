@@ -151,14 +151,7 @@ QString SendDataRefusal(CLedScreenObj& screen);
 
 // Whether the USB export asks for the card type first.
 bool UsbNeedsCardTypeDialog(int cardModel, int cardSeries);
-// A found card's rate text to a baud index: 9600 0, 28800 1, 115200 3, any other 2.
-int BaudIndexFromText(const QString& baud);
-// The index (0 to 19) of the reported port among the port names; 20 when none matches.
-int ComPortIndexFor(const QString& reportedPort, const QStringList& portNames);
-// Copies a found card's fields into a screen: series and model; size (64 x 32 when the
-// reported width is above 10000); the colour, polarity, scan and timing fields when the
-// reported colour type is 0 or 1, otherwise their defaults.
-void CopyFoundCard(const CLedScreenObj& found, CLedScreenObj& target);
-// Applies a single-screen search result: the card fields, then network (mode 2 and the
+// Applies a single-screen search result: the card fields (the card search dialog's copy
+// rule), then network (mode 2 and the
 // address) or serial (mode 0, baud index and port index from `portNames`).
 void ApplyFoundCard(const LedFoundCard& found, const QStringList& portNames, CLedScreenObj& target);

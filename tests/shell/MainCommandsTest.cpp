@@ -12,6 +12,7 @@
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 #include "settings/LedAccessCodes.h"
+#include "settings/ScreenCharescLogic.h"
 #include "shell/AreaKinds.h"
 #include "shell/LedDialogFactory.h"
 #include "shell/LedScreenRecord.h"
@@ -248,15 +249,15 @@ TEST(FoundCard, FieldMappingBaudAndPort)
         int index;
     } bauds[] = {{"9600", 0}, {"28800", 1}, {"57600", 2}, {"115200", 3}, {"19200", 2}, {"", 2}};
     for (const auto& b : bauds)
-        EXPECT_EQ(BaudIndexFromText(b.baud), b.index) << b.baud;
-    EXPECT_EQ(ComPortIndexFor("COM3", {"COM1", "COM3"}), 1);
-    EXPECT_EQ(ComPortIndexFor("/dev/ttyUSB0", {"/dev/ttyS0", "/dev/ttyUSB0"}), 1);
-    EXPECT_EQ(ComPortIndexFor("COM9", {"COM1", "COM3"}), 20);
-    EXPECT_EQ(ComPortIndexFor("", {""}), 20);
+        EXPECT_EQ(CScreenCharescLogic::BaudIndexOfText(b.baud), b.index) << b.baud;
+    EXPECT_EQ(CScreenCharescLogic::PortIndexOfName("COM3", {"COM1", "COM3"}), 1);
+    EXPECT_EQ(CScreenCharescLogic::PortIndexOfName("/dev/ttyUSB0", {"/dev/ttyS0", "/dev/ttyUSB0"}), 1);
+    EXPECT_EQ(CScreenCharescLogic::PortIndexOfName("COM9", {"COM1", "COM3"}), 20);
+    EXPECT_EQ(CScreenCharescLogic::PortIndexOfName("", {""}), 20);
     QStringList many;
     for (int i = 0; i < 30; ++i)
         many << QStringLiteral("P%1").arg(i);
-    EXPECT_EQ(ComPortIndexFor("P25", many), 20); // only the first twenty ports count
+    EXPECT_EQ(CScreenCharescLogic::PortIndexOfName("P25", many), 20); // only the first twenty ports count
 
     CLedScreenObj found("F", 64, 32);
     found.m_nCardSeries = 2;
@@ -269,7 +270,7 @@ TEST(FoundCard, FieldMappingBaudAndPort)
     found.m_nOePolarity = 1;
     CLedScreenObj target("T", 64, 32);
     target.m_strName = "keep";
-    CopyFoundCard(found, target);
+    CScreenCharescLogic::CopyToTemplate(found, target);
     EXPECT_EQ(target.m_nCardSeries, 2);
     EXPECT_EQ(target.m_nCardModel, 42);
     EXPECT_EQ(target.m_nWidth, 384);
@@ -281,7 +282,7 @@ TEST(FoundCard, FieldMappingBaudAndPort)
 
     found.m_nWidth = 20000; // no size reported
     found.m_nColorType = 2; // an unknown colour type: the fields take their defaults
-    CopyFoundCard(found, target);
+    CScreenCharescLogic::CopyToTemplate(found, target);
     EXPECT_EQ(target.m_nWidth, 64);
     EXPECT_EQ(target.m_nHeight, 32);
     EXPECT_EQ(target.m_nColorType, 0);
