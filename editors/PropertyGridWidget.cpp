@@ -45,6 +45,9 @@ CPropertyGridWidget::CPropertyGridWidget(QWidget* parent) : QTreeWidget(parent),
 CPropertyGridWidget::~CPropertyGridWidget()
 {
     m_grid->SetObserver(nullptr);
+    // Clearing moves the current row; a widget being destroyed reports no selection change
+    // (its owner may be half destroyed already).
+    blockSignals(true);
     clear();
     delete m_grid;
 }

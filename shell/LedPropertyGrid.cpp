@@ -103,6 +103,8 @@ CLedPropertyGrid::CLedPropertyGrid(QWidget* parent)
 
 CLedPropertyGrid::~CLedPropertyGrid()
 {
+    // The grid widget is destroyed after this object: nothing of it reaches us any more.
+    m_wndGrid->disconnect(this);
     if (m_editors && GetAreaContentEditors() == m_editors.get())
         SetAreaContentEditors(nullptr);
 }
