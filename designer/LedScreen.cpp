@@ -2,18 +2,9 @@
 
 #include "designer/LedAreaScreen.h"
 #include "designer/LedTextScreen.h"
+#include "model/AreaKindTable.h"
 #include "model/LedAreaObj.h"
-#include "model/LedClockObj.h"
-#include "model/LedDateObj.h"
-#include "model/LedDymanicObj.h"
-#include "model/LedHumidityObj.h"
-#include "model/LedNoiseObj.h"
-#include "model/LedPicObj.h"
 #include "model/LedProgramObj.h"
-#include "model/LedTemperObj.h"
-#include "model/LedTextObj.h"
-#include "model/LedTimeObj.h"
-#include "model/LedVideoObj.h"
 #include "model/MainFrame.h"
 
 #include <QAbstractScrollArea>
@@ -92,27 +83,8 @@ QPoint CLedScreen::ToLed(QPoint pos) const
 
 COLORREF CLedScreen::KindColor(const CLedAreaObj* area)
 {
-    if (dynamic_cast<const CLedTextObj*>(area))
-        return RGB(123, 23, 100);
-    if (dynamic_cast<const CLedPicObj*>(area))
-        return RGB(33, 234, 22);
-    if (dynamic_cast<const CLedVideoObj*>(area))
-        return RGB(0, 0, 0);
-    if (dynamic_cast<const CLedClockObj*>(area))
-        return RGB(0, 0, 12);
-    if (dynamic_cast<const CLedDateObj*>(area))
-        return RGB(123, 234, 222);
-    if (dynamic_cast<const CLedTimeObj*>(area))
-        return RGB(0, 0, 12);
-    if (dynamic_cast<const CLedTemperObj*>(area))
-        return RGB(30, 50, 120);
-    if (dynamic_cast<const CLedHumidityObj*>(area))
-        return RGB(20, 200, 12);
-    if (dynamic_cast<const CLedNoiseObj*>(area))
-        return RGB(100, 120, 12);
-    if (dynamic_cast<const CLedDymanicObj*>(area))
-        return RGB(200, 100, 12);
-    return 0;
+    const AreaKind* kind = AreaKindOf(area);
+    return kind ? kind->windowColor : 0;
 }
 
 void CLedScreen::DeleteAreaWindows()
@@ -168,7 +140,8 @@ CLedAreaScreen* CLedScreen::CreateAreaScreen(CLedAreaObj* area, bool fit)
         return nullptr;
     const LedRect r{area->m_nX, area->m_nY, area->m_nX + area->m_nWidth, area->m_nY + area->m_nHeight};
     CLedAreaScreen* w = nullptr;
-    if (dynamic_cast<CLedTextObj*>(area))
+    const AreaKind* kind = AreaKindOf(area);
+    if (kind && kind->preview == LedPreviewKind::Text)
         w = new CLedTextScreen(this, r, KindColor(area));
     else
         // The other kinds show their name until their own previews join.

@@ -6,7 +6,7 @@
 #include "model/LedScreenObj.h"
 #include "model/LedScreenObjList.h"
 #include "platform/StringTable.h"
-#include "shell/AreaKinds.h"
+#include "model/AreaKindTable.h"
 #include "shell/LedScreenCopyObjDlg.h"
 #include "shell/ObjClipboard.h"
 #include "shell/OnlineMarking.h"

@@ -16,7 +16,7 @@
 #include "settings/LedAccessCodes.h"
 #include "settings/LedLoginDlg.h"
 #include "shell/AboutDlg.h"
-#include "shell/AreaKinds.h"
+#include "model/AreaKindTable.h"
 #include "shell/CardCapabilities.h"
 #include "shell/CloseOption.h"
 #include "shell/GuiNotifier.h"

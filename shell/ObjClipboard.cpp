@@ -6,7 +6,7 @@
 #include "platform/Archive.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "shell/AreaKinds.h"
+#include "model/AreaKindTable.h"
 
 #include <QBuffer>
 #include <QtEndian>

@@ -13,7 +13,7 @@
 #include "platform/TextIds.h"
 #include "settings/LedAccessCodes.h"
 #include "settings/ScreenCharescLogic.h"
-#include "shell/AreaKinds.h"
+#include "model/AreaKindTable.h"
 #include "shell/LedDialogFactory.h"
 #include "shell/LedScreenRecord.h"
 

@@ -12,7 +12,7 @@
 #include "model/PropertyGrid.h"
 #include "model/PropertyGridItem.h"
 #include "platform/Archive.h"
-#include "shell/AreaKinds.h"
+#include "model/AreaKindTable.h"
 #include "shell/LedPropertyGrid.h"
 #include "shell/LedScreenCopyObjDlg.h"
 #include "shell/LedScreenPane.h"
