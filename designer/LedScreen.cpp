@@ -3,9 +3,9 @@
 #include "designer/LedAreaScreen.h"
 #include "designer/LedTextScreen.h"
 #include "model/AreaKindTable.h"
+#include "model/DocumentModified.h"
 #include "model/LedAreaObj.h"
 #include "model/LedProgramObj.h"
-#include "model/MainFrame.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>

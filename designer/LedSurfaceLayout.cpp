@@ -1,5 +1,7 @@
 #include "designer/LedSurfaceLayout.h"
 
+#include "model/AreaGeometry.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -117,16 +119,8 @@ LedRect CLedSurfaceLayout::TrackRect(const LedRect& start, int hit, int dx, int 
     if (hit == HIT_MIDDLE) {
         const int w = start.Width();
         const int h = start.Height();
-        r.left = start.left + dx;
-        r.top = start.top + dy;
-        if (r.left <= lo)
-            r.left = lo;
-        if (r.top <= lo)
-            r.top = lo;
-        if (r.left + w >= hiX)
-            r.left = hiX - w;
-        if (r.top + h >= hiY)
-            r.top = hiY - h;
+        r.left = CAreaGeometry::MoveWithin(start.left + dx, w, lo, hiX);
+        r.top = CAreaGeometry::MoveWithin(start.top + dy, h, lo, hiY);
         r.right = r.left + w;
         r.bottom = r.top + h;
         return r;
@@ -159,16 +153,8 @@ LedRect CLedSurfaceLayout::TrackRect(const LedRect& start, int hit, int dx, int 
         else
             r.bottom = r.top + mh;
     }
-    const auto fit = [](int& a, int& z, int low, int high) {
-        const int len = std::min(z - a, std::max(high - low, 1));
-        if (a < low)
-            a = low;
-        if (a + len > high)
-            a = std::max(high - len, low);
-        z = a + len;
-    };
-    fit(r.left, r.right, lo, hiX);
-    fit(r.top, r.bottom, lo, hiY);
+    CAreaGeometry::CutWithin(r.left, r.right, lo, hiX);
+    CAreaGeometry::CutWithin(r.top, r.bottom, lo, hiY);
     return r;
 }
 

@@ -1,6 +1,7 @@
 #include "model/KorvelantisDoc.h"
 
-#include "model/MainFrame.h"
+#include "model/DocumentModified.h"
+#include "model/IMainFrame.h"
 #include "model/ModelClasses.h"
 #include "model/ModelGlobals.h"
 #include "platform/Archive.h"
@@ -12,11 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-int g_nProjectCounter1 = 0;
-int g_nTextFileCounter = 0;
-int g_nProjectCounter3 = 0;
-int g_nProjectCounter4 = 0;
 
 namespace {
 

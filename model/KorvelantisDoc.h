@@ -2,17 +2,11 @@
 
 #include "model/LedScreenObj.h"
 #include "model/LedScreenObjList.h"
+#include "model/ProjectCounters.h"
 
 #include <QString>
 
 class CArchive;
-
-// The four project counters, process-wide (one document per process), in file
-// order; set to 0 when the document is constructed and replaced only by loading.
-extern int g_nProjectCounter1;
-extern int g_nTextFileCounter; // running number of new rich-text content files
-extern int g_nProjectCounter3;
-extern int g_nProjectCounter4;
 
 // The project: the list of screens (each with its programs and areas), the default
 // screen parameters and the four counters, kept in one project file.

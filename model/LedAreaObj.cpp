@@ -7,12 +7,13 @@
 #include "carddata/LedProgramCardWriter.h"
 #include "carddata/LedScreenCardWriter.h"
 #include "carddata/LedTextCardWriter.h"
+#include "model/AreaGeometry.h"
 #include "model/AreaPreviewWindow.h"
+#include "model/DocumentModified.h"
 #include "model/LedFileItem.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
 #include "model/LedUsbExportFiles.h"
-#include "model/MainFrame.h"
 #include "model/ModelGlobals.h"
 #include "model/PropertyPage.h"
 #include "platform/Archive.h"
@@ -82,32 +83,16 @@ int CLedAreaObj::FitToScreen()
     if (!screen)
         return 0;
     const int t = m_pProgram->m_border.m_bShow ? m_pProgram->m_border.GetThickness() : 0;
-    // Bounded first, so the sums below cannot overflow whatever a file held.
-    const int w = qBound(0, screen->m_nWidth, kMaxScreenWidth);
-    const int h = qBound(0, screen->m_nHeight, kMaxScreenHeight);
-    if (w - 2 * t < m_nWidth)
-        m_nWidth = w - 2 * t;
-    if (h - 2 * t < m_nHeight)
-        m_nHeight = h - 2 * t;
-    if (m_nX >= w - t || m_nX < t)
-        m_nX = t;
-    if (w - m_nX - t < m_nWidth)
-        m_nX = w - m_nWidth - t;
-    if (m_nY >= h - t || m_nY < t)
-        m_nY = t;
-    if (h - m_nY - t < m_nHeight)
-        m_nY = h - m_nHeight - t;
+    CAreaGeometry::FitSpan(m_nX, m_nWidth, CAreaGeometry::BoundedWidth(screen->m_nWidth), t);
+    CAreaGeometry::FitSpan(m_nY, m_nHeight, CAreaGeometry::BoundedHeight(screen->m_nHeight), t);
     return t;
 }
 
 QRect CLedAreaObj::HeldRect() const
 {
     const CLedScreenObj* screen = GetScreen();
-    const int sw = screen ? qBound(0, screen->m_nWidth, kMaxScreenWidth) : kMaxScreenWidth;
-    const int sh = screen ? qBound(0, screen->m_nHeight, kMaxScreenHeight) : kMaxScreenHeight;
-    const int x = qBound(0, m_nX, sw);
-    const int y = qBound(0, m_nY, sh);
-    return QRect(x, y, qBound(0, m_nWidth, sw - x), qBound(0, m_nHeight, sh - y));
+    return CAreaGeometry::Held(m_nX, m_nY, m_nWidth, m_nHeight, screen ? screen->m_nWidth : kMaxScreenWidth,
+                               screen ? screen->m_nHeight : kMaxScreenHeight);
 }
 
 int CLedAreaObj::GetCardX() const

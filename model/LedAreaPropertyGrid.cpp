@@ -3,11 +3,14 @@
 #include "carddata/BorderInfo.h"
 #include "carddata/CardModel.h"
 #include "carddata/LedTextCardWriter.h"
+#include "model/AreaChoices.h"
+#include "model/AreaGeometry.h"
 #include "model/AreaPreviewWindow.h"
+#include "model/DocumentModified.h"
+#include "model/IMainFrame.h"
 #include "model/LedAreaObj.h"
 #include "model/LedFileItem.h"
 #include "model/LedScreenObj.h"
-#include "model/MainFrame.h"
 #include "model/PropertyGrid.h"
 #include "model/PropertyGridItem.h"
 #include "platform/StringTable.h"
@@ -23,119 +26,6 @@ std::atomic<bool> g_previewing{false};
 
 constexpr COLORREF kRed = 0x0000FF;
 constexpr COLORREF kBlue = 0xFF0000;
-
-// Effect lists: string ids by effect value.
-constexpr int kEffectsClassic[] = {TextId::kEffectRandom,
-                                   TextId::kEffectStatic,
-                                   TextId::kEffectInstant,
-                                   TextId::kEffectScrollLeft,
-                                   TextId::kEffectScrollRight,
-                                   TextId::kEffectScrollUp,
-                                   TextId::kEffectScrollDown,
-                                   TextId::kEffectMoveLeft,
-                                   TextId::kEffectMoveRight,
-                                   TextId::kEffectMoveUp,
-                                   TextId::kEffectMoveDown,
-                                   TextId::kEffectCurtainUp,
-                                   TextId::kEffectCurtainDown,
-                                   TextId::kEffectCurtainLeft,
-                                   TextId::kEffectCurtainRight,
-                                   TextId::kEffectCloseVertical,
-                                   TextId::kEffectOpenVertical,
-                                   TextId::kEffectCloseHorizontal,
-                                   TextId::kEffectOpenHorizontal,
-                                   TextId::kEffectBlindsVertical,
-                                   TextId::kEffectBlindsHorizontal,
-                                   TextId::kEffectCoverTopLeftStraight,
-                                   TextId::kEffectCoverTopRightStraight,
-                                   TextId::kEffectCoverBottomLeftStraight,
-                                   TextId::kEffectCoverBottomRightStraight,
-                                   TextId::kEffectCoverTopLeftDiagonal,
-                                   TextId::kEffectCoverTopRightDiagonal,
-                                   TextId::kEffectCoverBottomLeftDiagonal,
-                                   TextId::kEffectCoverBottomRightDiagonal,
-                                   TextId::kEffectMoveTopLeft,
-                                   TextId::kEffectMoveTopRight,
-                                   TextId::kEffectMoveBottomLeft,
-                                   TextId::kEffectMoveBottomRight,
-                                   TextId::kEffectRotateLeft360,
-                                   TextId::kEffectRotateLeft180,
-                                   TextId::kEffectRotateLeft90,
-                                   TextId::kEffectRotateRight360,
-                                   TextId::kEffectRotateRight180,
-                                   TextId::kEffectRotateRight90,
-                                   TextId::kEffectCentreOutRectangle,
-                                   TextId::kEffectCentreOutCross,
-                                   TextId::kEffectEdgesToCentreRectangle,
-                                   TextId::kEffectEdgesToCentreCross};
-constexpr int kEffectsPacket[] = {TextId::kEffectRandom,
-                                  TextId::kEffectStatic,
-                                  TextId::kEffectScrollLeft,
-                                  TextId::kEffectScrollRight,
-                                  TextId::kEffectScrollUp,
-                                  TextId::kEffectScrollDown,
-                                  TextId::kEffectMoveLeft,
-                                  TextId::kEffectMoveRight,
-                                  TextId::kEffectMoveUp,
-                                  TextId::kEffectMoveDown,
-                                  TextId::kEffectCurtainLeft,
-                                  TextId::kEffectCurtainRight,
-                                  TextId::kEffectCurtainUp,
-                                  TextId::kEffectCurtainDown,
-                                  TextId::kEffectExpandVertical,
-                                  TextId::kEffectExpandHorizontal,
-                                  TextId::kEffectCloseVertical,
-                                  TextId::kEffectCloseHorizontal,
-                                  TextId::kEffectFlash,
-                                  TextId::kEffectInterleave,
-                                  TextId::kEffectSnow,
-                                  TextId::kEffectBubbles,
-                                  TextId::kEffectLaserUp,
-                                  TextId::kEffectLaserDown,
-                                  TextId::kEffectLaserLeft,
-                                  TextId::kEffectLaserRight,
-                                  TextId::kEffectStretchUp,
-                                  TextId::kEffectStretchDown,
-                                  TextId::kEffectStretchLeft,
-                                  TextId::kEffectStretchRight,
-                                  TextId::kEffectBlindsBottomUp,
-                                  TextId::kEffectBlindsTopDown,
-                                  TextId::kEffectBlindsLeftRight,
-                                  TextId::kEffectBlindsRightLeft,
-                                  TextId::kEffectFanOpen,
-                                  TextId::kEffectFanClose,
-                                  TextId::kEffectRotateLeft90,
-                                  TextId::kEffectRotateRight90,
-                                  TextId::kEffectRotateLeft180,
-                                  TextId::kEffectRotateRight180,
-                                  TextId::kEffectRotateLeft360,
-                                  TextId::kEffectRotateRight360,
-                                  TextId::kEffectCoverTopLeftDiagonal,
-                                  TextId::kEffectCoverTopRightDiagonal,
-                                  TextId::kEffectCoverBottomLeftDiagonal,
-                                  TextId::kEffectCoverBottomRightDiagonal,
-                                  TextId::kEffectEdgesToCentreCross,
-                                  TextId::kEffectCentreOutCross,
-                                  TextId::kEffectEdgesToCentreDiamond,
-                                  TextId::kEffectCentreOutDiamond,
-                                  TextId::kEffectEdgesToCentreRectangle};
-static_assert(std::size(kEffectsClassic) == 43 && std::size(kEffectsPacket) == 51);
-
-// Border modes and directions: caption id and value.
-constexpr int kBorderModes[][2] = {{TextId::kBorderClockwise, 0},
-                                   {TextId::kBorderStill, 1},
-                                   {TextId::kBorderCounterClockwise, 2},
-                                   {TextId::kBorderFlash, 3},
-                                   {TextId::kBorderFlashClockwise, 4}};
-constexpr int kBorderDirections[][2] = {{TextId::kClockwise, 0}, {TextId::kCounterClockwise, 1}};
-constexpr int kColorTexts[] = {TextId::kColorRed, TextId::kColorGreen, TextId::kColorYellow,
-                               TextId::kColorBlack};
-
-void AddSpeedChoices(CPropertyGridItem* item, int firstValue)
-{
-    for (int i = 0; i < 64; ++i)
-        item->AddOption(QString::number(i + 1), firstValue + i);
-}
 
 } // namespace
 
@@ -159,15 +49,10 @@ void CLedAreaPropertyGrid::SetPreviewing(bool previewing)
     g_previewing.store(previewing);
 }
 
-std::vector<int> CLedAreaPropertyGrid::EffectTextIds(int series, int cardModel)
+void CLedAreaPropertyGrid::AddSpeedChoices(CPropertyGridItem* item, int firstValue)
 {
-    if (series == CARD_SERIES_CLASSIC) {
-        const bool small =
-            cardModel == 0 || cardModel == 1 || cardModel == 2 || cardModel == 3 || cardModel == 8;
-        return std::vector<int>(std::begin(kEffectsClassic), std::begin(kEffectsClassic) + (small ? 17 : 43));
-    }
-    const bool small = cardModel == 17;
-    return std::vector<int>(std::begin(kEffectsPacket), std::begin(kEffectsPacket) + (small ? 30 : 51));
+    for (int i = 0; i < CAreaChoices::kSpeedCount; ++i)
+        item->AddOption(QString::number(i + 1), firstValue + i);
 }
 
 void CLedAreaPropertyGrid::AddGeometryItems(CLedAreaObj& area, CPropertyGridItem* parent)
@@ -188,15 +73,15 @@ void CLedAreaPropertyGrid::AddGeometryItems(CLedAreaObj& area, CPropertyGridItem
 void CLedAreaPropertyGrid::AddBorderItems(CPropertyGridItem* parent, tagBorderInfo& border)
 {
     CPropertyGridItem* mode = AddInt(parent, CPropertyGridItem::kindChoice, kIdMode, &border.m_nMode);
-    for (const auto& m : kBorderModes)
-        mode->AddOption(LoadStr(m[0]), m[1]);
+    for (const CAreaChoices::Choice& m : CAreaChoices::BorderModes())
+        mode->AddOption(LoadStr(m.textId), m.value);
     CPropertyGridItem* direction =
         AddInt(parent, CPropertyGridItem::kindChoice, kIdDirection, &border.m_nDirection);
-    for (const auto& d : kBorderDirections)
-        direction->AddOption(LoadStr(d[0]), d[1]);
+    for (const CAreaChoices::Choice& d : CAreaChoices::BorderDirections())
+        direction->AddOption(LoadStr(d.textId), d.value);
     CPropertyGridItem* speed =
         AddInt(parent, CPropertyGridItem::kindChoice, kIdBorderSpeed, &border.m_nSpeed);
-    AddSpeedChoices(speed, 1);
+    AddSpeedChoices(speed, CAreaChoices::kBorderSpeedFirst);
     speed->SetCaptionColor(kBlue);
 }
 
@@ -206,10 +91,11 @@ void CLedAreaPropertyGrid::AddEffectItems(const CLedAreaObj& area, CPropertyGrid
     const CLedScreenObj* screen = area.GetScreen();
     const int model = screen ? screen->m_nCardModel : 16;
     CPropertyGridItem* effects = AddInt(parent, CPropertyGridItem::kindChoice, kIdMode, effect);
-    const std::vector<int> ids = EffectTextIds(area.GetCardSeries(), model);
+    const std::vector<int> ids = CAreaChoices::EffectTextIds(area.GetCardSeries(), model);
     for (size_t i = 0; i < ids.size(); ++i)
         effects->AddOption(LoadStr(ids[i]), int(i));
-    AddSpeedChoices(AddInt(parent, CPropertyGridItem::kindChoice, kIdSpeed, speed), 0);
+    AddSpeedChoices(AddInt(parent, CPropertyGridItem::kindChoice, kIdSpeed, speed),
+                    CAreaChoices::kEffectSpeedFirst);
     AddInt(parent, CPropertyGridItem::kindNumber, kIdStayTime, stayTime);
 }
 
@@ -224,6 +110,12 @@ CPropertyGridItem* CLedAreaPropertyGrid::AddInt(CPropertyGridItem* parent, CProp
 CPropertyGridItem* CLedAreaPropertyGrid::AddChoices(CPropertyGridItem* parent, CPropertyGridItem::Kind kind,
                                                     int id, int* member,
                                                     std::initializer_list<int> captionIds)
+{
+    return AddChoices(parent, kind, id, member, std::span<const int>(captionIds.begin(), captionIds.size()));
+}
+
+CPropertyGridItem* CLedAreaPropertyGrid::AddChoices(CPropertyGridItem* parent, CPropertyGridItem::Kind kind,
+                                                    int id, int* member, std::span<const int> captionIds)
 {
     QStringList captions;
     for (int caption : captionIds)
@@ -277,10 +169,11 @@ void CLedAreaPropertyGrid::AddColorOptions(const CLedAreaObj& area, CPropertyGri
     const CLedScreenObj* screen = area.GetScreen();
     const bool doubleColour = !screen || screen->m_nColorType == 1;
     item->ClearOptions();
-    item->AddOption(LoadStr(kColorTexts[0]), 0);
+    const std::span<const int> colors = CAreaChoices::ColorTextIds();
+    item->AddOption(LoadStr(colors[0]), 0);
     if (doubleColour) {
-        for (int i = 1; i < std::min<int>(count, std::size(kColorTexts)); ++i)
-            item->AddOption(LoadStr(kColorTexts[i]), i);
+        for (int i = 1; i < std::min<int>(count, int(colors.size())); ++i)
+            item->AddOption(LoadStr(colors[i]), i);
     } else if (color) {
         *color = 0;
     }
@@ -354,30 +247,14 @@ bool CLedAreaPropertyGrid::OnBaseValueChanged(CLedAreaObj& area, CPropertyGridIt
     const CLedScreenObj* screen = area.GetScreen();
     const int screenW = screen ? screen->m_nWidth : 0;
     const int screenH = screen ? screen->m_nHeight : 0;
-    // Each limit applies to the corrected value, then the area fits the screen (and the
-    // program's border) as it does everywhere else, so no area extends past the screen.
+    // The edited value is corrected, then the area fits the screen (and the program's border)
+    // as it does everywhere else, so no area extends past the screen.
     switch (id) {
-    case kIdX:
-        area.m_nX = std::max(area.m_nX, 0);
-        if (screen)
-            area.m_nX = std::max(std::min(area.m_nX, screenW - area.m_nWidth), 0);
-        break;
-    case kIdY:
-        area.m_nY = std::max(area.m_nY, 0);
-        if (screen)
-            area.m_nY = std::max(std::min(area.m_nY, screenH - area.m_nHeight), 0);
-        break;
-    case kIdWidth:
-        if (area.m_nWidth <= 0)
-            area.m_nWidth = 16;
-        if (screen)
-            area.m_nWidth = std::max(std::min(area.m_nWidth, screenW - area.m_nX), 1);
-        break;
+    case kIdX: CAreaGeometry::CorrectStart(area.m_nX, area.m_nWidth, screen != nullptr, screenW); break;
+    case kIdY: CAreaGeometry::CorrectStart(area.m_nY, area.m_nHeight, screen != nullptr, screenH); break;
+    case kIdWidth: CAreaGeometry::CorrectLength(area.m_nWidth, area.m_nX, screen != nullptr, screenW); break;
     case kIdHeight:
-        if (area.m_nHeight <= 0)
-            area.m_nHeight = 16;
-        if (screen)
-            area.m_nHeight = std::max(std::min(area.m_nHeight, screenH - area.m_nY), 1);
+        CAreaGeometry::CorrectLength(area.m_nHeight, area.m_nY, screen != nullptr, screenH);
         break;
     default: break;
     }

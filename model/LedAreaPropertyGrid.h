@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 class CLedAreaObj;
@@ -58,9 +59,6 @@ public:
     static constexpr int kButtonTable = 4454;
     static constexpr int kBitmapButtonIcon = 187;
 
-    // String ids of the entry effects of a card series and model, by effect value.
-    static std::vector<int> EffectTextIds(int series, int cardModel);
-
     // Name, the coordinates category (x, y, width, height) and the border check box with
     // the border items.
     static void AddGeometryItems(CLedAreaObj& area, CPropertyGridItem* parent);
@@ -68,6 +66,8 @@ public:
     // Effect, speed and stay time of the area or of a play-list entry.
     static void AddEffectItems(const CLedAreaObj& area, CPropertyGridItem* parent, int* effect, int* speed,
                                int* stayTime);
+    // The speed choices of CAreaChoices (shown 1 to 64) with values from firstValue on.
+    static void AddSpeedChoices(CPropertyGridItem* item, int firstValue);
     // Colour choices: red, and up to `count` in all (red, green, yellow, black) unless the
     // screen is single colour, where the variable becomes 0 (red); the swatch shows the value.
     static void AddColorOptions(const CLedAreaObj& area, CPropertyGridItem* item, int count, int* color);
@@ -80,6 +80,8 @@ public:
                                      int* member);
     static CPropertyGridItem* AddChoices(CPropertyGridItem* parent, CPropertyGridItem::Kind kind, int id,
                                          int* member, std::initializer_list<int> captionIds);
+    static CPropertyGridItem* AddChoices(CPropertyGridItem* parent, CPropertyGridItem::Kind kind, int id,
+                                         int* member, std::span<const int> captionIds);
     static CPropertyGridItem* AddChoices(CPropertyGridItem* parent, CPropertyGridItem::Kind kind, int id,
                                          int* member, const QStringList& captions);
     static CPropertyGridItem* AddFont(CPropertyGridItem* parent, int id, const LogFontRecord& font,

@@ -3,8 +3,9 @@
 #include "carddata/CardModel.h"
 #include "carddata/LedFontMetric.h"
 #include "model/ArchiveFields.h"
+#include "model/AreaChoices.h"
+#include "model/DocumentModified.h"
 #include "model/LedAreaPropertyGrid.h"
-#include "model/MainFrame.h"
 #include "model/ModelGlobals.h"
 #include "model/PropertyGrid.h"
 #include "platform/Archive.h"
@@ -181,9 +182,8 @@ void CLedClockObj::FillPropertyGrid(CPropertyGrid* grid)
                                       TextId::kDateFormatMonthDayChinese});
     CLedAreaPropertyGrid::AddFont(date, TextId::kClockFont, m_fontDate);
     // All four colours on every screen.
-    CLedAreaPropertyGrid::AddChoices(
-        date, Item::kindChoice, TextId::kClockColor, &m_nDateColor,
-        {TextId::kColorRed, TextId::kColorGreen, TextId::kColorYellow, TextId::kColorBlack})
+    CLedAreaPropertyGrid::AddChoices(date, Item::kindChoice, TextId::kClockColor, &m_nDateColor,
+                                     CAreaChoices::ColorTextIds())
         ->SetImageIndex(m_nDateColor);
     date->Expand();
 
@@ -193,9 +193,8 @@ void CLedClockObj::FillPropertyGrid(CPropertyGrid* grid)
         {TextId::kClockWeekFormatXingqi, TextId::kClockWeekFormatEnglish, TextId::kClockWeekFormatZhou});
     CLedAreaPropertyGrid::AddFont(week, TextId::kClockFont, m_fontWeek);
     // All four colours on every screen.
-    CLedAreaPropertyGrid::AddChoices(
-        week, Item::kindChoice, TextId::kClockColor, &m_nWeekColor,
-        {TextId::kColorRed, TextId::kColorGreen, TextId::kColorYellow, TextId::kColorBlack})
+    CLedAreaPropertyGrid::AddChoices(week, Item::kindChoice, TextId::kClockColor, &m_nWeekColor,
+                                     CAreaChoices::ColorTextIds())
         ->SetImageIndex(m_nWeekColor);
     week->Expand();
 

@@ -4,15 +4,17 @@
 #include "carddata/LedCardBuffer.h"
 #include "carddata/LedFontMetric.h"
 #include "carddata/LedRegularFile.h"
+#include "carddata/TextFileReader.h"
 #include "model/ArchiveFields.h"
 #include "model/AreaPreviewWindow.h"
 #include "model/AreaWatcherReaper.h"
+#include "model/DocumentModified.h"
+#include "model/IMainFrame.h"
 #include "model/LedAreaPropertyGrid.h"
 #include "model/LedFileItem.h"
-#include "model/LedPicObj.h"
-#include "model/LedTextObj.h"
-#include "model/MainFrame.h"
 #include "model/ModelGlobals.h"
+#include "model/NoWatcherScope.h"
+#include "model/PlayListArea.h"
 #include "model/PropertyGrid.h"
 #include "model/PropertyGridItem.h"
 #include "model/PropertyPage.h"
@@ -36,8 +38,6 @@ CLedDymanicObj::WatcherFactory& Factory()
     static CLedDymanicObj::WatcherFactory factory;
     return factory;
 }
-
-thread_local int t_noWatcherScopes = 0;
 
 constexpr int kStopAttempts = 10;
 constexpr int kStopWaitMs = 50;
@@ -70,16 +70,6 @@ void CLedDymanicObj::SetWatcherFactory(WatcherFactory factory)
 {
     QMutexLocker lock(&g_factoryLock);
     Factory() = std::move(factory);
-}
-
-CLedDymanicObj::NoWatcherScope::NoWatcherScope()
-{
-    ++t_noWatcherScopes;
-}
-
-CLedDymanicObj::NoWatcherScope::~NoWatcherScope()
-{
-    --t_noWatcherScopes;
 }
 
 void CLedDymanicObj::StopWatcher()
@@ -121,8 +111,7 @@ void CLedDymanicObj::EnableAutoUpdate(int on)
 
 void CLedDymanicObj::SetPreviewWindow(IAreaPreviewWindow* window)
 {
-    CLedAreaObj::SetPreviewWindow(window);
-    m_fileList.SetPreviewWindow(window);
+    CPlayListArea::SetPreviewWindow(*this, window);
 }
 
 void CLedDymanicObj::Serialize(CArchive& ar)
@@ -141,7 +130,7 @@ void CLedDymanicObj::Serialize(CArchive& ar)
     SerializeInts(ar, {&m_nLastFrameWidth});
     if (ar.IsLoading()) {
         m_nTypeCode = AREA_DYNAMIC;
-        if (t_noWatcherScopes == 0)
+        if (!CNoWatcherScope::IsActive())
             EnableAutoUpdate(m_bAutoUpdate);
     }
     m_fileList.Serialize(ar);
@@ -193,7 +182,7 @@ void CLedDymanicObj::MarkUpdated(quint64 serial)
 
 bool CLedDymanicObj::LoadTextFile(const QString& path)
 {
-    return CLedTextObj::ReadTextFile(path, &m_strText);
+    return CTextFileReader::Read(path, &m_strText);
 }
 
 bool CLedDymanicObj::ChooseTextFile()
@@ -207,7 +196,7 @@ bool CLedDymanicObj::ChooseTextFile()
     // The source changes only once the new file was read.
     const FileStamp stamp = StampOf(path);
     QString text;
-    if (!stamp.Valid() || !CLedTextObj::ReadTextFile(path, &text))
+    if (!stamp.Valid() || !CTextFileReader::Read(path, &text))
         return false;
     m_strText = text;
     m_strSourcePath = path;
@@ -224,7 +213,7 @@ bool CLedDymanicObj::AddPictureFiles()
     if (!editors)
         return false;
     const QString path =
-        editors->ChooseFile(QString(), QString::fromUtf8(CLedPicObj::kPictureFilter), DocumentDir());
+        editors->ChooseFile(QString(), QString::fromUtf8(CPlayListArea::kPictureFilter), DocumentDir());
     if (path.isEmpty() || !CLedRegularFile::IsRegular(path) || !QImageReader(path).canRead())
         return false;
     m_fileList.ClearFrames();
@@ -270,7 +259,7 @@ int CLedDymanicObj::CheckSourceChanged()
         QString text;
         // An unreadable file is no change; its stamp is not taken, so it is looked at again.
         if (now.Valid() && StampChanged(now, m_textStamp, m_tmFile)) {
-            if (CLedTextObj::ReadTextFile(m_strSourcePath, &text)) {
+            if (CTextFileReader::Read(m_strSourcePath, &text)) {
                 m_strText = text;
                 m_textStamp = now;
                 m_tmFile = CTime(now.mtimeNs / 1000000000);
@@ -278,7 +267,7 @@ int CLedDymanicObj::CheckSourceChanged()
             }
         } else if (now.Valid() && !m_textStamp.Valid()) {
             // First look in the saved second: only the text itself tells a write in that second.
-            if (CLedTextObj::ReadTextFile(m_strSourcePath, &text)) {
+            if (CTextFileReader::Read(m_strSourcePath, &text)) {
                 m_textStamp = now;
                 changed = text != m_strText;
                 m_strText = text;
@@ -393,9 +382,7 @@ int CLedDymanicObj::OnPropertyValueChanged(CPropertyGridItem* item)
 
 int CLedDymanicObj::OnPropertySelectionChanged(CPropertyGridItem* item)
 {
-    if (item && item->GetID() == CLedAreaPropertyGrid::kIdFileItem && m_pPreviewWnd)
-        m_pPreviewWnd->SetCurrentFile(static_cast<CLedFileItem*>(item->GetItemData()));
-    return 1;
+    return CPlayListArea::SelectionChanged(*this, item);
 }
 
 int CLedDymanicObj::OnPropertyInplaceButton(CPropertyGridItem* item, int buttonId)
@@ -405,7 +392,7 @@ int CLedDymanicObj::OnPropertyInplaceButton(CPropertyGridItem* item, int buttonI
         if (item)
             item->SetStringValue(m_strSourcePath);
     } else {
-        CLedPicObj::PlayListInplaceButton(*this, item, buttonId);
+        CPlayListArea::InplaceButton(*this, item, buttonId);
     }
     CLedAreaPropertyGrid::RefreshPreview(*this);
     return 1;
@@ -452,7 +439,7 @@ void CLedDymanicObj::WriteAreaHeader(CLedCardBuffer& buffer, uint32_t contentOff
 void CLedDymanicObj::BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align)
 {
     if (m_nSourceKind != 0) {
-        CLedPicObj::BuildPlayListData(*this, false, buffer, colorMode, colorSwap, align);
+        CPlayListArea::BuildCardData(*this, false, buffer, colorMode, colorSwap, align);
         return;
     }
     const CLedTextCardWriter::Params p = GetCardParams(colorMode, colorSwap, align);

@@ -82,17 +82,6 @@ public:
     using WatcherFactory = std::function<std::unique_ptr<IAreaWatcher>(CLedDymanicObj* area)>;
     static void SetWatcherFactory(WatcherFactory factory);
 
-    // While one lives, dynamic areas loaded on this thread get no watcher: copies made
-    // only to be compiled must not watch and send on their own.
-    class NoWatcherScope
-    {
-    public:
-        NoWatcherScope();
-        ~NoWatcherScope();
-        NoWatcherScope(const NoWatcherScope&) = delete;
-        NoWatcherScope& operator=(const NoWatcherScope&) = delete;
-    };
-
     int m_nSourceKind = 0; // 0 text file, 1 picture files
     int m_bMultiLine = 0;
     int m_bCardFont = 0;

@@ -1,11 +1,11 @@
 #include "model/LedFileManageList.h"
 
 #include "carddata/LedBitmapList.h"
-#include "model/KorvelantisDoc.h"
 #include "model/LedAviFileObj.h"
 #include "model/LedFileItem.h"
 #include "model/LedScreenObj.h"
 #include "model/ModelGlobals.h"
+#include "model/ProjectCounters.h"
 #include "platform/StringTable.h"
 
 #include "platform/TextIds.h"

@@ -1,20 +1,11 @@
 #include "model/LedPicObj.h"
 
-#include "carddata/CardModel.h"
-#include "carddata/LedCardBuffer.h"
-#include "model/AreaPreviewWindow.h"
 #include "model/LedAreaPropertyGrid.h"
-#include "model/LedFileItem.h"
-#include "model/LedScreenObj.h"
-#include "model/MainFrame.h"
-#include "model/ModelGlobals.h"
+#include "model/PlayListArea.h"
 #include "model/PropertyGrid.h"
 #include "model/PropertyGridItem.h"
 #include "platform/Archive.h"
 #include "platform/StringTable.h"
-
-#include <QFileInfo>
-#include <algorithm>
 
 KORV_IMPLEMENT_SERIAL(CLedPicObj, CLedAreaObj, 0)
 
@@ -41,50 +32,12 @@ void CLedPicObj::Serialize(CArchive& ar)
 
 void CLedPicObj::SetPreviewWindow(IAreaPreviewWindow* window)
 {
-    CLedAreaObj::SetPreviewWindow(window);
-    m_fileList.SetPreviewWindow(window);
-}
-
-// ---- Card data
-
-CLedPlayListCardWriter::Params CLedPicObj::GetPlayListParams(const CLedAreaObj& area, bool animation,
-                                                             int colorMode, int colorSwap, int align)
-{
-    const CLedScreenObj* screen = area.GetScreen();
-    CLedPlayListCardWriter::Params p;
-    p.name = area.m_strName;
-    p.animation = animation;
-    p.entries = area.m_fileList.CardEntries();
-    p.width = area.m_nWidth;
-    p.height = area.m_nHeight;
-    p.border = area.ContentBorder();
-    p.cardX = area.GetCardX();
-    p.series = area.GetCardSeries();
-    p.cardModel = screen ? screen->m_nCardModel : 0;
-    p.colorMode = colorMode;
-    p.colorSwap = colorSwap;
-    p.align = align;
-    return p;
-}
-
-void CLedPicObj::BuildPlayListData(CLedAreaObj& area, bool animation, CLedCardBuffer& buffer, int colorMode,
-                                   int colorSwap, int align, CLedPlayListCardWriter::IFrameSource* source)
-{
-    if (!area.CheckContentRect(buffer))
-        return;
-    const CLedPlayListCardWriter::Params p = GetPlayListParams(area, animation, colorMode, colorSwap, align);
-    if (p.series == CARD_SERIES_K6 && area.m_bBorder)
-        area.BuildBorderData(buffer, colorMode, colorSwap, align);
-    if (buffer.Failed())
-        return;
-    // Frames are rendered into lists of this call, so compiles of one screen share nothing.
-    CLedFileManageList::CardFrameSource own(area.m_fileList);
-    CLedPlayListCardWriter::WriteBody(buffer, p, source ? *source : own);
+    CPlayListArea::SetPreviewWindow(*this, window);
 }
 
 void CLedPicObj::BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align)
 {
-    BuildPlayListData(*this, false, buffer, colorMode, colorSwap, align);
+    CPlayListArea::BuildCardData(*this, false, buffer, colorMode, colorSwap, align);
 }
 
 // ---- Property grid
@@ -102,68 +55,17 @@ void CLedPicObj::FillPropertyGrid(CPropertyGrid* grid)
     files->Expand();
 }
 
-int CLedPicObj::PlayListValueChanged(CLedAreaObj& area, CPropertyGridItem* item)
-{
-    const bool handled = CLedAreaPropertyGrid::OnBaseValueChanged(area, item);
-    if (item && item->GetID() == CLedAreaPropertyGrid::kIdStayTime) {
-        const int v = item->GetIntValue();
-        const int clamped = std::clamp(v, 0, 255);
-        if (clamped != v)
-            item->SetIntValue(clamped);
-    }
-    if (handled)
-        CLedAreaPropertyGrid::RefreshPreview(area);
-    return 1;
-}
-
 int CLedPicObj::OnPropertyValueChanged(CPropertyGridItem* item)
 {
-    return PlayListValueChanged(*this, item);
+    return CPlayListArea::ValueChanged(*this, item);
 }
 
 int CLedPicObj::OnPropertySelectionChanged(CPropertyGridItem* item)
 {
-    if (item && item->GetID() == CLedAreaPropertyGrid::kIdFileItem && m_pPreviewWnd)
-        m_pPreviewWnd->SetCurrentFile(static_cast<CLedFileItem*>(item->GetItemData()));
-    return 1;
+    return CPlayListArea::SelectionChanged(*this, item);
 }
 
 int CLedPicObj::OnPropertyInplaceButton(CPropertyGridItem* item, int buttonId)
 {
-    return PlayListInplaceButton(*this, item, buttonId);
-}
-
-int CLedPicObj::PlayListInplaceButton(CLedAreaObj& area, CPropertyGridItem* item, int buttonId)
-{
-    if (!item || item->GetID() != CLedAreaPropertyGrid::kIdFileItem)
-        return 1;
-    auto* entry = static_cast<CLedFileItem*>(item->GetItemData());
-    IAreaContentEditors* editors = GetAreaContentEditors();
-    if (!entry || area.m_fileList.IndexOf(entry) < 0)
-        return 1;
-    QString path;
-    if (editors) {
-        switch (buttonId) {
-        case CLedAreaPropertyGrid::kButtonPicture:
-            path = editors->ChooseFile(LoadStr(CLedAreaPropertyGrid::kTextModify),
-                                       QString::fromUtf8(kPictureFilter), DocumentDir());
-            break;
-        case CLedAreaPropertyGrid::kButtonRichText:
-            path = editors->EditRichText(&area, entry->m_strPath, area.m_nWidth, area.m_nHeight);
-            break;
-        case CLedAreaPropertyGrid::kButtonTable:
-            path = editors->EditTable(&area, entry->m_strPath, area.m_nWidth, area.m_nHeight);
-            break;
-        default: break;
-        }
-    }
-    // An editor that saved nothing (or names a file that is gone) leaves the entry as it was.
-    if (!path.isEmpty() && QFileInfo::exists(path)) {
-        entry->SetFile(path);
-        item->SetStringValue(entry->m_strPath);
-        MarkDocumentModified();
-    }
-    if (area.m_pPreviewWnd)
-        area.m_pPreviewWnd->SetCurrentFile(entry);
-    return 1;
+    return CPlayListArea::InplaceButton(*this, item, buttonId);
 }

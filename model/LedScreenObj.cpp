@@ -4,10 +4,10 @@
 #include "carddata/LedCardBuffer.h"
 #include "carddata/LedScreenCardWriter.h"
 #include "model/LedAreaObj.h"
-#include "model/LedDymanicObj.h"
 #include "model/LedProgramObj.h"
 #include "model/LedUsbExportFiles.h"
 #include "model/ModelGlobals.h"
+#include "model/NoWatcherScope.h"
 #include "model/PropertyGrid.h"
 #include "platform/Archive.h"
 #include "platform/Notifier.h"
@@ -624,7 +624,7 @@ std::unique_ptr<CLedScreenObj> CLedScreenObj::CloneForCompile() const
         QBuffer in(&bytes);
         in.open(QIODevice::ReadOnly);
         CArchive load(&in, CArchive::load);
-        const CLedDymanicObj::NoWatcherScope noWatchers;
+        const CNoWatcherScope noWatchers;
         clone->Serialize(load);
     } catch (const CArchiveException&) {
         return nullptr;

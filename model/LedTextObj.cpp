@@ -4,8 +4,8 @@
 #include "carddata/LedAreaCardWriter.h"
 #include "carddata/LedCardBuffer.h"
 #include "carddata/LedFontMetric.h"
-#include "carddata/LedRegularFile.h"
 #include "carddata/LedTextCardWriter.h"
+#include "carddata/TextFileReader.h"
 #include "model/LedAreaPropertyGrid.h"
 #include "model/ModelGlobals.h"
 #include "model/PropertyGrid.h"
@@ -14,8 +14,6 @@
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 
-#include <QFile>
-#include <QStringDecoder>
 #include <algorithm>
 
 KORV_IMPLEMENT_SERIAL(CLedTextObj, CLedAreaObj, 0)
@@ -96,31 +94,9 @@ void CLedTextObj::BuildCardData(CLedCardBuffer& buffer, int colorMode, int color
 bool CLedTextObj::LoadTextFile(const QString& path)
 {
     QString text;
-    if (!ReadTextFile(path, &text))
+    if (!CTextFileReader::Read(path, &text))
         return false;
     m_strText = text;
-    return true;
-}
-
-bool CLedTextObj::ReadTextFile(const QString& path, QString* out)
-{
-    QFile file;
-    if (!CLedRegularFile::Open(file, path))
-        return false;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        QStringDecoder gb("GB18030");
-        text = gb.isValid() ? QString(gb.decode(bytes)) : QString::fromLatin1(bytes);
-    }
-    text.remove(QLatin1Char('\r'));
-    text.remove(QLatin1Char('\n'));
-    *out = text;
     return true;
 }
 

@@ -33,9 +33,6 @@ public:
     void FillPropertyGrid(CPropertyGrid* grid) override;
     int OnPropertyValueChanged(CPropertyGridItem* item) override;
 
-    // The text LoadTextFile takes from a file; false when the file cannot be read.
-    static bool ReadTextFile(const QString& path, QString* text);
-
     int m_bMultiLine = 0; // 0 single line (slices), 1 multi-line (pages)
     int m_bCardFont = 0;  // character mode: the card draws with its 16 x 16 font
     QString m_strText;

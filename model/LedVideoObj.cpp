@@ -1,9 +1,10 @@
 #include "model/LedVideoObj.h"
 
+#include "model/AreaChoices.h"
+#include "model/DocumentModified.h"
 #include "model/LedAreaPropertyGrid.h"
-#include "model/LedPicObj.h"
-#include "model/MainFrame.h"
 #include "model/ModelGlobals.h"
+#include "model/PlayListArea.h"
 #include "model/PropertyGrid.h"
 #include "model/PropertyGridItem.h"
 #include "platform/Archive.h"
@@ -40,13 +41,12 @@ void CLedVideoObj::Serialize(CArchive& ar)
 
 void CLedVideoObj::SetPreviewWindow(IAreaPreviewWindow* window)
 {
-    CLedAreaObj::SetPreviewWindow(window);
-    m_fileList.SetPreviewWindow(window);
+    CPlayListArea::SetPreviewWindow(*this, window);
 }
 
 void CLedVideoObj::BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align)
 {
-    CLedPicObj::BuildPlayListData(*this, true, buffer, colorMode, colorSwap, align);
+    CPlayListArea::BuildCardData(*this, true, buffer, colorMode, colorSwap, align);
 }
 
 void CLedVideoObj::FillPropertyGrid(CPropertyGrid* grid)
@@ -56,12 +56,10 @@ void CLedVideoObj::FillPropertyGrid(CPropertyGrid* grid)
     constexpr COLORREF kRed = 0x0000FF;
     CPropertyGridItem* category = grid->AddCategory(m_strName);
     CLedAreaPropertyGrid::AddGeometryItems(*this, category);
-    CPropertyGridItem* stay =
-        category->AddChild(CPropertyGridItem::kindChoice, CLedAreaPropertyGrid::kIdSpeed,
-                           LoadStr(CLedAreaPropertyGrid::kIdSpeed));
-    stay->BindInt(&m_nAnimStay);
-    for (int i = 0; i < 64; ++i)
-        stay->AddOption(QString::number(i + 1), i);
+    CLedAreaPropertyGrid::AddSpeedChoices(
+        CLedAreaPropertyGrid::AddInt(category, CPropertyGridItem::kindChoice, CLedAreaPropertyGrid::kIdSpeed,
+                                     &m_nAnimStay),
+        CAreaChoices::kEffectSpeedFirst);
     CPropertyGridItem* total =
         category->AddChild(CPropertyGridItem::kindNumber, kIdFrameCount, LoadStr(kIdFrameCount));
     total->BindInt(&m_nTotalFrames);
@@ -84,7 +82,7 @@ void CLedVideoObj::FillPropertyGrid(CPropertyGrid* grid)
 
 int CLedVideoObj::OnPropertyValueChanged(CPropertyGridItem* item)
 {
-    return CLedPicObj::PlayListValueChanged(*this, item);
+    return CPlayListArea::ValueChanged(*this, item);
 }
 
 int CLedVideoObj::OnPropertyInplaceButton(CPropertyGridItem* item, int buttonId)

@@ -1,6 +1,5 @@
 #include "model/ModelGlobals.h"
 
-#include "model/MainFrame.h"
 #include "platform/DataFolder.h"
 
 #include <QCollator>
@@ -26,9 +25,6 @@ LogFontRecord& DefaultFontStorage()
     static LogFontRecord font = BuiltinDefaultFont();
     return font;
 }
-
-IMainFrame* g_pMainFrame = nullptr;
-std::function<void()> g_onDocumentModified;
 
 QMutex g_portProviderLock;
 std::function<QString(int)>& PortProvider()
@@ -85,25 +81,4 @@ void SetSerialPortNameProvider(std::function<QString(int)> provider)
 {
     QMutexLocker lock(&g_portProviderLock);
     PortProvider() = std::move(provider);
-}
-
-IMainFrame* GetMainFrame()
-{
-    return g_pMainFrame;
-}
-
-void SetMainFrame(IMainFrame* frame)
-{
-    g_pMainFrame = frame;
-}
-
-void MarkDocumentModified()
-{
-    if (g_onDocumentModified)
-        g_onDocumentModified();
-}
-
-void SetDocumentModifiedHandler(std::function<void()> handler)
-{
-    g_onDocumentModified = std::move(handler);
 }

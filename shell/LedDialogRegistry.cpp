@@ -2,9 +2,9 @@
 
 #include "comm/commands/CardSearchResult.h"
 #include "comm/commands/LedGetScreenTypeCmdObj.h"
+#include "model/IMainFrame.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedScreenObj.h"
-#include "model/MainFrame.h"
 #include "platform/DataFolder.h"
 #include "settings/LedSearchOnlineTerminalDlg.h"
 #include "settings/ScreenCharescDlg.h"

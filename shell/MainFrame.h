@@ -1,7 +1,7 @@
 #pragma once
 
 #include "comm/commands/LedCmdObjList.h"
-#include "model/MainFrame.h"
+#include "model/IMainFrame.h"
 #include "shell/LedDialogFactory.h"
 #include "shell/MainCommands.h"
 

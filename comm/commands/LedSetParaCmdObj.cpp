@@ -1,8 +1,8 @@
 #include "comm/commands/LedSetParaCmdObj.h"
 
 #include "comm/protocol/LedClassicProtocol.h"
+#include "model/DocumentModified.h"
 #include "model/LedScreenObj.h"
-#include "model/MainFrame.h"
 
 int CLedSetParaCmdObj::BuildPayload()
 {

@@ -9,9 +9,9 @@
 #include "comm/commands/LedTimingCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "comm/transport/LedPortLocks.h"
+#include "model/IMainFrame.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedProgramObj.h"
-#include "model/MainFrame.h"
 #include "sim/SimPacketEngine.h"
 
 #include <QCoreApplication>

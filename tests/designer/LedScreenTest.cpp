@@ -2,11 +2,11 @@
 #include "carddata/BorderInfo.h"
 #include "designer/LedAreaScreen.h"
 #include "designer/LedTextScreen.h"
+#include "model/DocumentModified.h"
 #include "model/LedPicObj.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
 #include "model/LedTextObj.h"
-#include "model/MainFrame.h"
 
 #include <QScrollArea>
 #include <QSignalSpy>

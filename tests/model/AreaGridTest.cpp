@@ -1,4 +1,5 @@
 #include "ModelFixture.h"
+#include "model/AreaChoices.h"
 #include "model/AreaPreviewWindow.h"
 #include "model/LedAreaPropertyGrid.h"
 #include "model/LedFileItem.h"
@@ -68,7 +69,7 @@ TEST(AreaGrid, EffectListsPerSeriesAndModel)
         {1, 17, 30, 4111, 66},  {1, 16, 51, 4111, 4155}, {2, 40, 51, 4111, 4155},
     };
     for (const Case& c : cases) {
-        const std::vector<int> ids = G::EffectTextIds(c.series, c.model);
+        const std::vector<int> ids = CAreaChoices::EffectTextIds(c.series, c.model);
         ASSERT_EQ(int(ids.size()), c.count) << c.series << "/" << c.model;
         EXPECT_EQ(ids[2], c.value2);
         EXPECT_EQ(ids.back(), c.last);
@@ -342,7 +343,7 @@ TEST(AreaGrid, TextAreaItemsEditsAndImport)
         {4107, "300", &text->m_nStayTime, 255},
         {4107, "-4", &text->m_nStayTime, 0},
         {4106, "9", &text->m_nSpeed, 8},
-        {4105, LoadStr(G::EffectTextIds(1, 16)[6]), &text->m_nEffect, 6},
+        {4105, LoadStr(CAreaChoices::EffectTextIds(1, 16)[6]), &text->m_nEffect, 6},
     };
     for (const Edit& e : edits) {
         // The effect items are those of the effect category (the border has a mode item too).

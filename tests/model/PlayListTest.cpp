@@ -9,6 +9,7 @@
 #include "model/LedPicObj.h"
 #include "model/LedVideoObj.h"
 #include "model/ModelGlobals.h"
+#include "model/PlayListArea.h"
 #include "platform/Archive.h"
 
 #include <QBuffer>
@@ -228,14 +229,14 @@ TEST(PlayListCardData, PictureAndAnimationBodiesPerSeries)
     }
     CountingSource src;
     CLedCardBuffer picBuf;
-    CLedPicObj::BuildPlayListData(*pic, false, picBuf, 0, 0, 16, &src);
+    CPlayListArea::BuildCardData(*pic, false, picBuf, 0, 0, 16, &src);
     // x is shifted by the model's display buffer; the packed row depends on it, so only the
     // count and frame headers are compared here.
     ASSERT_FALSE(picBuf.Failed());
     EXPECT_EQ(picBuf.At(0), 2);
     EXPECT_EQ(HexOf(picBuf.Data().mid(1, 4)), "01 0A 03 00");
     CLedCardBuffer vidBuf;
-    CLedPicObj::BuildPlayListData(*vid, true, vidBuf, 0, 0, 16, &src);
+    CPlayListArea::BuildCardData(*vid, true, vidBuf, 0, 0, 16, &src);
     ASSERT_FALSE(vidBuf.Failed());
     EXPECT_EQ(HexOf(vidBuf.Data().left(6)), "02 00 01 37 03 00");
 }
@@ -248,7 +249,7 @@ TEST(PlayListCardData, SeriesTwoBodiesStartWithTheBorderBlock)
         pic->m_bBorder = 1;
         CountingSource src;
         CLedCardBuffer with;
-        CLedPicObj::BuildPlayListData(*pic, false, with, 0, 0, 16, &src);
+        CPlayListArea::BuildCardData(*pic, false, with, 0, 0, 16, &src);
         CLedCardBuffer border;
         pic->BuildBorderData(border, 0, 0, 16);
         ASSERT_FALSE(with.Failed());

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 class CKorvelantisDoc;
 class CLedScreenObjList;
 class CPropertyGrid;
@@ -29,8 +27,3 @@ public:
 
 IMainFrame* GetMainFrame();           // null until the application sets one
 void SetMainFrame(IMainFrame* frame); // not owned
-
-// Marks the document modified: calls the handler that the document set (nothing without one).
-void MarkDocumentModified();
-// The document sets its handler when it is made and clears it when it goes.
-void SetDocumentModifiedHandler(std::function<void()> handler);
