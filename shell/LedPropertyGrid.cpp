@@ -44,25 +44,23 @@ CLedPropertyGrid::CLedPropertyGrid(QWidget* parent)
     layout->addWidget(m_wndFileBar);
     layout->addWidget(m_wndGrid, 1);
     m_wndFileBar->setObjectName(QStringLiteral("fileBar"));
-    m_wndFileBar->setIconSize(QSize(24, 24));
+    m_wndFileBar->setIconSize(QSize(16, 16));
     struct Cmd
     {
         int id; // the command id, also the id of its text ("text\ntool-tip")
         const char* theme;
-        const char* letter;
     };
     const Cmd cmds[] = {
-        {CMD_ADD_PICTURE, "list-add", "+"},
-        {CMD_TEXT_EDIT, "accessories-text-editor", "T"},
-        {CMD_TABLE_EDIT, "x-office-spreadsheet", "G"},
-        {CMD_DELETE_FILE, "list-remove", "-"},
-        {CMD_MOVE_DOWN, "go-down", "v"},
-        {CMD_MOVE_UP, "go-up", "^"},
+        {CMD_ADD_PICTURE, "list-add"},
+        {CMD_TEXT_EDIT, "accessories-text-editor"},
+        {CMD_TABLE_EDIT, "x-office-spreadsheet"},
+        {CMD_DELETE_FILE, "list-remove"},
+        {CMD_MOVE_DOWN, "go-down"},
+        {CMD_MOVE_UP, "go-up"},
     };
     for (const Cmd& c : cmds) {
         const QStringList text = LoadStr(c.id).split(QLatin1Char('\n'));
-        QAction* a = m_wndFileBar->addAction(
-            ShellIcons::Themed(QString::fromLatin1(c.theme), QString::fromUtf8(c.letter)), text.value(0));
+        QAction* a = m_wndFileBar->addAction(ShellIcons::Themed(QString::fromLatin1(c.theme)), text.value(0));
         a->setToolTip(text.value(1, text.value(0)));
         a->setData(c.id);
         a->setObjectName(QStringLiteral("cmd%1").arg(c.id));

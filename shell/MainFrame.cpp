@@ -179,8 +179,10 @@ QAction* CMainFrame::AddButton(QToolBar* bar, const QString& actionName)
     b->setProperty("textId", main->property("textId"));
     b->setEnabled(main->isEnabled());
     connect(b, &QAction::triggered, main, &QAction::trigger);
+    // A button the selected screen's card does not offer stays in place, disabled
+    // ("cardLacks", set by UpdateCardCapabilities).
     connect(main, &QAction::changed, b, [main, b] {
-        b->setEnabled(main->isEnabled());
+        b->setEnabled(main->isEnabled() && !b->property("cardLacks").toBool());
         b->setText(main->text());
     });
     bar->addAction(b);
@@ -193,48 +195,10 @@ QToolBar* CMainFrame::ToolBar(const QString& objectName) const
     return findChild<QToolBar*>(objectName, Qt::FindDirectChildrenOnly);
 }
 
-namespace {
-QIcon CommandIcon(int id)
-{
-    using namespace ShellIcons;
-    switch (id) {
-    case MainCmd::FileNew: return Themed(QStringLiteral("document-new"), QStringLiteral("N"));
-    case MainCmd::FileOpen: return Themed(QStringLiteral("document-open"), QStringLiteral("O"));
-    case MainCmd::FileSave: return Themed(QStringLiteral("document-save"), QStringLiteral("S"));
-    case MainCmd::FileSaveAs: return Themed(QStringLiteral("document-save-as"), QStringLiteral("A"));
-    case MainCmd::AppExit: return Themed(QStringLiteral("application-exit"), QStringLiteral("X"));
-    case MainCmd::EditCut: return Themed(QStringLiteral("edit-cut"), QStringLiteral("X"));
-    case MainCmd::EditCopy: return Themed(QStringLiteral("edit-copy"), QStringLiteral("C"));
-    case MainCmd::EditPaste: return Themed(QStringLiteral("edit-paste"), QStringLiteral("V"));
-    case MainCmd::EditDelete: return Themed(QStringLiteral("edit-delete"), QStringLiteral("D"));
-    case MainCmd::AddProgram: return Node(1);
-    case MainCmd::AlignUp: return Themed(QStringLiteral("go-up"), QStringLiteral("U"));
-    case MainCmd::AlignDown: return Themed(QStringLiteral("go-down"), QStringLiteral("D"));
-    case MainCmd::AlignLeft: return Themed(QStringLiteral("go-previous"), QStringLiteral("L"));
-    case MainCmd::AlignRight: return Themed(QStringLiteral("go-next"), QStringLiteral("R"));
-    case MainCmd::PreviewStart: return Themed(QStringLiteral("media-playback-start"), QStringLiteral(">"));
-    case MainCmd::PreviewStop: return Themed(QStringLiteral("media-playback-stop"), QStringLiteral("#"));
-    case MainCmd::Timing: return Themed(QStringLiteral("appointment-new"), QStringLiteral("J"));
-    case MainCmd::Brightness: return Themed(QString(), QStringLiteral("L"));
-    case MainCmd::PowerTiming: return Themed(QString(), QStringLiteral("T"));
-    case MainCmd::PowerOn: return Themed(QString(), QStringLiteral("1"));
-    case MainCmd::PowerOff: return Themed(QString(), QStringLiteral("0"));
-    case MainCmd::UsbExport: return Themed(QStringLiteral("drive-removable-media"), QStringLiteral("U"));
-    case MainCmd::Voice: return Themed(QStringLiteral("audio-volume-high"), QStringLiteral("V"));
-    case MainCmd::SearchCard: return Themed(QStringLiteral("edit-find"), QStringLiteral("?"));
-    case MainCmd::SendData: return Themed(QStringLiteral("mail-send"), QStringLiteral("F"));
-    case MainCmd::ExtendLock: return Themed(QStringLiteral("object-locked"), QStringLiteral("E"));
-    case MainCmd::HelpTopics: return Themed(QStringLiteral("help-contents"), QStringLiteral("H"));
-    case MainCmd::About: return Themed(QStringLiteral("help-about"), QStringLiteral("i"));
-    default: return QIcon();
-    }
-}
-} // namespace
-
 void CMainFrame::CreateActions()
 {
     for (const MainCommandInfo& c : MainCommands()) {
-        QAction* a = AddAction(QString::fromLatin1(c.name), c.textId, CommandIcon(c.id), c.keys);
+        QAction* a = AddAction(QString::fromLatin1(c.name), c.textId, ShellIcons::Command(c.id), c.keys);
         a->setProperty("commandId", c.id);
         // Keys of the design surface and of the editing targets are attached where they
         // belong (CreatePanes); the others work anywhere in the window.
@@ -260,6 +224,7 @@ void CMainFrame::CreateActions()
 
 void CMainFrame::CreateMenusAndToolBars()
 {
+    setIconSize(QSize(16, 16)); // our icons are drawn on a 16-pixel grid: crisp at 16 and at scale 2
     menuBar()->setObjectName(QStringLiteral("menuBar"));
     menuBar()->setProperty("textId", TextId::kMenuBar);
     QMenu* file = AddMenu(nullptr, "menuFile", TextId::kMenuFile);
@@ -889,20 +854,25 @@ void CMainFrame::UpdateCardCapabilities(CLedScreenObj* screen)
 {
     const CardCapabilities c = CardCapabilities::For(screen != nullptr, screen ? screen->m_nCardModel : 0,
                                                      screen ? screen->m_nCardSeries : 0);
-    // The "add" menu items.
-    Action(QStringLiteral("addArea3"))->setVisible(c.clock);
-    Action(QStringLiteral("addArea5"))->setVisible(c.countDown);
-    Action(QStringLiteral("addArea6"))->setVisible(c.sensors);
-    Action(QStringLiteral("addArea7"))->setVisible(c.sensors);
-    // The toolbar buttons.
-    Button(QStringLiteral("addArea3"))->setVisible(c.clock);
-    Button(QStringLiteral("addArea5"))->setVisible(c.countDown);
-    Button(QStringLiteral("addArea6"))->setVisible(c.sensors);
-    Button(QStringLiteral("addArea7"))->setVisible(c.sensors);
-    Button(QStringLiteral("addArea8"))->setVisible(c.dynamic);
+    // What the card lacks is disabled, not hidden, so that nothing moves when the selection
+    // changes; only the system type (ApplySysType) hides buttons. The "add" menu items:
+    Action(QStringLiteral("addArea3"))->setEnabled(c.clock);
+    Action(QStringLiteral("addArea5"))->setEnabled(c.countDown);
+    Action(QStringLiteral("addArea6"))->setEnabled(c.sensors);
+    Action(QStringLiteral("addArea7"))->setEnabled(c.sensors);
+    // The toolbar buttons (those of menu commands keep their menu items enabled).
+    auto offer = [this](const char* name, bool offered) {
+        QAction* b = Button(QString::fromLatin1(name));
+        b->setProperty("cardLacks", !offered);
+        b->setEnabled(offered && Action(QString::fromLatin1(name))->isEnabled());
+    };
+    offer("addArea3", c.clock);
+    offer("addArea5", c.countDown);
+    offer("addArea6", c.sensors);
+    offer("addArea7", c.sensors);
+    offer("addArea8", c.dynamic);
     for (const char* n : {"brightness", "powerOn", "powerOff", "powerTiming"})
-        Button(QString::fromLatin1(n))->setVisible(c.sensors);
-    Button(QStringLiteral("usbExport"))->setVisible(true);
+        offer(n, c.sensors);
 }
 
 void CMainFrame::ApplySysType()

@@ -1,65 +1,130 @@
 #include "shell/ShellIcons.h"
 
+#include "shell/MainCommands.h"
+
+#include <QDir>
 #include <QFile>
-#include <QPainter>
-#include <QPixmap>
+#include <QHash>
 
 namespace {
 
-QIcon Drawn(const QColor& fill, const QString& letter, int size = 16)
+const char* const kNodeNames[] = {
+    "screen",     "program",      "area-text",      "area-picture",     "area-animation",
+    "area-clock", "area-date",    "area-countdown", "area-temperature", "area-humidity",
+    "area-noise", "area-dynamic", "screen-offline",
+};
+
+QString OwnPath(const QString& name)
 {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(fill);
-    p.setPen(fill.darker(150));
-    p.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), 3, 3);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setPixelSize(size * 2 / 3);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, letter);
-    return QIcon(pm);
+    return QStringLiteral(":/icons/%1.svg").arg(name);
 }
 
 } // namespace
 
 namespace ShellIcons {
 
-QIcon Themed(const QString& themeName, const QString& fallbackLetter)
+QIcon Own(const QString& name)
 {
-    return QIcon::fromTheme(themeName, Drawn(QColor(70, 110, 170), fallbackLetter));
+    // Icons are shared by value; one per name keeps the rendered pixmaps cached once.
+    static QHash<QString, QIcon> cache;
+    auto it = cache.constFind(name);
+    if (it != cache.constEnd())
+        return *it;
+    const QString path = OwnPath(name);
+    QIcon icon = QFile::exists(path) ? QIcon(path) : QIcon();
+    cache.insert(name, icon);
+    return icon;
+}
+
+QIcon Themed(const QString& freedesktopName)
+{
+    return QIcon::fromTheme(freedesktopName, Own(freedesktopName));
+}
+
+IconNames CommandIconNames(int commandId)
+{
+    using namespace MainCmd;
+    switch (commandId) {
+    case FileNew: return {"document-new", "document-new"};
+    case FileOpen: return {"document-open", "document-open"};
+    case FileSave: return {"document-save", "document-save"};
+    case FileSaveAs: return {"document-save-as", "document-save-as"};
+    case AppExit: return {"application-exit", "application-exit"};
+    case EditCut: return {"edit-cut", "edit-cut"};
+    case EditCopy: return {"edit-copy", "edit-copy"};
+    case EditPaste: return {"edit-paste", "edit-paste"};
+    case EditDelete: return {"edit-delete", "edit-delete"};
+    case HelpTopics: return {"help-contents", "help-contents"};
+    case About: return {"help-about", "help-about"};
+    case AddProgram: return {nullptr, "program"};
+    case AlignUp: return {nullptr, "align-up"};
+    case AlignDown: return {nullptr, "align-down"};
+    case AlignLeft: return {nullptr, "align-left"};
+    case AlignRight: return {nullptr, "align-right"};
+    case PreviewStart: return {nullptr, "preview"};
+    case PreviewStop: return {nullptr, "stop"};
+    case SetScreenPara: return {nullptr, "screen-params"};
+    case ResetPara: return {nullptr, "reset-params"};
+    case SystemReset: return {nullptr, "reset"};
+    case Timing: return {nullptr, "time-sync"};
+    case Brightness: return {nullptr, "brightness"};
+    case PowerTiming: return {nullptr, "timed-power"};
+    case PowerOn: return {nullptr, "power-on"};
+    case PowerOff: return {nullptr, "power-off"};
+    case SendData: return {nullptr, "send"};
+    case Voice: return {nullptr, "voice"};
+    case SearchCard: return {nullptr, "search"};
+    case NetworkConfig: return {nullptr, "network"};
+    case ScreenTest: return {nullptr, "screen-test"};
+    case UsbExport: return {nullptr, "usb"};
+    case ServerSearch: return {nullptr, "server-search"};
+    case Firmware: return {nullptr, "firmware"};
+    case CommPara: return {nullptr, "comm-params"};
+    case LoadFont: return {nullptr, "font-library"};
+    case ModifyLocalIp: return {nullptr, "local-ip"};
+    case TipOfDay: return {nullptr, "tip"};
+    case OpenSendLog: return {nullptr, "send-log"};
+    case ExtendLock: return {nullptr, "lock"};
+    case Deadline: return {nullptr, "deadline"};
+    case MacAddress: return {nullptr, "mac"};
+    default: return {nullptr, nullptr};
+    }
+}
+
+QIcon Command(int commandId)
+{
+    const IconNames n = CommandIconNames(commandId);
+    if (!n.own)
+        return QIcon();
+    if (n.theme)
+        return QIcon::fromTheme(QString::fromLatin1(n.theme), Own(QString::fromLatin1(n.own)));
+    return Own(QString::fromLatin1(n.own));
+}
+
+const char* NodeIconName(int index)
+{
+    if (index < 0 || index >= int(std::size(kNodeNames)))
+        index = 0;
+    return kNodeNames[index];
 }
 
 QIcon Node(int index)
 {
-    static const struct
-    {
-        QColor color;
-        const char* letter;
-    } kNodes[] = {
-        {QColor(30, 30, 30), "S"},   {QColor(40, 120, 200), "P"},  {QColor(200, 40, 40), "T"},
-        {QColor(40, 160, 80), "I"},  {QColor(160, 60, 200), "A"},  {QColor(220, 140, 0), "C"},
-        {QColor(0, 150, 160), "D"},  {QColor(120, 90, 40), "N"},   {QColor(230, 80, 20), "℃"},
-        {QColor(30, 100, 220), "%"}, {QColor(110, 110, 110), "~"}, {QColor(200, 0, 120), "F"},
-        {QColor(220, 0, 0), "!"},
-    };
-    if (index < 0 || index >= int(std::size(kNodes)))
-        index = 0;
-    static QIcon cache[std::size(kNodes)];
-    if (cache[index].isNull())
-        cache[index] = Drawn(kNodes[index].color, QString::fromUtf8(kNodes[index].letter));
-    return cache[index];
+    return Own(QString::fromLatin1(NodeIconName(index)));
 }
 
 QIcon App()
 {
-    QIcon icon = QIcon::fromTheme(QStringLiteral("korvelantis"));
-    if (!icon.isNull())
-        return icon;
-    return Drawn(QColor(200, 20, 20), QStringLiteral("K"), 64);
+    return QIcon::fromTheme(QStringLiteral("korvelantis"), Own(QStringLiteral("korvelantis")));
+}
+
+QStringList OwnNames()
+{
+    QStringList names;
+    for (const QString& file :
+         QDir(QStringLiteral(":/icons")).entryList({QStringLiteral("*.svg")}, QDir::Files))
+        names.append(file.chopped(4));
+    return names;
 }
 
 } // namespace ShellIcons

@@ -4,18 +4,38 @@
 #include "platform/ReadRegularFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
+#include "shell/LanguageRecord.h"
+#include "shell/LanguageSwitch.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace {
 constexpr qint64 kMaxTipsFileSize = 1024 * 1024;
+// What an earlier version wrote when the tips file was missing: not a tip.
+const QByteArray kPlaceholder = QByteArrayLiteral("No Txt Tips File!");
+
+QStringList ReadTips(const QString& path)
+{
+    QByteArray data;
+    if (!ReadRegularFile(path, data, nullptr, kMaxTipsFileSize) || data.trimmed() == kPlaceholder)
+        return {};
+    return CTipOfTheDayDlg::ParseTips(QString::fromUtf8(data));
 }
+
+const LanguageRecord& CurrentLanguageRecord()
+{
+    const LanguageRecord* r = FindLanguage(CLanguageSwitch::CurrentLanguage());
+    return r ? *r : LanguageRecords().first();
+}
+} // namespace
 
 CTipOfTheDayDlg::CTipOfTheDayDlg(const QString& tipsPath, const QString& profilePath, QWidget* parent)
     : QDialog(parent), m_profile(profilePath), m_text(new QLabel(this)),
@@ -23,9 +43,7 @@ CTipOfTheDayDlg::CTipOfTheDayDlg(const QString& tipsPath, const QString& profile
 {
     setObjectName(QStringLiteral("tipOfTheDayDlg"));
     setWindowTitle(LoadStr(TextId::kTipOfDayTitle));
-    QByteArray data;
-    if (ReadRegularFile(tipsPath, data, nullptr, kMaxTipsFileSize))
-        m_tips = ParseTips(QString::fromUtf8(data));
+    m_tips = TipsFor(CurrentLanguageRecord(), tipsPath);
     auto* heading = new QLabel(LoadStr(TextId::kTipOfDayHeading), this);
     QFont f = heading->font();
     f.setBold(true);
@@ -78,15 +96,44 @@ QStringList CTipOfTheDayDlg::ParseTips(const QString& text)
     return tips;
 }
 
+QString CTipOfTheDayDlg::TipsFileFor(const LanguageRecord& language, const QString& chineseTipsPath)
+{
+    if (language.builtin)
+        return chineseTipsPath;
+    const QString own =
+        QFileInfo(chineseTipsPath)
+            .dir()
+            .filePath(QStringLiteral("Language/%1.tips.txt").arg(QString::fromLatin1(language.fileBase)));
+    return ReadTips(own).isEmpty() ? chineseTipsPath : own;
+}
+
+QStringList CTipOfTheDayDlg::TipsFor(const LanguageRecord& language, const QString& chineseTipsPath)
+{
+    QStringList tips = ReadTips(TipsFileFor(language, chineseTipsPath));
+    if (tips.isEmpty())
+        tips = ParseTips(QString::fromUtf8(BuiltinTips()));
+    return tips;
+}
+
+QByteArray CTipOfTheDayDlg::BuiltinTips()
+{
+    QFile f(QStringLiteral(":/tips/tips.txt"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 void CTipOfTheDayDlg::EnsureTipsFile(const QString& tipsPath)
 {
-    if (QFileInfo(tipsPath).isFile())
-        return;
-    if (QFileInfo::exists(tipsPath))
-        return; // a folder or other non-file of that name: left alone, the dialog shows no tip
-    QFile f(tipsPath);
-    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        f.write("No Txt Tips File!\n");
+    const QFileInfo info(tipsPath);
+    if (info.exists() && !info.isFile())
+        return; // a folder or other non-file of that name: left alone, the built-in tips show
+    if (info.isFile()) {
+        QByteArray data;
+        if (!ReadRegularFile(tipsPath, data, nullptr, kMaxTipsFileSize) || data.trimmed() != kPlaceholder)
+            return; // the user's own tips, even an empty file, are kept
+    }
+    QSaveFile f(tipsPath);
+    if (f.open(QIODevice::WriteOnly) && f.write(BuiltinTips()) >= 0)
+        f.commit();
 }
 
 bool CTipOfTheDayDlg::ShowAtStartup(const QString& profilePath)

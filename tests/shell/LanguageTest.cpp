@@ -252,21 +252,73 @@ TEST(SmallDialogs, TipTextVersionTextsSplashAndTips)
     EXPECT_FALSE(CLedSplashWnd::ShouldShow(true, false));
     EXPECT_FALSE(CLedSplashWnd::ShouldShow(false, true));
 
+    TempHome home;
+    EXPECT_TRUE(CTipOfTheDayDlg::ShowAtStartup(home.filePath("Profile.ini")));
+}
+
+// The tip of the day in each interface language: the shipped tips of the language; the
+// Simplified Chinese ones where the language's file is missing; the built-in ones where
+// the Simplified Chinese file is missing too, or holds only an earlier version's placeholder.
+TEST(SmallDialogs, TipsOfTheDayComeInEveryLanguage)
+{
     EXPECT_EQ(CTipOfTheDayDlg::ParseTips(QStringLiteral("a\n\n  b \r\n")), QStringList({"a", "b"}));
+    auto shipped = [](const QString& name) {
+        QFile f(QStringLiteral(KORV_TIPS_DIR "/") + name);
+        return f.open(QIODevice::ReadOnly) ? CTipOfTheDayDlg::ParseTips(QString::fromUtf8(f.readAll()))
+                                           : QStringList();
+    };
+    const QStringList chinese = shipped("tips.txt");
+    ASSERT_GE(chinese.size(), 10);
+    ASSERT_LE(chinese.size(), 15);
+    EXPECT_EQ(CTipOfTheDayDlg::ParseTips(QString::fromUtf8(CTipOfTheDayDlg::BuiltinTips())), chinese);
+
     TempHome home;
     const QString path = home.filePath("tips.txt");
+    QDir().mkpath(home.filePath("Language"));
+    for (const LanguageRecord& r : LanguageRecords()) {
+        if (r.builtin)
+            continue;
+        const QString base = QString::fromLatin1(r.fileBase);
+        const QStringList own = shipped(base + ".txt");
+        EXPECT_EQ(own.size(), chinese.size()) << r.fileBase; // every tip translated
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KORV_TIPS_DIR "/") + base + ".txt",
+                                home.filePath("Language/" + base + ".tips.txt")));
+    }
+    // No tips file in the data folder yet: the built-in tips are written.
     CTipOfTheDayDlg::EnsureTipsFile(path);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("No Txt Tips File!\n"));
+    EXPECT_EQ(f.readAll(), CTipOfTheDayDlg::BuiltinTips());
     f.close();
+    for (const LanguageRecord& r : LanguageRecords()) {
+        const QStringList tips = CTipOfTheDayDlg::TipsFor(r, path);
+        EXPECT_EQ(tips, r.builtin ? chinese : shipped(QString::fromLatin1(r.fileBase) + ".txt"))
+            << r.fileBase;
+        for (const QString& tip : tips)
+            EXPECT_EQ(CLanguageSwitch::HasCjk(tip), r.langId != 1033)
+                << r.fileBase << ' ' << tip.toStdString();
+    }
+    const LanguageRecord& english = *FindLanguage(1033);
+    QFile::remove(home.filePath("Language/English.tips.txt"));
+    EXPECT_EQ(CTipOfTheDayDlg::TipsFor(english, path), chinese);
+
+    // The placeholder an earlier version wrote is replaced; the user's own tips are kept.
+    writeFile(path, "No Txt Tips File!\n");
+    EXPECT_EQ(CTipOfTheDayDlg::TipsFor(english, path), chinese);
+    CTipOfTheDayDlg::EnsureTipsFile(path);
+    EXPECT_EQ(CTipOfTheDayDlg::TipsFor(LanguageRecords().first(), path), chinese);
     writeFile(path, "mine\n");
-    CTipOfTheDayDlg::EnsureTipsFile(path); // an existing file is kept
+    CTipOfTheDayDlg::EnsureTipsFile(path);
+    EXPECT_EQ(CTipOfTheDayDlg::TipsFor(english, path), QStringList{"mine"});
+    writeFile(path, "");
+    CTipOfTheDayDlg::EnsureTipsFile(path); // an emptied file is the user's too
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("mine\n"));
+    EXPECT_TRUE(f.readAll().isEmpty());
+    f.close();
+    EXPECT_EQ(CTipOfTheDayDlg::TipsFor(english, path), chinese);
     const QString folder = home.filePath("tipsdir");
     QDir().mkpath(folder);
     CTipOfTheDayDlg::EnsureTipsFile(folder); // a folder of that name is left alone
     EXPECT_TRUE(QFileInfo(folder).isDir());
-    EXPECT_TRUE(CTipOfTheDayDlg::ShowAtStartup(home.filePath("Profile.ini")));
+    EXPECT_EQ(CTipOfTheDayDlg::TipsFor(english, folder), chinese);
 }

@@ -10,10 +10,12 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -261,4 +263,111 @@ TEST(ProgramUnderXvfb, LanguagesSwitchAtRunTimeAndTheNextStartKeepsTheLast)
     }
     EXPECT_TRUE(checkedLanguages(bad2).isEmpty());
     EXPECT_EQ(GetPrivateProfileInt("Settings", "Current Language", 0, home.filePath("Profile.ini")), 1033);
+}
+
+namespace {
+
+// Runs a program to its end; its exit code, or -1 when it did not finish.
+int runToEnd(const QString& program, const QStringList& args, QString* output = nullptr,
+             const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(120000))
+        return -1;
+    if (output)
+        *output = QString::fromLocal8Bit(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+QString readText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+// `cmake --install` into an empty prefix gives a program that starts: both libraries with
+// their SONAME links, the relay, the shipped data beside the program, a run path relative to
+// the program (the installed tree still starts after it is moved) and the desktop entry.
+TEST(ProgramUnderXvfb, InstalledIntoAnEmptyPrefixStartsAndQuits)
+{
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QString log;
+    ASSERT_EQ(runToEnd(KORV_CMAKE, {"--install", KORV_BINARY_DIR, "--prefix", root.filePath("first")}, &log),
+              0)
+        << log.toStdString();
+    ASSERT_TRUE(QDir().rename(root.filePath("first"), root.filePath("moved")));
+    const QDir prefix(root.filePath("moved"));
+
+    auto findFile = [&](const QString& name) {
+        QDirIterator it(prefix.path(), {name}, QDir::Files | QDir::System, QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
+    };
+    for (const char* lib : {"libscrivane.so.1", "libkinora.so.1"}) {
+        const QFileInfo link(findFile(lib));
+        EXPECT_TRUE(link.isSymLink()) << lib;
+        EXPECT_TRUE(QFileInfo(link.symLinkTarget()).isFile()) << lib;
+    }
+    const QString program = prefix.filePath("bin/korvelantis");
+    ASSERT_TRUE(QFileInfo(program).isExecutable());
+    // The run path is relative to the program, never the build tree's.
+    const QString readelf = QStandardPaths::findExecutable("readelf");
+    if (!readelf.isEmpty()) {
+        QString dynamic;
+        ASSERT_EQ(runToEnd(readelf, {"-d", program}, &dynamic), 0);
+        EXPECT_TRUE(dynamic.contains("$ORIGIN/../")) << dynamic.toStdString();
+        EXPECT_FALSE(dynamic.contains(KORV_BINARY_DIR)) << dynamic.toStdString();
+    }
+    QProcessEnvironment plain = QProcessEnvironment::systemEnvironment();
+    plain.remove("LD_LIBRARY_PATH");
+    QString usage;
+    EXPECT_EQ(runToEnd(prefix.filePath("bin/korvelantis-relay"), {"--no-such-option"}, &usage, plain), 2)
+        << usage.toStdString();
+    EXPECT_TRUE(usage.contains("usage: korvelantis-relay")) << usage.toStdString();
+
+    // The data the program reads beside itself, and its desktop entry.
+    const QString shipped = prefix.filePath("share/korvelantis");
+    for (const char* name :
+         {"tips.txt", "Language/English.xml", "Language/Traditional.xml", "Language/Japanese.xml",
+          "Language/English.tips.txt", "Language/Traditional.tips.txt", "Language/Japanese.tips.txt"})
+        EXPECT_TRUE(QFileInfo(shipped + "/" + name).isFile()) << name;
+    const QString desktop = readText(prefix.filePath("share/applications/korvelantis.desktop"));
+    const QRegularExpression categories("^Categories=(.*)$", QRegularExpression::MultilineOption);
+    const QStringList main = {"AudioVideo", "Audio",    "Video",   "Development", "Education",
+                              "Game",       "Graphics", "Network", "Office",      "Science",
+                              "Settings",   "System",   "Utility"};
+    int mainCategories = 0;
+    for (const QString& c : categories.match(desktop).captured(1).split(';', Qt::SkipEmptyParts))
+        mainCategories += main.contains(c);
+    EXPECT_EQ(mainCategories, 1) << desktop.toStdString();
+    EXPECT_TRUE(
+        desktop.contains(QRegularExpression("^Name\\[zh_CN\\]=\\S", QRegularExpression::MultilineOption)));
+    EXPECT_TRUE(
+        desktop.contains(QRegularExpression("^Comment\\[zh_CN\\]=\\S", QRegularExpression::MultilineOption)));
+    EXPECT_TRUE(QFileInfo(prefix.filePath("share/icons/hicolor/scalable/apps/korvelantis.svg")).isFile());
+
+    // The installed program comes up (splash and tip of the day included) and quits cleanly.
+    XvfbDisplay x;
+    ASSERT_TRUE(x.start()) << "Xvfb gave no display";
+    TempHome home;
+    QProcessEnvironment env = plain;
+    env.insert("DISPLAY", x.display());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("KORVELANTIS_HOME", home.path());
+    env.insert("KORVELANTIS_TEST_ACTIONS", "wait3500,dump-installed,appExit");
+    QString output;
+    EXPECT_EQ(runToEnd(program, {}, &output, env), 0) << output.toStdString();
+    EXPECT_GT(readDump(home.filePath("dump-installed.tsv")).size(), 30);
+    // The shipped data reached the data folder.
+    EXPECT_EQ(readText(home.filePath("tips.txt")), readText(shipped + "/tips.txt"));
+    EXPECT_FALSE(readText(home.filePath("tips.txt")).contains("No Txt Tips File!"));
+    for (const char* name : {"Language/English.xml", "Language/Japanese.tips.txt"})
+        EXPECT_TRUE(QFileInfo(home.filePath(name)).isFile()) << name;
 }
