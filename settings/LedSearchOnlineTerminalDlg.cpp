@@ -1,6 +1,6 @@
 #include "settings/LedSearchOnlineTerminalDlg.h"
 
-#include "comm/transport/LedNetServer.h"
+#include "comm/commands/LedNetServer.h"
 #include "model/LedScreenObj.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"

@@ -15,6 +15,11 @@
 #include <QDir>
 #include <QObject>
 
+// The transports report the screen's own send states.
+static_assert(ILedSendSink::kStateWaiting == SEND_STATE_WAITING &&
+              ILedSendSink::kStateSending == SEND_STATE_SENDING &&
+              ILedSendSink::kStateDone == SEND_STATE_DONE && ILedSendSink::kStateFailed == SEND_STATE_FAILED);
+
 CLedCmdObj::CLedCmdObj(CLedScreenObj* screen, int code, int sendingTextId, int okTextId, int failTextId)
     : m_pScreen(screen), m_nCode(code), m_nAddress(1), m_nSendingTextId(sendingTextId), m_nOkTextId(okTextId),
       m_nFailTextId(failTextId), m_nScreenId(screen ? screen->GetScreenId() : 0),
@@ -224,6 +229,23 @@ int CLedCmdObj::BuildHeader()
     std::copy(h.begin(), h.end(), m_abHeader);
     m_nHeaderLen = int(h.size());
     return 1;
+}
+
+QByteArray CLedCmdObj::Header() const
+{
+    return QByteArray(reinterpret_cast<const char*>(m_abHeader), m_nHeaderLen);
+}
+
+QString CLedCmdObj::StatusText(Text which) const
+{
+    switch (which) {
+    case TextConnecting: return m_strConnecting;
+    case TextSending: return m_strSending;
+    case TextWaiting: return m_strWaiting;
+    case TextOk: return m_strOk;
+    case TextFail: return m_strFail;
+    }
+    return QString();
 }
 
 int CLedCmdObj::FreeBuffers()

@@ -2,6 +2,7 @@
 
 #include "carddata/LedCardBuffer.h"
 #include "comm/transport/LedLink.h"
+#include "comm/transport/LedSendSink.h"
 #include "platform/Object.h"
 
 #include "platform/TextIds.h"
@@ -19,7 +20,7 @@ class QObject;
 // One command to the card of one screen: a command code, its status texts, its header
 // and payload, and the thread that runs it. Start runs it on its own thread; the thread
 // picks a transport from the command's link, and the transport calls back into the
-// command to build the header and payload, read reply data and post status.
+// command, its sink, to build the header and payload, read reply data and post status.
 //
 // The constructor captures, on the creator's thread, everything the worker needs: the
 // link (how the card is reached, what the header names) and a copy of the screen's
@@ -33,7 +34,7 @@ class QObject;
 // channel and releases its port itself, and the delete returns once it has ended.
 // Subclasses that add members must call StopThread() first in their destructor, so the
 // thread never sees a half-destroyed command.
-class CLedCmdObj : public CObject
+class CLedCmdObj : public CObject, public ILedSendSink
 {
 public:
     CLedCmdObj(CLedScreenObj* screen, int code, int sendingTextId, int okTextId, int failTextId);
@@ -42,12 +43,20 @@ public:
     void Serialize(CArchive&) override {}
 
     // Fills the payload buffers; 0 stops the command with its failure text.
-    virtual int BuildPayload();
+    int BuildPayload() override;
     // The classic header (series 0) or the packet handshake; 1.
-    virtual int BuildHeader();
-    virtual int FreeBuffers();
+    int BuildHeader() override;
+    int FreeBuffers() override;
     // Reads reply data through the transport; the default reads nothing and returns 1.
-    virtual int ReadReply(CLedSendMedia* media);
+    int ReadReply(CLedSendMedia* media) override;
+    int Code() const override { return m_nCode; }
+    int Address() const override { return m_nAddress; }
+    QByteArray Header() const override;
+    const QByteArray& Payload(int pass) const override
+    {
+        return pass == 0 ? m_pData1.Data() : m_pData2.Data();
+    }
+    QString StatusText(Text which) const override;
 
     // Runs the command on a new thread; 1 (0 when it had already been started).
     int Start();
@@ -69,27 +78,27 @@ public:
     static CLedLink MakeLink(const CLedScreenObj& screen);
 
     // Stores the text as the screen's status and reports it; with `log` it goes to the send log too.
-    void PostStatus(const QString& text, int log);
+    void PostStatus(const QString& text, int log) override;
     // Reports a status code about this command's screen.
-    void PostStatusCode(int code);
+    void PostStatusCode(int code) override;
     // The send state of the screen (SEND_STATE_*).
-    void SetSendState(int state);
+    void SetSendState(int state) override;
     // The progress of the transfer under way: a new range (count 0), then the count.
-    void SetProgressRange(int total);
-    void SetProgressCount(int count);
+    void SetProgressRange(int total) override;
+    void SetProgressCount(int count) override;
     // Reports the progress of the transfer under way.
-    void PostProgress();
+    void PostProgress() override;
     // Reports that the block transfer has ended (no screen: the progress display resets).
-    void PostProgressEnd();
+    void PostProgressEnd() override;
     // Keeps a copy of the first payload in the data folder (Project/DataCopy), under a safe
     // file name made from the screen's name (as captured); a copy that cannot be written is
     // skipped.
-    void SaveDataCopy();
+    void SaveDataCopy() override;
     // The folder of the data copies.
     static QString DataCopyFolder();
     // The classic transports report a successful data transfer; the screen hears of it on
     // the owner's thread.
-    void SetDataSent() { m_bDataSent = true; }
+    void SetDataSent() override { m_bDataSent = true; }
 
     // The stop request of the running command (null before Start).
     const CLedCancelToken* CancelToken() const;

@@ -6,11 +6,12 @@
 #include "comm/transport/LedClientProbe.h"
 #include "comm/transport/LedSerialPortList.h"
 #include "model/LedScreenObj.h"
+#include "model/ModelGlobals.h"
 #include "platform/TextIds.h"
 
 void InstallLedComm()
 {
-    CLedSerialPortList::Install();
+    SetSerialPortNameProvider([](int index) { return CLedSerialPortList::Name(index); });
     CLedDyCheckFileThread::Install();
     CLedScreenObj::SetClientProbe(&CLedClientProbe::IsAlive);
     CLedScreenObj::SetLockProgramHook([](CLedScreenObj& screen, int programIndex, int flag) {

@@ -57,7 +57,22 @@ bool CLedDynamicUpdate::BuildData(CLedCardBuffer& buffer) const
     if (!CLedScreenCardWriter::CheckScreen(buffer, s.m_nCardModel, s.m_nWidth, s.m_nHeight, s.m_nColorType,
                                            s.m_strName))
         return false;
-    return CLedDynamicAreaProtocol::BuildData(buffer, m_link.address, m_nAreaIndex, *m_pArea,
-                                              CLedScreenCardWriter::ColorMode(s.m_nCardModel, s.m_nColorType),
-                                              s.m_bColorSwap);
+    if (!CLedDynamicAreaProtocol::CheckAreaIndex(buffer, m_nAreaIndex))
+        return false;
+    // The area is compiled on its own with the room it has in the data buffer, and stops
+    // when the buffer's compile is stopped.
+    constexpr int kAlign = CLedDynamicAreaProtocol::kAlign;
+    CLedCardBuffer area(buffer.Limit() - buffer.Size() - CLedDynamicAreaProtocol::kDataLead);
+    area.SetCancelCheck([&buffer] { return buffer.CheckCancel(); });
+    m_pArea->WriteAreaHeader(area, 0, kAlign);
+    if (!area.Failed())
+        m_pArea->BuildCardData(area, CLedScreenCardWriter::ColorMode(s.m_nCardModel, s.m_nColorType),
+                               s.m_bColorSwap, kAlign);
+    for (const QString& warning : area.Warnings())
+        buffer.AddWarning(warning);
+    if (area.Failed()) {
+        buffer.Fail(area.Status(), area.StatusText());
+        return false;
+    }
+    return CLedDynamicAreaProtocol::BuildData(buffer, m_link.address, m_nAreaIndex, area.Data());
 }

@@ -32,7 +32,8 @@ public:
     // The 12-byte header: the card address of the link (the screen number on serial lines,
     // 1 on networks), the screen's colour, size and card type, and the area index.
     QByteArray Header() const;
-    // Compiles the data buffer into `buffer` (any thread); false when the compile failed.
+    // Compiles the area and frames it into `buffer` (any thread); false when the compile
+    // failed.
     bool BuildData(CLedCardBuffer& buffer) const;
 
 private:

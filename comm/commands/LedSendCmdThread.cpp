@@ -1,7 +1,7 @@
 #include "comm/commands/LedSendCmdThread.h"
 
 #include "comm/commands/LedCmdObj.h"
-#include "comm/transport/LedMediaTable.h"
+#include "comm/commands/LedMediaTable.h"
 #include "comm/transport/LedSendMedia.h"
 #include "model/LedScreenObj.h"
 

@@ -1,7 +1,6 @@
 #include "comm/commands/LedUpdateFirewareCmdObj.h"
 
 #include "comm/protocol/LedCommandCodes.h"
-#include "model/LedScreenObj.h"
 
 #include <QFile>
 

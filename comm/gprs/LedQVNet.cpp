@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-CLedQVNet::CLedQVNet(CLedCmdObj* cmd) : CLedPacketMedia(cmd)
+CLedQVNet::CLedQVNet(const CLedLink& link, const CLedCancelToken* token, ILedSendSink& sink)
+    : CLedPacketMedia(link, token, sink)
 {
     m_channel.ReadSettings();
     m_nDelay = int(m_channel.m_nDelay);

@@ -11,7 +11,7 @@
 class CLedQVNet : public CLedPacketMedia
 {
 public:
-    explicit CLedQVNet(CLedCmdObj* cmd);
+    CLedQVNet(const CLedLink& link, const CLedCancelToken* token, ILedSendSink& sink);
     ~CLedQVNet() override;
 
     void Close() override;

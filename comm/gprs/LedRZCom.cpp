@@ -1,11 +1,12 @@
 #include "comm/gprs/LedRZCom.h"
 
-#include "comm/commands/LedCmdObj.h"
 #include "comm/protocol/LedClassicProtocol.h"
+#include "comm/transport/LedSendSink.h"
 
 #include <algorithm>
 
-CLedRZCom::CLedRZCom(CLedCmdObj* cmd) : CLedCom(cmd)
+CLedRZCom::CLedRZCom(const CLedLink& link, const CLedCancelToken* token, ILedSendSink& sink)
+    : CLedCom(link, token, sink)
 {
     m_settings.ReadSettings();
     m_nDelay = int(m_settings.m_nDelay);
@@ -15,9 +16,10 @@ CLedRZCom::CLedRZCom(CLedCmdObj* cmd) : CLedCom(cmd)
 
 int CLedRZCom::Open()
 {
-    m_pCmd->PostStatus(m_pCmd->m_strConnecting, 0);
-    const int n = m_pCmd->m_nHeaderLen;
-    if (n < 1 || m_port.Line()->Write(m_pCmd->m_abHeader, n) != n)
+    PostConnecting();
+    const QByteArray header = m_pSink->Header();
+    const int n = int(header.size());
+    if (n < 1 || m_port.Line()->Write(reinterpret_cast<const uint8_t*>(header.constData()), n) != n)
         return 0;
     return WaitAck();
 }
@@ -28,7 +30,7 @@ int CLedRZCom::WaitAck()
     uint8_t answer = 0;
     if (m_port.Line()->Read(&answer, 1, std::max(1, m_nReplyWait)) != 1)
         return 0;
-    return CLedClassicProtocol::IsSerialAck(answer, m_pCmd->m_nAddress) ? 1 : 0;
+    return CLedClassicProtocol::IsSerialAck(answer, m_pSink->Address()) ? 1 : 0;
 }
 
 int CLedRZCom::ReadBytes(uint8_t* buffer, int count)

@@ -11,7 +11,7 @@
 class CLedRZCom : public CLedCom
 {
 public:
-    explicit CLedRZCom(CLedCmdObj* cmd);
+    CLedRZCom(const CLedLink& link, const CLedCancelToken* token, ILedSendSink& sink);
 
     int Open() override;
     int WaitAck() override;

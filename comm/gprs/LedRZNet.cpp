@@ -1,8 +1,9 @@
 #include "comm/gprs/LedRZNet.h"
 
-#include "comm/commands/LedCmdObj.h"
+#include "comm/transport/LedSendSink.h"
 
-CLedRZNet::CLedRZNet(CLedCmdObj* cmd) : CLedClassicMedia(cmd)
+CLedRZNet::CLedRZNet(const CLedLink& link, const CLedCancelToken* token, ILedSendSink& sink)
+    : CLedClassicMedia(link, token, sink)
 {
     m_channel.ReadSettings();
     m_nDelay = int(m_channel.m_nDelay);
@@ -23,8 +24,8 @@ void CLedRZNet::Close()
 
 int CLedRZNet::Open()
 {
-    m_pCmd->PostStatus(m_pCmd->m_strConnecting, 0);
-    if (!m_channel.Send(m_pCmd->m_abHeader, m_pCmd->m_nHeaderLen))
+    PostConnecting();
+    if (!m_channel.Send(m_pSink->Header()))
         return 0;
     return WaitAck();
 }

@@ -11,7 +11,7 @@
 class CLedRZNet : public CLedClassicMedia
 {
 public:
-    explicit CLedRZNet(CLedCmdObj* cmd);
+    CLedRZNet(const CLedLink& link, const CLedCancelToken* token, ILedSendSink& sink);
     ~CLedRZNet() override;
 
     int Open() override;

@@ -4,11 +4,6 @@
 #include "comm/protocol/LedClassicProtocol.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "comm/protocol/XorChecksum.h"
-#include "model/LedAreaObj.h"
-
-namespace {
-constexpr int kAlign = 16;
-}
 
 QByteArray CLedDynamicAreaProtocol::BuildHeader(int address, int colorType, int width, int height,
                                                 int cardTypeCode, int areaIndex)
@@ -19,19 +14,23 @@ QByteArray CLedDynamicAreaProtocol::BuildHeader(int address, int colorType, int 
     return h;
 }
 
-bool CLedDynamicAreaProtocol::BuildData(CLedCardBuffer& buffer, int address, int areaIndex, CLedAreaObj& area,
-                                        int colorMode, int colorSwap)
+bool CLedDynamicAreaProtocol::CheckAreaIndex(CLedCardBuffer& buffer, int areaIndex)
 {
-    if (areaIndex < 0 || areaIndex > 0xFF) {
-        buffer.Fail(CLedCardBuffer::kStatusTooManyFrames);
+    if (areaIndex >= 0 && areaIndex <= 0xFF)
+        return true;
+    buffer.Fail(CLedCardBuffer::kStatusTooManyFrames);
+    return false;
+}
+
+bool CLedDynamicAreaProtocol::BuildData(CLedCardBuffer& buffer, int address, int areaIndex,
+                                        const QByteArray& area)
+{
+    if (!CheckAreaIndex(buffer, areaIndex))
         return false;
-    }
     buffer.PutU8(address);
     buffer.PutU8(CMD_DYNAMIC_AREA);
     buffer.PutU8(areaIndex);
-    area.WriteAreaHeader(buffer, 0, kAlign);
-    if (!buffer.Failed())
-        area.BuildCardData(buffer, colorMode, colorSwap, kAlign);
+    buffer.PutBytes(area.constData(), area.size());
     if (buffer.Failed())
         return false;
     const QByteArray& d = buffer.Data();

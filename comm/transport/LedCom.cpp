@@ -1,14 +1,14 @@
 #include "comm/transport/LedCom.h"
 
-#include "comm/commands/LedCmdObj.h"
 #include "comm/protocol/LedClassicProtocol.h"
 #include "comm/protocol/LedStatusCodes.h"
+#include "comm/transport/LedSendSink.h"
 #include "comm/transport/LedTiming.h"
-#include "model/LedScreenObj.h"
 
-CLedCom::CLedCom(CLedCmdObj* cmd) : CLedClassicMedia(cmd)
+CLedCom::CLedCom(const CLedLink& link, const CLedCancelToken* token, ILedSendSink& sink)
+    : CLedClassicMedia(link, token, sink)
 {
-    m_bOpen = m_port.Open(cmd, CLedClassicProtocol::AddressParity(cmd->Link().cardModel)) ? 1 : 0;
+    m_bOpen = m_port.Open(link, token, sink, CLedClassicProtocol::AddressParity(link.cardModel)) ? 1 : 0;
 }
 
 CLedCom::~CLedCom()
@@ -30,20 +30,22 @@ int CLedCom::AnswerTimeMs() const
 
 int CLedCom::Open()
 {
-    m_pCmd->PostStatus(m_pCmd->m_strConnecting, 0);
+    PostConnecting();
     ISerialLine* line = m_port.Line();
     const int model = Link().cardModel;
-    if (m_pCmd->m_nHeaderLen < 1 || line->Write(m_pCmd->m_abHeader, 1) != 1)
+    const QByteArray header = m_pSink->Header();
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(header.constData());
+    if (header.size() < 1 || line->Write(bytes, 1) != 1)
         return 0;
     const int dataParity = CLedClassicProtocol::DataParity(model);
     if (dataParity != CLedClassicProtocol::AddressParity(model) && !line->SetParity(dataParity)) {
         if (!Cancelled())
-            m_pCmd->PostStatusCode(LEDMSG_PORT_OPEN_FAILED);
+            m_pSink->PostStatusCode(LEDMSG_PORT_OPEN_FAILED);
         m_bOpen = 0;
         return 0;
     }
-    const int rest = m_pCmd->m_nHeaderLen - 1;
-    if (line->Write(m_pCmd->m_abHeader + 1, rest) != rest)
+    const int rest = int(header.size()) - 1;
+    if (line->Write(bytes + 1, rest) != rest)
         return 0;
     return WaitAck();
 }
@@ -53,7 +55,7 @@ int CLedCom::WaitAck()
     uint8_t answer = 0;
     if (m_port.Line()->Read(&answer, 1, AnswerTimeMs()) != 1)
         return 0;
-    return CLedClassicProtocol::IsSerialAck(answer, m_pCmd->m_nAddress) ? 1 : 0;
+    return CLedClassicProtocol::IsSerialAck(answer, m_pSink->Address()) ? 1 : 0;
 }
 
 int CLedCom::ReadBytes(uint8_t* buffer, int count)

@@ -10,7 +10,7 @@
 class CLedCom : public CLedClassicMedia
 {
 public:
-    explicit CLedCom(CLedCmdObj* cmd);
+    CLedCom(const CLedLink& link, const CLedCancelToken* token, ILedSendSink& sink);
     ~CLedCom() override;
 
     int Open() override;

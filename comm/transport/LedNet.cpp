@@ -1,12 +1,12 @@
 #include "comm/transport/LedNet.h"
 
-#include "comm/commands/LedCmdObj.h"
 #include "comm/protocol/LedClassicProtocol.h"
 #include "comm/protocol/LedCommandCodes.h"
+#include "comm/transport/LedSendSink.h"
 #include "comm/transport/LedTiming.h"
-#include "model/LedScreenObj.h"
 
-CLedNet::CLedNet(CLedCmdObj* cmd) : CLedClassicMedia(cmd)
+CLedNet::CLedNet(const CLedLink& link, const CLedCancelToken* token, ILedSendSink& sink)
+    : CLedClassicMedia(link, token, sink)
 {
     m_socket.SetCancelToken(Token());
     m_socket.Connect(Link().ipAddress, Link().port);
@@ -25,9 +25,10 @@ void CLedNet::Execute()
 
 int CLedNet::Open()
 {
-    m_pCmd->PostStatus(m_pCmd->m_strConnecting, 0);
-    const int n = m_pCmd->m_nHeaderLen;
-    if (m_socket.Send(m_pCmd->m_abHeader, n) != n)
+    PostConnecting();
+    const QByteArray header = m_pSink->Header();
+    const int n = int(header.size());
+    if (m_socket.Send(reinterpret_cast<const uint8_t*>(header.constData()), n) != n)
         return 0;
     return WaitAck();
 }
@@ -35,7 +36,7 @@ int CLedNet::Open()
 int CLedNet::WaitAck()
 {
     const CLedTiming t = LedTiming();
-    const int seconds = m_pCmd->m_nCode == CMD_UPDATE_FIRMWARE ? t.netFirmwareAckSeconds : t.netAckSeconds;
+    const int seconds = m_pSink->Code() == CMD_UPDATE_FIRMWARE ? t.netFirmwareAckSeconds : t.netAckSeconds;
     uint8_t answer = 0;
     if (m_socket.Receive(&answer, 1, seconds) != 1)
         return 0;

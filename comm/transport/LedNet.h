@@ -10,7 +10,7 @@
 class CLedNet : public CLedClassicMedia
 {
 public:
-    explicit CLedNet(CLedCmdObj* cmd);
+    CLedNet(const CLedLink& link, const CLedCancelToken* token, ILedSendSink& sink);
     ~CLedNet() override;
 
     void Execute() override;

@@ -1,21 +1,19 @@
 #include "comm/transport/LedPacketMedia.h"
 
-#include "comm/commands/LedCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "comm/protocol/LedPacketProtocol.h"
 #include "comm/protocol/LedStatusCodes.h"
-#include "model/LedScreenObj.h"
+#include "comm/transport/LedSendSink.h"
 
 void CLedPacketMedia::Execute()
 {
     if (!IsOpen()) {
-        m_pCmd->PostStatus(m_pCmd->m_strFail, 1);
-        m_pCmd->SetSendState(SEND_STATE_FAILED);
+        FailNotOpen();
         return;
     }
-    m_pCmd->BuildHeader();
-    bool ok = m_pCmd->BuildPayload() && Open() && SendPackets(0) == 1;
-    if (ok && m_pCmd->Data2Len() != 0)
+    m_pSink->BuildHeader();
+    bool ok = m_pSink->BuildPayload() && Open() && SendPackets(0) == 1;
+    if (ok && !m_pSink->Payload(1).isEmpty())
         ok = SendPackets(1) == 1;
     if (ok)
         Succeed();
@@ -46,13 +44,13 @@ int CLedPacketMedia::ReadAnswer(int seq)
     uint8_t answer[CLedPacketProtocol::kAnswerLen];
     if (!ReceiveAnswer(answer))
         return 0;
-    return CLedPacketProtocol::JudgeAnswer(answer, m_pCmd->m_nAddress, seq);
+    return CLedPacketProtocol::JudgeAnswer(answer, m_pSink->Address(), seq);
 }
 
 int CLedPacketMedia::Open()
 {
-    m_pCmd->PostStatus(m_pCmd->m_strConnecting, 0);
-    const QByteArray handshake(reinterpret_cast<const char*>(m_pCmd->m_abHeader), m_pCmd->m_nHeaderLen);
+    PostConnecting();
+    const QByteArray handshake = m_pSink->Header();
     int judged = 0;
     for (int attempt = 0; attempt <= HandshakeRepeats(); ++attempt) {
         if (Cancelled())
@@ -63,31 +61,31 @@ int CLedPacketMedia::Open()
         if (attempt == 0) {
             const int code = CLedPacketProtocol::RefusalStatusCode(judged, RecognisesSizeRefusal());
             if (code >= 0) {
-                m_pCmd->PostStatusCode(code);
+                m_pSink->PostStatusCode(code);
                 return 0;
             }
         }
     }
     if (judged == 0 && !Cancelled())
-        m_pCmd->PostStatusCode(LEDMSG_NO_CARD);
+        m_pSink->PostStatusCode(LEDMSG_NO_CARD);
     return 0;
 }
 
 int CLedPacketMedia::SendPackets(int pass)
 {
-    const int code = m_pCmd->m_nCode;
-    const CLedCardBuffer& buffer = pass == 0 ? m_pCmd->m_pData1 : m_pCmd->m_pData2;
+    const int code = m_pSink->Code();
+    const QByteArray& buffer = m_pSink->Payload(pass);
     const int passCode = CLedPacketProtocol::PassCode(pass, code);
     if (pass == 0)
         CLedSendMedia::SendData();
-    const uint8_t* data = reinterpret_cast<const uint8_t*>(buffer.Data().constData());
-    const int length = int(buffer.Size());
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(buffer.constData());
+    const int length = int(buffer.size());
     const int D = PacketDataLen();
     const int whole = length / D;
     const int rest = length % D;
     const int address = PacketAddress();
     const bool progressPosts = pass == 1 || code != CMD_DATA;
-    m_pCmd->SetProgressRange(whole);
+    m_pSink->SetProgressRange(whole);
 
     // Sends a packet until it is accepted, at most `sends` times.
     auto sendAnswered = [&](const QByteArray& packet, int seq, int sends, bool postProgress) {
@@ -95,7 +93,7 @@ int CLedPacketMedia::SendPackets(int pass)
             if (!Transmit(packet))
                 return false;
             if (i == 0 && postProgress)
-                m_pCmd->PostProgress();
+                m_pSink->PostProgress();
             if (ReadAnswer(seq) == 1)
                 return true;
             if (Cancelled())
@@ -111,7 +109,7 @@ int CLedPacketMedia::SendPackets(int pass)
             CLedPacketProtocol::BuildDataPacket(address, seq, passCode, data + i * D, D);
         if (!sendAnswered(packet, seq, 3, progressPosts))
             return 0;
-        m_pCmd->SetProgressCount(i + 1);
+        m_pSink->SetProgressCount(i + 1);
         lastSent = seq;
         seq = CLedPacketProtocol::NextSeq(seq);
     }
@@ -129,16 +127,16 @@ int CLedPacketMedia::SendPackets(int pass)
         }
         lastSent = seq;
         if (progressPosts)
-            m_pCmd->PostProgressEnd();
+            m_pSink->PostProgressEnd();
     } else if (whole > 0) {
         if (!Transmit(CLedPacketProtocol::BuildEndPacket(address, seq, passCode)))
             return 0;
         lastSent = seq;
         if (code != CMD_DATA)
-            m_pCmd->PostProgressEnd();
+            m_pSink->PostProgressEnd();
     }
 
-    if (!m_pCmd->ReadReply(this))
+    if (!m_pSink->ReadReply(this))
         return 0;
     if (code == CMD_GET_VERSION)
         return 1;

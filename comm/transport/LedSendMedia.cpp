@@ -1,13 +1,12 @@
 #include "comm/transport/LedSendMedia.h"
 
-#include "comm/commands/LedCmdObj.h"
 #include "comm/transport/LedCancelToken.h"
-#include "model/LedScreenObj.h" // SEND_STATE_*
+#include "comm/transport/LedSendSink.h"
 
 void CLedSendMedia::Execute()
 {
-    m_pCmd->BuildHeader();
-    if (Open() && m_pCmd->BuildPayload() && SendData())
+    m_pSink->BuildHeader();
+    if (Open() && m_pSink->BuildPayload() && SendData())
         Succeed();
     else
         Fail();
@@ -15,15 +14,15 @@ void CLedSendMedia::Execute()
 
 int CLedSendMedia::Open()
 {
-    m_pCmd->PostStatus(m_pCmd->m_strConnecting, 0);
+    PostConnecting();
     return 1;
 }
 
 int CLedSendMedia::SendData()
 {
-    const long kbytes = (long(m_pCmd->Data1Len()) + m_pCmd->Data2Len()) / 1024;
-    m_pCmd->m_strSending += QStringLiteral(" %1 KByte").arg(kbytes);
-    m_pCmd->PostStatus(m_pCmd->m_strSending, 0);
+    const long kbytes = (long(m_pSink->Payload(0).size()) + m_pSink->Payload(1).size()) / 1024;
+    m_pSink->PostStatus(
+        m_pSink->StatusText(ILedSendSink::TextSending) + QStringLiteral(" %1 KByte").arg(kbytes), 0);
     return 1;
 }
 
@@ -32,33 +31,33 @@ int CLedSendMedia::ReadBytes(uint8_t*, int)
     return 1;
 }
 
-const CLedLink& CLedSendMedia::Link() const
-{
-    return m_pCmd->Link();
-}
-
-const CLedCancelToken* CLedSendMedia::Token() const
-{
-    return m_pCmd->CancelToken();
-}
-
 bool CLedSendMedia::Cancelled() const
 {
-    const CLedCancelToken* t = Token();
-    return t && t->IsCancelled();
+    return m_pToken && m_pToken->IsCancelled();
+}
+
+void CLedSendMedia::PostConnecting()
+{
+    m_pSink->PostStatus(m_pSink->StatusText(ILedSendSink::TextConnecting), 0);
 }
 
 void CLedSendMedia::Succeed()
 {
-    m_pCmd->FreeBuffers();
-    m_pCmd->SetSendState(SEND_STATE_DONE);
-    m_pCmd->PostStatus(m_pCmd->m_strOk, 1);
+    m_pSink->FreeBuffers();
+    m_pSink->SetSendState(ILedSendSink::kStateDone);
+    m_pSink->PostStatus(m_pSink->StatusText(ILedSendSink::TextOk), 1);
     m_bSuccess = 1;
 }
 
 void CLedSendMedia::Fail()
 {
-    m_pCmd->FreeBuffers();
-    m_pCmd->PostStatus(m_pCmd->m_strFail, 1);
-    m_pCmd->SetSendState(SEND_STATE_FAILED);
+    m_pSink->FreeBuffers();
+    m_pSink->PostStatus(m_pSink->StatusText(ILedSendSink::TextFail), 1);
+    m_pSink->SetSendState(ILedSendSink::kStateFailed);
+}
+
+void CLedSendMedia::FailNotOpen()
+{
+    m_pSink->PostStatus(m_pSink->StatusText(ILedSendSink::TextFail), 1);
+    m_pSink->SetSendState(ILedSendSink::kStateFailed);
 }

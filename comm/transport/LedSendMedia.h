@@ -1,20 +1,24 @@
 #pragma once
 
+#include "comm/transport/LedLink.h"
+
 #include <cstdint>
 
 class CLedCancelToken;
-class CLedCmdObj;
-struct CLedLink;
+class ILedSendSink;
 
 // A transport: carries one run of one command over one channel. Made by the command's
-// thread, it opens its channel in its constructor (a serial one first waits for the
-// port's lock), runs the exchange in Execute and closes the channel in its destructor.
-// The protocol bases (CLedClassicMedia, CLedPacketMedia) hold the exchanges; the
-// transports below them only move bytes.
+// thread from the command's link, its stop request and the command as its sink, it opens
+// its channel in its constructor (a serial one first waits for the port's lock), runs the
+// exchange in Execute and closes the channel in its destructor. The protocol bases
+// (CLedClassicMedia, CLedPacketMedia) hold the exchanges; the transports below them only
+// move bytes.
 class CLedSendMedia
 {
 public:
-    explicit CLedSendMedia(CLedCmdObj* cmd) : m_pCmd(cmd) {}
+    CLedSendMedia(const CLedLink& link, const CLedCancelToken* token, ILedSendSink& sink)
+        : m_pSink(&sink), m_link(link), m_pToken(token)
+    {}
     virtual ~CLedSendMedia() = default;
     CLedSendMedia(const CLedSendMedia&) = delete;
     CLedSendMedia& operator=(const CLedSendMedia&) = delete;
@@ -31,7 +35,7 @@ public:
     // Reads answer data for the command's reply reader; all `count` bytes or failure.
     virtual int ReadBytes(uint8_t* buffer, int count);
 
-    CLedCmdObj* m_pCmd;
+    ILedSendSink* m_pSink;
     int m_bSuccess = 0;
     // GPRS transports: pause, reply wait (ms) and block length.
     int m_nDelay = 0;
@@ -39,10 +43,18 @@ public:
     int m_nBlockLen = 0;
 
 protected:
-    const CLedLink& Link() const;
-    const CLedCancelToken* Token() const;
+    const CLedLink& Link() const { return m_link; }
+    const CLedCancelToken* Token() const { return m_pToken; }
     bool Cancelled() const;
+    // Shows the connecting text.
+    void PostConnecting();
     // The end of every run: buffers freed, send state, status text (logged).
     void Succeed();
     void Fail();
+    // The failure of a transport whose channel did not open: status text and send state.
+    void FailNotOpen();
+
+private:
+    const CLedLink m_link;
+    const CLedCancelToken* m_pToken;
 };

@@ -5,11 +5,13 @@
 #include <QString>
 #include <memory>
 
-class CLedCmdObj;
+class CLedCancelToken;
+class ILedSendSink;
+struct CLedLink;
 
-// The serial port of a command's screen, as the serial transports hold it: the port's
+// The serial port of a command's link, as the serial transports hold it: the port's
 // lock is taken before the port opens and released after it closes (also when it did
-// not open). The screen's port index picks the device from CLedSerialPortList.
+// not open). The link's port index picks the device from CLedSerialPortList.
 class CLedSerialChannel
 {
 public:
@@ -22,7 +24,7 @@ public:
     // bits, one stop bit, no flow control and the parity given. A port that does not
     // open (no such index, missing, busy) reports LEDMSG_PORT_OPEN_FAILED. False when not
     // open, including when the command was stopped while it waited.
-    bool Open(CLedCmdObj* cmd, int parity);
+    bool Open(const CLedLink& link, const CLedCancelToken* token, ILedSendSink& sink, int parity);
     void Close();
     bool IsOpen() const { return m_line && m_line->IsOpen(); }
     ISerialLine* Line() const { return m_line.get(); }

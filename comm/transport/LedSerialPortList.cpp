@@ -1,6 +1,5 @@
 #include "comm/transport/LedSerialPortList.h"
 
-#include "model/ModelGlobals.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 
@@ -81,9 +80,4 @@ int CLedSerialPortList::BaudRate(int baudIndex)
     case 3: return 115200;
     default: return 9600;
     }
-}
-
-void CLedSerialPortList::Install()
-{
-    SetSerialPortNameProvider([](int index) { return CLedSerialPortList::Name(index); });
 }

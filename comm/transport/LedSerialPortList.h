@@ -20,8 +20,6 @@ public:
     static int Number(int index);
     // Bits per second of a screen's baud index: 1 28800, 2 57600, 3 115200, otherwise 9600.
     static int BaudRate(int baudIndex);
-    // Makes the model's GetSerialPortName answer from this list.
-    static void Install();
 
 private:
     static QStringList SystemPorts();

@@ -1,21 +1,19 @@
 #include "comm/transport/LedServerNet.h"
 
-#include "comm/commands/LedCmdObj.h"
 #include "comm/protocol/LedClassicProtocol.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "comm/transport/LedDeadline.h"
-#include "comm/transport/LedNetServer.h"
+#include "comm/transport/LedSendSink.h"
 #include "comm/transport/LedTiming.h"
-#include "model/LedScreenObj.h"
 
 #include <cerrno>
 #include <poll.h>
 #include <sys/socket.h>
 
-CLedServerNet::CLedServerNet(CLedCmdObj* cmd) : CLedClassicMedia(cmd)
+CLedServerNet::CLedServerNet(const CLedLink& link, const CLedCancelToken* token, ILedSendSink& sink,
+                             int clientSocket)
+    : CLedClassicMedia(link, token, sink), m_socket(clientSocket)
 {
-    CLedNetServer* server = CLedNetServer::Current();
-    m_socket = server ? server->FindClientSocket(Link().name) : -1;
     const uint8_t wake = 0x55;
     m_bOpen = m_socket >= 0 && SendAll(&wake, 1) ? 1 : 0;
 }
@@ -53,8 +51,9 @@ bool CLedServerNet::ReceiveAll(uint8_t* buffer, int count, int ms)
 
 int CLedServerNet::Open()
 {
-    m_pCmd->PostStatus(m_pCmd->m_strConnecting, 0);
-    if (!SendAll(m_pCmd->m_abHeader, m_pCmd->m_nHeaderLen))
+    PostConnecting();
+    const QByteArray header = m_pSink->Header();
+    if (!SendAll(reinterpret_cast<const uint8_t*>(header.constData()), int(header.size())))
         return 0;
     return WaitAck();
 }
@@ -62,7 +61,7 @@ int CLedServerNet::Open()
 int CLedServerNet::WaitAck()
 {
     const CLedTiming t = LedTiming();
-    const int seconds = m_pCmd->m_nCode == CMD_UPDATE_FIRMWARE ? t.netFirmwareAckSeconds : t.netAckSeconds;
+    const int seconds = m_pSink->Code() == CMD_UPDATE_FIRMWARE ? t.netFirmwareAckSeconds : t.netAckSeconds;
     uint8_t answer = 0;
     if (!ReceiveAll(&answer, 1, seconds * 1000))
         return 0;

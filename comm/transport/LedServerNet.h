@@ -3,14 +3,15 @@
 #include "comm/transport/LedClassicMedia.h"
 
 // The classic protocol on the connection that a card opened to this PC (network-server
-// mode), found in the network server by the screen's name. The constructor wakes the card
-// with the byte 0x55; blocks of 505 bytes go without pause; the acknowledgement is the
-// byte 1, awaited up to 5 s like on an outgoing connection. The connection is borrowed:
-// it stays open and stays with the network server.
+// mode); the table of transports finds it in the network server by the screen's name and
+// hands it in (-1: none). The constructor wakes the card with the byte 0x55; blocks of 505
+// bytes go without pause; the acknowledgement is the byte 1, awaited up to 5 s like on an
+// outgoing connection. The connection is borrowed: it stays open and stays with the
+// network server.
 class CLedServerNet : public CLedClassicMedia
 {
 public:
-    explicit CLedServerNet(CLedCmdObj* cmd);
+    CLedServerNet(const CLedLink& link, const CLedCancelToken* token, ILedSendSink& sink, int clientSocket);
 
     int Open() override;
     int WaitAck() override;

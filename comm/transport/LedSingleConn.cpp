@@ -1,12 +1,11 @@
 #include "comm/transport/LedSingleConn.h"
 
-#include "comm/commands/LedCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "comm/protocol/LedPacketProtocol.h"
 #include "comm/protocol/LedStatusCodes.h"
 #include "comm/transport/LedNetSettings.h"
+#include "comm/transport/LedSendSink.h"
 #include "comm/transport/LedTiming.h"
-#include "model/LedScreenObj.h"
 
 namespace {
 
@@ -22,7 +21,8 @@ bool IsRefusal(int status)
 
 } // namespace
 
-CLedSingleConn::CLedSingleConn(CLedCmdObj* cmd) : CLedPacketMedia(cmd)
+CLedSingleConn::CLedSingleConn(const CLedLink& link, const CLedCancelToken* token, ILedSendSink& sink)
+    : CLedPacketMedia(link, token, sink)
 {
     m_socket.SetCancelToken(Token());
     m_socket.Open(CLedNetSettings::BroadcastAddress(), CLedNetSettings::DirectCardPort(),
@@ -68,12 +68,12 @@ int CLedSingleConn::Judge(const uint8_t* datagram, int length)
 
 bool CLedSingleConn::SendHandshake()
 {
-    return Transmit(QByteArray(reinterpret_cast<const char*>(m_pCmd->m_abHeader), m_pCmd->m_nHeaderLen));
+    return Transmit(m_pSink->Header());
 }
 
 int CLedSingleConn::Open()
 {
-    m_pCmd->PostStatus(m_pCmd->m_strConnecting, 0);
+    PostConnecting();
     if (!SendHandshake())
         return 0;
     return Acknowledge(true);
@@ -86,8 +86,8 @@ int CLedSingleConn::WaitAck()
 
 int CLedSingleConn::Acknowledge(bool handshake)
 {
-    if (m_pCmd->m_nCode == CMD_GET_VERSION)
-        return m_pCmd->ReadReply(this);
+    if (m_pSink->Code() == CMD_GET_VERSION)
+        return m_pSink->ReadReply(this);
     const int ackMs = LedTiming().directAckMs;
     uint8_t datagram[kAckDatagram];
     int n = m_socket.Receive(datagram, kAckDatagram, ackMs);
@@ -104,7 +104,7 @@ int CLedSingleConn::Acknowledge(bool handshake)
                 return 0;
         }
         if (n < 0) {
-            m_pCmd->PostStatusCode(LEDMSG_NO_CARD);
+            m_pSink->PostStatusCode(LEDMSG_NO_CARD);
             return 0;
         }
     }
@@ -112,7 +112,7 @@ int CLedSingleConn::Acknowledge(bool handshake)
     if (judged == 1)
         return 1;
     if (IsRefusal(judged)) {
-        m_pCmd->PostStatusCode(CLedPacketProtocol::RefusalStatusCode(judged, true));
+        m_pSink->PostStatusCode(CLedPacketProtocol::RefusalStatusCode(judged, true));
         return 0;
     }
     // Any other answer: the handshake again, looking once for an accepting answer.
@@ -128,7 +128,7 @@ int CLedSingleConn::Acknowledge(bool handshake)
         }
     }
     if (last == 0)
-        m_pCmd->PostStatusCode(LEDMSG_NO_CARD);
+        m_pSink->PostStatusCode(LEDMSG_NO_CARD);
     return 0;
 }
 
@@ -141,18 +141,17 @@ int CLedSingleConn::ReadBytes(uint8_t* buffer, int count)
 
 int CLedSingleConn::SendPackets(int pass)
 {
-    if (pass == 1)
-        m_pCmd->m_nCode = CMD_DATA_PASS2;
-    else
+    // The second pass goes under its own code.
+    if (pass == 0)
         CLedSendMedia::SendData();
-    const int code = m_pCmd->m_nCode;
-    const CLedCardBuffer& buffer = pass == 0 ? m_pCmd->m_pData1 : m_pCmd->m_pData2;
-    const uint8_t* data = reinterpret_cast<const uint8_t*>(buffer.Data().constData());
-    const int length = int(buffer.Size());
+    const int code = pass == 1 ? CMD_DATA_PASS2 : m_pSink->Code();
+    const QByteArray& buffer = m_pSink->Payload(pass);
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(buffer.constData());
+    const int length = int(buffer.size());
     const int D = PacketDataLen();
     const int whole = length / D;
     const int rest = length % D;
-    m_pCmd->SetProgressRange(whole);
+    m_pSink->SetProgressRange(whole);
 
     // Sends a frame until it is acknowledged, at most `sends` times; the sends used, or 0.
     // A query's reply arrives right after its last packet, before the acknowledgement.
@@ -160,7 +159,7 @@ int CLedSingleConn::SendPackets(int pass)
         for (int i = 0; i < sends; ++i) {
             if (!Transmit(frame))
                 return 0;
-            if (reply && !m_pCmd->ReadReply(this))
+            if (reply && !m_pSink->ReadReply(this))
                 continue;
             if (WaitAck() == 1)
                 return i + 1;
@@ -176,8 +175,8 @@ int CLedSingleConn::SendPackets(int pass)
         used = sendAcknowledged(CLedPacketProtocol::BuildDataPacket(1, seq, code, data + i * D, D), kSends);
         if (!used)
             return 0;
-        m_pCmd->SetProgressCount(i + 1);
-        m_pCmd->PostProgress();
+        m_pSink->SetProgressCount(i + 1);
+        m_pSink->PostProgress();
         seq = CLedPacketProtocol::NextSeq(seq);
     }
     // The version query reads its reply in place of every acknowledgement; the memory query
@@ -188,7 +187,7 @@ int CLedSingleConn::SendPackets(int pass)
                                 kSends, reply);
         if (!used)
             return 0;
-        m_pCmd->PostProgressEnd();
+        m_pSink->PostProgressEnd();
     }
     const bool endPacket = code == CMD_DATA || code == CMD_DATA_PASS2 || code == CMD_UPDATE_FIRMWARE ||
                            code == CMD_FONT_LIBRARY || whole >= 2;

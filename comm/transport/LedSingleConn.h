@@ -11,7 +11,7 @@
 class CLedSingleConn : public CLedPacketMedia
 {
 public:
-    explicit CLedSingleConn(CLedCmdObj* cmd);
+    CLedSingleConn(const CLedLink& link, const CLedCancelToken* token, ILedSendSink& sink);
     ~CLedSingleConn() override;
 
     void Close() override;

@@ -1,13 +1,13 @@
 #include "comm/transport/LedThreeCom.h"
 
-#include "comm/commands/LedCmdObj.h"
 #include "comm/protocol/LedPacketProtocol.h"
+#include "comm/transport/LedSendSink.h"
 #include "comm/transport/LedTiming.h"
 
-CLedThreeCom::CLedThreeCom(CLedCmdObj* cmd)
-    : CLedPacketMedia(cmd), m_nReadTimeoutMs(LedTiming().packetSerialReadTimeoutMs)
+CLedThreeCom::CLedThreeCom(const CLedLink& link, const CLedCancelToken* token, ILedSendSink& sink)
+    : CLedPacketMedia(link, token, sink), m_nReadTimeoutMs(LedTiming().packetSerialReadTimeoutMs)
 {
-    m_bOpen = m_port.Open(cmd, ISerialLine::ParityNone) ? 1 : 0;
+    m_bOpen = m_port.Open(link, token, sink, ISerialLine::ParityNone) ? 1 : 0;
 }
 
 CLedThreeCom::~CLedThreeCom()
@@ -45,14 +45,14 @@ void CLedThreeCom::DiscardPending()
 
 int CLedThreeCom::PacketAddress() const
 {
-    return m_pCmd->m_nAddress;
+    return m_pSink->Address();
 }
 
 int CLedThreeCom::WaitAck()
 {
     uint8_t answer[4];
     const int n = m_port.Line()->Read(answer, 4, ReadTimeMs(4));
-    return n >= 1 && answer[0] == uint8_t(m_pCmd->m_nAddress) ? 1 : 0;
+    return n >= 1 && answer[0] == uint8_t(m_pSink->Address()) ? 1 : 0;
 }
 
 int CLedThreeCom::ReadBytes(uint8_t* buffer, int count)

@@ -8,7 +8,7 @@
 class CLedThreeCom : public CLedPacketMedia
 {
 public:
-    explicit CLedThreeCom(CLedCmdObj* cmd);
+    CLedThreeCom(const CLedLink& link, const CLedCancelToken* token, ILedSendSink& sink);
     ~CLedThreeCom() override;
 
     void Close() override;

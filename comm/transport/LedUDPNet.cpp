@@ -1,13 +1,12 @@
 #include "comm/transport/LedUDPNet.h"
 
-#include "comm/commands/LedCmdObj.h"
 #include "comm/protocol/LedPacketProtocol.h"
 #include "comm/transport/LedTiming.h"
-#include "model/LedScreenObj.h"
 
 #include <cstring>
 
-CLedUDPNet::CLedUDPNet(CLedCmdObj* cmd) : CLedPacketMedia(cmd)
+CLedUDPNet::CLedUDPNet(const CLedLink& link, const CLedCancelToken* token, ILedSendSink& sink)
+    : CLedPacketMedia(link, token, sink)
 {
     m_socket.SetCancelToken(Token());
     m_bOpen = m_socket.Open(Link().ipAddress, Link().port);

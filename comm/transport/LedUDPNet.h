@@ -11,7 +11,7 @@
 class CLedUDPNet : public CLedPacketMedia
 {
 public:
-    explicit CLedUDPNet(CLedCmdObj* cmd);
+    CLedUDPNet(const CLedLink& link, const CLedCancelToken* token, ILedSendSink& sink);
     ~CLedUDPNet() override;
 
     void Close() override;

@@ -135,7 +135,7 @@ TEST(ClassicFrameTest, PayloadGoesInBlocksWithProgress)
         RecordingNotifier notifier;
         CLedCmdObj cmd(&screen, CMD_FONT_LIBRARY, 4345, 4346, 4347);
         cmd.m_pData1.PutBytes(QByteArray(c.length, 'x').constData(), c.length);
-        LoopbackClassicMedia media(&cmd);
+        LoopbackClassicMedia media(cmd.Link(), cmd.CancelToken(), cmd);
         ASSERT_EQ(media.SendData(), 1);
         EXPECT_EQ(media.writes, c.writes) << c.length;
         std::vector<std::vector<int>> progress;
@@ -260,7 +260,7 @@ TEST_F(PacketSequenceTest, FirstBufferOfTwoWholePacketsEndsWithEndPacket)
 {
     CLedCmdObj cmd(&screen, CMD_DATA, 4315, 4316, 4317);
     cmd.m_pData1.PutBytes(QByteArray(1010, 'x').constData(), 1010);
-    LoopbackPacketMedia media(&cmd);
+    LoopbackPacketMedia media(cmd.Link(), cmd.CancelToken(), cmd);
     ASSERT_EQ(media.SendPackets(0), 1);
     auto p = Summarise(media.sent);
     ASSERT_EQ(p.size(), 3u);
@@ -276,7 +276,7 @@ TEST_F(PacketSequenceTest, SecondBufferWithLastPacketAndEndPacket)
 {
     CLedCmdObj cmd(&screen, CMD_DATA, 4315, 4316, 4317);
     cmd.m_pData2.PutBytes(QByteArray(600, 'y').constData(), 600);
-    LoopbackPacketMedia media(&cmd);
+    LoopbackPacketMedia media(cmd.Link(), cmd.CancelToken(), cmd);
     ASSERT_EQ(media.SendPackets(1), 1);
     auto p = Summarise(media.sent);
     ASSERT_EQ(p.size(), 3u);
@@ -295,7 +295,7 @@ TEST_F(PacketSequenceTest, SequenceNumberWrapsAfter255)
     CLedCmdObj cmd(&screen, CMD_DATA, 4315, 4316, 4317);
     const QByteArray data(300 * 505, 'z');
     cmd.m_pData1.PutBytes(data.constData(), data.size());
-    LoopbackPacketMedia media(&cmd);
+    LoopbackPacketMedia media(cmd.Link(), cmd.CancelToken(), cmd);
     ASSERT_EQ(media.SendPackets(0), 1);
     auto p = Summarise(media.sent);
     ASSERT_EQ(p.size(), 301u);

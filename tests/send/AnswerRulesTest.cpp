@@ -5,12 +5,12 @@
 #include "comm/commands/LedDataCmdObj.h"
 #include "comm/commands/LedGetFirewareVersionCmdObj.h"
 #include "comm/commands/LedGetSDInfoCmdObj.h"
+#include "comm/commands/LedMediaTable.h"
 #include "comm/commands/LedPowerOnOffCmdObj.h"
 #include "comm/commands/LedUpdateFirewareCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "comm/protocol/LedPacketProtocol.h"
 #include "comm/protocol/LedStatusCodes.h"
-#include "comm/transport/LedMediaTable.h"
 #include "comm/transport/LedNet.h"
 #include "model/LedProgramObj.h"
 #include "model/LedTextObj.h"
@@ -223,7 +223,9 @@ TEST_F(AnswerRules, TcpBlocksAre505Bytes)
 {
     static const bool added = [] {
         CLedMediaTable::AddRow({COMM_MODE_NETWORK, CLedMediaTable::kAny, CLedMediaTable::SeriesClassic,
-                                [](CLedCmdObj* c) { return new RecordingNet(c); }});
+                                [](const CLedLink& link, const CLedCancelToken* token, ILedSendSink& sink) {
+                                    return new RecordingNet(link, token, sink);
+                                }});
         return true;
     }();
     (void)added;

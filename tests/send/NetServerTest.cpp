@@ -1,8 +1,8 @@
 #include "SendFixture.h"
 
 #include "comm/commands/LedDataCmdObj.h"
+#include "comm/commands/LedNetServer.h"
 #include "comm/protocol/LedCommandCodes.h"
-#include "comm/transport/LedNetServer.h"
 
 #include <poll.h>
 #include <sys/socket.h>

@@ -1,8 +1,8 @@
 // The online-terminal dialog with a registry of two entries, one whose connection closed.
 #include "settings/LedSearchOnlineTerminalDlg.h"
 
+#include "comm/commands/LedNetServer.h"
 #include "comm/transport/LedClientProbe.h"
-#include "comm/transport/LedNetServer.h"
 #include "common/TempHome.h"
 #include "model/LedScreenObj.h"
 

@@ -1,6 +1,7 @@
-#include "comm/transport/LedMediaTable.h"
+#include "comm/commands/LedMediaTable.h"
 
 #include "comm/commands/LedCmdObj.h"
+#include "comm/commands/LedNetServer.h"
 #include "comm/gprs/LedQVNet.h"
 #include "comm/gprs/LedRZCom.h"
 #include "comm/gprs/LedRZNet.h"
@@ -17,21 +18,39 @@
 
 namespace {
 
+template <class T>
+CLedMediaTable::Factory Maker()
+{
+    return [](const CLedLink& link, const CLedCancelToken* token, ILedSendSink& sink) -> CLedSendMedia* {
+        return new T(link, token, sink);
+    };
+}
+
+// The connection the card of the link opened to this PC; -1 when there is none.
+int ClientSocket(const CLedLink& link)
+{
+    CLedNetServer* server = CLedNetServer::Current();
+    return server ? server->FindClientSocket(link.name) : -1;
+}
+
 // The transports this build has.
 std::vector<CLedMediaTable::Row> BuiltinRows()
 {
     using T = CLedMediaTable;
     return {
-        {COMM_MODE_SERIAL, T::kAny, T::SeriesClassic, [](CLedCmdObj* c) { return new CLedCom(c); }},
-        {COMM_MODE_SERIAL, T::kAny, T::SeriesPacket, [](CLedCmdObj* c) { return new CLedThreeCom(c); }},
+        {COMM_MODE_SERIAL, T::kAny, T::SeriesClassic, Maker<CLedCom>()},
+        {COMM_MODE_SERIAL, T::kAny, T::SeriesPacket, Maker<CLedThreeCom>()},
         // GPRS mapping: 0 the modem as a (virtual) serial port, 1 through the data centre.
-        {COMM_MODE_GPRS_MAPPING, 0, T::SeriesAny, [](CLedCmdObj* c) { return new CLedRZCom(c); }},
-        {COMM_MODE_GPRS_MAPPING, 1, T::SeriesClassic, [](CLedCmdObj* c) { return new CLedRZNet(c); }},
-        {COMM_MODE_GPRS_MAPPING, 1, T::SeriesPacket, [](CLedCmdObj* c) { return new CLedQVNet(c); }},
-        {COMM_MODE_NETWORK, T::kAny, T::SeriesClassic, [](CLedCmdObj* c) { return new CLedNet(c); }},
-        {COMM_MODE_NETWORK, T::kAny, T::SeriesPacket, [](CLedCmdObj* c) { return new CLedUDPNet(c); }},
-        {COMM_MODE_UDP, T::kAny, T::SeriesAny, [](CLedCmdObj* c) { return new CLedSingleConn(c); }},
-        {COMM_MODE_NET_SERVER, T::kAny, T::SeriesAny, [](CLedCmdObj* c) { return new CLedServerNet(c); }},
+        {COMM_MODE_GPRS_MAPPING, 0, T::SeriesAny, Maker<CLedRZCom>()},
+        {COMM_MODE_GPRS_MAPPING, 1, T::SeriesClassic, Maker<CLedRZNet>()},
+        {COMM_MODE_GPRS_MAPPING, 1, T::SeriesPacket, Maker<CLedQVNet>()},
+        {COMM_MODE_NETWORK, T::kAny, T::SeriesClassic, Maker<CLedNet>()},
+        {COMM_MODE_NETWORK, T::kAny, T::SeriesPacket, Maker<CLedUDPNet>()},
+        {COMM_MODE_UDP, T::kAny, T::SeriesAny, Maker<CLedSingleConn>()},
+        {COMM_MODE_NET_SERVER, T::kAny, T::SeriesAny,
+         [](const CLedLink& link, const CLedCancelToken* token, ILedSendSink& sink) -> CLedSendMedia* {
+             return new CLedServerNet(link, token, sink, ClientSocket(link));
+         }},
     };
 }
 
@@ -61,7 +80,7 @@ CLedSendMedia* CLedMediaTable::Make(CLedCmdObj* cmd)
 {
     if (!cmd || !cmd->m_pScreen)
         return nullptr; // a command made without a screen has no link
-    std::function<CLedSendMedia*(CLedCmdObj*)> make;
+    Factory make;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         for (const Row& row : Rows()) {
@@ -71,7 +90,7 @@ CLedSendMedia* CLedMediaTable::Make(CLedCmdObj* cmd)
             }
         }
     }
-    return make ? make(cmd) : nullptr;
+    return make ? make(cmd->Link(), cmd->CancelToken(), *cmd) : nullptr;
 }
 
 void CLedMediaTable::AddRow(const Row& row)

@@ -8,7 +8,8 @@
 // screen object per card, carrying the card's terminal name (m_strName) and the socket of
 // its connection (m_hSocket). Nothing registers cards, so the registry stays empty and
 // every lookup finds no connection. The application owns one instance for the whole run
-// and makes it current; the registry owns the entries and their connections.
+// and makes it current; the registry owns the entries and their connections. The table of
+// transports hands the network-server transport the socket it finds here.
 class CLedNetServer
 {
 public:
@@ -23,7 +24,7 @@ public:
     // The number of entries.
     int GetCount() const { return m_screens.GetCount(); }
 
-    // The instance the transports look in; null when the application has none.
+    // The instance the table of transports looks in; null when the application has none.
     static CLedNetServer* Current();
     static void SetCurrent(CLedNetServer* server); // not owned
 

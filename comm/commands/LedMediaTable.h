@@ -2,12 +2,16 @@
 
 #include <functional>
 
+class CLedCancelToken;
 class CLedCmdObj;
 class CLedSendMedia;
+class ILedSendSink;
+struct CLedLink;
 
 // Which transport carries a command: rows of (communication mode, mapping mode, card
 // series) -> transport, looked at in order; the first row that matches makes the
-// transport. Modes without a row have no transport, and the command fails.
+// transport from the command's link, its stop request and the command as the sink.
+// Modes without a row have no transport, and the command fails.
 class CLedMediaTable
 {
 public:
@@ -22,12 +26,14 @@ public:
         SeriesPacket = 1
     };
 
+    using Factory = std::function<CLedSendMedia*(const CLedLink&, const CLedCancelToken*, ILedSendSink&)>;
+
     struct Row
     {
         int commMode;
         int mappingMode; // kAny, or the mapping mode of mode 1
         int series;      // Series
-        std::function<CLedSendMedia*(CLedCmdObj*)> make;
+        Factory make;
     };
 
     // The transport for the command's link, or null when the table has none.

@@ -1,4 +1,4 @@
-#include "comm/transport/LedNetServer.h"
+#include "comm/commands/LedNetServer.h"
 
 #include "model/LedScreenObj.h"
 
