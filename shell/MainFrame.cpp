@@ -5,6 +5,7 @@
 #include "comm/transport/LedSerialPortList.h"
 #include "designer/LedScreen.h"
 #include "designer/LedSurfaceLayout.h"
+#include "model/AreaKindTable.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedAreaObj.h"
 #include "model/LedProgramObj.h"
@@ -16,7 +17,6 @@
 #include "settings/LedAccessCodes.h"
 #include "settings/LedLoginDlg.h"
 #include "shell/AboutDlg.h"
-#include "model/AreaKindTable.h"
 #include "shell/CardCapabilities.h"
 #include "shell/CloseOption.h"
 #include "shell/GuiNotifier.h"
@@ -965,7 +965,12 @@ void CMainFrame::OnSendLog(int screenId, const QString& text)
     CLedScreenObj* screen = m_pDoc ? m_pDoc->FindScreenById(screenId) : nullptr;
     if (!screen)
         return;
-    m_sendLog->Write(screen->m_strName, text.isNull() ? screen->GetStatus() : text);
+    if (!m_sendLog->Write(screen->m_strName, text.isNull() ? screen->GetStatus() : text)) {
+        // Once per run of failures (a full disk fails every entry), not for each entry.
+        const QString why = m_sendLog->TakeFailureReport();
+        if (!why.isEmpty())
+            ShowToast(FormatText(LoadStr(TextId::kSendLogWriteFailed), {why}));
+    }
 }
 
 void CMainFrame::ShowToast(const QString& text)
