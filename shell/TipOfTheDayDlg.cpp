@@ -4,12 +4,14 @@
 #include "platform/ReadRegularFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
+#include "shell/TextFormat.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -96,8 +98,11 @@ bool CTipOfTheDayDlg::ShowAtStartup(const QString& profilePath)
 
 void CTipOfTheDayDlg::done(int r)
 {
-    WritePrivateProfileString(QStringLiteral("Tip"), QStringLiteral("StartUp"),
-                              m_showAtStart->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-                              m_profile);
+    QString why;
+    if (!WritePrivateProfileString(QStringLiteral("Tip"), QStringLiteral("StartUp"),
+                                   m_showAtStart->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                                   m_profile, &why))
+        QMessageBox::warning(this, QStringLiteral("Korvelantis"),
+                             FormatText(LoadStr(TextId::kSettingsSaveFailed), {m_profile, why}));
     QDialog::done(r);
 }
