@@ -1,5 +1,6 @@
 #include "carddata/LedPlayListCardWriter.h"
 
+#include "carddata/LedBitmapList.h"
 #include "carddata/LedCardBuffer.h"
 #include "carddata/LedPixelPacker.h"
 #include "carddata/LedTextCardWriter.h"
@@ -64,8 +65,11 @@ bool CLedPlayListCardWriter::WriteBody(CLedCardBuffer& buf, const Params& p, IFr
         QString why;
         QList<QImage> frames = source.RenderEntry(e, entry, w, h, &why);
         if (!why.isEmpty()) {
-            const QString warning = Format(LoadStr(kTextFileUnreadable),
-                                           {p.name, entry.path.isEmpty() ? QStringLiteral("-") : entry.path});
+            const QString path = entry.path.isEmpty() ? QStringLiteral("-") : entry.path;
+            const int kept = CLedBitmapList::TablePagesKept(why);
+            const QString warning =
+                kept >= 0 ? Format(LoadStr(kTextTablePagesCut), {p.name, path, QString::number(kept)})
+                          : Format(LoadStr(kTextFileUnreadable), {p.name, path});
             buf.AddWarning(warning);
             qWarning().noquote() << warning << why;
         }

@@ -3,12 +3,14 @@
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 #include "shell/ShellIcons.h"
+#include "shell/TextFormat.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -65,6 +67,9 @@ CloseOptionValues CLedCloseOptionDlg::Values() const
 
 void CLedCloseOptionDlg::accept()
 {
-    WriteCloseOption(m_profile, Values());
+    QString why;
+    if (!WriteCloseOption(m_profile, Values(), &why))
+        QMessageBox::warning(this, QStringLiteral("Korvelantis"),
+                             FormatText(LoadStr(TextId::kSettingsSaveFailed), {m_profile, why}));
     QDialog::accept();
 }

@@ -4,9 +4,11 @@
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 #include "shell/ShellIcons.h"
+#include "shell/TextFormat.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -50,7 +52,11 @@ bool CLedSetTips::EditTip(QWidget* parent, const QString& profilePath, QString* 
     if (page.exec() != QDialog::Accepted)
         return false;
     *tip = StorableTip(page.Text());
-    WritePrivateProfileString(QStringLiteral("Tip"), QStringLiteral("TipsInfo"), *tip, profilePath);
+    QString why;
+    if (!WritePrivateProfileString(QStringLiteral("Tip"), QStringLiteral("TipsInfo"), *tip, profilePath,
+                                   &why))
+        QMessageBox::warning(parent, QStringLiteral("Korvelantis"),
+                             FormatText(LoadStr(TextId::kSettingsSaveFailed), {profilePath, why}));
     return true;
 }
 

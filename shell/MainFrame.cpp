@@ -936,7 +936,12 @@ void CMainFrame::OnSendLog(int screenId, const QString& text)
     CLedScreenObj* screen = m_pDoc ? m_pDoc->FindScreenById(screenId) : nullptr;
     if (!screen)
         return;
-    m_sendLog->Write(screen->m_strName, text.isNull() ? screen->GetStatus() : text);
+    if (!m_sendLog->Write(screen->m_strName, text.isNull() ? screen->GetStatus() : text)) {
+        // Once per run of failures (a full disk fails every entry), not for each entry.
+        const QString why = m_sendLog->TakeFailureReport();
+        if (!why.isEmpty())
+            ShowToast(FormatText(LoadStr(TextId::kSendLogWriteFailed), {why}));
+    }
 }
 
 void CMainFrame::ShowToast(const QString& text)

@@ -6,6 +6,7 @@
 #include "platform/TextIds.h"
 #include "shell/LanguageRecord.h"
 #include "shell/LanguageSwitch.h"
+#include "shell/TextFormat.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
@@ -143,8 +145,11 @@ bool CTipOfTheDayDlg::ShowAtStartup(const QString& profilePath)
 
 void CTipOfTheDayDlg::done(int r)
 {
-    WritePrivateProfileString(QStringLiteral("Tip"), QStringLiteral("StartUp"),
-                              m_showAtStart->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-                              m_profile);
+    QString why;
+    if (!WritePrivateProfileString(QStringLiteral("Tip"), QStringLiteral("StartUp"),
+                                   m_showAtStart->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                                   m_profile, &why))
+        QMessageBox::warning(this, QStringLiteral("Korvelantis"),
+                             FormatText(LoadStr(TextId::kSettingsSaveFailed), {m_profile, why}));
     QDialog::done(r);
 }

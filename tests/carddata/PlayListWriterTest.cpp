@@ -1,3 +1,4 @@
+#include "carddata/LedBitmapList.h"
 #include "carddata/LedCardBuffer.h"
 #include "carddata/LedPlayListCardWriter.h"
 #include "common/CardDataTestUtil.h"
@@ -30,6 +31,8 @@ public:
         }
         if (parts[0] == u"bad")
             *error = QStringLiteral("cannot read");
+        if (parts[0] == u"cut") // a table cut at the page limit
+            *error = CLedBitmapList::TablePagesCutReason(n);
         return frames;
     }
     int calls = 0;
@@ -175,6 +178,15 @@ TEST(PlayListWriter, UnreadableFileIsSentAsItsFramesAndNamedInTheWarnings)
     ASSERT_EQ(buf.Warnings().size(), 1);
     EXPECT_TRUE(buf.Warnings()[0].contains(QStringLiteral("bad:1")));
     EXPECT_TRUE(buf.Warnings()[0].contains(QStringLiteral("图片1")));
+}
+
+TEST(PlayListWriter, TableCutAtThePageLimitIsSentAndNamedAsCut)
+{
+    CLedCardBuffer buf;
+    Body(Area(0, false, {E("cut:2", 1, 0, 2)}), &buf);
+    EXPECT_FALSE(buf.Failed());
+    ASSERT_EQ(buf.Warnings().size(), 1);
+    EXPECT_EQ(buf.Warnings()[0], QString::fromUtf16(u"区域图片1的表格cut:2页数太多,只发送前2页!"));
 }
 
 TEST(PlayListWriter, FramesAreRenderedAtTheInnerSizeAndPackedAtTheContentX)
