@@ -5,6 +5,9 @@
 #include "comm/transport/LedSerialPortList.h"
 #include "designer/LedScreen.h"
 #include "designer/LedSurfaceLayout.h"
+#include "forms/LedWidgetText.h"
+#include "forms/TextFormat.h"
+#include "model/AreaKindTable.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedAreaObj.h"
 #include "model/LedProgramObj.h"
@@ -16,7 +19,6 @@
 #include "settings/LedAccessCodes.h"
 #include "settings/LedLoginDlg.h"
 #include "shell/AboutDlg.h"
-#include "model/AreaKindTable.h"
 #include "shell/CardCapabilities.h"
 #include "shell/CloseOption.h"
 #include "shell/GuiNotifier.h"
@@ -33,7 +35,6 @@
 #include "shell/SendLog.h"
 #include "shell/ShellIcons.h"
 #include "shell/StatusCodeText.h"
-#include "shell/TextFormat.h"
 #include "shell/TipOfTheDayDlg.h"
 #include "shell/ToastPlacement.h"
 #include "shell/ToastWidget.h"
@@ -111,6 +112,8 @@ CMainFrame::CMainFrame(CKorvelantisDoc* doc, CGuiNotifier* notifier, QWidget* pa
         return true;
     };
     RegisterDialogs(m_factory);
+    m_factory.SetCurrentScreenProvider(
+        [this] { return m_wndScreenPane && m_wndMultiSendPane ? GetCurrentScreen() : nullptr; });
     CreateActions();
     CreatePanes();
     CreateMenusAndToolBars();
@@ -147,7 +150,7 @@ QAction* CMainFrame::AddAction(const QString& name, int textId, const QIcon& ico
 {
     auto* a = new QAction(icon, LoadStr(textId), this);
     a->setObjectName(name);
-    a->setProperty("textId", textId);
+    SetTextId(a, textId);
     if (!keys.isEmpty())
         a->setShortcuts(keys);
     m_actions.insert(name, a);
@@ -158,7 +161,7 @@ QMenu* CMainFrame::AddMenu(QMenu* parent, const char* name, int textId)
 {
     QMenu* menu = parent ? parent->addMenu(LoadStr(textId)) : menuBar()->addMenu(LoadStr(textId));
     menu->setObjectName(QString::fromLatin1(name));
-    menu->setProperty("textId", textId);
+    SetTextId(menu, textId);
     return menu;
 }
 
@@ -166,7 +169,7 @@ QToolBar* CMainFrame::AddToolBar(const char* name, int textId)
 {
     QToolBar* bar = addToolBar(LoadStr(textId));
     bar->setObjectName(QString::fromLatin1(name));
-    bar->setProperty("textId", textId);
+    SetTextId(bar, textId);
     return bar;
 }
 
@@ -175,7 +178,8 @@ QAction* CMainFrame::AddButton(QToolBar* bar, const QString& actionName)
     QAction* main = Action(actionName);
     auto* b = new QAction(main->icon(), main->text(), bar);
     b->setObjectName(actionName + QStringLiteral("Button"));
-    b->setProperty("textId", main->property("textId"));
+    if (const int id = TextIdOf(main); id >= 0)
+        SetTextId(b, id);
     b->setEnabled(main->isEnabled());
     connect(b, &QAction::triggered, main, &QAction::trigger);
     connect(main, &QAction::changed, b, [main, b] {
@@ -260,7 +264,7 @@ void CMainFrame::CreateActions()
 void CMainFrame::CreateMenusAndToolBars()
 {
     menuBar()->setObjectName(QStringLiteral("menuBar"));
-    menuBar()->setProperty("textId", TextId::kMenuBar);
+    SetTextId(menuBar(), TextId::kMenuBar);
     QMenu* file = AddMenu(nullptr, "menuFile", TextId::kMenuFile);
     for (const char* n : {"fileNew", "fileOpen", "fileSave", "fileSaveAs"})
         file->addAction(Action(QString::fromLatin1(n)));
@@ -372,7 +376,7 @@ void CMainFrame::CreatePanes()
             m_wndScreenPane->Tree()->addAction(Action(QString::fromLatin1(c.name)));
     }
     m_dockScreen = new QDockWidget(LoadStr(kStrScreenPane), this);
-    m_dockScreen->setProperty("textId", kStrScreenPane);
+    SetTextId(m_dockScreen, kStrScreenPane);
     m_dockScreen->setObjectName(QStringLiteral("paneScreens"));
     m_dockScreen->setFeatures(QDockWidget::DockWidgetMovable);
     m_dockScreen->setWidget(m_wndScreenPane);
@@ -382,7 +386,7 @@ void CMainFrame::CreatePanes()
     m_wndPropertyPane->SetDocument(m_pDoc);
     m_dockProperty = new QDockWidget(LoadStr(kStrPropertyPane), this);
     m_dockProperty->setObjectName(QStringLiteral("paneProperties"));
-    m_dockProperty->setProperty("textId", kStrPropertyPane);
+    SetTextId(m_dockProperty, kStrPropertyPane);
     m_dockProperty->setFeatures(QDockWidget::DockWidgetMovable);
     m_dockProperty->setWidget(m_wndPropertyPane);
     addDockWidget(Qt::LeftDockWidgetArea, m_dockProperty);
@@ -390,7 +394,7 @@ void CMainFrame::CreatePanes()
 
     m_dockCluster = new QDockWidget(LoadStr(kStrClusterPane), this);
     m_dockCluster->setObjectName(QStringLiteral("paneCluster"));
-    m_dockCluster->setProperty("textId", kStrClusterPane);
+    SetTextId(m_dockCluster, kStrClusterPane);
     m_dockCluster->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     m_wndMultiSendPane = new CLedScreenMultiSendPane(m_dockCluster);
     m_dockCluster->setWidget(m_wndMultiSendPane);
@@ -468,7 +472,7 @@ void CMainFrame::CreateStatusBar()
         m_statusPanes.insert(id, label);
         return label;
     };
-    auto caption = [](QLabel* label, int textId) { label->setProperty("textId", textId); };
+    auto caption = [](QLabel* label, int textId) { SetTextId(label, textId); };
     caption(pane(PANE_SCREEN_CAPTION, LoadStr(TextId::kCurrentScreen), LoadStr(TextId::kCurrentScreen),
                  QColor(), 0),
             TextId::kCurrentScreen);
@@ -791,7 +795,7 @@ void CMainFrame::OnCardNotFound(int screenId)
 void CMainFrame::RefreshLanguage()
 {
     setLocale(CLanguageSwitch::CurrentLocale()); // dates and numbers of the window and its dialogs
-    // Actions, menus, toolbars, panes and labels by their "textId" property.
+    // Actions, menus, toolbars, panes and labels by their text ids.
     CLanguageSwitch::RetranslateWidgets(this);
     m_wndMultiSendPane->RefreshColumnTitles();
     m_sendModeCombo->setItemText(0, LoadStr(TextId::kSingleSendItem));

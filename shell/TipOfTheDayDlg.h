@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "forms/LedDialog.h"
+
 #include <QStringList>
 
 class QCheckBox;
@@ -8,7 +9,7 @@ class QLabel;
 
 // The tip of the day: one tip per line of tips.txt in the data folder, "next" goes round,
 // and whether it opens at start-up ("Tip"/"StartUp" of the profile, default yes).
-class CTipOfTheDayDlg : public QDialog
+class CTipOfTheDayDlg : public CLedDialog
 {
     Q_OBJECT
 public:
@@ -22,10 +23,14 @@ public:
     static void EnsureTipsFile(const QString& tipsPath);
     static bool ShowAtStartup(const QString& profilePath);
 
-    void done(int r) override;
+    void done(int r) override; // stores "show at start-up"
+
+protected:
+    void DoDataExchange(CDataExchange& dx) override;
 
 private:
     QString m_profile;
+    bool m_bShowAtStart = true;
     QStringList m_tips;
     int m_index = 0;
     QLabel* m_text;
