@@ -102,6 +102,8 @@ public:
     };
 
     CLedDialogFactory();
+    CLedDialogFactory(const CLedDialogFactory&) = delete;
+    CLedDialogFactory& operator=(const CLedDialogFactory&) = delete;
 
     // Registers (or replaces, or with an empty opener removes) the opener of a dialog.
     void Register(LedDialogKind kind, Opener opener);

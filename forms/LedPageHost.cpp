@@ -95,7 +95,8 @@ void CLedPageHost::CreatePages()
         CLedObjectPage* page = entry.second.get();
         page->hide();
         page->Create(this);
-        layout()->addWidget(page);
+        if (layout()->indexOf(page) < 0)
+            layout()->addWidget(page);
     }
     if (m_pShownObject)
         ShowObject(m_pShownObject);
@@ -112,7 +113,8 @@ void CLedPageHost::ShowObject(CObjHolder* object)
     m_pWatch->Watch(page ? nullptr : object);
     if (!page)
         return;
-    page->show();
+    if (page->IsCreated()) // before CreatePages a page has no place to show in
+        page->show();
     page->SetObject(object);
     page->ExchangeObject(false);
 }

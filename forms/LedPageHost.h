@@ -3,7 +3,6 @@
 #include "model/AreaKindTable.h"
 
 #include <QWidget>
-#include <map>
 #include <memory>
 #include <vector>
 
