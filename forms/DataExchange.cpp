@@ -35,11 +35,17 @@ void MarkShownInstead(QObject* control, bool exact, const QVariant& shown)
     control->setProperty(kShownInstead, exact ? QVariant() : shown);
 }
 
-// True while the control still shows what it showed instead of the stored value.
-bool StillShownInstead(const QObject* control, const QVariant& now)
+// True while the control still shows what it showed instead of the stored value; once the
+// user changed it, the mark goes and the control's value is written from then on.
+bool StillShownInstead(QObject* control, const QVariant& now)
 {
     const QVariant shown = control->property(kShownInstead);
-    return shown.isValid() && shown == now;
+    if (!shown.isValid())
+        return false;
+    if (shown == now)
+        return true;
+    control->setProperty(kShownInstead, QVariant());
+    return false;
 }
 
 QString RangeText(int minimum, int maximum)
