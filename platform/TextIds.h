@@ -417,6 +417,10 @@ inline constexpr int kDynamicFileUnreadable = 65237; // 无法读取文件%s!
 inline constexpr int kTableTitle = 4452;    // 表格
 inline constexpr int kTableFontFace = 4453; // 宋体
 
+// The framework's standard texts of the data exchange.
+inline constexpr int kEnterInteger = 61712;        // Enter an integer.
+inline constexpr int kEnterIntegerBetween = 61714; // Enter an integer between %1 and %2.
+
 // Menu items by their command id (menu 128) and the language menu.
 inline constexpr int kCmdNew = 57600;                 // 新建\tCtrl+N
 inline constexpr int kCmdOpen = 57601;                // 打开\tCtrl+O

@@ -5,6 +5,7 @@
 #include "model/LedScreenObj.h"
 #include "shell/LedScreenPane.h"
 
+#include "forms/TextFormat.h"
 #include "model/KorvelantisDoc.h"
 #include "model/ModelClasses.h"
 #include "model/ModelGlobals.h"
@@ -21,7 +22,6 @@
 #include "shell/LedSplashWnd.h"
 #include "shell/MainFrame.h"
 #include "shell/ProfileFile.h"
-#include "shell/TextFormat.h"
 #include "shell/TipOfTheDayDlg.h"
 
 #include <QAction>
