@@ -1,6 +1,8 @@
 // The program with a project of 32 screens x 32 programs x 16 areas:
-// - start-up to the main window shown, against starting an empty Qt main window (both as
-//   processes on the offscreen platform, timed until they report their window shown);
+// - start-up to the main window shown, against a minimal window with the same menus,
+//   toolbars, trees and status bar showing text (both as processes on the offscreen
+//   platform, timed until their first window has been painted), with and without the
+//   project; with the project also the time until it is open in the window;
 // - rebuilding the screen tree, against filling a tree widget with the same items bare.
 // Each benchmark times both in the same run; the counter "ratio" is the goal's measure.
 #include "model/KorvelantisDoc.h"
@@ -52,15 +54,17 @@ void FillProject(CKorvelantisDoc& doc)
     }
 }
 
-// Seconds from starting the program until it reports its window shown (its teardown is
-// not counted); -1 when it fails.
-double RunSeconds(const QString& program, const QStringList& args, const QString& home)
+// Seconds from starting a program until it prints `marker` ("shown": its window has been
+// painted; "project": the project is open too); its teardown is not counted; -1 on failure.
+double RunSeconds(const QString& program, const QStringList& args, const QString& home,
+                  const QByteArray& marker = "shown")
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("KORVELANTIS_HOME"), home);
-    env.insert(QStringLiteral("KORVELANTIS_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
+    env.insert(QStringLiteral("KORVELANTIS_QUIT_WHEN_SHOWN"),
+               marker == "project" ? QStringLiteral("project") : QStringLiteral("1"));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());
@@ -68,8 +72,10 @@ double RunSeconds(const QString& program, const QStringList& args, const QString
     t.start();
     process.start(program, args);
     double seconds = -1;
+    QByteArray out;
     while (process.waitForReadyRead(120000)) {
-        if (process.readAllStandardOutput().contains("shown")) {
+        out += process.readAllStandardOutput();
+        if (out.contains(marker)) {
             seconds = t.nsecsElapsed() / 1e9;
             break;
         }
@@ -79,11 +85,13 @@ double RunSeconds(const QString& program, const QStringList& args, const QString
     return seconds;
 }
 
-void BM_StartUpWithLargeProject(benchmark::State& state)
+// Start-up with the large project (range 1) or without any (range 0).
+void BM_StartUp(benchmark::State& state)
 {
     QTemporaryDir dir;
+    const bool withProject = state.range(0) != 0;
     const QString project = dir.filePath(QStringLiteral("big.kvp"));
-    {
+    if (withProject) {
         CKorvelantisDoc doc;
         doc.OnNewDocument();
         FillProject(doc);
@@ -92,23 +100,31 @@ void BM_StartUpWithLargeProject(benchmark::State& state)
             return;
         }
     }
+    const QStringList args = withProject ? QStringList{QStringLiteral("--nosplash"), project}
+                                         : QStringList{QStringLiteral("--nosplash")};
     const QString home = dir.filePath(QStringLiteral("home"));
-    RunSeconds(QStringLiteral(KORV_PROGRAM), {project}, home); // first run copies the shipped files
-    double program = 0, empty = 0;
+    RunSeconds(QStringLiteral(KORV_PROGRAM), args, home); // the first run copies the shipped files
+    double program = 0, minimal = 0, opened = 0;
     for (auto _ : state) {
-        const double e = RunSeconds(QStringLiteral(KORV_EMPTY_WINDOW), {}, home);
-        const double p = RunSeconds(QStringLiteral(KORV_PROGRAM), {project}, home);
-        if (e < 0 || p < 0) {
+        const double m = RunSeconds(QStringLiteral(KORV_MINIMAL_WINDOW), {}, home);
+        const double p = RunSeconds(QStringLiteral(KORV_PROGRAM), args, home);
+        const double o = withProject ? RunSeconds(QStringLiteral(KORV_PROGRAM), args, home, "project") : 0;
+        if (m < 0 || p < 0 || o < 0) {
             state.SkipWithError("a program failed");
             return;
         }
-        empty += e;
+        minimal += m;
         program += p;
+        opened += o;
     }
     const double n = double(state.iterations());
-    state.counters["empty_ms"] = empty / n * 1e3;
+    state.counters["minimal_ms"] = minimal / n * 1e3;
     state.counters["program_ms"] = program / n * 1e3;
-    state.counters["ratio"] = program / (empty > 0 ? empty : 1);
+    state.counters["ratio"] = program / (minimal > 0 ? minimal : 1);
+    if (withProject) {
+        state.counters["project_open_ms"] = opened / n * 1e3;
+        state.counters["open_ratio"] = opened / (minimal > 0 ? minimal : 1);
+    }
 }
 
 void BM_TreeRebuild(benchmark::State& state)
@@ -120,16 +136,26 @@ void BM_TreeRebuild(benchmark::State& state)
     pane.SetDocument(&doc);
     QTreeWidget bare;
     bare.setHeaderHidden(true);
+    // The same items built the way the pane builds them: each screen's subtree detached,
+    // the screens added at once and expanded, the first one made current; a program's
+    // area items wait until it is expanded, its expander shown meanwhile.
     const auto fillBare = [&] {
         bare.clear();
+        QList<QTreeWidgetItem*> screens;
         for (auto s = doc.m_listScreens.rbegin(); s != doc.m_listScreens.rend(); ++s) {
-            auto* sn = new QTreeWidgetItem(&bare, QStringList{(*s)->m_strName});
+            auto* sn = new QTreeWidgetItem(QStringList{(*s)->m_strName});
             for (auto p = (*s)->m_programs.rbegin(); p != (*s)->m_programs.rend(); ++p) {
                 auto* pn = new QTreeWidgetItem(sn, QStringList{(*p)->m_strName});
-                for (auto a = (*p)->m_areas.rbegin(); a != (*p)->m_areas.rend(); ++a)
-                    new QTreeWidgetItem(pn, QStringList{(*a)->m_strName});
+                if ((*p)->m_areas.GetCount() > 0)
+                    pn->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
             }
+            screens.append(sn);
         }
+        bare.addTopLevelItems(screens);
+        for (QTreeWidgetItem* sn : screens)
+            sn->setExpanded(true);
+        if (!screens.isEmpty())
+            bare.setCurrentItem(screens.first());
     };
     double tree = 0, plain = 0;
     QElapsedTimer t;
@@ -149,7 +175,7 @@ void BM_TreeRebuild(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_StartUpWithLargeProject)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartUp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TreeRebuild)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
