@@ -127,9 +127,10 @@ CMainFrame::CMainFrame(CKorvelantisDoc* doc, CGuiNotifier* notifier, QWidget* pa
     };
     m_pathChooser = [this](bool save) {
         const QString filter = QStringLiteral("Korvelantis Files (*.kvp)");
+        const QString folder = QFileInfo(ProjectFilePath()).absolutePath();
+        QDir().mkpath(folder); // the dialogs start in the project folder
         if (!save)
-            return QFileDialog::getOpenFileName(this, QString(), QFileInfo(ProjectFilePath()).absolutePath(),
-                                                filter);
+            return QFileDialog::getOpenFileName(this, QString(), folder, filter);
         // A project without a path is offered the first free name of the project folder.
         const QString suggested =
             m_pDoc->GetPathName().isEmpty() ? CKorvelantisDoc::NewProjectPath() : m_pDoc->GetPathName();
@@ -147,6 +148,8 @@ CMainFrame::CMainFrame(CKorvelantisDoc* doc, CGuiNotifier* notifier, QWidget* pa
     CreateMenusAndToolBars();
     CreateStatusBar();
     CreateTrayIcon();
+    // The left panes wide enough for the property grid's names and values side by side.
+    resizeDocks({m_dockScreen}, {qMax(300, fontMetrics().averageCharWidth() * 42)}, Qt::Horizontal);
     UpdateCardCapabilities(nullptr);
 
     if (m_pNotifier) {
