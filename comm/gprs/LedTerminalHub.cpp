@@ -167,7 +167,7 @@ void CLedTerminalHub::OnReadyRead(Conn* c)
     c->reader.Append(c->socket->readAll());
     uint8_t type = 0;
     QByteArray body;
-    int r;
+    int r = 0;
     while (!c->dropping && !c->refused && (r = c->reader.Next(type, body)) == 1) {
         if (c->id.isEmpty()) {
             if (type != CLedRelayFrame::Register) {
@@ -256,7 +256,8 @@ void CLedTerminalHub::Drop(Conn* c, const char* why)
         return;
     c->dropping = true;
     if (why)
-        qInfo("GPRS: a modem connection %s; it is closed", why);
+        qInfo("GPRS: a modem connection from %s %s; it is closed",
+              qPrintable(c->ticket ? c->ticket->PeerText() : QStringLiteral("?")), why);
     m_conns.remove(c->socket);
     const QString id = c->id;
     if (!id.isEmpty() && m_byId.value(id) == c) {
