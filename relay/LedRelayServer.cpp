@@ -92,15 +92,13 @@ bool CLedRelayServer::Start()
     limits.failDelayMs = m_settings.authFailDelayMs;
     m_guard->SetLimits(limits);
 
-    if (m_settings.virtualPorts)
-        RemoveStaleLinks();
+    RemoveStaleLinks();
 
     m_clientServer = new CLedRelayClientServer(m_guard, "relay", this);
-    m_clientServer->setListenBacklogSize(1024);
     if (m_bTls)
         m_clientServer->SetTls(tls);
-    connect(m_clientServer, &QTcpServer::newConnection, this, &CLedRelayServer::OnClients);
-    if (!m_clientServer->listen(clientAddress, quint16(m_settings.clientPort))) {
+    connect(m_clientServer, &CLedGuardedServer::Connected, this, &CLedRelayServer::OnClient);
+    if (!m_clientServer->Listen(clientAddress, m_settings.clientPort)) {
         qWarning("relay: cannot listen for clients on the configured address and port");
         return false;
     }
@@ -118,7 +116,7 @@ void CLedRelayServer::RemoveStaleLinks()
 {
     // Links of an earlier run point at pseudo-terminals that may now be another terminal's.
     const QDir folder(m_settings.portFolder);
-    if (!folder.exists())
+    if (m_settings.portFolder.isEmpty() || !folder.exists())
         return;
     int removed = 0;
     for (const QFileInfo& fi : folder.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
@@ -131,7 +129,7 @@ void CLedRelayServer::RemoveStaleLinks()
 
 int CLedRelayServer::ClientPort() const
 {
-    return m_clientServer ? int(m_clientServer->serverPort()) : 0;
+    return m_clientServer ? m_clientServer->Port() : 0;
 }
 
 int CLedRelayServer::ModemPort() const
@@ -147,42 +145,40 @@ qint64 CLedRelayServer::QueuedBytes(const Client* c) const
     return n;
 }
 
-void CLedRelayServer::OnClients()
+void CLedRelayServer::OnClient(QTcpSocket* socket)
 {
-    while (QTcpSocket* socket = m_clientServer->nextPendingConnection()) {
-        auto* c = new Client;
-        c->setParent(this);
-        c->socket = socket;
-        c->ticket = CLedConnectionTicket::Of(socket);
-        socket->setParent(c);
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); // results go out at once
-        c->authTimer = new QTimer(c);
-        c->authTimer->setSingleShot(true);
-        connect(c->authTimer, &QTimer::timeout, this,
-                [this, c] { DropClient(c, "did not authenticate in time"); });
-        c->authTimer->start(m_settings.registerTimeoutMs);
-        connect(socket, &QTcpSocket::readyRead, this, [this, c] { OnClientReadable(c); });
-        // A refused client that goes early leaves its place held for the whole wait.
-        connect(socket, &QTcpSocket::disconnected, this, [this, c] { DropClient(c, nullptr); });
-        // A stalled client is read again once its queue is down to half the bound.
-        auto resume = [this, c] {
-            if (c->stalled && !c->dropping && QueuedBytes(c) <= m_settings.clientQueueBytes / 2) {
-                c->stalled = false;
-                OnClientReadable(c);
-            }
-        };
-        connect(socket, &QTcpSocket::bytesWritten, this, resume);
-        if (auto* ssl = qobject_cast<QSslSocket*>(socket)) {
-            connect(ssl, &QSslSocket::encryptedBytesWritten, this, resume);
-            connect(ssl, &QSslSocket::errorOccurred, this, [this, c, ssl](QAbstractSocket::SocketError) {
-                if (!ssl->isEncrypted() && !c->refused && !c->dropping) {
-                    qWarning("relay: the TLS handshake with %s failed (%s)",
-                             qPrintable(c->ticket ? c->ticket->PeerText() : QStringLiteral("?")),
-                             qPrintable(ssl->errorString()));
-                    Refuse(c, nullptr);
-                }
-            });
+    auto* c = new Client;
+    c->setParent(this);
+    c->socket = socket;
+    c->ticket = CLedConnectionTicket::Of(socket);
+    socket->setParent(c);
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); // results go out at once
+    c->authTimer = new QTimer(c);
+    c->authTimer->setSingleShot(true);
+    connect(c->authTimer, &QTimer::timeout, this,
+            [this, c] { DropClient(c, "did not authenticate in time"); });
+    c->authTimer->start(m_settings.registerTimeoutMs);
+    connect(socket, &QTcpSocket::readyRead, this, [this, c] { OnClientReadable(c); });
+    // A refused client that goes early leaves its place held for the whole wait.
+    connect(socket, &QTcpSocket::disconnected, this, [this, c] { DropClient(c, nullptr); });
+    // A stalled client is read again once its queue is down to half the bound.
+    auto resume = [this, c] {
+        if (c->stalled && !c->dropping && QueuedBytes(c) <= m_settings.clientQueueBytes / 2) {
+            c->stalled = false;
+            OnClientReadable(c);
         }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, this, resume);
+    if (auto* ssl = qobject_cast<QSslSocket*>(socket)) {
+        connect(ssl, &QSslSocket::encryptedBytesWritten, this, resume);
+        connect(ssl, &QSslSocket::errorOccurred, this, [this, c, ssl](QAbstractSocket::SocketError) {
+            if (!ssl->isEncrypted() && !c->refused && !c->dropping) {
+                qWarning("relay: the TLS handshake with %s failed (%s)",
+                         qPrintable(c->ticket ? c->ticket->PeerText() : QStringLiteral("?")),
+                         qPrintable(ssl->errorString()));
+                Refuse(c, nullptr);
+            }
+        });
     }
 }
 

@@ -45,7 +45,7 @@ public:
 
 private:
     struct Client;
-    void OnClients();
+    void OnClient(QTcpSocket* socket);
     void OnClientReadable(Client* c);
     bool HandleFrame(Client* c, uint8_t type, const QByteArray& body);
     void HandleMessage(Client* c, const QByteArray& body);

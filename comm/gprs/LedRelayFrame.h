@@ -41,6 +41,10 @@
 //                              refusal comes after the server's failure delay, which grows
 //                              with each failure from the same address; the server then
 //                              closes the connection.
+//                              A first frame that is not a well-formed Register is refused
+//                              the same way. The secret is compared in constant time; the
+//                              modem port is plain TCP, so it keeps out those who guess, not
+//                              those who can read the modem's traffic.
 //   Heartbeat      0x11  M->S  empty body. Any frame keeps a registered modem online; one that
 //                              sends nothing for the idle time is dropped.
 //   Data           0x12  both  body: 1..1492 bytes of the card's byte stream.

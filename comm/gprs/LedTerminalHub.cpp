@@ -53,15 +53,14 @@ bool CLedTerminalHub::Listen(const Settings& settings)
         m_guard = m_ownGuard;
     }
     m_server = new CLedGuardedServer(m_guard, "GPRS", this);
-    m_server->setListenBacklogSize(1024); // many modems reconnect at once after an outage
-    if (!m_server->listen(address, quint16(settings.port))) {
+    if (!m_server->Listen(address, settings.port)) {
         qWarning("GPRS: cannot listen on the configured address and port");
         delete m_server;
         m_server = nullptr;
         return false;
     }
-    connect(m_server, &QTcpServer::newConnection, this, &CLedTerminalHub::OnNewConnection);
-    m_listenPort = int(m_server->serverPort());
+    connect(m_server, &CLedGuardedServer::Connected, this, &CLedTerminalHub::OnNewConnection);
+    m_listenPort = m_server->Port();
     return true;
 }
 
@@ -80,7 +79,7 @@ void CLedTerminalHub::Stop()
         delete c; // with its socket, ticket and timer
     }
     if (m_server) {
-        m_server->close();
+        m_server->Close();
         delete m_server;
         m_server = nullptr;
     }
@@ -139,24 +138,22 @@ bool CLedTerminalHub::SendData(const QString& id, const QByteArray& data)
     return true;
 }
 
-void CLedTerminalHub::OnNewConnection()
+void CLedTerminalHub::OnNewConnection(QTcpSocket* s)
 {
-    while (QTcpSocket* s = m_server->nextPendingConnection()) {
-        auto* c = new Conn;
-        c->setParent(this);
-        c->socket = s;
-        c->ticket = CLedConnectionTicket::Of(s);
-        s->setParent(c);
-        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        c->timer = new QTimer(c);
-        c->timer->setSingleShot(true);
-        connect(c->timer, &QTimer::timeout, this,
-                [this, c] { Drop(c, c->id.isEmpty() ? "did not register in time" : "fell silent"); });
-        c->timer->start(m_settings.registerTimeoutMs);
-        m_conns.insert(s, c);
-        connect(s, &QTcpSocket::readyRead, this, [this, c] { OnReadyRead(c); });
-        connect(s, &QTcpSocket::disconnected, this, [this, c] { Drop(c, nullptr); });
-    }
+    auto* c = new Conn;
+    c->setParent(this);
+    c->socket = s;
+    c->ticket = CLedConnectionTicket::Of(s);
+    s->setParent(c);
+    s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    c->timer = new QTimer(c);
+    c->timer->setSingleShot(true);
+    connect(c->timer, &QTimer::timeout, this,
+            [this, c] { Drop(c, c->id.isEmpty() ? "did not register in time" : "fell silent"); });
+    c->timer->start(m_settings.registerTimeoutMs);
+    m_conns.insert(s, c);
+    connect(s, &QTcpSocket::readyRead, this, [this, c] { OnReadyRead(c); });
+    connect(s, &QTcpSocket::disconnected, this, [this, c] { Drop(c, nullptr); });
 }
 
 void CLedTerminalHub::OnReadyRead(Conn* c)

@@ -74,7 +74,7 @@ signals:
 
 private:
     struct Conn;
-    void OnNewConnection();
+    void OnNewConnection(QTcpSocket* socket);
     void OnReadyRead(Conn* conn);
     void Register(Conn* conn, const QByteArray& body);
     void Refuse(Conn* conn, const char* why, const QString& id);
