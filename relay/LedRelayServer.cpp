@@ -21,11 +21,13 @@
 namespace {
 // Descriptors kept free for the relay's own use (listeners, event loop, log, files).
 constexpr int64_t kReserveDescriptors = 64;
+constexpr int kClientReadBufferBytes = 256 * 1024;
 } // namespace
 
 struct CLedRelayServer::Client : QObject
 {
     QTcpSocket* socket = nullptr; // a QSslSocket when the relay has a certificate
+    QSslSocket* ssl = nullptr;    // the same socket when it is one
     CLedConnectionTicket* ticket = nullptr;
     QTimer* authTimer = nullptr;
     CLedRelayFrameReader reader;
@@ -95,6 +97,8 @@ bool CLedRelayServer::Start()
     RemoveStaleLinks();
 
     m_clientServer = new CLedRelayClientServer(m_guard, "relay", this);
+    // Clients carry the program data in bulk: a larger read buffer takes more per turn.
+    m_clientServer->SetReadBufferBytes(kClientReadBufferBytes);
     if (m_bTls)
         m_clientServer->SetTls(tls);
     connect(m_clientServer, &CLedGuardedServer::Connected, this, &CLedRelayServer::OnClient);
@@ -139,10 +143,7 @@ int CLedRelayServer::ModemPort() const
 
 qint64 CLedRelayServer::QueuedBytes(const Client* c) const
 {
-    qint64 n = c->socket->bytesToWrite();
-    if (auto* ssl = qobject_cast<QSslSocket*>(c->socket))
-        n += ssl->encryptedBytesToWrite();
-    return n;
+    return c->socket->bytesToWrite() + (c->ssl ? c->ssl->encryptedBytesToWrite() : 0);
 }
 
 void CLedRelayServer::OnClient(QTcpSocket* socket)
@@ -150,6 +151,7 @@ void CLedRelayServer::OnClient(QTcpSocket* socket)
     auto* c = new Client;
     c->setParent(this);
     c->socket = socket;
+    c->ssl = qobject_cast<QSslSocket*>(socket);
     c->ticket = CLedConnectionTicket::Of(socket);
     socket->setParent(c);
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); // results go out at once
@@ -169,7 +171,7 @@ void CLedRelayServer::OnClient(QTcpSocket* socket)
         }
     };
     connect(socket, &QTcpSocket::bytesWritten, this, resume);
-    if (auto* ssl = qobject_cast<QSslSocket*>(socket)) {
+    if (QSslSocket* ssl = c->ssl) {
         connect(ssl, &QSslSocket::encryptedBytesWritten, this, resume);
         connect(ssl, &QSslSocket::errorOccurred, this, [this, c, ssl](QAbstractSocket::SocketError) {
             if (!ssl->isEncrypted() && !c->refused && !c->dropping) {
@@ -212,7 +214,7 @@ void CLedRelayServer::OnClientReadable(Client* c)
         }
         if (c->socket->bytesAvailable() <= 0)
             return;
-        c->reader.Append(c->socket->read(CLedGuardedServer::kReadBufferBytes));
+        c->reader.Append(c->socket->readAll()); // at most the socket's read buffer
     }
 }
 
@@ -258,8 +260,7 @@ void CLedRelayServer::Refuse(Client* c, const char* why)
     QTimer::singleShot(delay, c, [this, c] {
         if (c->dropping)
             return;
-        if (c->socket->state() == QAbstractSocket::ConnectedState &&
-            (!qobject_cast<QSslSocket*>(c->socket) || qobject_cast<QSslSocket*>(c->socket)->isEncrypted())) {
+        if (c->socket->state() == QAbstractSocket::ConnectedState && (!c->ssl || c->ssl->isEncrypted())) {
             c->socket->write(CLedRelayFrame::BuildResult(CLedRelayFrame::AuthResult, false));
             c->socket->flush();
         }

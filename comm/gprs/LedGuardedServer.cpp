@@ -167,7 +167,7 @@ void CLedGuardedServer::Admit(int descriptor)
         return;
     }
     ticket->setParent(socket);
-    socket->setReadBufferSize(kReadBufferBytes);
+    socket->setReadBufferSize(m_readBufferBytes);
     emit Connected(socket);
 }
 

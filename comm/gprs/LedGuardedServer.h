@@ -27,7 +27,7 @@ class CLedGuardedServer : public QObject
 public:
     enum
     {
-        kReadBufferBytes = 64 * 1024,
+        kDefaultReadBufferBytes = 64 * 1024,
         kBacklog = 1024 // many modems reconnect at once after an outage
     };
     CLedGuardedServer(CLedConnectionGuard* guard, const char* logName, QObject* parent = nullptr);
@@ -38,6 +38,8 @@ public:
     bool Listen(const QHostAddress& address, int port);
     void Close();
     bool IsListening() const { return m_fd >= 0; }
+    // What a socket may hold of unread bytes (64 KiB unless set), for sockets made from now on.
+    void SetReadBufferBytes(int bytes) { m_readBufferBytes = bytes; }
     int Port() const { return m_port; }
 
 signals:
@@ -62,5 +64,6 @@ private:
     QSocketNotifier* m_notifier = nullptr;
     QTimer* m_resume;
     int m_backoffMs;
+    int m_readBufferBytes = kDefaultReadBufferBytes;
     CLedLogLimiter m_errorLog;
 };
