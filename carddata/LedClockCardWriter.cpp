@@ -78,7 +78,7 @@ void CLedClockCardWriter::BackTextPosition(const Params& p, const Metrics& m, in
 {
     const int w = p.width - 2 * p.border;
     const int h = p.height - 2 * p.border;
-    const int tw = m.backText ? m.backText->TextWidth(p.backText) : 0;
+    const int tw = m.backText ? m.backText->ClampedTextWidth(p.backText) : 0;
     const int th = m.backText ? m.backText->Height() : 0;
     *x = (w - tw) / 2;
     *y = p.textY != 0 ? p.textY : p.border + std::max(0, (h / 2 - th) / 2);
@@ -99,7 +99,7 @@ CLedClockCardWriter::Dial CLedClockCardWriter::RenderDial(const Params& p, const
 
     BackTextPosition(p, m, &dial.textX, &dial.textY);
     if (m.backText) {
-        dial.textWidth = m.backText->TextWidth(p.backText);
+        dial.textWidth = m.backText->ClampedTextWidth(p.backText);
         dial.textHeight = m.backText->Height();
     }
     if (p.showBackText && m.backText) {
@@ -116,7 +116,7 @@ CLedClockCardWriter::Dial CLedClockCardWriter::RenderDial(const Params& p, const
         } else if (shape == 2 && m.points) {
             const QString numeral = QString::fromLatin1(g_clockNumerals[size_t(i / 5)]);
             painter.setPen(c);
-            m.points->Draw(painter, x - m.points->TextWidth(numeral) / 2, y - m.points->Height() / 2,
+            m.points->Draw(painter, x - m.points->ClampedTextWidth(numeral) / 2, y - m.points->Height() / 2,
                            numeral);
         } else {
             painter.setPen(Qt::NoPen);
