@@ -404,6 +404,11 @@ void CMainFrame::CreatePanes()
     // Refusals of the data send are raised here, on the interface thread, without blocking the pass.
     connect(m_wndMultiSendPane, &CLedScreenMultiSendPane::message, this, &CMainFrame::ShowMessage,
             Qt::QueuedConnection);
+    // A screen never takes two sends at once: a pass leaves out a screen whose own command
+    // runs, and Stop follows the pass.
+    m_wndMultiSendPane->SetBusyCheck([this](int screenId) { return IsCommandRunning(screenId); });
+    connect(m_wndMultiSendPane->Sender(), &CLedMultiSendThread::passFinished, this,
+            &CMainFrame::UpdateCommandStates);
     connect(m_wndMultiSendPane, &CLedScreenMultiSendPane::screenSelected, this,
             [this](CLedScreenObj* screen) {
                 if (m_nSendMode != 1)
@@ -452,8 +457,12 @@ void CMainFrame::CreatePanes()
     connect(m_wndScreen, &CLedScreen::programClicked, m_wndScreenPane,
             [this](CLedProgramObj* program) { m_wndScreenPane->SelectObject(program); });
     connect(m_wndScreen, &CLedScreen::editRequested, this, &CMainFrame::OnEditArea);
-    connect(m_wndScreen, &CLedScreen::areaGeometryChanged, this,
-            [](CLedAreaObj*) { MarkDocumentModified(); });
+    // A move or resize on the surface shows at once in the pane's coordinates.
+    connect(m_wndScreen, &CLedScreen::areaGeometryChanged, this, [this](CLedAreaObj* area) {
+        MarkDocumentModified();
+        if (area && m_wndPropertyPane->CurrentObject() == area)
+            CLedAreaPropertyGrid::UpdateGeometryItems(*area, m_wndPropertyPane->Grid());
+    });
     // The tree's program menu offers the area kinds whose toolbar buttons the card offers.
     m_wndScreenPane->SetAreaKindFilter([this](int type) {
         const QAction* b = Button(QStringLiteral("addArea%1").arg(type));
@@ -717,7 +726,10 @@ void CMainFrame::RunRoute(const CommandRoute& route)
     switch (route.kind) {
     case CommandRoute::Local: return;
     case CommandRoute::CardCommand: RunCardCommand(route.code, route.param); return;
-    case CommandRoute::ClusterSend: m_wndMultiSendPane->SendCommand(route.code, route.param); return;
+    case CommandRoute::ClusterSend:
+        m_wndMultiSendPane->SendCommand(route.code, route.param);
+        UpdateCommandStates();
+        return;
     case CommandRoute::SendData: OnSendData(); return;
     case CommandRoute::SingleSearch: OnSingleSearch(); return;
     case CommandRoute::Dialog: break;
@@ -751,7 +763,7 @@ void CMainFrame::RunCardCommand(int code, int param)
         return;
     // One command at a time per screen: a second one would interleave with the first on
     // the same card.
-    if (IsCommandRunning(screen->GetScreenId())) {
+    if (IsScreenBusy(*screen)) {
         OnStatusCode(screen->GetScreenId(), LEDMSG_BUSY);
         return;
     }
@@ -774,7 +786,7 @@ void CMainFrame::OnSendData()
     CLedScreenObj* screen = GetCurrentScreen();
     if (!screen)
         return;
-    if (IsCommandRunning(screen->GetScreenId())) {
+    if (IsScreenBusy(*screen)) {
         OnStatusCode(screen->GetScreenId(), LEDMSG_BUSY);
         return;
     }
@@ -978,7 +990,10 @@ void CMainFrame::UpdateCommandStates()
     state.previewing = m_wndScreen && m_wndScreen->IsPreviewing();
     const CLedScreenObj* current = m_wndScreenPane && m_wndMultiSendPane ? GetCurrentScreen() : nullptr;
     state.hasCurrentScreen = current != nullptr;
-    state.commandRunning = current && IsCommandRunning(current->GetScreenId());
+    // Stop: the current screen's command, or in cluster mode the passes under way.
+    state.commandRunning =
+        (current && IsCommandRunning(current->GetScreenId())) ||
+        (m_nSendMode == 1 && m_wndMultiSendPane && m_wndMultiSendPane->Sender()->IsRunning());
     for (const MainCommandInfo& c : MainCommands()) {
         if (QAction* a = Action(QString::fromLatin1(c.name)))
             a->setEnabled(IsMainCommandEnabled(c.id, state));
@@ -1035,8 +1050,19 @@ bool CMainFrame::IsCommandRunning(int screenId) const
     return false;
 }
 
+bool CMainFrame::IsScreenBusy(const CLedScreenObj& screen) const
+{
+    // A pass under way may reach any ticked screen.
+    return IsCommandRunning(screen.GetScreenId()) ||
+           (m_wndMultiSendPane->IsSending() && screen.m_bClusterSend != 0);
+}
+
 void CMainFrame::StopCommands()
 {
+    if (m_nSendMode == 1 && m_wndMultiSendPane->Sender()->IsRunning()) {
+        m_wndMultiSendPane->StopSendThread(); // cancels the screen being sent to, ends the passes
+        UpdateCommandStates();
+    }
     const CLedScreenObj* current = GetCurrentScreen();
     if (!current)
         return;

@@ -117,6 +117,8 @@ public:
     static void SetLastProjectPath(const QString& path);
     // The card commands of the current screen that run; the Stop command ends them.
     bool IsCommandRunning(int screenId) const;
+    // A command of the screen runs, or a pass over the ticked screens may reach it.
+    bool IsScreenBusy(const CLedScreenObj& screen) const;
     void StopCommands();
     QProgressBar* ProgressBar() const { return m_progress; }
 

@@ -5,6 +5,7 @@
 #include "common/TempHome.h"
 #include "designer/LedAreaScreen.h"
 #include "designer/LedScreen.h"
+#include "forms/PropertyGridWidget.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedAreaPropertyGrid.h"
 #include "model/LedClockObj.h"
@@ -12,18 +13,22 @@
 #include "model/LedScreenObj.h"
 #include "model/LedTextObj.h"
 #include "model/ModelGlobals.h"
+#include "model/PropertyGrid.h"
+#include "model/PropertyGridItem.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 #include "shell/KorvelantisApp.h"
 #include "shell/LedPropertyGrid.h"
+#include "shell/LedScreenMultiSendPane.h"
 #include "shell/LedScreenPane.h"
 #include "shell/MainFrame.h"
 #include "shell/ScreenTreeMenu.h"
 #include "shell/ToastWidget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -31,6 +36,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QTcpServer>
 #include <QTest>
 #include <QTreeWidget>
 #include <QUdpSocket>
@@ -142,7 +148,8 @@ TEST_F(WorkflowFixture, TheSurfaceSelectsWhatItShowsAndDeleteRemovesThatArea)
     QTest::mouseClick(frame->Surface()->WindowOf(text), Qt::LeftButton, {}, CentreOf(text));
     ASSERT_EQ(selected(), text);
 
-    // Moving the area on the surface marks the project modified.
+    // Moving the area on the surface marks the project modified, and the pane's coordinates
+    // show where it went at once.
     doc.SetModifiedFlag(false);
     CLedAreaScreen* w = frame->Surface()->WindowOf(text);
     const QPoint from = CentreOf(text);
@@ -151,6 +158,16 @@ TEST_F(WorkflowFixture, TheSurfaceSelectsWhatItShowsAndDeleteRemovesThatArea)
     QTest::mouseRelease(w, Qt::LeftButton, {}, from + QPoint(6 * zoom, 10 * zoom));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_NE(text->m_nY, 0);
+    auto shown = [&](int id) {
+        const CPropertyGridItem* item = frame->PropertyPane()->Grid()->FindItem(id);
+        const QTreeWidgetItem* row = item ? frame->PropertyPane()->GridWidget()->RowOf(item) : nullptr;
+        return row ? row->text(1) : QString();
+    };
+    EXPECT_EQ(shown(CLedAreaPropertyGrid::kIdX), QString::number(text->m_nX));
+    EXPECT_EQ(shown(CLedAreaPropertyGrid::kIdY), QString::number(text->m_nY));
+    frame->Action("alignDown")->trigger(); // to the bottom edge: the pane follows
+    EXPECT_EQ(text->m_nY + text->m_nHeight, screen()->m_nHeight);
+    EXPECT_EQ(shown(CLedAreaPropertyGrid::kIdY), QString::number(text->m_nY));
 
     // A double click opens what the grid's content button opens: the text file dialog.
     RecordingEditors editors;
@@ -262,6 +279,60 @@ TEST_F(WorkflowFixture, ASendShowsProgressRefusesASecondAndStops)
     EXPECT_TRUE(toasts().contains(LoadStr(76)));
 }
 
+// A screen never takes a single send and a cluster pass at once: a pass leaves out a screen
+// whose own send runs (with the busy text), a single send waits for a pass that may reach
+// its screen; in cluster mode Stop ends the pass within a second.
+TEST_F(WorkflowFixture, SingleAndClusterSendsNeverMeetOnAScreenAndStopEndsAPass)
+{
+    quint16 closedPort = 0;
+    {
+        QUdpSocket probe;
+        ASSERT_TRUE(probe.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+        closedPort = probe.localPort();
+    }
+    CLedScreenObj* s = screen();
+    s->m_nCommMode = COMM_MODE_NETWORK;
+    s->m_strIpAddress = QStringLiteral("127.0.0.1");
+    s->m_nPort = closedPort;
+    s->m_bClusterSend = 1;
+    auto* text = new CLedTextObj(QStringLiteral("字幕0"), 1);
+    text->m_strText = QStringLiteral("A");
+    text->m_nWidth = 32, text->m_nHeight = 16;
+    program()->m_areas.AddHead(text);
+    frame->SetScreenList(&doc.m_listScreens);
+    const auto busyToasts = [&] { return toasts().count(LoadStr(TextId::kCommandBusy)); };
+
+    // The single send runs; the pass started in cluster mode leaves its screen out.
+    frame->Action("sendData")->trigger();
+    ASSERT_TRUE(frame->IsCommandRunning(s->GetScreenId()));
+    frame->SetSendMode(1);
+    frame->Action("sendData")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return busyToasts() == 1; }, 5000)) << toasts().join('|').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return !frame->MultiSendPane()->Sender()->IsRunning(); }, 5000));
+    EXPECT_EQ(frame->Commands().GetCount(), 1); // only the single send
+    frame->SetSendMode(0);
+    frame->Action("stopCommand")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !frame->IsCommandRunning(s->GetScreenId()); }, 5000));
+
+    // A pass under way: a single send to its screen is refused, Stop ends the pass.
+    frame->SetSendMode(1);
+    ASSERT_FALSE(frame->Action("stopCommand")->isEnabled());
+    frame->Action("sendData")->trigger();
+    ASSERT_TRUE(frame->MultiSendPane()->IsSending());
+    EXPECT_TRUE(frame->Action("stopCommand")->isEnabled());
+    frame->SetSendMode(0);
+    frame->Action("sendData")->trigger();
+    EXPECT_FALSE(frame->IsCommandRunning(s->GetScreenId()));
+    EXPECT_EQ(busyToasts(), 2);
+    frame->SetSendMode(1);
+    QElapsedTimer stopped;
+    stopped.start();
+    frame->Action("stopCommand")->trigger();
+    EXPECT_FALSE(frame->MultiSendPane()->Sender()->IsRunning());
+    EXPECT_LT(stopped.elapsed(), 1000);
+    EXPECT_FALSE(frame->Action("stopCommand")->isEnabled());
+}
+
 // The tree's menu opens with the Menu key and Shift+F10 on the selected node; the program
 // menu offers the area kinds the toolbar offers for the card. View send log without a
 // desktop opener says where the log is.
@@ -327,4 +398,60 @@ TEST(Startup, TheProjectSavedLastOpensAtTheNextStart)
         app.ExitInstance();
     }
     EXPECT_FALSE(QFileInfo::exists(ProjectFilePath()));
+}
+
+// A GPRS server turned on whose address is taken says so in the window: the status pane
+// names the address, a pop-up message says the server failed.
+TEST(Startup, AGprsServerThatCannotListenSaysSoInTheWindow)
+{
+    TempHome home;
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    CIniFile ini(home.filePath("SysConfig.ini"));
+    ini.SetString("GPRS", "Enabled", "1");
+    ini.SetString("GPRS", "Ip", "127.0.0.1");
+    ini.SetString("GPRS", "Port", QString::number(taken.serverPort()));
+    ASSERT_TRUE(ini.Save());
+    CKorvelantisApp app;
+    int code = 0;
+    ASSERT_TRUE(app.InitInstance({"korvelantis", "--nosplash"}, &code));
+    const QString failed = LoadStr(TextId::kGprsServerFailed);
+    ASSERT_TRUE(WaitFor([&] { return app.MainFrame()->StatusPaneText().startsWith(failed); }));
+    EXPECT_TRUE(
+        app.MainFrame()->StatusPaneText().endsWith(QStringLiteral("127.0.0.1:%1").arg(taken.serverPort())))
+        << app.MainFrame()->StatusPaneText().toStdString();
+    QStringList toasts;
+    for (const CToastWidget* t : app.MainFrame()->Toasts())
+        toasts << t->Text();
+    EXPECT_TRUE(toasts.contains(failed)) << toasts.join('|').toStdString();
+    app.ExitInstance();
+}
+
+// With the splash, the tip of the day opens once the splash has closed, never under it.
+TEST(Startup, TheTipOfTheDayOpensAfterTheSplash)
+{
+    TempHome home;
+    CKorvelantisApp app;
+    int code = 0;
+    ASSERT_TRUE(app.InitInstance({"korvelantis"}, &code));
+    auto find = [](const char* className) -> QWidget* {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->inherits(className))
+                return w;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(find("CLedSplashWnd"), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return app.Document()->m_listScreens.GetCount() > 0; }));
+    QWidget* tip = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            tip = find("CTipOfTheDayDlg");
+            EXPECT_FALSE(tip && find("CLedSplashWnd")) << "the tip opened under the splash";
+            return tip != nullptr;
+        },
+        10000));
+    EXPECT_EQ(find("CLedSplashWnd"), nullptr);
+    tip->close();
+    app.ExitInstance();
 }
