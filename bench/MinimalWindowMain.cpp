@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QWindow>
+#include <ctime>
 
 int main(int argc, char** argv)
 {
@@ -88,7 +89,9 @@ int main(int argc, char** argv)
             if (event->type() == QEvent::Expose && w->isExposed()) {
                 w->removeEventFilter(this);
                 QTimer::singleShot(0, qApp, [] {
-                    QTextStream(stdout) << "shown" << Qt::endl;
+                    timespec ts{};
+                    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+                    QTextStream(stdout) << "shown cpu_ms=" << ts.tv_sec * 1e3 + ts.tv_nsec / 1e6 << Qt::endl;
                     QCoreApplication::exit(0);
                 });
             }

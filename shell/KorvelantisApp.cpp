@@ -42,11 +42,20 @@
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
+#include <ctime>
 
 namespace {
 
 // Shown when another copy runs.
 const QString kAlreadyRunning = QStringLiteral("已经有一个Korvelantis 2013示例正在运行！");
+
+// Processor time of the whole process so far, in milliseconds (the start-up benchmark).
+double ProcessCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 } // namespace
 
@@ -230,7 +239,7 @@ void CKorvelantisApp::AfterShown()
     // the program says so on its standard output and ends.
     const QString quitWhenShown = qEnvironmentVariable("KORVELANTIS_QUIT_WHEN_SHOWN");
     if (!quitWhenShown.isEmpty()) {
-        QTextStream(stdout) << "shown" << Qt::endl;
+        QTextStream(stdout) << "shown cpu_ms=" << ProcessCpuMs() << Qt::endl;
         if (quitWhenShown != QLatin1String("project")) {
             QCoreApplication::exit(0);
             return;
@@ -238,7 +247,7 @@ void CKorvelantisApp::AfterShown()
     }
     OpenStartProject(m_options.projectFile);
     if (!quitWhenShown.isEmpty()) {
-        QTextStream(stdout) << "project" << Qt::endl;
+        QTextStream(stdout) << "project cpu_ms=" << ProcessCpuMs() << Qt::endl;
         QCoreApplication::exit(0);
         return;
     }
