@@ -119,9 +119,11 @@ QString CKorvelantisApp::LockFilePath()
 void CKorvelantisApp::LoadDefaultFonts()
 {
     LogFontRecord font = DefaultTextFont();
-    const QString face = GetPrivateProfileString(QStringLiteral("Def_Font"), QStringLiteral("Name"),
-                                                 DefaultFaceName(), DataPath(QStringLiteral("SysConfig.ini")))
-                             .left(19);
+    // Kept whole up to the font record's 31 characters: the default face's own name is longer
+    // than 19, and a cut name is a face that does not exist.
+    const QString face =
+        GetPrivateProfileString(QStringLiteral("Def_Font"), QStringLiteral("Name"), DefaultFaceName(),
+                                DataPath(QStringLiteral("SysConfig.ini")));
     font.lf.lfHeight = -16;
     font.lf.lfQuality = 0;
     font.lf.SetFaceName(face);

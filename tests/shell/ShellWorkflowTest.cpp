@@ -17,6 +17,7 @@
 #include "model/PropertyGridItem.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
+#include "platform/LogFont.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 #include "shell/KorvelantisApp.h"
@@ -383,6 +384,8 @@ TEST(Startup, TheProjectSavedLastOpensAtTheNextStart)
         ASSERT_TRUE(app.InitInstance({"korvelantis", "--nosplash"}, &code));
         ASSERT_TRUE(WaitFor([&] { return app.Document()->m_listScreens.GetCount() > 0; }));
         EXPECT_TRUE(app.Document()->GetPathName().isEmpty()); // the first start: a new project
+        // New areas get the default face by its whole name.
+        EXPECT_EQ(DefaultTextFont().lf.FaceName(), DefaultFaceName());
         app.Document()->m_listScreens.GetHead()->m_strName = QStringLiteral("saved");
         app.MainFrame()->SetPathChooser([&](bool) { return mine; });
         ASSERT_TRUE(app.MainFrame()->SaveProject());
