@@ -292,6 +292,12 @@ QString readText(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// `cmake --install` of the build into `prefix`; the output when it fails.
+bool installInto(const QString& prefix, QString* log)
+{
+    return runToEnd(KORV_CMAKE, {"--install", KORV_BINARY_DIR, "--prefix", prefix}, log) == 0;
+}
+
 } // namespace
 
 // `cmake --install` into an empty prefix gives a program that starts: both libraries with
@@ -304,9 +310,7 @@ TEST(ProgramUnderXvfb, InstalledIntoAnEmptyPrefixStartsAndQuits)
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     QString log;
-    ASSERT_EQ(runToEnd(KORV_CMAKE, {"--install", KORV_BINARY_DIR, "--prefix", root.filePath("first")}, &log),
-              0)
-        << log.toStdString();
+    ASSERT_TRUE(installInto(root.filePath("first"), &log)) << log.toStdString();
     ASSERT_TRUE(QDir().rename(root.filePath("first"), root.filePath("moved")));
     const QDir prefix(root.filePath("moved"));
 
@@ -376,13 +380,18 @@ TEST(ProgramUnderXvfb, InstalledIntoAnEmptyPrefixStartsAndQuits)
         EXPECT_TRUE(QFileInfo(home.filePath(name)).isFile()) << name;
 }
 
-// A send to a network card whose port is closed: the progress bar is busy and the status
-// pane counts the seconds while the card is sought; Stop ends the send within a second; a
-// send left to run says that the network connection failed.
+// The installed program sends to a network card whose port is closed: the progress bar is
+// busy and the status pane counts the seconds while the card is sought; Stop ends the send
+// within a second; a send left to run says that the network connection failed.
 TEST(ProgramUnderXvfb, ANetworkSendShowsProgressStopsAndSaysTheNetworkFailed)
 {
     if (QStandardPaths::findExecutable("Xvfb").isEmpty())
         GTEST_SKIP() << "Xvfb is not installed";
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QString log;
+    ASSERT_TRUE(installInto(root.path(), &log)) << log.toStdString();
+    const QString installed = QDir(root.path()).filePath("bin/korvelantis");
     TempHome home;
     quint16 closedPort = 0;
     {
@@ -408,6 +417,7 @@ TEST(ProgramUnderXvfb, ANetworkSendShowsProgressStopsAndSaysTheNetworkFailed)
     XvfbDisplay x;
     ASSERT_TRUE(x.start()) << "Xvfb gave no display";
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("LD_LIBRARY_PATH");
     env.insert("DISPLAY", x.display());
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("KORVELANTIS_HOME", home.path());
@@ -415,7 +425,7 @@ TEST(ProgramUnderXvfb, ANetworkSendShowsProgressStopsAndSaysTheNetworkFailed)
                "wait500,sendData,wait2500,dump-sending,stopCommand,wait1000,dump-stopped,"
                "sendData,wait22000,dump-failed,appExit");
     QString output;
-    ASSERT_EQ(runToEnd(KORV_PROGRAM, {"--nosplash", project}, &output, env), 0) << output.toStdString();
+    ASSERT_EQ(runToEnd(installed, {"--nosplash", project}, &output, env), 0) << output.toStdString();
 
     auto find = [](const QList<Shown>& dump, const QString& kind, const QString& name) {
         QStringList texts;
