@@ -16,6 +16,7 @@
 #include "platform/Notifier.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
+#include "settings/LedScreenGprsSettingDlg.h"
 #include "shell/GuiNotifier.h"
 #include "shell/LanguageRecord.h"
 #include "shell/LanguageSwitch.h"
@@ -49,6 +50,7 @@ CKorvelantisApp::CKorvelantisApp() = default;
 
 CKorvelantisApp::~CKorvelantisApp()
 {
+    CLedScreenGprsSettingDlg::SetServerStarter({});
     SetNotifier(nullptr);
     m_pMainFrame.reset();
     m_pDoc.reset();
@@ -133,6 +135,8 @@ void CKorvelantisApp::StartGprsServer()
     auto allowed = std::make_shared<QStringList>(projectIds());
     m_gprsServer->SetAllowedTerminals(*allowed);
     m_gprsServer->StartFromConfig();
+    // The GPRS server dialog's "启动服务器" starts this server from [GPRS] unless it runs.
+    CLedScreenGprsSettingDlg::SetServerStarter([server = m_gprsServer.get()] { server->StartFromConfig(); });
     m_pMainFrame->ScreenPane()->SetOnlineIdSource([server = m_gprsServer.get(), projectIds, allowed] {
         QStringList ids = projectIds();
         if (ids != *allowed) {

@@ -43,6 +43,21 @@ int64_t Seconds(const char* key, int64_t def, int64_t max)
     return std::min(s, max) * 1000;
 }
 
+bool WriteAddress(const QString& section, const QString& address)
+{
+    const QString v = address.trimmed();
+    if (v.isEmpty())
+        return false;
+    return WritePrivateProfileString(section, QStringLiteral("Ip"), v, Path());
+}
+
+bool WritePort(const QString& section, int port)
+{
+    if (port < 1 || port > 65535)
+        return false;
+    return WritePrivateProfileString(section, QStringLiteral("Port"), QString::number(port), Path());
+}
+
 } // namespace
 
 QString CLedGprsSettings::DataCentreAddress()
@@ -139,4 +154,24 @@ int CLedGprsSettings::ServerRegisterTimeoutMs()
 int CLedGprsSettings::ServerIdleTimeoutMs()
 {
     return int(std::clamp<int64_t>(Int(kServer, "IdleTimeoutMs", 90000), 1, 3600000));
+}
+
+bool CLedGprsSettings::SetDataCentreAddress(const QString& address)
+{
+    return WriteAddress(kLink, address);
+}
+
+bool CLedGprsSettings::SetDataCentrePort(int port)
+{
+    return WritePort(kLink, port);
+}
+
+bool CLedGprsSettings::SetServerAddress(const QString& address)
+{
+    return WriteAddress(kServer, address);
+}
+
+bool CLedGprsSettings::SetServerPort(int port)
+{
+    return WritePort(kServer, port);
 }
