@@ -67,6 +67,8 @@ CLedScreenGprsSettingDlg::CLedScreenGprsSettingDlg(QWidget* parent, bool gprsSer
     layout->addLayout(form);
     layout->addLayout(actions);
     layout->addWidget(buttons);
+    // Wide enough for the caption in the title bar, beside its buttons.
+    setMinimumWidth(320);
 
     connect(m_start, &QPushButton::clicked, this, &CLedScreenGprsSettingDlg::OnStartServer);
     connect(buttons, &QDialogButtonBox::rejected, this, &CLedDialog::reject);
