@@ -18,6 +18,7 @@
 #include "platform/Notifier.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
+#include "settings/LedScreenGprsSettingDlg.h"
 #include "shell/GuiNotifier.h"
 #include "shell/LanguageRecord.h"
 #include "shell/LanguageSwitch.h"
@@ -63,6 +64,7 @@ CKorvelantisApp::CKorvelantisApp() = default;
 
 CKorvelantisApp::~CKorvelantisApp()
 {
+    CLedScreenGprsSettingDlg::SetServerStarter({});
     SetNotifier(nullptr);
     m_pMainFrame.reset();
     m_pDoc.reset();
@@ -157,6 +159,8 @@ void CKorvelantisApp::StartGprsServer()
                 .arg(CLedGprsSettings::ServerPort()));
         m_pMainFrame->OnStatusCode(0, LEDMSG_GPRS_SERVER_FAILED);
     }
+    // The GPRS server dialog's "启动服务器" starts this server from [GPRS] unless it runs.
+    CLedScreenGprsSettingDlg::SetServerStarter([server = m_gprsServer.get()] { server->StartFromConfig(); });
     m_pMainFrame->ScreenPane()->SetOnlineIdSource([server = m_gprsServer.get(), projectIds, allowed] {
         QStringList ids = projectIds();
         if (ids != *allowed) {

@@ -745,6 +745,13 @@ void CMainFrame::RunRoute(const CommandRoute& route)
         // The dialog may have added, deleted or changed screens.
         ReloadScreenLists();
         break;
+    case LedDialogKind::CommPara:
+        // The card's baud rate or the found card's parameters went into the screen.
+        if (result == CLedDialogFactory::kOk) {
+            MarkDocumentModified();
+            ReloadScreenLists();
+        }
+        break;
     case LedDialogKind::TipSetting:
         if (result == CLedDialogFactory::kOk) {
             const QString tip = GetPrivateProfileString(QStringLiteral("Tip"), QStringLiteral("TipsInfo"),

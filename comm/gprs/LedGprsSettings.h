@@ -72,6 +72,14 @@ public:
     static int ServerMaxPendingPerSource();
     static int ServerRefuseDelayMs();
 
+    // Writers of the GPRS settings dialog. An address is taken trimmed and must not be empty;
+    // a port must be 1..65535. False, and nothing written, for a value the readers would not
+    // take back as it is or when the file cannot be saved.
+    static bool SetDataCentreAddress(const QString& address);
+    static bool SetDataCentrePort(int port);
+    static bool SetServerAddress(const QString& address);
+    static bool SetServerPort(int port);
+
     enum : int64_t
     {
         kDefaultDelaySeconds = 2,
