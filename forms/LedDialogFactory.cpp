@@ -63,6 +63,7 @@ int CLedDialogFactory::TitleTextId(LedDialogKind kind)
     case LedDialogKind::About: return TextId::kMenuAbout;
     case LedDialogKind::Options: return TextId::kOptionsCommand;
     case LedDialogKind::FoundCardLink: return TextId::kFoundCardLink;
+    case LedDialogKind::TableEditor: return TextId::kTableEditor;
     }
     return TextId::kUnknownError;
 }

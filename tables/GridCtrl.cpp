@@ -209,7 +209,19 @@ CCellRange CGridCtrl::GetSelectedCellRange() const
     return range;
 }
 
-void CGridCtrl::ClearSelectedCells()
+std::vector<CCellID> CGridCtrl::GetSelectedCells() const
+{
+    std::vector<CCellID> cells;
+    cells.reserve(m_SelectedCellMap.size());
+    for (const auto& [key, cell] : m_SelectedCellMap)
+        cells.push_back(cell);
+    std::sort(cells.begin(), cells.end(), [](const CCellID& a, const CCellID& b) {
+        return a.row != b.row ? a.row < b.row : a.col < b.col;
+    });
+    return cells;
+}
+
+void CGridCtrl::DeselectAllCells()
 {
     const auto selected = m_SelectedCellMap;
     for (const auto& [key, cell] : selected)
@@ -217,16 +229,38 @@ void CGridCtrl::ClearSelectedCells()
     m_SelectedCellMap.clear();
 }
 
-void CGridCtrl::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol)
+bool CGridCtrl::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol, bool selectCells)
 {
-    ClearSelectedCells();
+    if (minRow != -1)
+        minRow = std::max(minRow, m_nFixedRows);
+    if (maxRow != -1)
+        maxRow = std::max(maxRow, m_nFixedRows);
+    if (minCol != -1)
+        minCol = std::max(minCol, m_nFixedCols);
+    if (maxCol != -1)
+        maxCol = std::max(maxCol, m_nFixedCols);
     const CCellRange range(minRow, minCol, maxRow, maxCol);
-    if (!range.IsValid())
-        return;
-    for (int r = minRow; r <= std::min(maxRow, m_nRows - 1); ++r)
-        for (int c = minCol; c <= std::min(maxCol, m_nCols - 1); ++c)
-            SetItemState(r, c, GetItemState(r, c) | CELLSTATE_SELECTED);
+    const bool valid = IsValid(range);
+    if (selectCells) {
+        DeselectAllCells();
+        if (valid) {
+            for (const auto& [key, cell] : m_PrevSelectedCellMap)
+                if (IsValid(cell))
+                    SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) | CELLSTATE_SELECTED);
+        }
+    }
+    if (valid) {
+        for (int r = minRow; r <= maxRow; ++r) {
+            for (int c = minCol; c <= maxCol; ++c) {
+                const uint32_t state = GetItemState(r, c);
+                if (bool(state & CELLSTATE_SELECTED) != selectCells)
+                    SetItemState(r, c,
+                                 selectCells ? (state | CELLSTATE_SELECTED) : (state & ~CELLSTATE_SELECTED));
+            }
+        }
+    }
     Refresh();
+    return valid;
 }
 
 void CGridCtrl::ClearFocus()
@@ -236,24 +270,32 @@ void CGridCtrl::ClearFocus()
     m_idFocusCell = CCellID();
 }
 
-void CGridCtrl::SetFocusCell(int nRow, int nCol)
+CCellID CGridCtrl::SetFocusCell(int nRow, int nCol)
 {
+    const CCellID previous = m_idFocusCell;
+    if (nRow >= 0 && nCol >= 0) {
+        nRow = std::max(nRow, m_nFixedRows);
+        nCol = std::max(nCol, m_nFixedCols);
+    }
+    if (previous == CCellID(nRow, nCol) && (nRow < 0 || IsValid(nRow, nCol)))
+        return previous;
     ClearFocus();
-    if (nRow < 0 || nCol < 0)
-        return;
-    nRow = std::max(nRow, m_nFixedRows);
-    nCol = std::max(nCol, m_nFixedCols);
+    if (nRow < 0 || nCol < 0) {
+        Refresh();
+        return previous;
+    }
     if (CGridCellBase* cell = GetCell(nRow, nCol)) {
         m_idFocusCell = CCellID(nRow, nCol);
         cell->SetState(cell->GetState() | CELLSTATE_FOCUSED);
     }
     Refresh();
+    return previous;
 }
 
 void CGridCtrl::ResetSelectionAndFocus()
 {
     m_PrevSelectedCellMap.clear();
-    ClearSelectedCells();
+    DeselectAllCells();
     ClearFocus();
 }
 

@@ -143,12 +143,24 @@ public:
     // ---- selection and focus
     CCellRange GetSelectedCellRange() const;
     int GetSelectedCount() const { return int(m_SelectedCellMap.size()); }
-    void SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol);
-    virtual void ClearSelectedCells();
+    // The selected cells in row-major order.
+    std::vector<CCellID> GetSelectedCells() const;
+    bool IsCellSelected(int nRow, int nCol) const { return GetItemState(nRow, nCol) & CELLSTATE_SELECTED; }
+    // Bounds other than -1 are raised out of the fixed rows and columns. selectCells true:
+    // every other cell is deselected, the kept selection (KeepSelection) is selected again and
+    // the range is selected; an invalid range only clears. selectCells false: the range is
+    // deselected and the rest stays. Returns false when the grid has no such cells.
+    bool SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol, bool selectCells = true);
+    // Keeps the current selection, so that the next SetSelectedRange adds to it (Ctrl).
+    void KeepSelection() { m_PrevSelectedCellMap = m_SelectedCellMap; }
+    void ForgetKeptSelection() { m_PrevSelectedCellMap.clear(); }
+    // Deselects every cell.
+    void DeselectAllCells();
     // The class of the cells the grid creates from now on; it must derive from CGridCellBase.
     bool SetDefaultCellType(const CRuntimeClass* cellClass);
-    // Moves the focus, kept out of the fixed rows and columns; (-1, -1) clears it.
-    void SetFocusCell(int nRow, int nCol);
+    // Moves the focus, kept out of the fixed rows and columns; (-1, -1) clears it. Returns the
+    // previous focus cell.
+    CCellID SetFocusCell(int nRow, int nCol);
     CCellID GetFocusCell() const { return m_idFocusCell; }
 
     // ---- the table file (".grid")
