@@ -230,7 +230,10 @@ QAction* CLedScreenGridEditDlg::AddCommand(QToolBar* bar, int id, const char* th
     QAction* a = bar->addAction(QIcon::fromTheme(QString::fromLatin1(theme)), QString());
     a->setObjectName(QStringLiteral("cmd%1").arg(id));
     a->setData(id);
-    SetTextId(a, id);
+    // The command's tool-tip comes before the line feed and its caption after it.
+    const QStringList parts = LoadStr(id).split(QLatin1Char('\n'));
+    a->setText(parts.value(1, parts.value(0)));
+    a->setToolTip(parts.value(0));
     if (slot)
         connect(a, &QAction::triggered, this, slot);
     return a;
@@ -355,6 +358,22 @@ void CLedScreenGridEditDlg::SetCurrentTextColour(COLORREF colour)
     m_pColourButton->setIcon(Swatch(colour));
 }
 
+void CLedScreenGridEditDlg::RetranslateUi()
+{
+    for (QToolBar* bar : {m_pFileBar, m_pFormatBar, m_pCellBar}) {
+        for (QAction* a : bar->actions()) {
+            const int id = a->data().toInt();
+            if (id <= 0)
+                continue;
+            const QStringList parts = LoadStr(id).split(QLatin1Char('\n'));
+            a->setText(parts.value(1, parts.value(0)));
+            a->setToolTip(parts.value(0));
+        }
+    }
+    ApplyColourMenu();
+    setWindowTitle(LoadStr(TextId::kTableEditor) + QStringLiteral("  ") + m_strCaptionPath);
+}
+
 QAction* CLedScreenGridEditDlg::CommandAction(int id) const
 {
     for (QToolBar* bar : {m_pFileBar, m_pFormatBar, m_pCellBar})
@@ -380,6 +399,7 @@ void CLedScreenGridEditDlg::SetCaption(const QString& path, bool setPath)
 {
     if (setPath && !path.isEmpty())
         SetFilePath(path);
+    m_strCaptionPath = path;
     setWindowTitle(LoadStr(TextId::kTableEditor) + QStringLiteral("  ") + path);
 }
 
@@ -404,7 +424,9 @@ bool CLedScreenGridEditDlg::OnInitDialog()
     } else {
         NewTable();
     }
-    const QSize size(std::max(600, sizeHint().width()), std::max(256, sizeHint().height()));
+    QSize size(std::max(600, sizeHint().width()), std::max(256, sizeHint().height()));
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size());
     resize(size);
     if (m_bPositioned)
         move(m_nPosX, m_nPosY);
@@ -436,7 +458,7 @@ void CLedScreenGridEditDlg::NewTable()
     CGridEditing::NewTable(m_grid, width, height);
     m_lfDefault = CGridEditing::DefaultTableFont();
     m_strDefaultName = LoadStr(TextId::kTableDefaultName);
-    setWindowTitle(LoadStr(TextId::kTableEditor) + QStringLiteral("  ") + m_strDefaultName);
+    SetCaption(m_strDefaultName, false);
     m_pView->ResetScrollBars();
     m_pView->Refresh();
     // A new table is written at once, as every change is.

@@ -97,6 +97,9 @@ public:
     void UpdatePageCount();
     void UpdateToolbars();
 
+    // The command texts: "tool-tip\ncaption" (the language switch calls it).
+    Q_INVOKABLE void RetranslateUi();
+
     // A new table file in the program's document folder: "表格N.grid", N the first free number.
     static QString NewTablePath();
     // Brings an area's play list in step with a table just saved: entries of `previous` or
@@ -166,6 +169,7 @@ private:
     COLORREF m_crCurrentText = RGB(255, 0, 0);
     QString m_strDefaultName;
     QString m_strFilePath;
+    QString m_strCaptionPath; // the path the caption shows
     LOGFONTW m_lfDefault;
     int m_nPosX = 0;
     int m_nPosY = 0;

@@ -25,6 +25,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -89,6 +90,17 @@ QPoint Centre(CGridView* view, int row, int col)
 void Press(QWidget* port, QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     QTest::mouseClick(port, Qt::LeftButton, mods, at);
+}
+
+// Types a text key by key, Chinese characters included (QTest's key clicks take ASCII only).
+void Type(QWidget* to, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(to, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(to, &release);
+    }
 }
 
 int FileItems(CPropertyGrid* grid)
@@ -198,7 +210,7 @@ TEST(TableEditorLook, Inside)
         Press(port, Centre(view, 1, 1));
         QTest::keyClicks(view, QStringLiteral("M"));
         ASSERT_TRUE(view->GetEditWnd());
-        QTest::keyClicks(view->GetEditWnd(), QString::fromUtf16(u"erged 合并"));
+        Type(view->GetEditWnd(), QString::fromUtf16(u"erged 合并"));
         QTest::keyClick(view->GetEditWnd(), Qt::Key_Return);
         EXPECT_EQ(grid.GetItemText(1, 1), QString::fromUtf16(u"Merged 合并"));
 
@@ -227,7 +239,7 @@ TEST(TableEditorLook, Inside)
         Press(port, Centre(view, 2, 3));
         QTest::keyClick(view, Qt::Key_F2);
         ASSERT_TRUE(view->GetEditWnd());
-        QTest::keyClicks(view->GetEditWnd(), QString::fromUtf16(u"价"));
+        Type(view->GetEditWnd(), QString::fromUtf16(u"价"));
         QTest::keyClick(view->GetEditWnd(), Qt::Key_Return);
         EXPECT_EQ(grid.GetItemText(1, 3), QStringLiteral("12"));
         EXPECT_EQ(grid.GetItemText(1, 4), QStringLiteral("34"));
