@@ -1,11 +1,12 @@
-// Tables, each measure with its baseline doing comparable work in the same run:
-// - pages: a 1,000-row, 10-column table rendered into 480 x 64 pages, against drawing the same
-//   boxes and texts with the renderer's own primitives (fills for the boxes, each text measured
-//   once and drawn once);
-// - the editor's idle save of a 1,000 x 10 table, against SaveGridFile alone;
-// - importing a 10,000-cell .xlsx sheet into a table, against unzipping its parts and reading
-//   their XML alone;
-// - pasting 10,000 cells, against setting the same texts in the model directly;
+// Tables. Each pair is timed in one benchmark, the two sides taking turns in every round, so
+// that both see the same machine; the counter "ratio" is the measure the goal is set on:
+// - pages (goal <= 1.3): a 1,000-row, 10-column table rendered into 480 x 64 pages, against
+//   drawing the same boxes and texts with the renderer's own primitives (fills for the boxes,
+//   each text measured once and drawn once);
+// - the editor's idle save of a 1,000 x 10 table (goal <= 1.2), against SaveGridFile alone;
+// - importing a 10,000-cell .xlsx sheet into a table (goal <= 2), against unzipping its parts
+//   and reading their XML alone;
+// - pasting 10,000 cells (goal <= 2), against setting the same texts in the model directly;
 // - loading table files of growing size.
 #include "platform/GdiDraw.h"
 #include "tables/GridCtrl.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFont>
 #include <QFontMetrics>
@@ -27,6 +29,7 @@
 #include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <zip.h>
 
@@ -50,27 +53,43 @@ std::unique_ptr<CGridCtrl> MakeGrid(int rows)
     return grid;
 }
 
-// ---- pages
-
-void BM_RenderTablePages(benchmark::State& state)
+// Runs `measured` and `baseline` in turns, once each a round, and states both times and
+// their ratio.
+void Pair(benchmark::State& state, const char* name, const char* baseName,
+          const std::function<void()>& measured, const std::function<void()>& baseline)
 {
-    const auto grid = MakeGrid(1000);
+    double a = 0, b = 0;
+    QElapsedTimer t;
     for (auto _ : state) {
-        CGridDecode decode;
-        std::deque<QImage> pages;
-        decode.Decode(*grid, kArea, pages);
-        benchmark::DoNotOptimize(pages.size());
+        t.start();
+        baseline();
+        b += double(t.nsecsElapsed());
+        t.start();
+        measured();
+        a += double(t.nsecsElapsed());
     }
+    const double n = double(state.iterations());
+    state.counters[name] = a / n / 1e6;
+    state.counters[baseName] = b / n / 1e6;
+    state.counters["ratio"] = a / (b > 0 ? b : 1);
 }
 
-// The baseline: the same pages drawn directly with the renderer's primitives: each cell's box
-// (lines and inside filled) and its text measured once and drawn once, centred.
-void BM_PainterOnly(benchmark::State& state)
+// ---- pages
+
+void BM_TablePages(benchmark::State& state)
 {
     const auto grid = MakeGrid(1000);
     const QFont font = grid->GetCell(0, 0)->GetFontObject();
     const int rowsPerPage = kArea.height() / kRowHeight;
-    for (auto _ : state) {
+    const auto render = [&] {
+        CGridDecode decode;
+        std::deque<QImage> pages;
+        decode.Decode(*grid, kArea, pages);
+        benchmark::DoNotOptimize(pages.size());
+    };
+    // The baseline: the same pages drawn directly with the renderer's primitives: each cell's
+    // box (lines and inside filled) and its text measured once and drawn once, centred.
+    const auto direct = [&] {
         std::deque<QImage> pages;
         for (int first = 0; first < 1000; first += rowsPerPage) {
             QImage page(kArea, QImage::Format_RGB32);
@@ -92,45 +111,41 @@ void BM_PainterOnly(benchmark::State& state)
                 }
             }
             p.end();
-            pages.push_front(page);
+            pages.push_front(std::move(page));
         }
         benchmark::DoNotOptimize(pages.size());
-    }
+    };
+    Pair(state, "render_ms", "direct_ms", render, direct);
 }
 
 // ---- the idle save
 
-void BM_EditorIdleSave(benchmark::State& state)
+void FillForSave(CGridCtrl& grid)
 {
-    QTemporaryDir dir;
-    CLedScreenGridEditDlg dlg(nullptr, nullptr);
-    dlg.SetFilePath(dir.filePath(QStringLiteral("t.grid")));
-    CGridEditing::NewTable(dlg.Grid(), 480, 64);
-    dlg.Grid().SetRowCount(1000);
-    dlg.Grid().SetColumnCount(kCols);
-    for (int r = 1; r < 1000; ++r)
-        for (int c = 1; c < kCols; ++c)
-            dlg.Grid().SetItemText(r, c, QStringLiteral("%1-%2").arg(r).arg(c));
-    for (auto _ : state) {
-        dlg.Grid().SetModified(true, 5, 5);
-        dlg.AutoSave();
-        benchmark::DoNotOptimize(dlg.Grid().GetModified());
-    }
-}
-
-void BM_SaveGridFileAlone(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    CGridCtrl grid;
     CGridEditing::NewTable(grid, 480, 64);
     grid.SetRowCount(1000);
     grid.SetColumnCount(kCols);
     for (int r = 1; r < 1000; ++r)
         for (int c = 1; c < kCols; ++c)
             grid.SetItemText(r, c, QStringLiteral("%1-%2").arg(r).arg(c));
-    const QString path = dir.filePath(QStringLiteral("t.grid"));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(grid.SaveGridFile(path));
+}
+
+void BM_IdleSave(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    CLedScreenGridEditDlg dlg(nullptr, nullptr);
+    dlg.SetFilePath(dir.filePath(QStringLiteral("t.grid")));
+    FillForSave(dlg.Grid());
+    CGridCtrl grid;
+    FillForSave(grid);
+    const QString alone = dir.filePath(QStringLiteral("alone.grid"));
+    const auto save = [&] {
+        dlg.Grid().SetModified(true, 5, 5);
+        dlg.AutoSave();
+        benchmark::DoNotOptimize(dlg.Grid().GetModified());
+    };
+    const auto saveFile = [&] { benchmark::DoNotOptimize(grid.SaveGridFile(alone)); };
+    Pair(state, "editor_ms", "save_file_ms", save, saveFile);
 }
 
 // ---- the import
@@ -198,26 +213,19 @@ void BM_ImportXlsx(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = WriteWorkbook(dir.filePath(QStringLiteral("w.xlsx")));
-    for (auto _ : state) {
+    const auto import = [&] {
         CSheetData sheet;
         QString error;
         CXlsxSheetReader().Read(path, sheet, &error);
         CGridCtrl grid;
         CGridEditing::FillFromSheet(grid, sheet, RGB(255, 0, 0));
         benchmark::DoNotOptimize(grid.GetRowCount());
-    }
-}
-
-// The baseline: the package opened from memory, every part read and its XML parsed token by
-// token, nothing kept.
-void BM_UnzipAndParse(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    const QString path = WriteWorkbook(dir.filePath(QStringLiteral("w.xlsx")));
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    for (auto _ : state) {
-        f.seek(0);
+    };
+    // The baseline: the file read, the package opened from memory, every part read and its
+    // XML parsed token by token, nothing kept.
+    const auto parse = [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
         const QByteArray bytes = f.readAll();
         zip_source_t* src =
             zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, nullptr);
@@ -236,7 +244,8 @@ void BM_UnzipAndParse(benchmark::State& state)
         }
         zip_discard(za);
         benchmark::DoNotOptimize(tokens);
-    }
+    };
+    Pair(state, "import_ms", "unzip_parse_ms", import, parse);
 }
 
 // ---- paste
@@ -249,42 +258,36 @@ QString Text(int set, int r, int c)
 
 void BM_PasteCells(benchmark::State& state)
 {
-    CGridCtrl grid(1001, kCols + 1, 1, 1);
-    CGridView view(&grid);
+    CGridCtrl pasted(1001, kCols + 1, 1, 1);
+    CGridView view(&pasted);
+    CGridCtrl direct(1001, kCols + 1, 1, 1);
     QMimeData data[2];
+    std::vector<QString> texts[2];
     for (int set = 0; set < 2; ++set) {
         QString text;
         for (int r = 0; r < 1000; ++r) {
-            for (int c = 0; c < kCols; ++c)
+            for (int c = 0; c < kCols; ++c) {
                 text += (c ? QStringLiteral("\t") : QString()) + Text(set, r, c);
+                texts[set].push_back(Text(set, r, c));
+            }
             text += u'\n';
         }
         data[set].setText(text);
     }
-    int round = 0;
-    for (auto _ : state) {
-        view.PasteTextAt(1, 1, &data[round++ & 1]);
-        benchmark::DoNotOptimize(grid.GetItemText(1000, kCols));
-    }
-}
-
-void BM_SetTextsDirectly(benchmark::State& state)
-{
-    CGridCtrl grid(1001, kCols + 1, 1, 1);
-    std::vector<QString> texts[2];
-    for (int set = 0; set < 2; ++set)
-        for (int r = 0; r < 1000; ++r)
-            for (int c = 0; c < kCols; ++c)
-                texts[set].push_back(Text(set, r, c));
-    int round = 0;
-    for (auto _ : state) {
-        const std::vector<QString>& set = texts[round++ & 1];
+    int pasteRound = 0, setRound = 0;
+    const auto paste = [&] {
+        view.PasteTextAt(1, 1, &data[pasteRound++ & 1]);
+        benchmark::DoNotOptimize(pasted.GetItemText(1000, kCols));
+    };
+    const auto set = [&] {
+        const std::vector<QString>& from = texts[setRound++ & 1];
         size_t i = 0;
         for (int r = 1; r <= 1000; ++r)
             for (int c = 1; c <= kCols; ++c)
-                grid.SetItemText(r, c, set[i++]);
-        benchmark::DoNotOptimize(grid.GetItemText(1000, kCols));
-    }
+                direct.SetItemText(r, c, from[i++]);
+        benchmark::DoNotOptimize(direct.GetItemText(1000, kCols));
+    };
+    Pair(state, "paste_ms", "set_texts_ms", paste, set);
 }
 
 // ---- loading grows with the file: rows from 250 to 4,000
@@ -301,14 +304,10 @@ void BM_LoadGridFile(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK(BM_RenderTablePages)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PainterOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditorIdleSave)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveGridFileAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TablePages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportXlsx)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UnzipAndParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PasteCells)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SetTextsDirectly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGridFile)->RangeMultiplier(2)->Range(250, 4000)->Complexity(benchmark::oN);
 
 } // namespace

@@ -166,8 +166,8 @@ bool CGridClipboard::ParseCells(const QByteArray& bytes, Rows& rows)
         return false;
     const qint64 cells = qint64(nRows) * nCols;
     // Every text takes at least its 4-byte length: the count is checked against the bytes
-    // before anything is allocated for it.
-    if (cells > kMaxCells || cells * 4 > bytes.size() - 16)
+    // before anything is allocated for it (rows without columns are counted too).
+    if (nRows > kMaxCells || nCols > kMaxCells || cells > kMaxCells || cells * 4 > bytes.size() - 16)
         return false;
     rows.resize(size_t(nRows));
     for (auto& row : rows) {

@@ -6,6 +6,7 @@
 #include "platform/TextIds.h"
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace {
 constexpr int IDS_TABLE_TITLE = TextId::kTableTitle;   // "表格"
@@ -913,12 +914,22 @@ void CGridCtrl::OnSysColorChange(COLORREF windowText, COLORREF window, COLORREF 
 
 QFont CGridCtrl::FontFor(const LOGFONTW& lf) const
 {
+    // Neighbouring cells mostly share their font: the last one is kept at hand.
+    if (m_bLastFont && std::memcmp(&m_lastFontKey, &lf, sizeof lf) == 0)
+        return m_lastFont;
     QByteArray key = LogFontToBytes(LogFontRecord{lf, 0});
     auto it = m_fontCache.constFind(key);
-    if (it != m_fontCache.constEnd())
+    if (it != m_fontCache.constEnd()) {
+        m_lastFontKey = lf;
+        m_lastFont = *it;
+        m_bLastFont = true;
         return *it;
+    }
     QFont font = LogFontToQFont(lf);
     m_fontCache.insert(key, font);
+    m_lastFontKey = lf;
+    m_lastFont = font;
+    m_bLastFont = true;
     return font;
 }
 

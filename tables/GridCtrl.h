@@ -287,5 +287,8 @@ private:
     std::map<uint64_t, CCellID> m_PrevSelectedCellMap;
 
     mutable QHash<QByteArray, QFont> m_fontCache;
+    mutable LOGFONTW m_lastFontKey;
+    mutable QFont m_lastFont;
+    mutable bool m_bLastFont = false;
     IGridObserver* m_pObserver = nullptr;
 };

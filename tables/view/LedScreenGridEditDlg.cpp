@@ -222,6 +222,9 @@ CLedScreenGridEditDlg::CLedScreenGridEditDlg(QWidget* parent, CLedAreaObj* area)
 CLedScreenGridEditDlg::~CLedScreenGridEditDlg()
 {
     m_pSaveTimer->stop();
+    // The view goes before the grid it shows (the children would go after the members).
+    delete m_pView;
+    m_pView = nullptr;
 }
 
 QAction* CLedScreenGridEditDlg::AddCommand(QToolBar* bar, int id, const char* theme,

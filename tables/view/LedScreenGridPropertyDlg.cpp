@@ -86,6 +86,12 @@ CLedScreenGridPropertyDlg::CLedScreenGridPropertyDlg(QWidget* parent, CGridCtrl&
     Fill();
 }
 
+CLedScreenGridPropertyDlg::~CLedScreenGridPropertyDlg()
+{
+    // The grid's items are bound to the block: they go first.
+    delete m_pGrid;
+}
+
 void CLedScreenGridPropertyDlg::Fill()
 {
     CPropertyGrid* grid = m_pGrid->Grid();

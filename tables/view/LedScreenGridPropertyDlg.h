@@ -34,6 +34,7 @@ public:
     };
 
     CLedScreenGridPropertyDlg(QWidget* parent, CGridCtrl& grid, const CLedAreaObj* area);
+    ~CLedScreenGridPropertyDlg() override;
 
     CPropertyGridWidget* PropertyGrid() const { return m_pGrid; }
     TitleBlock& Block() { return m_block; }

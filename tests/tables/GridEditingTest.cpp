@@ -364,6 +364,11 @@ TEST(GridClipboardFormats, PrivateCellsRoundTripAndHostileBytesAreRefused)
     QByteArray huge = bytes;
     huge[8] = char(0x7F);
     EXPECT_FALSE(CGridClipboard::ParseCells(huge, back));
+    // Two thousand million rows of no columns: nothing to read, but no room for them either.
+    QByteArray noColumns = bytes.left(16);
+    noColumns[8] = char(0x7F);
+    noColumns[12] = noColumns[13] = noColumns[14] = noColumns[15] = 0;
+    EXPECT_FALSE(CGridClipboard::ParseCells(noColumns, back));
     EXPECT_FALSE(CGridClipboard::ParseCells(bytes.left(bytes.size() - 3), back));
     EXPECT_FALSE(CGridClipboard::ParseCells(QByteArray("plain text"), back));
     EXPECT_TRUE(back.empty());
