@@ -6,7 +6,8 @@
 // - the editor's idle save of a 1,000 x 10 table (goal <= 1.2), against SaveGridFile alone;
 // - importing a 10,000-cell .xlsx sheet into a table (goal <= 2), against unzipping its parts
 //   and reading their XML alone;
-// - pasting 10,000 cells (goal <= 2), against setting the same texts in the model directly;
+// - pasting 10,000 cells (goal <= 2), against setting the same texts in the model directly
+//   (cut from the same clipboard text);
 // - loading table files of growing size.
 #include "platform/GdiDraw.h"
 #include "tables/GridCtrl.h"
@@ -25,6 +26,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QStringTokenizer>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
@@ -256,6 +258,9 @@ QString Text(int set, int r, int c)
     return set ? QStringLiteral("%1:%2").arg(r).arg(c) : QStringLiteral("%1-%2").arg(r).arg(c);
 }
 
+// The baseline cuts the same clipboard text at its line feeds and tabs and sets each piece
+// as a cell's text directly: the least any paste does (every text is a new string). The
+// counter "prebuilt_ratio" states paste against setting texts built before the round.
 void BM_PasteCells(benchmark::State& state)
 {
     CGridCtrl pasted(1001, kCols + 1, 1, 1);
@@ -274,20 +279,49 @@ void BM_PasteCells(benchmark::State& state)
         }
         data[set].setText(text);
     }
-    int pasteRound = 0, setRound = 0;
+    int pasteRound = 0, setRound = 0, prebuiltRound = 0;
     const auto paste = [&] {
         view.PasteTextAt(1, 1, &data[pasteRound++ & 1]);
         benchmark::DoNotOptimize(pasted.GetItemText(1000, kCols));
     };
-    const auto set = [&] {
-        const std::vector<QString>& from = texts[setRound++ & 1];
+    const auto cut = [&] {
+        const QString text = data[setRound++ & 1].text();
+        int r = 1;
+        for (const QStringView line : qTokenize(text, u'\n')) {
+            int c = 1;
+            for (const QStringView field : qTokenize(line, u'\t'))
+                direct.SetItemText(r, c++, field.toString());
+            ++r;
+        }
+        benchmark::DoNotOptimize(direct.GetItemText(1000, kCols));
+    };
+    const auto prebuilt = [&] {
+        const std::vector<QString>& from = texts[prebuiltRound++ & 1];
         size_t i = 0;
         for (int r = 1; r <= 1000; ++r)
             for (int c = 1; c <= kCols; ++c)
                 direct.SetItemText(r, c, from[i++]);
         benchmark::DoNotOptimize(direct.GetItemText(1000, kCols));
     };
-    Pair(state, "paste_ms", "set_texts_ms", paste, set);
+    double a = 0, b = 0, p = 0;
+    QElapsedTimer t;
+    for (auto _ : state) {
+        t.start();
+        cut();
+        b += double(t.nsecsElapsed());
+        t.start();
+        prebuilt();
+        p += double(t.nsecsElapsed());
+        t.start();
+        paste();
+        a += double(t.nsecsElapsed());
+    }
+    const double n = double(state.iterations());
+    state.counters["paste_ms"] = a / n / 1e6;
+    state.counters["cut_and_set_ms"] = b / n / 1e6;
+    state.counters["prebuilt_ms"] = p / n / 1e6;
+    state.counters["ratio"] = a / (b > 0 ? b : 1);
+    state.counters["prebuilt_ratio"] = a / (p > 0 ? p : 1);
 }
 
 // ---- loading grows with the file: rows from 250 to 4,000

@@ -62,13 +62,12 @@ qsizetype ReadLine(const QString& text, qsizetype pos, bool commas, std::vector<
         const qsizetype plainStart = i;
         while (i < n && !isSep(text[i]) && text[i] != u'\n')
             ++i;
-        QString rest = text.mid(plainStart, i - plainStart);
-        if (quoted) {
-            // Text after the closing quote belongs to the field; blanks around it do not.
-            field += rest.trimmed();
-        } else {
-            field = rest.trimmed();
-        }
+        // Text after the closing quote belongs to the field; blanks around it do not.
+        const QStringView rest = QStringView(text).mid(plainStart, i - plainStart).trimmed();
+        if (quoted)
+            field += rest;
+        else
+            field = rest.toString();
         const bool atEnd = i >= n || text[i] == u'\n';
         if (atEnd) {
             // A separator at the end of a line gives no empty last field, and a line with
@@ -126,13 +125,42 @@ CGridClipboard::Rows CGridClipboard::ParseText(const QString& text)
     Rows rows;
     qsizetype pos = 0;
     const qsizetype n = text.size();
+    size_t width = 0; // fields of the line before: room for as many
     while (pos < n) {
         std::vector<QString> fields;
+        fields.reserve(width);
+        qsizetype end = text.indexOf(u'\n', pos);
+        if (end < 0)
+            end = n;
+        const QStringView line = QStringView(text).mid(pos, end - pos);
+        if (!line.contains(u'"')) {
+            // No quotes: the same fields read straight from the separators.
+            const bool tabs = line.contains(u'\t');
+            qsizetype start = 0;
+            while (true) {
+                qsizetype i = start;
+                while (i < line.size() && line[i] != u'\t' && (tabs || line[i] != u','))
+                    ++i;
+                const QStringView field = line.mid(start, i - start).trimmed();
+                if (i >= line.size()) {
+                    if (!field.isEmpty())
+                        fields.push_back(field.toString());
+                    break;
+                }
+                fields.push_back(field.toString());
+                start = i + 1;
+            }
+            width = fields.size();
+            rows.push_back(std::move(fields));
+            pos = end < n ? end + 1 : n;
+            continue;
+        }
         bool hadTab = false;
         // A line with a tab splits at tabs only; otherwise at tabs and commas.
         qsizetype next = ReadLine(text, pos, false, fields, hadTab);
         if (!hadTab)
             next = ReadLine(text, pos, true, fields, hadTab);
+        width = fields.size();
         rows.push_back(std::move(fields));
         pos = next;
     }

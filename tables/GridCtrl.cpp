@@ -162,9 +162,9 @@ bool CGridCtrl::SetItemState(int nRow, int nCol, uint32_t state)
     if (!cell)
         return false;
     if (state & CELLSTATE_SELECTED)
-        m_SelectedCellMap[SelectionKey(nRow, nCol)] = CCellID(nRow, nCol);
+        m_SelectedCellMap.insert(SelectionKey(nRow, nCol), CCellID(nRow, nCol));
     else
-        m_SelectedCellMap.erase(SelectionKey(nRow, nCol));
+        m_SelectedCellMap.remove(SelectionKey(nRow, nCol));
     cell->SetState(state);
     return true;
 }
@@ -201,7 +201,7 @@ void CGridCtrl::SetModified(bool bModified, int nRow, int nCol)
 CCellRange CGridCtrl::GetSelectedCellRange() const
 {
     CCellRange range(m_nRows, m_nCols, -1, -1);
-    for (const auto& [key, cell] : m_SelectedCellMap) {
+    for (const CCellID& cell : m_SelectedCellMap) {
         range.minRow = std::min(range.minRow, cell.row);
         range.minCol = std::min(range.minCol, cell.col);
         range.maxRow = std::max(range.maxRow, cell.row);
@@ -214,7 +214,7 @@ std::vector<CCellID> CGridCtrl::GetSelectedCells() const
 {
     std::vector<CCellID> cells;
     cells.reserve(m_SelectedCellMap.size());
-    for (const auto& [key, cell] : m_SelectedCellMap)
+    for (const CCellID& cell : m_SelectedCellMap)
         cells.push_back(cell);
     std::sort(cells.begin(), cells.end(), [](const CCellID& a, const CCellID& b) {
         return a.row != b.row ? a.row < b.row : a.col < b.col;
@@ -224,9 +224,9 @@ std::vector<CCellID> CGridCtrl::GetSelectedCells() const
 
 void CGridCtrl::DeselectAllCells()
 {
-    const auto selected = m_SelectedCellMap;
-    for (const auto& [key, cell] : selected)
-        SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) & ~CELLSTATE_SELECTED);
+    for (const CCellID& id : m_SelectedCellMap)
+        if (CGridCellBase* cell = GetCell(id.row, id.col))
+            cell->SetState(cell->GetState() & ~CELLSTATE_SELECTED);
     m_SelectedCellMap.clear();
 }
 
@@ -242,15 +242,34 @@ bool CGridCtrl::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol,
         maxCol = std::max(maxCol, m_nFixedCols);
     const CCellRange range(minRow, minCol, maxRow, maxCol);
     const bool valid = IsValid(range);
-    if (selectCells) {
+    if (selectCells && !valid) {
         DeselectAllCells();
-        if (valid) {
-            for (const auto& [key, cell] : m_PrevSelectedCellMap)
-                if (IsValid(cell))
-                    SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) | CELLSTATE_SELECTED);
+    } else if (selectCells) {
+        // The selection becomes the kept cells and the range: only cells that leave it are
+        // deselected (dragging over a large block does not rebuild it at every step).
+        std::vector<CCellID> leaving;
+        for (const CCellID& id : m_SelectedCellMap) {
+            const bool kept = IsValid(id) && m_PrevSelectedCellMap.contains(SelectionKey(id.row, id.col));
+            if (!kept && !(IsValid(id) && range.InRange(id)))
+                leaving.push_back(id);
+        }
+        for (const CCellID& id : leaving) {
+            if (CGridCellBase* cell = GetCell(id.row, id.col))
+                cell->SetState(cell->GetState() & ~CELLSTATE_SELECTED);
+            m_SelectedCellMap.remove(SelectionKey(id.row, id.col));
+        }
+        for (const CCellID& id : m_PrevSelectedCellMap) {
+            if (!IsValid(id))
+                continue;
+            const uint32_t state = GetItemState(id.row, id.col);
+            if (!(state & CELLSTATE_SELECTED) || !m_SelectedCellMap.contains(SelectionKey(id.row, id.col)))
+                SetItemState(id.row, id.col, state | CELLSTATE_SELECTED);
         }
     }
     if (valid) {
+        if (selectCells)
+            m_SelectedCellMap.reserve(std::max(qsizetype(m_SelectedCellMap.size()),
+                                               qsizetype(maxRow - minRow + 1) * (maxCol - minCol + 1)));
         for (int r = minRow; r <= maxRow; ++r) {
             for (int c = minCol; c <= maxCol; ++c) {
                 const uint32_t state = GetItemState(r, c);

@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -283,8 +282,9 @@ private:
         m_cellCornerDefault;
 
     CCellID m_idFocusCell;
-    std::map<uint64_t, CCellID> m_SelectedCellMap;
-    std::map<uint64_t, CCellID> m_PrevSelectedCellMap;
+    // Selected cells by SelectionKey (a hash: selecting a large block allocates no node per cell).
+    QHash<uint64_t, CCellID> m_SelectedCellMap;
+    QHash<uint64_t, CCellID> m_PrevSelectedCellMap;
 
     mutable QHash<QByteArray, QFont> m_fontCache;
     mutable LOGFONTW m_lastFontKey;

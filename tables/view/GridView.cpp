@@ -1416,7 +1416,7 @@ bool CGridView::SetCellTextChecked(int nRow, int nCol, const QString& text)
     if (text == old)
         return false;
     cell->SetText(text);
-    if (ValidateEdit(nRow, nCol, text) && NotifyOwner(nRow, nCol, GVN_ENDLABELEDIT) >= 0) {
+    if (cell->ValidateEdit(text) && NotifyOwner(nRow, nCol, GVN_ENDLABELEDIT) >= 0) {
         m_pGrid->SetModified(true, nRow, nCol);
         return true;
     }
@@ -1477,7 +1477,13 @@ bool CGridView::PasteTextAt(int nRow, int nCol, const QMimeData* data, bool sele
             if (c >= m_pGrid->GetColumnCount())
                 break;
             changed = SetCellTextChecked(r, c, field) || changed;
-            m_pGrid->SetItemState(r, c, m_pGrid->GetItemState(r, c) & ~CELLSTATE_SELECTED);
+            // With selection on, the whole selection is replaced below; only a grid that
+            // cannot select any more deselects cell by cell.
+            if (!m_bEnableSelection) {
+                const uint32_t state = m_pGrid->GetItemState(r, c);
+                if (state & CELLSTATE_SELECTED)
+                    m_pGrid->SetItemState(r, c, state & ~CELLSTATE_SELECTED);
+            }
             maxRow = std::max(maxRow, r);
             maxCol = std::max(maxCol, c);
             ++c;
