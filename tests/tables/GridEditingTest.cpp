@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -290,6 +291,46 @@ TEST(GridSelection, RangesKeepAndDeselect)
     EXPECT_EQ(g.SetFocusCell(1, 3), CCellID(1, 1));
     EXPECT_EQ(g.SetFocusCell(0, 0), CCellID(1, 3)); // kept out of the headings
     EXPECT_EQ(g.GetFocusCell(), CCellID(1, 1));
+}
+
+// A drag over a block changes only the cells that enter or leave it: after every step the
+// selected cells are exactly the kept ones and the range, and every cell's state agrees.
+TEST(GridSelection, DraggedRangesGrowAndShrinkWithTheKeptCells)
+{
+    CGridCtrl g(8, 8, 1, 1);
+    g.SetSelectedRange(1, 1, 1, 1);
+    g.KeepSelection(); // (1,1) kept, as a Ctrl click keeps it
+    struct Step
+    {
+        CCellRange range;
+        std::set<std::pair<int, int>> expected;
+    };
+    const Step steps[] = {
+        {CCellRange(3, 3, 4, 4), {{1, 1}, {3, 3}, {3, 4}, {4, 3}, {4, 4}}},
+        {CCellRange(3, 3, 5, 4), {{1, 1}, {3, 3}, {3, 4}, {4, 3}, {4, 4}, {5, 3}, {5, 4}}},
+        {CCellRange(3, 3, 3, 3), {{1, 1}, {3, 3}}},
+        {CCellRange(1, 1, 2, 1), {{1, 1}, {2, 1}}},
+        {CCellRange(6, 6, 7, 7), {{1, 1}, {6, 6}, {6, 7}, {7, 6}, {7, 7}}},
+    };
+    for (const Step& step : steps) {
+        g.SetSelectedRange(step.range.minRow, step.range.minCol, step.range.maxRow, step.range.maxCol);
+        std::set<std::pair<int, int>> listed, flagged;
+        for (const CCellID& id : g.GetSelectedCells())
+            listed.insert({id.row, id.col});
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c)
+                if (g.GetItemState(r, c) & CELLSTATE_SELECTED)
+                    flagged.insert({r, c});
+        EXPECT_EQ(listed, step.expected) << step.range.minRow << "," << step.range.minCol;
+        EXPECT_EQ(flagged, step.expected) << step.range.minRow << "," << step.range.minCol;
+    }
+    // Rows removed under a selection: the next range drops what no longer exists.
+    g.SetSelectedRange(6, 6, 7, 7);
+    g.ForgetKeptSelection();
+    g.SetRowCount(7);
+    g.SetSelectedRange(2, 2, 2, 2);
+    EXPECT_EQ(g.GetSelectedCount(), 1);
+    EXPECT_EQ(g.GetSelectedCellRange(), CCellRange(2, 2, 2, 2));
 }
 
 TEST(GridClipboardFormats, CopyText)
