@@ -170,9 +170,14 @@ void CGridDecode::RenderPage(int index, QImage::Format format, const PageSink& s
         return;
     const COLORREF back = ColorIndexToRgb(unsigned(m_pGrid->m_nBackColor));
     m_pToBmp->RemoveAll();
-    m_pToBmp->AddPage(m_rcArea, back, format);
     if (m_bSurfaceStale)
         RecreateSurface();
+    else if (!m_surface.isNull() && !m_surface.isDetached())
+        // The last page still shares the surface's pixels: a new surface, not a copy of them
+        // (the background covers all of it).
+        m_surface = QImage(m_surface.size(), m_surface.format());
+    // A page the surface replaces whole needs no background of its own.
+    m_pToBmp->AddPage(m_rcArea, back, format, m_surface.isNull());
     if (!m_surface.isNull()) { // else the page keeps its background
         DrawBackground();
         if (m_pGrid->m_bShowTitle)

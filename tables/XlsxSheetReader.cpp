@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <memory>
 #include <zip.h>
 
@@ -405,6 +406,8 @@ bool CXlsxSheetReader::ReadBytes(const QByteArray& bytes, CSheetData& sheet, QSt
         if (!pkg.Read(sheetPart, b))
             Refuse(QStringLiteral("%1 is missing").arg(sheetPart));
         std::vector<Cell> cells;
+        // Room for the cells the part can hold (a cell with a value takes some 30 bytes).
+        cells.reserve(size_t(std::min<qint64>(b.size() / 32, m_limits.scanCells)));
         bool cut = false;
         QXmlStreamReader x(b);
         int row = -1, col = -1;
@@ -436,7 +439,7 @@ bool CXlsxSheetReader::ReadBytes(const QByteArray& bytes, CSheetData& sheet, QSt
             } else if (!ParseRef(ref, row, col)) {
                 Refuse(QStringLiteral("%1: cell reference %2").arg(sheetPart, ref.toString()));
             }
-            const QString type = a.value(QLatin1String("t")).toString();
+            const QStringView type = a.value(QLatin1String("t"));
             bool hasStyle = false;
             const int style = a.value(QLatin1String("s")).toInt(&hasStyle);
             QString value, inlineText;
@@ -484,7 +487,7 @@ bool CXlsxSheetReader::ReadBytes(const QByteArray& bytes, CSheetData& sheet, QSt
                 cut = true;
                 break;
             }
-            cells.push_back({row, col, text});
+            cells.push_back({row, col, std::move(text)});
         }
         Collect(cells, sheet);
         sheet.cut = sheet.cut || cut;
