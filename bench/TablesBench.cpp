@@ -1,17 +1,39 @@
-// Table pages: a 1,000-row, 10-column table rendered into 480 x 64 pages against drawing the
-// same cell texts and grid lines with QPainter alone; and loading table files of growing size.
+// Tables. Each pair is timed in one benchmark, the two sides taking turns in every round, so
+// that both see the same machine; the counter "ratio" is the measure the goal is set on:
+// - pages (goal <= 1.3): a 1,000-row, 10-column table rendered into 480 x 64 pages, against
+//   drawing the same boxes and texts with the renderer's own primitives (fills for the boxes,
+//   each text measured once and drawn once);
+// - the editor's idle save of a 1,000 x 10 table (goal <= 1.2), against SaveGridFile alone;
+// - importing a 10,000-cell .xlsx sheet into a table (goal <= 2), against unzipping its parts
+//   and reading their XML alone;
+// - pasting 10,000 cells (goal <= 2), against setting the same texts in the model directly
+//   (cut from the same clipboard text);
+// - loading table files of growing size.
+#include "platform/GdiDraw.h"
 #include "tables/GridCtrl.h"
 #include "tables/GridDecode.h"
+#include "tables/GridEditing.h"
+#include "tables/XlsxSheetReader.h"
+#include "tables/view/GridView.h"
+#include "tables/view/LedScreenGridEditDlg.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFont>
-#include <QGuiApplication>
+#include <QFontMetrics>
 #include <QImage>
+#include <QMimeData>
 #include <QPainter>
+#include <QStringTokenizer>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <zip.h>
 
 namespace {
 
@@ -33,52 +55,277 @@ std::unique_ptr<CGridCtrl> MakeGrid(int rows)
     return grid;
 }
 
-void BM_RenderTablePages(benchmark::State& state)
+// Runs `measured` and `baseline` in turns, once each a round, and states both times and
+// their ratio.
+void Pair(benchmark::State& state, const char* name, const char* baseName,
+          const std::function<void()>& measured, const std::function<void()>& baseline)
+{
+    double a = 0, b = 0;
+    QElapsedTimer t;
+    for (auto _ : state) {
+        t.start();
+        baseline();
+        b += double(t.nsecsElapsed());
+        t.start();
+        measured();
+        a += double(t.nsecsElapsed());
+    }
+    const double n = double(state.iterations());
+    state.counters[name] = a / n / 1e6;
+    state.counters[baseName] = b / n / 1e6;
+    state.counters["ratio"] = a / (b > 0 ? b : 1);
+}
+
+// ---- pages
+
+void BM_TablePages(benchmark::State& state)
 {
     const auto grid = MakeGrid(1000);
-    for (auto _ : state) {
+    const QFont font = grid->GetCell(0, 0)->GetFontObject();
+    const int rowsPerPage = kArea.height() / kRowHeight;
+    const auto render = [&] {
         CGridDecode decode;
         std::deque<QImage> pages;
         decode.Decode(*grid, kArea, pages);
         benchmark::DoNotOptimize(pages.size());
-    }
-}
-
-// The baseline: the same pages drawn directly: each cell's box (white inside, a one-pixel
-// outline) and its text wrapped and centred in it.
-void BM_PainterOnly(benchmark::State& state)
-{
-    const auto grid = MakeGrid(1000);
-    QFont font(QStringLiteral("WenQuanYi Zen Hei Sharp"));
-    font.setPixelSize(12);
-    font.setStyleStrategy(QFont::NoAntialias);
-    const int rowsPerPage = kArea.height() / kRowHeight;
-    for (auto _ : state) {
+    };
+    // The baseline: the same pages drawn directly with the renderer's primitives: each cell's
+    // box (lines and inside filled) and its text measured once and drawn once, centred.
+    const auto direct = [&] {
         std::deque<QImage> pages;
         for (int first = 0; first < 1000; first += rowsPerPage) {
             QImage page(kArea, QImage::Format_RGB32);
             page.fill(Qt::black);
             QPainter p(&page);
             p.setFont(font);
+            p.setPen(Qt::black);
+            const QFontMetrics fm(font, &page);
             for (int r = first; r < std::min(1000, first + rowsPerPage); ++r) {
                 const int y = (r - first) * kRowHeight;
                 for (int c = 0; c < kCols; ++c) {
-                    const QRect cell(c * kColWidth, y, kColWidth, kRowHeight);
-                    p.setPen(Qt::gray);
-                    p.setBrush(Qt::white);
-                    p.drawRect(cell);
-                    p.setPen(Qt::black);
-                    p.drawText(cell, Qt::AlignCenter | Qt::TextWordWrap, grid->GetItemText(r, c));
+                    const RECT cell{c * kColWidth, y, (c + 1) * kColWidth + 1, y + kRowHeight + 1};
+                    Gdi::Rectangle(p, cell, RGB(255, 0, 0), RGB(255, 255, 255));
+                    const QString text = grid->GetItemText(r, c);
+                    const int w = fm.horizontalAdvance(text);
+                    p.drawText(QPoint(cell.left + (kColWidth - w) / 2,
+                                      y + (kRowHeight - fm.height()) / 2 + fm.ascent()),
+                               text);
                 }
             }
             p.end();
-            pages.push_front(page);
+            pages.push_front(std::move(page));
         }
         benchmark::DoNotOptimize(pages.size());
-    }
+    };
+    Pair(state, "render_ms", "direct_ms", render, direct);
 }
 
-// Loading grows with the file: rows from 250 to 4,000.
+// ---- the idle save
+
+void FillForSave(CGridCtrl& grid)
+{
+    CGridEditing::NewTable(grid, 480, 64);
+    grid.SetRowCount(1000);
+    grid.SetColumnCount(kCols);
+    for (int r = 1; r < 1000; ++r)
+        for (int c = 1; c < kCols; ++c)
+            grid.SetItemText(r, c, QStringLiteral("%1-%2").arg(r).arg(c));
+}
+
+void BM_IdleSave(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    CLedScreenGridEditDlg dlg(nullptr, nullptr);
+    dlg.SetFilePath(dir.filePath(QStringLiteral("t.grid")));
+    FillForSave(dlg.Grid());
+    CGridCtrl grid;
+    FillForSave(grid);
+    const QString alone = dir.filePath(QStringLiteral("alone.grid"));
+    const auto save = [&] {
+        dlg.Grid().SetModified(true, 5, 5);
+        dlg.AutoSave();
+        benchmark::DoNotOptimize(dlg.Grid().GetModified());
+    };
+    const auto saveFile = [&] { benchmark::DoNotOptimize(grid.SaveGridFile(alone)); };
+    Pair(state, "editor_ms", "save_file_ms", save, saveFile);
+}
+
+// ---- the import
+
+// A workbook of 1,000 rows x 10 columns: shared strings and numbers (some formatted).
+QString WriteWorkbook(const QString& path)
+{
+    QByteArray sheet, strings;
+    for (int s = 0; s < 5000; ++s)
+        strings += "<si><t>text " + QByteArray::number(s) + "</t></si>";
+    int next = 0;
+    for (int r = 1; r <= 1000; ++r) {
+        sheet += "<row r=\"" + QByteArray::number(r) + "\">";
+        for (int c = 0; c < kCols; ++c) {
+            const QByteArray ref = QByteArray(1, char('A' + c)) + QByteArray::number(r);
+            if (c % 2 == 0)
+                sheet += "<c r=\"" + ref + "\" t=\"s\"><v>" + QByteArray::number(next++) + "</v></c>";
+            else
+                sheet += "<c r=\"" + ref + "\" s=\"" + QByteArray::number(c % 3) + "\"><v>" +
+                         QByteArray::number(r * 10.25 + c) + "</v></c>";
+        }
+        sheet += "</row>";
+    }
+    const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    const std::pair<const char*, QByteArray> parts[] = {
+        {"_rels/.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"r1\" Type=\"" +
+             rel +
+             "officeDocument\" Target=\"xl/workbook.xml\"/>"
+             "</Relationships>"},
+        {"xl/workbook.xml",
+         "<workbook " + ns + " xmlns:r=\"" + rel.chopped(1) +
+             "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"r1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"r1\" Type=\"" +
+             rel +
+             "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+             "<Relationship Id=\"r2\" Type=\"" +
+             rel +
+             "sharedStrings\" Target=\"sharedStrings.xml\"/>"
+             "<Relationship Id=\"r3\" Type=\"" +
+             rel + "styles\" Target=\"styles.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml",
+         "<worksheet " + ns + "><sheetData>" + sheet + "</sheetData></worksheet>"},
+        {"xl/sharedStrings.xml", "<sst " + ns + ">" + strings + "</sst>"},
+        {"xl/styles.xml", "<styleSheet " + ns +
+                              "><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"4\"/>"
+                              "<xf numFmtId=\"10\"/></cellXfs></styleSheet>"},
+    };
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    for (const auto& [name, bytes] : parts) {
+        void* copy = malloc(size_t(bytes.size()));
+        memcpy(copy, bytes.constData(), size_t(bytes.size()));
+        zip_file_add(za, name, zip_source_buffer(za, copy, zip_uint64_t(bytes.size()), 1), 0);
+    }
+    zip_close(za);
+    return path;
+}
+
+void BM_ImportXlsx(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = WriteWorkbook(dir.filePath(QStringLiteral("w.xlsx")));
+    const auto import = [&] {
+        CSheetData sheet;
+        QString error;
+        CXlsxSheetReader().Read(path, sheet, &error);
+        CGridCtrl grid;
+        CGridEditing::FillFromSheet(grid, sheet, RGB(255, 0, 0));
+        benchmark::DoNotOptimize(grid.GetRowCount());
+    };
+    // The baseline: the file read, the package opened from memory, every part read and its
+    // XML parsed token by token, nothing kept.
+    const auto parse = [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.readAll();
+        zip_source_t* src =
+            zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, nullptr);
+        zip_t* za = zip_open_from_source(src, ZIP_RDONLY, nullptr);
+        qint64 tokens = 0;
+        for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+            zip_stat_t st;
+            zip_stat_index(za, zip_uint64_t(i), 0, &st);
+            QByteArray part(qsizetype(st.size), '\0');
+            zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(i), 0);
+            zip_fread(zf, part.data(), st.size);
+            zip_fclose(zf);
+            QXmlStreamReader x(part);
+            while (x.readNext() != QXmlStreamReader::EndDocument && !x.hasError())
+                ++tokens;
+        }
+        zip_discard(za);
+        benchmark::DoNotOptimize(tokens);
+    };
+    Pair(state, "import_ms", "unzip_parse_ms", import, parse);
+}
+
+// ---- paste
+
+// Two sets of 10,000 texts; the rounds alternate between them so every cell changes each time.
+QString Text(int set, int r, int c)
+{
+    return set ? QStringLiteral("%1:%2").arg(r).arg(c) : QStringLiteral("%1-%2").arg(r).arg(c);
+}
+
+// The baseline cuts the same clipboard text at its line feeds and tabs and sets each piece
+// as a cell's text directly: the least any paste does (every text is a new string). The
+// counter "prebuilt_ratio" states paste against setting texts built before the round.
+void BM_PasteCells(benchmark::State& state)
+{
+    CGridCtrl pasted(1001, kCols + 1, 1, 1);
+    CGridView view(&pasted);
+    CGridCtrl direct(1001, kCols + 1, 1, 1);
+    QMimeData data[2];
+    std::vector<QString> texts[2];
+    for (int set = 0; set < 2; ++set) {
+        QString text;
+        for (int r = 0; r < 1000; ++r) {
+            for (int c = 0; c < kCols; ++c) {
+                text += (c ? QStringLiteral("\t") : QString()) + Text(set, r, c);
+                texts[set].push_back(Text(set, r, c));
+            }
+            text += u'\n';
+        }
+        data[set].setText(text);
+    }
+    int pasteRound = 0, setRound = 0, prebuiltRound = 0;
+    const auto paste = [&] {
+        view.PasteTextAt(1, 1, &data[pasteRound++ & 1]);
+        benchmark::DoNotOptimize(pasted.GetItemText(1000, kCols));
+    };
+    const auto cut = [&] {
+        const QString text = data[setRound++ & 1].text();
+        int r = 1;
+        for (const QStringView line : qTokenize(text, u'\n')) {
+            int c = 1;
+            for (const QStringView field : qTokenize(line, u'\t'))
+                direct.SetItemText(r, c++, field.toString());
+            ++r;
+        }
+        benchmark::DoNotOptimize(direct.GetItemText(1000, kCols));
+    };
+    const auto prebuilt = [&] {
+        const std::vector<QString>& from = texts[prebuiltRound++ & 1];
+        size_t i = 0;
+        for (int r = 1; r <= 1000; ++r)
+            for (int c = 1; c <= kCols; ++c)
+                direct.SetItemText(r, c, from[i++]);
+        benchmark::DoNotOptimize(direct.GetItemText(1000, kCols));
+    };
+    double a = 0, b = 0, p = 0;
+    QElapsedTimer t;
+    for (auto _ : state) {
+        t.start();
+        cut();
+        b += double(t.nsecsElapsed());
+        t.start();
+        prebuilt();
+        p += double(t.nsecsElapsed());
+        t.start();
+        paste();
+        a += double(t.nsecsElapsed());
+    }
+    const double n = double(state.iterations());
+    state.counters["paste_ms"] = a / n / 1e6;
+    state.counters["cut_and_set_ms"] = b / n / 1e6;
+    state.counters["prebuilt_ms"] = p / n / 1e6;
+    state.counters["ratio"] = a / (b > 0 ? b : 1);
+    state.counters["prebuilt_ratio"] = a / (p > 0 ? p : 1);
+}
+
+// ---- loading grows with the file: rows from 250 to 4,000
+
 void BM_LoadGridFile(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -91,8 +338,10 @@ void BM_LoadGridFile(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK(BM_RenderTablePages)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PainterOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TablePages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportXlsx)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteCells)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGridFile)->RangeMultiplier(2)->Range(250, 4000)->Complexity(benchmark::oN);
 
 } // namespace
@@ -100,7 +349,7 @@ BENCHMARK(BM_LoadGridFile)->RangeMultiplier(2)->Range(250, 4000)->Complexity(ben
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

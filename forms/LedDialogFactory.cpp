@@ -66,6 +66,7 @@ int CLedDialogFactory::TitleTextId(LedDialogKind kind)
     case LedDialogKind::NetSettings: return TextId::kMenuNetworkConfig;
     case LedDialogKind::GprsServer: return TextId::kGprsDlgTitle;
     case LedDialogKind::ScreenTest: return TextId::kMenuFullScreenTest;
+    case LedDialogKind::TableEditor: return TextId::kTableEditor;
     }
     return TextId::kUnknownError;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 class CKorvelantisDoc;
+class CLedAreaObj;
 class CLedCancelToken;
 class CLedScreenObj;
 class CLedScreenObjList;
@@ -39,6 +40,7 @@ enum class LedDialogKind
                    // only when its card confirmed the new address
     GprsServer,    // GPRS server settings: [GPRS] with `ownGprsServer`, else [RZ_GPRS]
     ScreenTest,    // screen test (behind the access-code prompt)
+    TableEditor,   // the table editor on `*filePath` for `area`; `*filePath` is then the path it saved to
 };
 
 // What an opener gets. Pointers may be null (no current screen).
@@ -53,6 +55,11 @@ struct LedDialogRequest
     // Screen parameters after a card search: template screens for the new screens, by name.
     QStringList templateNames;
     QList<std::shared_ptr<CLedScreenObj>> templateScreens;
+    // Content editors: the area, the file to edit (in: its path, empty for a new one; out: the
+    // path the editor saved to), and who hears of every save while the editor is open.
+    CLedAreaObj* area = nullptr;
+    QString* filePath = nullptr;
+    std::function<void(const QString& savedPath)> onSaved;
 };
 
 // What a card-type search found: the card's fields are in `screen` (a template screen of

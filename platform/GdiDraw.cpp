@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextLayout>
+#include <memory>
 #include <vector>
 
 namespace Gdi {
@@ -72,18 +73,14 @@ QString StripPrefix(const QString& text)
 
 namespace {
 
-struct TextLine
-{
-    QString text;
-    int width;
-};
-
-// Splits one paragraph into lines no wider than `width` at word boundaries.
+// Splits one paragraph into lines no wider than `width` at word boundaries; each line's width
+// is measured once.
 void WrapParagraph(const QString& para, const QFont& font, const QFontMetrics& fm, int width,
-                   std::vector<TextLine>& lines)
+                   std::vector<TextLayout::Line>& lines)
 {
-    if (para.isEmpty() || fm.horizontalAdvance(para) <= width) {
-        lines.push_back({para, fm.horizontalAdvance(para)});
+    const int whole = para.isEmpty() ? 0 : fm.horizontalAdvance(para);
+    if (para.isEmpty() || whole <= width) {
+        lines.push_back({para, whole});
         return;
     }
     QTextLayout layout(para, font);
@@ -104,73 +101,89 @@ void WrapParagraph(const QString& para, const QFont& font, const QFontMetrics& f
 
 } // namespace
 
-int DrawText(QPainter* p, const QFont& font, const QString& rawText, RECT& rc, uint32_t format,
-             COLORREF colour)
+TextLayout LayoutText(const QFont& font, const QString& rawText, int width, uint32_t format,
+                      const QPaintDevice* device)
 {
     QString text = (format & DT_NOPREFIX) ? rawText : StripPrefix(rawText);
-    const QFontMetrics fm = p ? QFontMetrics(font, p->device()) : QFontMetrics(font);
-    std::vector<TextLine> lines;
+    const QFontMetrics fm = device ? QFontMetrics(font, device) : QFontMetrics(font);
+    TextLayout out;
     if (format & DT_SINGLELINE) {
         text.replace(QLatin1String("\r\n"), QLatin1String(" "));
         text.replace(u'\n', u' ');
         text.replace(u'\r', u' ');
-        lines.push_back({text, fm.horizontalAdvance(text)});
+        out.lines.push_back({text, fm.horizontalAdvance(text)});
     } else {
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         text.replace(u'\r', u'\n');
         const QStringList paras = text.split(u'\n');
         for (const QString& para : paras) {
             if (format & DT_WORDBREAK)
-                WrapParagraph(para, font, fm, rc.Width(), lines);
+                WrapParagraph(para, font, fm, width, out.lines);
             else
-                lines.push_back({para, fm.horizontalAdvance(para)});
+                out.lines.push_back({para, fm.horizontalAdvance(para)});
         }
     }
-    const int lineHeight = fm.height();
-    const int textHeight = lineHeight * int(lines.size());
+    out.lineHeight = fm.height();
+    out.ascent = fm.ascent();
+    out.height = out.lineHeight * int(out.lines.size());
+    for (const TextLayout::Line& l : out.lines)
+        out.maxWidth = qMax(out.maxWidth, l.width);
+    return out;
+}
 
-    if (format & DT_CALCRECT) {
-        int maxWidth = 0;
-        for (const TextLine& l : lines)
-            maxWidth = qMax(maxWidth, l.width);
-        rc.right = rc.left + maxWidth;
-        rc.bottom = rc.top + textHeight;
-        return textHeight;
-    }
-    if (!p)
-        return textHeight;
-
+void DrawLaidOutText(QPainter& p, const QFont& font, const TextLayout& layout, const RECT& rc,
+                     uint32_t format, COLORREF colour)
+{
     int y = rc.top;
     if (format & DT_SINGLELINE) {
         if (format & DT_VCENTER)
-            y = rc.top + (rc.Height() - lineHeight) / 2;
+            y = rc.top + (rc.Height() - layout.lineHeight) / 2;
         else if (format & DT_BOTTOM)
-            y = rc.bottom - lineHeight;
+            y = rc.bottom - layout.lineHeight;
     }
-
-    p->save();
-    p->setFont(font);
-    p->setPen(ColorRefToQColor(colour));
-    p->setRenderHint(QPainter::TextAntialiasing, false);
-    p->setRenderHint(QPainter::Antialiasing, false);
+    p.save();
+    p.setFont(font);
+    p.setPen(ColorRefToQColor(colour));
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setRenderHint(QPainter::Antialiasing, false);
     if (!(format & DT_NOCLIP))
-        p->setClipRect(rc.ToQRect(), Qt::IntersectClip);
-    for (TextLine& l : lines) {
-        if ((format & DT_END_ELLIPSIS) && l.width > rc.Width()) {
-            l.text = fm.elidedText(l.text, Qt::ElideRight, rc.Width());
-            l.width = fm.horizontalAdvance(l.text);
+        p.setClipRect(rc.ToQRect(), Qt::IntersectClip);
+    const bool ellipsis = format & DT_END_ELLIPSIS;
+    std::unique_ptr<QFontMetrics> fm;
+    for (const TextLayout::Line& line : layout.lines) {
+        const QString* text = &line.text;
+        int width = line.width;
+        QString elided;
+        if (ellipsis && width > rc.Width()) {
+            if (!fm)
+                fm = std::make_unique<QFontMetrics>(font, p.device());
+            elided = fm->elidedText(line.text, Qt::ElideRight, rc.Width());
+            width = fm->horizontalAdvance(elided);
+            text = &elided;
         }
         int x = rc.left;
         if (format & DT_CENTER)
-            x = rc.left + (rc.Width() - l.width) / 2;
+            x = rc.left + (rc.Width() - width) / 2;
         else if (format & DT_RIGHT)
-            x = rc.right - l.width;
-        if (!l.text.isEmpty())
-            p->drawText(QPoint(x, y + fm.ascent()), l.text);
-        y += lineHeight;
+            x = rc.right - width;
+        if (!text->isEmpty())
+            p.drawText(QPoint(x, y + layout.ascent), *text);
+        y += layout.lineHeight;
     }
-    p->restore();
-    return textHeight;
+    p.restore();
+}
+
+int DrawText(QPainter* p, const QFont& font, const QString& text, RECT& rc, uint32_t format, COLORREF colour)
+{
+    const TextLayout layout = LayoutText(font, text, rc.Width(), format, p ? p->device() : nullptr);
+    if (format & DT_CALCRECT) {
+        rc.right = rc.left + layout.maxWidth;
+        rc.bottom = rc.top + layout.height;
+        return layout.height;
+    }
+    if (p)
+        DrawLaidOutText(*p, font, layout, rc, format, colour);
+    return layout.height;
 }
 
 } // namespace Gdi

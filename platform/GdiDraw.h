@@ -6,7 +6,9 @@
 #include <QFont>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
+class QPaintDevice;
 class QPainter;
 
 // Text format flags of the Windows DrawText call, as files and cells store them.
@@ -58,5 +60,27 @@ QString StripPrefix(const QString& text);
 // bottom are set to the text's extent. Returns the height of the text.
 int DrawText(QPainter* p, const QFont& font, const QString& text, RECT& rc, uint32_t format,
              COLORREF colour = 0);
+
+// DrawText in two steps, for callers that measure before they draw: the text is measured and
+// broken into lines once, and the same lines are drawn. LayoutText takes the width the lines
+// may use and the device the text will be drawn on (null: the screen); DrawLaidOutText draws
+// the lines in the rectangle as DrawText would with the same format.
+struct TextLayout
+{
+    struct Line
+    {
+        QString text;
+        int width;
+    };
+    std::vector<Line> lines;
+    int lineHeight = 0;
+    int ascent = 0;
+    int height = 0;   // of all lines
+    int maxWidth = 0; // of the widest line
+};
+TextLayout LayoutText(const QFont& font, const QString& text, int width, uint32_t format,
+                      const QPaintDevice* device = nullptr);
+void DrawLaidOutText(QPainter& p, const QFont& font, const TextLayout& layout, const RECT& rc,
+                     uint32_t format, COLORREF colour);
 
 } // namespace Gdi

@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6network6 libgl-dev libssl-dev
   qt6-svg-dev libqt6svg6 qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgif-dev
+  libgif-dev libfreexl-dev libzip-dev
   clang clang-format
   fonts-wqy-zenhei fonts-dejavu-core fontconfig
   util-linux iproute2 python3 openssl

@@ -1,6 +1,9 @@
 #include "shell/AreaContentEditors.h"
 
+#include "forms/LedDialogFactory.h"
+
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 QString CAreaContentEditors::DialogFilter(const QString& filter)
@@ -33,7 +36,15 @@ QString CAreaContentEditors::EditRichText(CLedAreaObj*, const QString&, int, int
     return QString();
 }
 
-QString CAreaContentEditors::EditTable(CLedAreaObj*, const QString&, int, int)
+QString CAreaContentEditors::EditTable(CLedAreaObj* area, const QString& path, int, int)
 {
-    return QString();
+    if (!m_pFactory)
+        return QString();
+    LedDialogRequest request;
+    request.parent = m_pParent;
+    request.area = area;
+    QString saved = path;
+    request.filePath = &saved;
+    m_pFactory->Open(LedDialogKind::TableEditor, request);
+    return QFileInfo::exists(saved) ? saved : QString();
 }

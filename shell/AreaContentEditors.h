@@ -2,14 +2,18 @@
 
 #include "model/LedAreaPropertyGrid.h"
 
+class CLedDialogFactory;
 class QWidget;
 
-// What the areas' grid buttons open in the program: file dialogs for now; the rich-text
-// and table editors save nothing until they are part of the program.
+// What the areas' grid buttons open in the program: file dialogs, and the table editor from
+// the dialog factory; the rich-text editor saves nothing until it is part of the program.
 class CAreaContentEditors : public IAreaContentEditors
 {
 public:
     explicit CAreaContentEditors(QWidget* parent) : m_pParent(parent) {}
+
+    // Where the content editors come from (none: the table button opens nothing).
+    void SetDialogFactory(const CLedDialogFactory* factory) { m_pFactory = factory; }
 
     QString ChooseFile(const QString& title, const QString& filter, const QString& folder) override;
     QString EditRichText(CLedAreaObj* area, const QString& path, int width, int height) override;
@@ -21,4 +25,5 @@ public:
 
 private:
     QWidget* m_pParent;
+    const CLedDialogFactory* m_pFactory = nullptr;
 };

@@ -2,11 +2,13 @@
 
 #include "platform/StringTable.h"
 
+#include "forms/LedDialogFactory.h"
 #include "forms/LedWidgetText.h"
 #include "forms/PropertyGridWidget.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedAreaObj.h"
 #include "model/LedAreaPropertyGrid.h"
+#include "model/LedFileItem.h"
 #include "model/ModelGlobals.h"
 #include "model/ObjHolder.h"
 #include "model/PropertyGrid.h"
@@ -17,6 +19,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -73,6 +76,7 @@ CLedPropertyGrid::CLedPropertyGrid(QWidget* parent)
             QStringLiteral("(*.bmp *.jpg *.png *.gif *.grid *.rtf *.doc *.docx)"));
         AddFiles(paths);
     });
+    connect(FileAction(CMD_TABLE_EDIT), &QAction::triggered, this, &CLedPropertyGrid::EditTable);
     // Play-list entries of picture and dynamic areas: remove, move down, move up.
     const struct
     {
@@ -96,6 +100,7 @@ CLedPropertyGrid::CLedPropertyGrid(QWidget* parent)
     UpdateFileBar();
     if (!GetAreaContentEditors()) {
         m_editors = std::make_unique<CAreaContentEditors>(this);
+        m_editors->SetDialogFactory(m_pFactory);
         SetAreaContentEditors(m_editors.get());
     }
 }
@@ -106,6 +111,42 @@ CLedPropertyGrid::~CLedPropertyGrid()
     m_wndGrid->disconnect(this);
     if (m_editors && GetAreaContentEditors() == m_editors.get())
         SetAreaContentEditors(nullptr);
+}
+
+void CLedPropertyGrid::SetDialogFactory(const CLedDialogFactory* factory)
+{
+    m_pFactory = factory;
+    if (m_editors)
+        m_editors->SetDialogFactory(factory);
+}
+
+void CLedPropertyGrid::EditTable()
+{
+    auto* area = dynamic_cast<CLedAreaObj*>(m_pObject);
+    if (!area || !m_pFactory || (area->m_nTypeCode != AREA_PICTURE && area->m_nTypeCode != AREA_DYNAMIC))
+        return;
+    // The selected table entry, else a new table.
+    QString path;
+    CPropertyGridItem* selected = Grid()->GetSelectedItem();
+    if (selected && selected->GetID() == CLedAreaPropertyGrid::kIdFileItem) {
+        auto* entry = static_cast<CLedFileItem*>(selected->GetItemData());
+        if (entry && area->m_fileList.IndexOf(entry) >= 0 && entry->m_nFileType == CONTENT_TABLE)
+            path = entry->m_strPath;
+    }
+    LedDialogRequest request;
+    request.parent = this;
+    request.doc = m_pDoc;
+    request.area = area;
+    request.filePath = &path;
+    CObjHolder* shown = m_pObject;
+    request.onSaved = [this, shown](const QString&) {
+        if (m_pObject == shown)
+            ShowObject(shown); // the grid lists a table that joined the play list
+    };
+    m_pFactory->Open(LedDialogKind::TableEditor, request);
+    if (!path.isEmpty() && QFileInfo::exists(path) && m_pDoc)
+        m_pDoc->SetModifiedFlag(true);
+    UpdateFileBar();
 }
 
 CPropertyGrid* CLedPropertyGrid::Grid() const

@@ -7,6 +7,7 @@ class CAreaContentEditors;
 
 class CKorvelantisDoc;
 class CLedAreaObj;
+class CLedDialogFactory;
 class CObjHolder;
 class CPropertyGrid;
 class CPropertyGridItem;
@@ -25,6 +26,8 @@ public:
     ~CLedPropertyGrid() override;
 
     void SetDocument(CKorvelantisDoc* doc) { m_pDoc = doc; }
+    // The factory of the content editors (the table editor of 32852 and of the table buttons).
+    void SetDialogFactory(const CLedDialogFactory* factory);
     CPropertyGrid* Grid() const;
     CPropertyGridWidget* GridWidget() const { return m_wndGrid; }
     QToolBar* FileBar() const { return m_wndFileBar; }
@@ -49,6 +52,9 @@ signals:
 private:
     void OnValueChanged(CPropertyGridItem* item);
     void OnInplaceButton(CPropertyGridItem* item, int buttonId);
+    // 32852: the table editor on the selected table entry, or on a new table, of the current
+    // picture or dynamic area; a saved table joins the play list.
+    void EditTable();
     // A play-list command on the current picture or dynamic area (nothing for other objects).
     void RunFileCommand(void (*run)(CLedAreaObj&, CPropertyGrid*));
 
@@ -56,6 +62,7 @@ private:
     QToolBar* m_wndFileBar;
     CKorvelantisDoc* m_pDoc = nullptr;
     CObjHolder* m_pObject = nullptr;
+    const CLedDialogFactory* m_pFactory = nullptr;
     // The file dialogs the areas' grid buttons open (installed unless the program has some).
     std::unique_ptr<CAreaContentEditors> m_editors;
 };

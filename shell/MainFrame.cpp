@@ -383,6 +383,7 @@ void CMainFrame::CreatePanes()
 
     m_wndPropertyPane = new CLedPropertyGrid(this);
     m_wndPropertyPane->SetDocument(m_pDoc);
+    m_wndPropertyPane->SetDialogFactory(&m_factory);
     m_dockProperty = new QDockWidget(LoadStr(kStrPropertyPane), this);
     m_dockProperty->setObjectName(QStringLiteral("paneProperties"));
     SetTextId(m_dockProperty, kStrPropertyPane);

@@ -40,6 +40,7 @@ public:
     uint32_t GetMargin() const override;
     bool IsDefaultFont() const override { return !m_pLogFont; }
     bool IsEditing() const override { return m_bEditing; }
+    void SetEditing(bool editing) override { m_bEditing = editing; }
 
     void Reset() override;
 

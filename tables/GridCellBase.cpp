@@ -142,13 +142,14 @@ bool CGridCellBase::Draw(QPainter* p, int row, int col, RECT rect, bool eraseBkg
     if (IsFixed()) {
         Gdi::DrawText(p, font, text, rect, format | DT_NOPREFIX, textClr);
     } else if (!text.isEmpty()) {
-        RECT calc{0, 0, rect.Width(), 10000};
-        const int textHeight = Gdi::DrawText(nullptr, font, text, calc, format | DT_CALCRECT);
+        // Measured and broken into lines once; the same lines are drawn, centred vertically.
+        const uint32_t drawFormat = (format & ~DT_CALCRECT) | DT_NOPREFIX;
+        const Gdi::TextLayout layout = Gdi::LayoutText(font, text, rect.Width(), drawFormat, p->device());
         RECT textRect = rect;
-        textRect.top += (rect.Height() - textHeight) / 2;
+        textRect.top += (rect.Height() - layout.height) / 2;
         if (textRect.top < rect.top)
             textRect = rect;
-        Gdi::DrawText(p, font, text, textRect, format | DT_NOPREFIX, textClr);
+        Gdi::DrawLaidOutText(*p, font, layout, textRect, drawFormat, textClr);
     }
     p->restore();
     return true;

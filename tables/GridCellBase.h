@@ -77,6 +77,9 @@ public:
     virtual CGridDefaultCell* GetDefaultCell() const;
     virtual bool IsDefaultFont() const = 0;
     virtual bool IsEditing() const = 0;
+    // An in-place edit opened on the cell, or ended (OnEndEdit).
+    virtual void SetEditing(bool) {}
+    void OnEndEdit() { SetEditing(false); }
 
     bool IsFocused() const { return GetState() & CELLSTATE_FOCUSED; }
     bool IsFixed() const { return GetState() & CELLSTATE_FIXED; }

@@ -6,6 +6,7 @@
 #include "platform/TextIds.h"
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace {
 constexpr int IDS_TABLE_TITLE = TextId::kTableTitle;   // "表格"
@@ -161,9 +162,9 @@ bool CGridCtrl::SetItemState(int nRow, int nCol, uint32_t state)
     if (!cell)
         return false;
     if (state & CELLSTATE_SELECTED)
-        m_SelectedCellMap[SelectionKey(nRow, nCol)] = CCellID(nRow, nCol);
+        m_SelectedCellMap.insert(SelectionKey(nRow, nCol), CCellID(nRow, nCol));
     else
-        m_SelectedCellMap.erase(SelectionKey(nRow, nCol));
+        m_SelectedCellMap.remove(SelectionKey(nRow, nCol));
     cell->SetState(state);
     return true;
 }
@@ -200,7 +201,7 @@ void CGridCtrl::SetModified(bool bModified, int nRow, int nCol)
 CCellRange CGridCtrl::GetSelectedCellRange() const
 {
     CCellRange range(m_nRows, m_nCols, -1, -1);
-    for (const auto& [key, cell] : m_SelectedCellMap) {
+    for (const CCellID& cell : m_SelectedCellMap) {
         range.minRow = std::min(range.minRow, cell.row);
         range.minCol = std::min(range.minCol, cell.col);
         range.maxRow = std::max(range.maxRow, cell.row);
@@ -209,24 +210,77 @@ CCellRange CGridCtrl::GetSelectedCellRange() const
     return range;
 }
 
-void CGridCtrl::ClearSelectedCells()
+std::vector<CCellID> CGridCtrl::GetSelectedCells() const
 {
-    const auto selected = m_SelectedCellMap;
-    for (const auto& [key, cell] : selected)
-        SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) & ~CELLSTATE_SELECTED);
+    std::vector<CCellID> cells;
+    cells.reserve(m_SelectedCellMap.size());
+    for (const CCellID& cell : m_SelectedCellMap)
+        cells.push_back(cell);
+    std::sort(cells.begin(), cells.end(), [](const CCellID& a, const CCellID& b) {
+        return a.row != b.row ? a.row < b.row : a.col < b.col;
+    });
+    return cells;
+}
+
+void CGridCtrl::DeselectAllCells()
+{
+    for (const CCellID& id : m_SelectedCellMap)
+        if (CGridCellBase* cell = GetCell(id.row, id.col))
+            cell->SetState(cell->GetState() & ~CELLSTATE_SELECTED);
     m_SelectedCellMap.clear();
 }
 
-void CGridCtrl::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol)
+bool CGridCtrl::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol, bool selectCells)
 {
-    ClearSelectedCells();
+    if (minRow != -1)
+        minRow = std::max(minRow, m_nFixedRows);
+    if (maxRow != -1)
+        maxRow = std::max(maxRow, m_nFixedRows);
+    if (minCol != -1)
+        minCol = std::max(minCol, m_nFixedCols);
+    if (maxCol != -1)
+        maxCol = std::max(maxCol, m_nFixedCols);
     const CCellRange range(minRow, minCol, maxRow, maxCol);
-    if (!range.IsValid())
-        return;
-    for (int r = minRow; r <= std::min(maxRow, m_nRows - 1); ++r)
-        for (int c = minCol; c <= std::min(maxCol, m_nCols - 1); ++c)
-            SetItemState(r, c, GetItemState(r, c) | CELLSTATE_SELECTED);
+    const bool valid = IsValid(range);
+    if (selectCells && !valid) {
+        DeselectAllCells();
+    } else if (selectCells) {
+        // The selection becomes the kept cells and the range: only cells that leave it are
+        // deselected (dragging over a large block does not rebuild it at every step).
+        std::vector<CCellID> leaving;
+        for (const CCellID& id : m_SelectedCellMap) {
+            const bool kept = IsValid(id) && m_PrevSelectedCellMap.contains(SelectionKey(id.row, id.col));
+            if (!kept && !(IsValid(id) && range.InRange(id)))
+                leaving.push_back(id);
+        }
+        for (const CCellID& id : leaving) {
+            if (CGridCellBase* cell = GetCell(id.row, id.col))
+                cell->SetState(cell->GetState() & ~CELLSTATE_SELECTED);
+            m_SelectedCellMap.remove(SelectionKey(id.row, id.col));
+        }
+        for (const CCellID& id : m_PrevSelectedCellMap) {
+            if (!IsValid(id))
+                continue;
+            const uint32_t state = GetItemState(id.row, id.col);
+            if (!(state & CELLSTATE_SELECTED) || !m_SelectedCellMap.contains(SelectionKey(id.row, id.col)))
+                SetItemState(id.row, id.col, state | CELLSTATE_SELECTED);
+        }
+    }
+    if (valid) {
+        if (selectCells)
+            m_SelectedCellMap.reserve(std::max(qsizetype(m_SelectedCellMap.size()),
+                                               qsizetype(maxRow - minRow + 1) * (maxCol - minCol + 1)));
+        for (int r = minRow; r <= maxRow; ++r) {
+            for (int c = minCol; c <= maxCol; ++c) {
+                const uint32_t state = GetItemState(r, c);
+                if (bool(state & CELLSTATE_SELECTED) != selectCells)
+                    SetItemState(r, c,
+                                 selectCells ? (state | CELLSTATE_SELECTED) : (state & ~CELLSTATE_SELECTED));
+            }
+        }
+    }
     Refresh();
+    return valid;
 }
 
 void CGridCtrl::ClearFocus()
@@ -236,24 +290,32 @@ void CGridCtrl::ClearFocus()
     m_idFocusCell = CCellID();
 }
 
-void CGridCtrl::SetFocusCell(int nRow, int nCol)
+CCellID CGridCtrl::SetFocusCell(int nRow, int nCol)
 {
+    const CCellID previous = m_idFocusCell;
+    if (nRow >= 0 && nCol >= 0) {
+        nRow = std::max(nRow, m_nFixedRows);
+        nCol = std::max(nCol, m_nFixedCols);
+    }
+    if (previous == CCellID(nRow, nCol) && (nRow < 0 || IsValid(nRow, nCol)))
+        return previous;
     ClearFocus();
-    if (nRow < 0 || nCol < 0)
-        return;
-    nRow = std::max(nRow, m_nFixedRows);
-    nCol = std::max(nCol, m_nFixedCols);
+    if (nRow < 0 || nCol < 0) {
+        Refresh();
+        return previous;
+    }
     if (CGridCellBase* cell = GetCell(nRow, nCol)) {
         m_idFocusCell = CCellID(nRow, nCol);
         cell->SetState(cell->GetState() | CELLSTATE_FOCUSED);
     }
     Refresh();
+    return previous;
 }
 
 void CGridCtrl::ResetSelectionAndFocus()
 {
     m_PrevSelectedCellMap.clear();
-    ClearSelectedCells();
+    DeselectAllCells();
     ClearFocus();
 }
 
@@ -871,12 +933,22 @@ void CGridCtrl::OnSysColorChange(COLORREF windowText, COLORREF window, COLORREF 
 
 QFont CGridCtrl::FontFor(const LOGFONTW& lf) const
 {
+    // Neighbouring cells mostly share their font: the last one is kept at hand.
+    if (m_bLastFont && std::memcmp(&m_lastFontKey, &lf, sizeof lf) == 0)
+        return m_lastFont;
     QByteArray key = LogFontToBytes(LogFontRecord{lf, 0});
     auto it = m_fontCache.constFind(key);
-    if (it != m_fontCache.constEnd())
+    if (it != m_fontCache.constEnd()) {
+        m_lastFontKey = lf;
+        m_lastFont = *it;
+        m_bLastFont = true;
         return *it;
+    }
     QFont font = LogFontToQFont(lf);
     m_fontCache.insert(key, font);
+    m_lastFontKey = lf;
+    m_lastFont = font;
+    m_bLastFont = true;
     return font;
 }
 

@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -143,12 +142,24 @@ public:
     // ---- selection and focus
     CCellRange GetSelectedCellRange() const;
     int GetSelectedCount() const { return int(m_SelectedCellMap.size()); }
-    void SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol);
-    virtual void ClearSelectedCells();
+    // The selected cells in row-major order.
+    std::vector<CCellID> GetSelectedCells() const;
+    bool IsCellSelected(int nRow, int nCol) const { return GetItemState(nRow, nCol) & CELLSTATE_SELECTED; }
+    // Bounds other than -1 are raised out of the fixed rows and columns. selectCells true:
+    // every other cell is deselected, the kept selection (KeepSelection) is selected again and
+    // the range is selected; an invalid range only clears. selectCells false: the range is
+    // deselected and the rest stays. Returns false when the grid has no such cells.
+    bool SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol, bool selectCells = true);
+    // Keeps the current selection, so that the next SetSelectedRange adds to it (Ctrl).
+    void KeepSelection() { m_PrevSelectedCellMap = m_SelectedCellMap; }
+    void ForgetKeptSelection() { m_PrevSelectedCellMap.clear(); }
+    // Deselects every cell.
+    void DeselectAllCells();
     // The class of the cells the grid creates from now on; it must derive from CGridCellBase.
     bool SetDefaultCellType(const CRuntimeClass* cellClass);
-    // Moves the focus, kept out of the fixed rows and columns; (-1, -1) clears it.
-    void SetFocusCell(int nRow, int nCol);
+    // Moves the focus, kept out of the fixed rows and columns; (-1, -1) clears it. Returns the
+    // previous focus cell.
+    CCellID SetFocusCell(int nRow, int nCol);
     CCellID GetFocusCell() const { return m_idFocusCell; }
 
     // ---- the table file (".grid")
@@ -271,9 +282,13 @@ private:
         m_cellCornerDefault;
 
     CCellID m_idFocusCell;
-    std::map<uint64_t, CCellID> m_SelectedCellMap;
-    std::map<uint64_t, CCellID> m_PrevSelectedCellMap;
+    // Selected cells by SelectionKey (a hash: selecting a large block allocates no node per cell).
+    QHash<uint64_t, CCellID> m_SelectedCellMap;
+    QHash<uint64_t, CCellID> m_PrevSelectedCellMap;
 
     mutable QHash<QByteArray, QFont> m_fontCache;
+    mutable LOGFONTW m_lastFontKey;
+    mutable QFont m_lastFont;
+    mutable bool m_bLastFont = false;
     IGridObserver* m_pObserver = nullptr;
 };

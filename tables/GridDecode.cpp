@@ -170,9 +170,14 @@ void CGridDecode::RenderPage(int index, QImage::Format format, const PageSink& s
         return;
     const COLORREF back = ColorIndexToRgb(unsigned(m_pGrid->m_nBackColor));
     m_pToBmp->RemoveAll();
-    m_pToBmp->AddPage(m_rcArea, back, format);
     if (m_bSurfaceStale)
         RecreateSurface();
+    else if (!m_surface.isNull() && !m_surface.isDetached())
+        // The last page still shares the surface's pixels: a new surface, not a copy of them
+        // (the background covers all of it).
+        m_surface = QImage(m_surface.size(), m_surface.format());
+    // A page the surface replaces whole needs no background of its own.
+    m_pToBmp->AddPage(m_rcArea, back, format, m_surface.isNull());
     if (!m_surface.isNull()) { // else the page keeps its background
         DrawBackground();
         if (m_pGrid->m_bShowTitle)
@@ -221,15 +226,15 @@ void DrawCellBox(QPainter& p, const CGridCellBase& cell, const RECT& rc, COLORRE
     const QString str = cell.GetText();
     if (str.isEmpty())
         return;
-    const uint32_t format = cell.GetFormat() & ~DT_CALCRECT;
-    RECT calc{0, 0, rc.Width(), 10000};
-    const int textHeight = Gdi::DrawText(nullptr, font, str, calc, format | DT_CALCRECT);
+    // Measured and broken into lines once; the same lines are drawn.
+    const uint32_t format = (cell.GetFormat() & ~DT_CALCRECT) | DT_NOPREFIX;
+    const Gdi::TextLayout layout = Gdi::LayoutText(font, str, rc.Width(), format, p.device());
     RECT textRect = rc;
-    textRect.top = rc.top + (rc.Height() - textHeight) / 2;
+    textRect.top = rc.top + (rc.Height() - layout.height) / 2;
     if (textRect.top < rc.top)
         textRect = rc;
     // Cell text on the sign is literal: an ampersand is not a mnemonic mark.
-    Gdi::DrawText(&p, font, str, textRect, format | DT_NOPREFIX, text);
+    Gdi::DrawLaidOutText(p, font, layout, textRect, format, text);
 }
 
 } // namespace

@@ -233,6 +233,7 @@ int CGridCtrl::LoadGridFile(const QString& path, QString* error, QString* status
     fresh.m_nAutoSizeStyle = m_nAutoSizeStyle;
     SwapContents(fresh);
     m_fontCache.clear();
+    m_bLastFont = false;
     ResetScrollBars();
     Refresh();
     return 1;

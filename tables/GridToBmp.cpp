@@ -2,11 +2,12 @@
 
 #include <QPainter>
 
-void CGridToBmp::AddPage(const RECT& rect, COLORREF colour, QImage::Format format)
+void CGridToBmp::AddPage(const RECT& rect, COLORREF colour, QImage::Format format, bool fill)
 {
     _tagGridlePage page;
     page.pBitmap = QImage(qMax(0, rect.Width()), qMax(0, rect.Height()), format);
-    page.pBitmap.fill(ColorRefToQColor(colour));
+    if (fill)
+        page.pBitmap.fill(ColorRefToQColor(colour));
     m_arrPages.push_back(std::move(page));
 }
 

@@ -16,8 +16,10 @@ public:
         QImage pBitmap;
     };
 
-    // Appends a page of the rectangle's size in the format, filled with the colour.
-    void AddPage(const RECT& rect, COLORREF colour, QImage::Format format = QImage::Format_RGB32);
+    // Appends a page of the rectangle's size in the format, filled with the colour (left as
+    // allocated without `fill`, for a page that RefreshPage replaces whole).
+    void AddPage(const RECT& rect, COLORREF colour, QImage::Format format = QImage::Format_RGB32,
+                 bool fill = true);
     // For a valid index: fills the page with the colour and copies the surface's top-left
     // (rectangle width x height) into it.
     void RefreshPage(int index, const QImage& surface, const RECT& rect, COLORREF colour);

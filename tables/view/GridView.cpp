@@ -1,12 +1,21 @@
 #include "tables/view/GridView.h"
 
 #include "platform/GdiDraw.h"
+#include "tables/GridClipboard.h"
+#include "tables/view/InPlaceEdit.h"
+#include "tables/view/TitleTip.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <climits>
@@ -25,6 +34,12 @@ CGridView::CGridView(CGridCtrl* grid, QWidget* parent) : QAbstractScrollArea(par
     m_pGrid->m_crHighlightText = QColorToColorRef(pal.color(QPalette::HighlightedText));
     m_pGrid->m_nRowsPerWheelNotch = QApplication::wheelScrollLines();
     m_pGrid->SetObserver(this);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setMouseTracking(true);
+    m_pAutoScroll = new QTimer(this);
+    connect(m_pAutoScroll, &QTimer::timeout, this, &CGridView::OnAutoScroll);
+    m_pTitleTip = new CTitleTip(viewport());
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
             [this](int action) { OnScrollAction(true, action); });
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
@@ -34,6 +49,8 @@ CGridView::CGridView(CGridCtrl* grid, QWidget* parent) : QAbstractScrollArea(par
 
 CGridView::~CGridView()
 {
+    if (m_pEdit)
+        delete m_pEdit.data(); // without ending: the grid may already be going
     m_pGrid->SetObserver(nullptr);
 }
 
@@ -298,11 +315,15 @@ int CGridView::ComputeScroll(bool vertical, int code, int p) const
 
 void CGridView::OnVScroll(int code)
 {
+    EndEditing();
+    m_pTitleTip->Hide();
     SetScrollPos32(true, ComputeScroll(true, code, GetScrollPos32(true)));
 }
 
 void CGridView::OnHScroll(int code)
 {
+    EndEditing();
+    m_pTitleTip->Hide();
     SetScrollPos32(false, ComputeScroll(false, code, GetScrollPos32(false)));
 }
 
@@ -395,6 +416,11 @@ void CGridView::paintEvent(QPaintEvent* event)
 {
     QPainter p(viewport());
     OnDraw(p, event->rect());
+    // The band that follows a divider while it is dragged.
+    if (m_nTrackPos >= 0 && m_nMouseMode == MOUSE_SIZING_COL)
+        p.fillRect(QRect(m_nTrackPos, 0, 2, viewport()->height()), palette().color(QPalette::Highlight));
+    else if (m_nTrackPos >= 0 && m_nMouseMode == MOUSE_SIZING_ROW)
+        p.fillRect(QRect(0, m_nTrackPos, viewport()->width(), 2), palette().color(QPalette::Highlight));
 }
 
 void CGridView::resizeEvent(QResizeEvent* event)
@@ -403,6 +429,7 @@ void CGridView::resizeEvent(QResizeEvent* event)
     if (m_bInResize)
         return;
     m_bInResize = true;
+    EndEditing();
     ResetScrollBars();
     m_bInResize = false;
 }
@@ -420,6 +447,8 @@ void CGridView::wheelEvent(QWheelEvent* event)
 
 void CGridView::scrollContentsBy(int, int)
 {
+    EndEditing();
+    m_pTitleTip->Hide();
     m_idTopLeft = CCellID();
     viewport()->update();
 }
@@ -550,4 +579,988 @@ void CGridView::OnDraw(QPainter& p, const QRect& clipRect)
     clipped(RECT{0, H, W, bottom}, [&] { drawPass(visible.minRow, visible.maxRow, 0, fixedCols - 1); });
     clipped(RECT{W, 0, right, H}, [&] { drawPass(0, fixedRows - 1, visible.minCol, visible.maxCol); });
     drawPass(0, fixedRows - 1, 0, fixedCols - 1);
+}
+
+// ---- the owner
+
+int CGridView::NotifyOwner(int nRow, int nCol, int code)
+{
+    switch (code) {
+    case GVN_BEGINLABELEDIT: return m_beginEditHook ? m_beginEditHook(nRow, nCol) : 0;
+    case GVN_ENDLABELEDIT: return m_endEditHook ? m_endEditHook(nRow, nCol) : 0;
+    default: emit gridNotify(code, nRow, nCol); return 0;
+    }
+}
+
+void CGridView::Changed()
+{
+    emit tableChanged();
+}
+
+bool CGridView::IsCellEditable(int nRow, int nCol) const
+{
+    return m_bEditable && m_pGrid->IsValid(nRow, nCol) &&
+           !(m_pGrid->GetItemState(nRow, nCol) & CELLSTATE_READONLY);
+}
+
+bool CGridView::IsCellSelected(int nRow, int nCol) const
+{
+    return m_bEnableSelection && m_pGrid->IsCellSelected(nRow, nCol);
+}
+
+// ---- focus and selection
+
+CCellID CGridView::SetFocusCell(int nRow, int nCol)
+{
+    return m_pGrid->SetFocusCell(nRow, nCol);
+}
+
+bool CGridView::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol, bool selectCells)
+{
+    if (!m_bEnableSelection)
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool done = m_pGrid->SetSelectedRange(minRow, minCol, maxRow, maxCol, selectCells);
+    QApplication::restoreOverrideCursor();
+    return done;
+}
+
+void CGridView::ResetSelectedRange()
+{
+    m_pGrid->ForgetKeptSelection();
+    SetSelectedRange(-1, -1, -1, -1);
+    SetFocusCell(-1, -1);
+}
+
+void CGridView::SelectAllCells()
+{
+    if (!m_bEnableSelection)
+        return;
+    SetSelectedRange(m_pGrid->GetFixedRowCount(), m_pGrid->GetFixedColumnCount(), m_pGrid->GetRowCount() - 1,
+                     m_pGrid->GetColumnCount() - 1);
+}
+
+void CGridView::SelectColumns(CCellID cell, bool selectCells)
+{
+    if (!m_bEnableSelection || cell.col < m_pGrid->GetFixedColumnCount() || !m_pGrid->IsValid(cell))
+        return;
+    const int anchor = m_idSelectionStart.col < 0 ? cell.col : m_idSelectionStart.col;
+    SetSelectedRange(m_pGrid->GetFixedRowCount(), std::min(anchor, cell.col), m_pGrid->GetRowCount() - 1,
+                     std::max(anchor, cell.col), selectCells);
+}
+
+void CGridView::SelectRows(CCellID cell, bool selectCells)
+{
+    if (!m_bEnableSelection || cell.row < m_pGrid->GetFixedRowCount() || !m_pGrid->IsValid(cell))
+        return;
+    const int anchor = m_idSelectionStart.row < 0 ? cell.row : m_idSelectionStart.row;
+    SetSelectedRange(std::min(anchor, cell.row), m_pGrid->GetFixedColumnCount(), std::max(anchor, cell.row),
+                     m_pGrid->GetColumnCount() - 1, selectCells);
+}
+
+void CGridView::SelectCells(CCellID cell, bool selectCells)
+{
+    if (!m_bEnableSelection || !m_pGrid->IsValid(cell) || cell.row < m_pGrid->GetFixedRowCount() ||
+        cell.col < m_pGrid->GetFixedColumnCount())
+        return;
+    const CCellID anchor = m_pGrid->IsValid(m_idSelectionStart) ? m_idSelectionStart : cell;
+    SetSelectedRange(std::min(anchor.row, cell.row), std::min(anchor.col, cell.col),
+                     std::max(anchor.row, cell.row), std::max(anchor.col, cell.col), selectCells);
+}
+
+void CGridView::OnSelecting(CCellID cell)
+{
+    if (!m_bEnableSelection)
+        return;
+    switch (m_nMouseMode) {
+    case MOUSE_SELECT_ALL: SelectAllCells(); break;
+    case MOUSE_SELECT_COL: SelectColumns(cell); break;
+    case MOUSE_SELECT_ROW: SelectRows(cell); break;
+    case MOUSE_SELECT_CELLS: SelectCells(cell); break;
+    default: break;
+    }
+}
+
+void CGridView::OnFixedRowClick(CCellID cell)
+{
+    if (!m_bFixedRowSelection)
+        return;
+    m_nMouseMode = cell.col < m_pGrid->GetFixedColumnCount() ? MOUSE_SELECT_ALL : MOUSE_SELECT_COL;
+    OnSelecting(cell);
+}
+
+void CGridView::OnFixedColumnClick(CCellID cell)
+{
+    if (!m_bFixedColumnSelection)
+        return;
+    m_nMouseMode = cell.row < m_pGrid->GetFixedRowCount() ? MOUSE_SELECT_ALL : MOUSE_SELECT_ROW;
+    OnSelecting(cell);
+}
+
+bool CGridView::IsOverColumnDivider(QPoint point) const
+{
+    if (point.y() >= m_pGrid->GetFixedRowHeight())
+        return false;
+    const CCellID cell = GetCellFromPoint(point, true);
+    QPoint origin;
+    if (!m_pGrid->IsValid(cell) || !GetCellOrigin(cell.row, cell.col, &origin))
+        return false;
+    const int w = m_pGrid->GetMergedWidth(cell.row, cell.col);
+    return (point.x() - origin.x() < m_nResizeCaptureRange && cell.col != 0) ||
+           (origin.x() + w - point.x() < m_nResizeCaptureRange);
+}
+
+bool CGridView::IsOverRowDivider(QPoint point) const
+{
+    if (point.x() >= m_pGrid->GetFixedColumnWidth())
+        return false;
+    const CCellID cell = GetCellFromPoint(point, true);
+    QPoint origin;
+    if (!m_pGrid->IsValid(cell) || !GetCellOrigin(cell.row, cell.col, &origin))
+        return false;
+    const int h = m_pGrid->GetMergedHeight(cell.row, cell.col);
+    return (point.y() - origin.y() < m_nResizeCaptureRange && cell.row != 0) ||
+           (origin.y() + h - point.y() < m_nResizeCaptureRange);
+}
+
+// ---- mouse
+
+bool CGridView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave && m_nMouseMode == MOUSE_NOTHING)
+        m_pTitleTip->Hide();
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void CGridView::mousePressEvent(QMouseEvent* event)
+{
+    m_pTitleTip->Hide();
+    if (event->button() == Qt::RightButton) {
+        m_bRMouseButtonDown = true;
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint point = event->position().toPoint();
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    setFocus(Qt::MouseFocusReason);
+    m_ptClickDown = point;
+    m_bLMouseButtonDown = true;
+    m_idClickDownCell = GetCellFromPoint(point, true);
+    if (!m_pGrid->IsValid(m_idClickDownCell))
+        return;
+    const CCellID pressed = m_idClickDownCell;
+    if (shift) {
+        if (!m_pGrid->IsValid(m_idSelectionStart))
+            m_idSelectionStart = GetFocusCell();
+    } else {
+        m_idSelectionStart = pressed;
+    }
+    EndEditing();
+
+    // A press on the focus cell's text opens the edit on release.
+    QRect rc;
+    if (pressed == GetFocusCell() && !ctrl && GetCellRect(pressed.row, pressed.col, &rc) &&
+        rc.contains(point) && IsCellEditable(pressed.row, pressed.col)) {
+        m_nMouseMode = MOUSE_PREPARE_EDIT;
+        return;
+    }
+    const bool selected = IsCellSelected(pressed.row, pressed.col);
+    if (selected && ctrl) {
+        // Ctrl on a selected cell takes it (with Shift, the block from the anchor) out.
+        SetFocusCell(pressed.row, pressed.col);
+        if (shift)
+            SelectCells(pressed, false);
+        else
+            SetSelectedRange(pressed.row, pressed.col, pressed.row, pressed.col, false);
+        return;
+    }
+    const bool overDivider = IsOverColumnDivider(point) || IsOverRowDivider(point);
+    const bool fixed =
+        pressed.row < m_pGrid->GetFixedRowCount() || pressed.col < m_pGrid->GetFixedColumnCount();
+    if (!selected && !overDivider) {
+        if (fixed)
+            SetFocusCell(-1, -1);
+        else
+            SetFocusCell(pressed.row, pressed.col);
+    }
+
+    if (m_nMouseMode == MOUSE_NOTHING) {
+        if (m_bAllowColumnResize && IsOverColumnDivider(point)) {
+            m_nMouseMode = MOUSE_OVER_COL_DIVIDE;
+            viewport()->setCursor(Qt::SizeHorCursor);
+        } else if (m_bAllowRowResize && IsOverRowDivider(point)) {
+            m_nMouseMode = MOUSE_OVER_ROW_DIVIDE;
+            viewport()->setCursor(Qt::SizeVerCursor);
+        }
+    }
+
+    if (m_nMouseMode == MOUSE_OVER_COL_DIVIDE) {
+        m_nMouseMode = MOUSE_SIZING_COL;
+        QPoint origin;
+        GetCellOrigin(pressed.row, pressed.col, &origin);
+        RECT visible;
+        GetVisibleNonFixedCellRange(&visible);
+        const int last = m_pGrid->GetColumnCount() - 1;
+        if (m_pGrid->GetColumnWidth(last) < m_nResizeCaptureRange &&
+            std::abs(point.x() - visible.right) < m_nResizeCaptureRange) {
+            m_idClickDownCell.col = last;
+        } else if (point.x() - origin.x() < m_nResizeCaptureRange && pressed.col > 0) {
+            // On the left edge: the column before is sized (passing over hidden ones unless
+            // they may be dragged open).
+            int col = pressed.col - 1;
+            while (!m_bHiddenColUnhide && col > 0 && m_pGrid->GetColumnWidth(col) == 0)
+                --col;
+            m_idClickDownCell.col = col;
+        }
+        m_nTrackPos = point.x();
+        viewport()->update();
+    } else if (m_nMouseMode == MOUSE_OVER_ROW_DIVIDE) {
+        m_nMouseMode = MOUSE_SIZING_ROW;
+        QPoint origin;
+        GetCellOrigin(pressed.row, pressed.col, &origin);
+        RECT visible;
+        GetVisibleNonFixedCellRange(&visible);
+        const int last = m_pGrid->GetRowCount() - 1;
+        if (m_pGrid->GetRowHeight(last) < m_nResizeCaptureRange &&
+            std::abs(point.y() - visible.bottom) < m_nResizeCaptureRange) {
+            m_idClickDownCell.row = last;
+        } else if (point.y() - origin.y() < m_nResizeCaptureRange && pressed.row > 0) {
+            int row = pressed.row - 1;
+            while (!m_bHiddenRowUnhide && row > 0 && m_pGrid->GetRowHeight(row) == 0)
+                --row;
+            m_idClickDownCell.row = row;
+        }
+        m_nTrackPos = point.y();
+        viewport()->update();
+    } else {
+        NotifyOwner(pressed.row, pressed.col, GVN_ITEMCHANGING);
+        m_pGrid->ForgetKeptSelection();
+        if (ctrl)
+            m_pGrid->KeepSelection();
+        if (pressed.row < m_pGrid->GetFixedRowCount()) {
+            OnFixedRowClick(pressed);
+        } else if (pressed.col < m_pGrid->GetFixedColumnCount()) {
+            OnFixedColumnClick(pressed);
+        } else {
+            m_nMouseMode = MOUSE_SELECT_CELLS;
+            OnSelecting(pressed);
+            m_pAutoScroll->start(m_nTimerInterval);
+        }
+    }
+    m_ptLastMouse = point;
+    NotifyOwner(-1, -1, GVN_PRESSDONE);
+}
+
+void CGridView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    const bool inside = viewport()->rect().contains(point);
+    if (m_bLMouseButtonDown && m_nMouseMode != MOUSE_NOTHING && m_pGrid->IsValid(m_idClickDownCell)) {
+        m_ptLastMouse = point; // the auto-scroll follows the mouse outside the window too
+        if (!inside)
+            return;
+        switch (m_nMouseMode) {
+        case MOUSE_SELECT_ALL:
+        case MOUSE_SELECT_COL:
+        case MOUSE_SELECT_ROW:
+        case MOUSE_SELECT_CELLS: {
+            const CCellID cell = GetCellFromPoint(point, true);
+            if (!m_pGrid->IsValid(cell) || cell == GetFocusCell())
+                break;
+            OnSelecting(cell);
+            const bool fixed =
+                cell.row < m_pGrid->GetFixedRowCount() || cell.col < m_pGrid->GetFixedColumnCount();
+            if (!fixed || m_nMouseMode == MOUSE_SELECT_COL || m_nMouseMode == MOUSE_SELECT_ROW)
+                SetFocusCell(cell.row, cell.col);
+            break;
+        }
+        case MOUSE_SIZING_COL:
+            m_nTrackPos = point.x();
+            viewport()->update();
+            break;
+        case MOUSE_SIZING_ROW:
+            m_nTrackPos = point.y();
+            viewport()->update();
+            break;
+        case MOUSE_PREPARE_EDIT:
+        case MOUSE_PREPARE_DRAG: m_nMouseMode = MOUSE_PREPARE_DRAG; break;
+        default: break;
+        }
+        return;
+    }
+    if (!inside)
+        return;
+    if (!m_bLMouseButtonDown) {
+        if (m_bAllowColumnResize && IsOverColumnDivider(point)) {
+            viewport()->setCursor(Qt::SizeHorCursor);
+            m_nMouseMode = MOUSE_OVER_COL_DIVIDE;
+        } else if (m_bAllowRowResize && IsOverRowDivider(point)) {
+            viewport()->setCursor(Qt::SizeVerCursor);
+            m_nMouseMode = MOUSE_OVER_ROW_DIVIDE;
+        } else {
+            if (m_nMouseMode != MOUSE_NOTHING)
+                viewport()->setCursor(Qt::ArrowCursor);
+            m_nMouseMode = MOUSE_NOTHING;
+        }
+        if (m_nMouseMode == MOUSE_NOTHING)
+            ShowTitleTip(point);
+        else
+            m_pTitleTip->Hide();
+    }
+    m_ptLastMouse = point;
+}
+
+void CGridView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::RightButton) {
+        m_bRMouseButtonDown = false;
+        EndEditing();
+        const CCellID cell = GetCellFromPoint(point, true);
+        if (!m_pGrid->IsValid(cell)) {
+            NotifyOwner(-1, -1, GVN_RCLICK);
+            return;
+        }
+        SetFocusCell(-1, -1);
+        SetFocusCell(std::max(cell.row, m_pGrid->GetFixedRowCount()),
+                     std::max(cell.col, m_pGrid->GetFixedColumnCount()));
+        NotifyOwner(cell.row, cell.col, GVN_RCLICK);
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !m_bLMouseButtonDown)
+        return;
+    m_bLMouseButtonDown = false;
+    m_pAutoScroll->stop();
+    const CCellID pressed = m_idClickDownCell;
+
+    switch (m_nMouseMode) {
+    case MOUSE_PREPARE_EDIT: {
+        const CCellID focus = GetFocusCell();
+        OnEditCell(focus.row, focus.col, GetPointInCell(focus.row, focus.col, point), CInPlaceEdit::kMouse);
+        break;
+    }
+    case MOUSE_PREPARE_DRAG:
+        NotifyOwner(pressed.row, pressed.col, GVN_CLICK);
+        NotifyOwner(pressed.row, pressed.col, GVN_ITEMCHANGING);
+        ResetSelectedRange();
+        NotifyOwner(GetFocusCell().row, GetFocusCell().col, GVN_ITEMCHANGED);
+        break;
+    case MOUSE_SIZING_COL: {
+        m_nTrackPos = -1;
+        if (point != m_ptClickDown && point != QPoint(0, 0)) {
+            const CCellID owner = m_pGrid->GetMergeOwnerCell(pressed.row, pressed.col);
+            QPoint origin;
+            if (GetCellOrigin(owner.row, owner.col, &origin)) {
+                int span = std::max(point.x() - origin.x(), 0);
+                if (!m_bAllowColHide)
+                    span = std::max(span, 1);
+                const int width =
+                    span + m_pGrid->GetColumnWidth(owner.col) - m_pGrid->GetMergedWidth(owner.row, owner.col);
+                m_pGrid->SetColumnWidth(owner.col, std::max(width, 0));
+                ResetScrollBars();
+                Changed();
+            }
+        }
+        Refresh();
+        NotifyOwner(GetFocusCell().row, GetFocusCell().col, GVN_COLRESIZED);
+        break;
+    }
+    case MOUSE_SIZING_ROW: {
+        m_nTrackPos = -1;
+        if (point != m_ptClickDown && point != QPoint(0, 0)) {
+            const CCellID owner = m_pGrid->GetMergeOwnerCell(pressed.row, pressed.col);
+            QPoint origin;
+            if (GetCellOrigin(owner.row, owner.col, &origin)) {
+                int span = std::max(point.y() - origin.y(), 0);
+                if (!m_bAllowRowHide)
+                    span = std::max(span, 1);
+                const int height =
+                    span + m_pGrid->GetRowHeight(owner.row) - m_pGrid->GetMergedHeight(owner.row, owner.col);
+                m_pGrid->SetRowHeight(owner.row, std::max(height, 0));
+                ResetScrollBars();
+                Changed();
+            }
+        }
+        Refresh();
+        NotifyOwner(GetFocusCell().row, GetFocusCell().col, GVN_ROWRESIZED);
+        break;
+    }
+    default:
+        NotifyOwner(GetFocusCell().row, GetFocusCell().col, GVN_ITEMCHANGED);
+        NotifyOwner(pressed.row, pressed.col, GVN_CLICK);
+        break;
+    }
+    m_nMouseMode = MOUSE_NOTHING;
+    viewport()->setCursor(Qt::ArrowCursor);
+    if (m_pGrid->IsValid(pressed))
+        emit clicked();
+}
+
+void CGridView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint point = event->position().toPoint();
+    const CCellID cell = GetCellFromPoint(point, true);
+    if (!m_pGrid->IsValid(cell))
+        return;
+    QPoint origin;
+    GetCellOrigin(cell.row, cell.col, &origin);
+    if (m_bAllowColumnResize && IsOverColumnDivider(point)) {
+        int col = cell.col;
+        if (point.x() - origin.x() < m_nResizeCaptureRange)
+            --col;
+        while (col >= 0 && m_pGrid->GetColumnWidth(col) == 0)
+            --col;
+        if (col < 0)
+            return;
+        m_pGrid->AutoSizeColumn(col, m_pGrid->m_nAutoSizeStyle, true);
+        Refresh();
+        Changed();
+        return;
+    }
+    if (m_bAllowRowResize && IsOverRowDivider(point)) {
+        int row = cell.row;
+        if (point.y() - origin.y() < m_nResizeCaptureRange)
+            --row;
+        while (row >= 0 && m_pGrid->GetRowHeight(row) == 0)
+            --row;
+        if (row < 0)
+            return;
+        m_pGrid->AutoSizeRow(row, true);
+        Refresh();
+        Changed();
+        return;
+    }
+    const bool fixed = cell.row < m_pGrid->GetFixedRowCount() || cell.col < m_pGrid->GetFixedColumnCount();
+    QRect rc;
+    if (!fixed && m_pGrid->IsValid(m_idClickDownCell) && GetCellRect(cell.row, cell.col, &rc) &&
+        rc.contains(point))
+        OnEditCell(cell.row, cell.col, GetPointInCell(cell.row, cell.col, point), CInPlaceEdit::kMouse);
+    NotifyOwner(cell.row, cell.col, GVN_DBLCLK);
+}
+
+void CGridView::OnAutoScroll()
+{
+    if (!m_bLMouseButtonDown || m_nMouseMode != MOUSE_SELECT_CELLS) {
+        m_pAutoScroll->stop();
+        return;
+    }
+    const QRect client = viewport()->rect();
+    const QPoint p = m_ptLastMouse;
+    const int x = std::clamp(p.x(), 0, std::max(client.width() - 1, 0));
+    const int y = std::clamp(p.y(), 0, std::max(client.height() - 1, 0));
+    if (p.y() >= client.height()) {
+        OnKeyDown(CInPlaceEdit::kDown, Qt::NoModifier);
+        OnSelecting(GetCellFromPoint(QPoint(x, client.height() - 1), true));
+    } else if (p.y() < m_pGrid->GetFixedRowHeight()) {
+        OnKeyDown(CInPlaceEdit::kUp, Qt::NoModifier);
+        OnSelecting(GetCellFromPoint(QPoint(x, m_pGrid->GetFixedRowHeight() + 1), true));
+    }
+    if (p.x() >= client.width()) {
+        OnKeyDown(CInPlaceEdit::kRight, Qt::NoModifier);
+        OnSelecting(GetCellFromPoint(QPoint(client.width() - 1, y), true));
+    } else if (p.x() < m_pGrid->GetFixedColumnWidth()) {
+        OnKeyDown(CInPlaceEdit::kLeft, Qt::NoModifier);
+        OnSelecting(GetCellFromPoint(QPoint(m_pGrid->GetFixedColumnWidth() + 1, y), true));
+    }
+}
+
+void CGridView::ShowTitleTip(QPoint point)
+{
+    if (!m_bTitleTips || m_bRMouseButtonDown) {
+        m_pTitleTip->Hide();
+        return;
+    }
+    if (!m_pTitleTip->HoverRect().isEmpty() && m_pTitleTip->HoverRect().contains(point))
+        return;
+    m_pTitleTip->Hide();
+    const CCellID id = GetCellFromPoint(point, true);
+    const CGridCellBase* cell = m_pGrid->GetCell(id.row, id.col);
+    QRect rc;
+    if (!cell || cell->GetText().isEmpty() || cell->IsEditing() || !GetCellRect(id.row, id.col, &rc))
+        return;
+    m_pTitleTip->Show(rc, cell->GetText(), 0, rc, cell->GetFontObject(), m_crTipTextColor, m_crTipBackColor);
+}
+
+// ---- keys
+
+bool CGridView::event(QEvent* event)
+{
+    // Tab and Shift+Tab move between cells instead of to the next window.
+    if (event->type() == QEvent::KeyPress && m_bHandleTabKey) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & Qt::ControlModifier)) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void CGridView::keyPressEvent(QKeyEvent* event)
+{
+    m_pTitleTip->Hide();
+    static const QHash<int, int> keys = {{Qt::Key_Left, CInPlaceEdit::kLeft},
+                                         {Qt::Key_Right, CInPlaceEdit::kRight},
+                                         {Qt::Key_Up, CInPlaceEdit::kUp},
+                                         {Qt::Key_Down, CInPlaceEdit::kDown},
+                                         {Qt::Key_PageUp, CInPlaceEdit::kPrior},
+                                         {Qt::Key_PageDown, CInPlaceEdit::kNext},
+                                         {Qt::Key_Home, CInPlaceEdit::kHome},
+                                         {Qt::Key_End, CInPlaceEdit::kEnd},
+                                         {Qt::Key_Tab, CInPlaceEdit::kTab},
+                                         {Qt::Key_Backtab, CInPlaceEdit::kTab},
+                                         {Qt::Key_Delete, 46},
+                                         {Qt::Key_Insert, 45},
+                                         {Qt::Key_F2, 113},
+                                         {Qt::Key_C, 'C'},
+                                         {Qt::Key_X, 'X'},
+                                         {Qt::Key_V, 'V'},
+                                         {Qt::Key_A, 'A'}};
+    Qt::KeyboardModifiers mods = event->modifiers();
+    if (event->key() == Qt::Key_Backtab)
+        mods |= Qt::ShiftModifier;
+    const bool ctrl = mods & Qt::ControlModifier;
+    const auto it = keys.constFind(event->key());
+    const bool valid = m_pGrid->IsValid(GetFocusCell());
+    if (it != keys.constEnd() && valid) {
+        const bool letter = *it == 'C' || *it == 'X' || *it == 'V' || *it == 'A';
+        if (!letter || ctrl) {
+            OnKeyDown(*it, mods);
+            event->accept();
+            return;
+        }
+    }
+    // Characters open the edit on the focus cell with what was typed.
+    const QString text = event->text();
+    const bool printable = !text.isEmpty() && (text[0].isPrint() || text[0] == u'\r' || text[0] == u'\b');
+    if (valid && !ctrl && m_nMouseMode == MOUSE_NOTHING && printable && event->key() != Qt::Key_Escape) {
+        const CCellID focus = GetFocusCell();
+        if (text[0] == u'\r')
+            OnEditCell(focus.row, focus.col, QPoint(-1, -1), CInPlaceEdit::kEnter);
+        else if (text[0] == u'\b')
+            OnEditCell(focus.row, focus.col, QPoint(-1, -1), CInPlaceEdit::kBack);
+        else
+            OnEditCell(focus.row, focus.col, QPoint(-1, -1), 0, text);
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CGridView::inputMethodEvent(QInputMethodEvent* event)
+{
+    const CCellID focus = GetFocusCell();
+    if (!event->commitString().isEmpty() && m_pGrid->IsValid(focus) && !m_pEdit) {
+        OnEditCell(focus.row, focus.col, QPoint(-1, -1), 0, event->commitString());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::inputMethodEvent(event);
+}
+
+void CGridView::focusOutEvent(QFocusEvent* event)
+{
+    m_pTitleTip->Hide();
+    QAbstractScrollArea::focusOutEvent(event);
+}
+
+int CGridView::NextVisibleCol(int col, int step) const
+{
+    for (int c = col + step; c >= m_pGrid->GetFixedColumnCount() && c < m_pGrid->GetColumnCount(); c += step)
+        if (m_pGrid->GetColumnWidth(c) > 0)
+            return c;
+    return -1;
+}
+
+int CGridView::NextVisibleRow(int row, int step) const
+{
+    for (int r = row + step; r >= m_pGrid->GetFixedRowCount() && r < m_pGrid->GetRowCount(); r += step)
+        if (m_pGrid->GetRowHeight(r) > 0)
+            return r;
+    return -1;
+}
+
+void CGridView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const CCellID focus = GetFocusCell();
+    if (!m_pGrid->IsValid(focus))
+        return;
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    if (ctrl && (key == 'C' || key == 45)) {
+        OnEditCopy();
+        return;
+    }
+    if (ctrl && key == 'X') {
+        OnEditCut();
+        return;
+    }
+    if ((ctrl && key == 'V') || (shift && key == 45)) {
+        OnEditPaste();
+        return;
+    }
+    if (ctrl && key == 'A') {
+        OnEditSelectAll();
+        return;
+    }
+    const int fixedRows = m_pGrid->GetFixedRowCount(), fixedCols = m_pGrid->GetFixedColumnCount();
+    const int rows = m_pGrid->GetRowCount(), cols = m_pGrid->GetColumnCount();
+    CCellID next = focus;
+    switch (key) {
+    case 46: ClearSelectedCells(); return;
+    case 113: OnEditCell(focus.row, focus.col, QPoint(-1, -1), CInPlaceEdit::kMouse); return;
+    case CInPlaceEdit::kLeft:
+        if (int c = NextVisibleCol(focus.col, -1); c >= 0)
+            next.col = c;
+        break;
+    case CInPlaceEdit::kRight:
+        if (int c = NextVisibleCol(focus.col, 1); c >= 0)
+            next.col = c;
+        break;
+    case CInPlaceEdit::kUp:
+        if (int r = NextVisibleRow(focus.row, -1); r >= 0)
+            next.row = r;
+        break;
+    case CInPlaceEdit::kDown:
+        if (int r = NextVisibleRow(focus.row, 1); r >= 0)
+            next.row = r;
+        break;
+    case CInPlaceEdit::kTab:
+        if (!shift) {
+            if (int c = NextVisibleCol(focus.col, 1); c >= 0) {
+                next.col = c;
+            } else if (int r = NextVisibleRow(focus.row, 1); r >= 0) {
+                const int first = NextVisibleCol(fixedCols - 1, 1);
+                if (first >= 0)
+                    next = CCellID(r, first);
+            }
+        } else {
+            if (int c = NextVisibleCol(focus.col, -1); c >= 0) {
+                next.col = c;
+            } else if (int r = NextVisibleRow(focus.row, -1); r >= 0) {
+                const int last = NextVisibleCol(cols, -1);
+                if (last >= 0)
+                    next = CCellID(r, last);
+            }
+        }
+        break;
+    case CInPlaceEdit::kPrior:
+    case CInPlaceEdit::kNext: {
+        const int before = GetTopLeftNonFixedCell().row;
+        OnVScroll(key == CInPlaceEdit::kPrior ? SB_PAGEUP : SB_PAGEDOWN);
+        const int moved = GetTopLeftNonFixedCell(true).row - before;
+        if (moved == 0)
+            next.row = key == CInPlaceEdit::kPrior ? fixedRows : rows - 1;
+        else
+            next.row = std::clamp(focus.row + moved, fixedRows, rows - 1);
+        break;
+    }
+    case CInPlaceEdit::kHome:
+        OnHScroll(SB_TOP);
+        if (ctrl) {
+            OnVScroll(SB_TOP);
+            next.row = m_pGrid->GetRowHeight(fixedRows) > 0
+                           ? fixedRows
+                           : std::max(NextVisibleRow(fixedRows, 1), fixedRows);
+        } else if (m_pGrid->GetRowHeight(next.row) <= 0) {
+            next.row = std::max(NextVisibleRow(next.row, 1), fixedRows);
+        }
+        next.col = m_pGrid->GetColumnWidth(fixedCols) > 0 ? fixedCols
+                                                          : std::max(NextVisibleCol(fixedCols, 1), fixedCols);
+        break;
+    case CInPlaceEdit::kEnd: {
+        OnHScroll(SB_BOTTOM);
+        if (ctrl) {
+            OnVScroll(SB_BOTTOM);
+            int r = rows - 1;
+            while (r > fixedRows + 1 && m_pGrid->GetRowHeight(r) <= 0)
+                --r;
+            next.row = r;
+        } else if (m_pGrid->GetRowHeight(next.row) <= 0) {
+            int r = next.row;
+            while (r > fixedRows + 1 && m_pGrid->GetRowHeight(r) <= 0)
+                --r;
+            next.row = r;
+        }
+        int c = cols - 1;
+        while (c > fixedCols + 1 && m_pGrid->GetColumnWidth(c) <= 0)
+            --c;
+        next.col = c;
+        break;
+    }
+    default: return;
+    }
+    if (next != focus)
+        MovedTo(next, key, modifiers);
+}
+
+void CGridView::MovedTo(CCellID next, int key, Qt::KeyboardModifiers modifiers)
+{
+    if (!m_pGrid->IsValid(next))
+        return;
+    if (m_nMouseMode == MOUSE_NOTHING) {
+        m_pGrid->ForgetKeptSelection();
+        m_nMouseMode = MOUSE_SELECT_CELLS;
+        if (!(modifiers & Qt::ShiftModifier) || key == CInPlaceEdit::kTab)
+            m_idSelectionStart = next;
+        NotifyOwner(next.row, next.col, GVN_ITEMCHANGING);
+        OnSelecting(next);
+        NotifyOwner(next.row, next.col, GVN_ITEMCHANGED);
+        m_nMouseMode = MOUSE_NOTHING;
+    }
+    SetFocusCell(next.row, next.col);
+    EnsureVisible(next.row, next.col);
+    Refresh();
+}
+
+// ---- editing
+
+CInPlaceEdit* CGridView::GetEditWnd() const
+{
+    return m_pEdit.data();
+}
+
+void CGridView::OnEditCell(int nRow, int nCol, QPoint, int key, const QString& typed)
+{
+    m_pTitleTip->Hide();
+    if (!IsCellEditable(nRow, nCol))
+        return;
+    EnsureVisible(nRow, nCol);
+    QRect rc;
+    if (!IsCellVisible(nRow, nCol) || !GetCellRect(nRow, nCol, &rc))
+        return;
+    if (NotifyOwner(nRow, nCol, GVN_BEGINLABELEDIT) < 0)
+        return;
+    CGridCellBase* cell = m_pGrid->GetCell(nRow, nCol);
+    if (m_pEdit) {
+        // Already editing: the typed text goes to the edit.
+        if (!typed.isEmpty())
+            m_pEdit->insertPlainText(typed);
+        return;
+    }
+    cell->SetEditing(true);
+    m_pEdit = new CInPlaceEdit(viewport(), rc.adjusted(0, 0, 1, 1), nRow, nCol, cell->GetText(), key, typed,
+                               [this](int row, int col, const QString& text, int lastKey) {
+                                   m_pEdit.clear();
+                                   OnEndEditCell(row, col, text);
+                                   RedrawCell(row, col);
+                                   if (lastKey != 0 && isVisible())
+                                       setFocus(Qt::OtherFocusReason); // ended by a key: back to the grid
+                                   // Tab and the moving keys go on to the next cell.
+                                   if (lastKey == CInPlaceEdit::kTab ||
+                                       (lastKey >= CInPlaceEdit::kPrior && lastKey <= CInPlaceEdit::kDown)) {
+                                       const Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
+                                       OnKeyDown(lastKey, mods & ~Qt::ControlModifier);
+                                       const CCellID focus = GetFocusCell();
+                                       OnEditCell(focus.row, focus.col, QPoint(-1, -1), lastKey);
+                                   }
+                               });
+    m_pEdit->setFont(cell->GetFontObject());
+    connect(m_pEdit.data(), &CInPlaceEdit::textGrew, this, [this](int row, int height) {
+        if (height > m_pGrid->GetRowHeight(row) && m_pGrid->SetRowHeight(row, height)) {
+            QRect rect;
+            if (m_pEdit && GetCellRect(m_pEdit->GetRow(), m_pEdit->GetCol(), &rect))
+                m_pEdit->setGeometry(rect.adjusted(0, 0, 1, 1));
+            Refresh();
+            Changed();
+        }
+    });
+}
+
+bool CGridView::ValidateEdit(int nRow, int nCol, const QString& text)
+{
+    CGridCellBase* cell = m_pGrid->GetCell(nRow, nCol);
+    return cell ? cell->ValidateEdit(text) : true;
+}
+
+void CGridView::OnEndEditCell(int nRow, int nCol, const QString& text)
+{
+    CGridCellBase* cell = m_pGrid->GetCell(nRow, nCol);
+    if (!cell)
+        return;
+    const QString old = cell->GetText();
+    if (text != old) {
+        cell->SetText(text);
+        if (ValidateEdit(nRow, nCol, text) && NotifyOwner(nRow, nCol, GVN_ENDLABELEDIT) >= 0) {
+            m_pGrid->SetModified(true, nRow, nCol);
+            RedrawCell(nRow, nCol);
+            Changed();
+        } else {
+            cell->SetText(old);
+        }
+    }
+    cell->OnEndEdit();
+    RedrawCell(nRow, nCol);
+}
+
+void CGridView::EndEditing()
+{
+    if (m_pEdit && !m_bInEndEdit) {
+        m_bInEndEdit = true;
+        m_pEdit->EndEdit();
+        m_bInEndEdit = false;
+    }
+}
+
+bool CGridView::SetCellTextChecked(int nRow, int nCol, const QString& text)
+{
+    if (!IsCellEditable(nRow, nCol) || NotifyOwner(nRow, nCol, GVN_BEGINLABELEDIT) < 0)
+        return false;
+    CGridCellBase* cell = m_pGrid->GetCell(nRow, nCol);
+    const QString old = cell->GetText();
+    if (text == old)
+        return false;
+    cell->SetText(text);
+    if (cell->ValidateEdit(text) && NotifyOwner(nRow, nCol, GVN_ENDLABELEDIT) >= 0) {
+        m_pGrid->SetModified(true, nRow, nCol);
+        return true;
+    }
+    cell->SetText(old);
+    return false;
+}
+
+void CGridView::ClearSelectedCells()
+{
+    if (!m_bEditable)
+        return;
+    bool changed = false;
+    for (const CCellID& id : m_pGrid->GetSelectedCells())
+        changed = SetCellTextChecked(id.row, id.col, QString()) || changed;
+    if (changed) {
+        Refresh();
+        Changed();
+    }
+}
+
+// ---- clipboard
+
+QMimeData* CGridView::BuildCopyData() const
+{
+    const CCellRange range = m_pGrid->GetSelectedCellRange();
+    if (!m_pGrid->IsValid(range))
+        return nullptr;
+    const CGridClipboard::Rows rows = CGridClipboard::CopyRows(*m_pGrid, range);
+    auto* data = new QMimeData;
+    data->setText(CGridClipboard::BuildText(rows));
+    data->setData(QString::fromLatin1(CGridClipboard::kMimeType), CGridClipboard::BuildCells(rows));
+    return data;
+}
+
+bool CGridView::PasteTextAt(int nRow, int nCol, const QMimeData* data, bool selectPasted)
+{
+    if (!data || !m_pGrid->IsValid(nRow, nCol) || !IsCellEditable(nRow, nCol))
+        return false;
+    CGridClipboard::Rows rows;
+    const QString mime = QString::fromLatin1(CGridClipboard::kMimeType);
+    if (!(data->hasFormat(mime) && CGridClipboard::ParseCells(data->data(mime), rows))) {
+        if (!data->hasText())
+            return false;
+        rows = CGridClipboard::ParseText(data->text());
+    }
+    int maxRow = -1, maxCol = -1;
+    bool changed = false;
+    int r = nRow;
+    for (const auto& line : rows) {
+        while (r < m_pGrid->GetRowCount() && m_pGrid->GetRowHeight(r) <= 0)
+            ++r; // rows of height 0 take no line
+        if (r >= m_pGrid->GetRowCount())
+            break;
+        int c = nCol;
+        for (const QString& field : line) {
+            while (c < m_pGrid->GetColumnCount() && m_pGrid->GetColumnWidth(c) <= 0)
+                ++c;
+            if (c >= m_pGrid->GetColumnCount())
+                break;
+            changed = SetCellTextChecked(r, c, field) || changed;
+            // With selection on, the whole selection is replaced below; only a grid that
+            // cannot select any more deselects cell by cell.
+            if (!m_bEnableSelection) {
+                const uint32_t state = m_pGrid->GetItemState(r, c);
+                if (state & CELLSTATE_SELECTED)
+                    m_pGrid->SetItemState(r, c, state & ~CELLSTATE_SELECTED);
+            }
+            maxRow = std::max(maxRow, r);
+            maxCol = std::max(maxCol, c);
+            ++c;
+        }
+        ++r;
+    }
+    if (selectPasted && maxRow >= 0) {
+        m_pGrid->ForgetKeptSelection();
+        SetSelectedRange(nRow, nCol, maxRow, maxCol);
+    } else {
+        ResetSelectedRange();
+    }
+    Refresh();
+    if (changed)
+        Changed();
+    return true;
+}
+
+void CGridView::OnEditCopy()
+{
+    if (QMimeData* data = BuildCopyData())
+        QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void CGridView::OnEditCut()
+{
+    if (!m_bEditable)
+        return;
+    QMimeData* data = BuildCopyData();
+    if (!data)
+        return;
+    QGuiApplication::clipboard()->setMimeData(data);
+    ClearSelectedCells();
+}
+
+void CGridView::OnEditPaste()
+{
+    if (!m_bEditable)
+        return;
+    CCellID target;
+    const CCellRange range = m_pGrid->GetSelectedCellRange();
+    if (m_pGrid->IsValid(range))
+        target = range.GetTopLeft();
+    else if (m_pGrid->IsValid(GetFocusCell()))
+        target = GetFocusCell();
+    else
+        target = GetTopLeftNonFixedCell();
+    if (!m_pGrid->IsValid(target))
+        return;
+    if (m_pEdit && m_pEdit->GetRow() == target.row && m_pEdit->GetCol() == target.col) {
+        m_pEdit->paste();
+        return;
+    }
+    PasteTextAt(target.row, target.col, QGuiApplication::clipboard()->mimeData(), true);
+}
+
+void CGridView::OnEditSelectAll()
+{
+    NotifyOwner(m_idClickDownCell.row, m_idClickDownCell.col, GVN_ITEMCHANGING);
+    SelectAllCells();
+    NotifyOwner(GetFocusCell().row, GetFocusCell().col, GVN_ITEMCHANGED);
+}
+
+bool CGridView::CanCopy() const
+{
+    return m_pGrid->GetSelectedCount() > 0;
+}
+
+bool CGridView::CanCut() const
+{
+    return m_bEditable && m_pGrid->GetSelectedCount() > 0;
+}
+
+bool CGridView::CanPaste() const
+{
+    const CCellID focus = GetFocusCell();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return IsCellEditable(focus.row, focus.col) && data &&
+           (data->hasText() || data->hasFormat(QString::fromLatin1(CGridClipboard::kMimeType)));
 }

@@ -1,0 +1,289 @@
+#include "tables/SheetReader.h"
+#include "WorkbookFixtures.h"
+#include "tables/GridClipboard.h"
+#include "tables/NumberFormat.h"
+#include "tables/XlsSheetReader.h"
+#include "tables/XlsxSheetReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+QString At(const CSheetData& s, int row, int col)
+{
+    return row < s.rows && col < s.cols ? s.Text(row, col) : QStringLiteral("<outside>");
+}
+
+struct Expected
+{
+    int row, col;
+    const char16_t* text;
+};
+
+} // namespace
+
+TEST(NumberFormat, ShowsNumbersAsTheirCodesDo)
+{
+    struct Case
+    {
+        double value;
+        const char16_t* code;
+        const char16_t* shown;
+    } cases[] = {
+        {42, u"", u"42"},
+        {3.5, u"General", u"3.5"},
+        {1.0 / 3, u"", u"0.333333333"},
+        {123456789012.0, u"", u"1.23457E+11"},
+        {-0.5, u"", u"-0.5"},
+        {1234.5, u"#,##0.00", u"1,234.50"},
+        {1234567, u"#,##0", u"1,234,567"},
+        {0.5, u"0", u"1"},
+        {2.25, u"0.0", u"2.3"},
+        {0.25, u"0%", u"25%"},
+        {0.1234, u"0.00%", u"12.34%"},
+        {-12.5, u"0.00;(0.00)", u"(12.50)"},
+        {-12.5, u"0.00", u"-12.50"},
+        {0, u"0;-0;\"zero\"", u"zero"},
+        {12345, u"0.00E+00", u"1.23E+04"},
+        {7, u"\"No. \"0", u"No. 7"},
+        {7.5, u"#,##0.00 \"kg\"", u"7.50 kg"},
+        {1234, u"[Red]#,##0", u"1,234"},
+        {5, u"$#,##0", u"$5"},
+        {45366, u"yyyy-mm-dd", u"2024-03-15"},
+        {45366, u"yyyy\\-mm\\-dd", u"2024-03-15"},
+        {45366, u"yyyy/m/d", u"2024/3/15"},
+        {45366, u"d-mmm-yy", u"15-Mar-24"},
+        {45366, u"dddd, mmmm d", u"Friday, March 15"},
+        {45366.75, u"yyyy-mm-dd hh:mm", u"2024-03-15 18:00"},
+        {0.75, u"h:mm AM/PM", u"6:00 PM"},
+        {0.5 + 30.0 / 86400, u"hh:mm:ss", u"12:00:30"},
+        {1.5, u"[h]:mm:ss", u"36:00:00"},
+        {45366, u"yyyy\"年\"m\"月\"d\"日\"", u"2024年3月15日"},
+        {61, u"yyyy-mm-dd", u"1900-03-01"},
+        {59, u"yyyy-mm-dd", u"1900-02-28"},
+        {std::numeric_limits<double>::infinity(), u"", u"#NUM!"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CNumberFormat::Format(c.value, QString::fromUtf16(c.code), false),
+                  QString::fromUtf16(c.shown))
+            << c.value << " " << QString::fromUtf16(c.code).toStdString();
+    // The 1904 system counts from 1904-01-01.
+    EXPECT_EQ(CNumberFormat::Format(45366, QStringLiteral("yyyy-mm-dd"), true), QStringLiteral("2028-03-16"));
+    EXPECT_EQ(CNumberFormat::BuiltinCode(9), QStringLiteral("0%"));
+    EXPECT_TRUE(CNumberFormat::IsDateCode(CNumberFormat::BuiltinCode(14)));
+    EXPECT_FALSE(CNumberFormat::IsDateCode(QStringLiteral("#,##0.00")));
+}
+
+TEST(SheetReader, XlsxFirstSheetImportsAsShown)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sample.xlsx"));
+    ASSERT_TRUE(fixtures::WriteZip(path, fixtures::SampleXlsx()));
+    CSheetData sheet;
+    QString error;
+    ASSERT_TRUE(CXlsxSheetReader().Read(path, sheet, &error)) << error.toStdString();
+    // The used range runs from C2 to AD3: 2 rows of 28 columns.
+    EXPECT_EQ(sheet.firstRow, 1);
+    EXPECT_EQ(sheet.firstCol, 2);
+    EXPECT_EQ(sheet.rows, 2);
+    EXPECT_EQ(sheet.cols, 28);
+    EXPECT_FALSE(sheet.cut);
+    const Expected expected[] = {
+        {0, 0, u"42"},    {0, 1, u"3.5"},        {0, 2, u"1,234.50"},
+        {0, 3, u"25%"},   {0, 4, u"2024-03-15"}, {0, 5, u"2024-03-15 18:00"},
+        {0, 6, u""},      {1, 0, u"价格"},       {1, 1, u"红色"},
+        {1, 2, u"内联"},  {1, 3, u"TRUE"},       {1, 4, u"#DIV/0!"},
+        {1, 27, u"最后"},
+    };
+    for (const Expected& e : expected)
+        EXPECT_EQ(At(sheet, e.row, e.col), QString::fromUtf16(e.text)) << e.row << "," << e.col;
+
+    // The 1904 flag moves the dates.
+    const QString path1904 = dir.filePath(QStringLiteral("1904.xlsx"));
+    ASSERT_TRUE(fixtures::WriteZip(path1904, fixtures::SampleXlsx(true)));
+    ASSERT_TRUE(CXlsxSheetReader().Read(path1904, sheet, &error));
+    EXPECT_EQ(At(sheet, 0, 4), QStringLiteral("2028-03-16"));
+}
+
+TEST(SheetReader, XlsFirstSheetImports)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sample.xls"));
+    ASSERT_TRUE(fixtures::WriteFile(
+        path, fixtures::CompoundFile(fixtures::XlsWorkbookStream(fixtures::SampleXlsCells()))));
+    CSheetData sheet;
+    QString error;
+    ASSERT_TRUE(CXlsSheetReader().Read(path, sheet, &error)) << error.toStdString();
+    EXPECT_EQ(sheet.firstRow, 1);
+    EXPECT_EQ(sheet.firstCol, 2);
+    EXPECT_EQ(sheet.rows, 2);
+    EXPECT_EQ(sheet.cols, 28);
+    // The library gives dates, not number formats: other numbers show in General form.
+    const Expected expected[] = {
+        {0, 0, u"42"},         {0, 1, u"3.5"},  {0, 2, u"1234.5"}, {0, 3, u"0.25"},
+        {0, 4, u"2024-03-15"}, {1, 0, u"价格"}, {1, 1, u"红色"},   {1, 27, u"最后"},
+    };
+    for (const Expected& e : expected)
+        EXPECT_EQ(At(sheet, e.row, e.col), QString::fromUtf16(e.text)) << e.row << "," << e.col;
+}
+
+TEST(SheetReader, ReaderIsChosenBySuffixInAnyCase)
+{
+    EXPECT_TRUE(dynamic_cast<CXlsSheetReader*>(CSheetReader::ForFile(QStringLiteral("/a/b.XLS")).get()));
+    EXPECT_TRUE(dynamic_cast<CXlsxSheetReader*>(CSheetReader::ForFile(QStringLiteral("b.Xlsx")).get()));
+    EXPECT_FALSE(CSheetReader::ForFile(QStringLiteral("b.grid")));
+    EXPECT_FALSE(CSheetReader::ForFile(QStringLiteral("b.xls.txt")));
+    EXPECT_FALSE(CSheetReader::ForFile(QStringLiteral("xls")));
+}
+
+TEST(SheetReader, HostileWorkbooksAreRefused)
+{
+    QTemporaryDir dir;
+    auto sheetWith = [](const QByteArray& sheetData, const QByteArray& strings = "<si><t>a</t></si>") {
+        return fixtures::XlsxParts(sheetData, strings, QByteArray(), {0});
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<fixtures::XlsxPart> parts;
+        const char* reason; // part of the error text
+    };
+    std::vector<fixtures::XlsxPart> dtd = sheetWith("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+    dtd[4].bytes =
+        "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+        "\"&a;&a;&a;&a;&a;&a;&a;&a;\">]><worksheet><sheetData><row><c t=\"inlineStr\"><is><t>&b;</t>"
+        "</is></c></row></sheetData></worksheet>";
+    std::vector<fixtures::XlsxPart> bomb = sheetWith("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+    bomb[4].bytes = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData><!--" +
+                    QByteArray(8 << 20, ' ') + "--></worksheet>";
+    std::vector<Case> cases;
+    cases.push_back({"dtd.xlsx", dtd, "DTD"});
+    cases.push_back({"bomb.xlsx", bomb, "compressed"});
+    cases.push_back(
+        {"badref.xlsx", sheetWith("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"), "cell reference"});
+    cases.push_back({"bigrow.xlsx", sheetWith("<row r=\"1048577\"><c><v>1</v></c></row>"), "row"});
+    cases.push_back(
+        {"sst.xlsx", sheetWith("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c></row>"), "shared string"});
+    cases.push_back(
+        {"sstneg.xlsx", sheetWith("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>-1</v></c></row>"), "shared string"});
+    cases.push_back({"unclosed.xlsx", sheetWith("<row r=\"1\"><c r=\"A1\"><v>1</v></c>"), "sheet1.xml"});
+    std::vector<fixtures::XlsxPart> outside = sheetWith("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+    outside[3].bytes.replace("worksheets/sheet1.xml", "../../etc/passwd");
+    cases.push_back({"outside.xlsx", outside, "outside the package"});
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(fixtures::WriteZip(path, c.parts)) << c.name;
+        CSheetData sheet;
+        QString error;
+        EXPECT_FALSE(CXlsxSheetReader().Read(path, sheet, &error)) << c.name;
+        EXPECT_TRUE(error.contains(QString::fromLatin1(c.reason))) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(sheet.rows, 0) << c.name;
+    }
+
+    // A package cut short is no package.
+    const QString good = dir.filePath(QStringLiteral("good.xlsx"));
+    ASSERT_TRUE(fixtures::WriteZip(good, fixtures::SampleXlsx()));
+    QFile f(good);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    f.close();
+    const QString cut = dir.filePath(QStringLiteral("cut.xlsx"));
+    ASSERT_TRUE(fixtures::WriteFile(cut, whole.left(whole.size() / 2)));
+    CSheetData sheet;
+    QString error;
+    EXPECT_FALSE(CXlsxSheetReader().Read(cut, sheet, &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    // Files that are not workbooks at all, and a damaged compound file.
+    const QString text = dir.filePath(QStringLiteral("text.xls"));
+    ASSERT_TRUE(fixtures::WriteFile(text, "just some text, no workbook"));
+    EXPECT_FALSE(CXlsSheetReader().Read(text, sheet, &error));
+    EXPECT_FALSE(CXlsxSheetReader().Read(text, sheet, &error));
+    QByteArray xls = fixtures::CompoundFile(fixtures::XlsWorkbookStream(fixtures::SampleXlsCells()));
+    const QString damaged = dir.filePath(QStringLiteral("damaged.xls"));
+    xls.truncate(xls.size() - 700);
+    ASSERT_TRUE(fixtures::WriteFile(damaged, xls));
+    EXPECT_FALSE(CXlsSheetReader().Read(damaged, sheet, &error));
+}
+
+TEST(SheetReader, LimitsCutOrRefuseBeforeAllocating)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sample.xlsx"));
+    ASSERT_TRUE(fixtures::WriteZip(path, fixtures::SampleXlsx()));
+    CXlsxSheetReader reader;
+    CSheetReader::Limits limits;
+    limits.importCols = 10; // 28 columns in the sheet
+    reader.SetLimits(limits);
+    CSheetData sheet;
+    QString error;
+    ASSERT_TRUE(reader.Read(path, sheet, &error));
+    EXPECT_TRUE(sheet.cut);
+    EXPECT_EQ(sheet.cols, 10);
+    EXPECT_EQ(sheet.sheetCols, 28);
+    EXPECT_EQ(sheet.Text(0, 0), QStringLiteral("42"));
+
+    limits = CSheetReader::Limits();
+    limits.fileBytes = 100;
+    reader.SetLimits(limits);
+    EXPECT_FALSE(reader.Read(path, sheet, &error));
+    limits = CSheetReader::Limits();
+    limits.zipEntries = 3;
+    reader.SetLimits(limits);
+    EXPECT_FALSE(reader.Read(path, sheet, &error));
+    limits = CSheetReader::Limits();
+    limits.totalBytes = 1000;
+    reader.SetLimits(limits);
+    EXPECT_FALSE(reader.Read(path, sheet, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("in all")));
+}
+
+// Where the office suite is installed, its "as shown" CSV export of the same workbook agrees.
+TEST(SheetReader, OfficeSuiteAgrees)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice is not installed";
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("sample.xlsx"));
+    const QString xls = dir.filePath(QStringLiteral("sample.xls"));
+    ASSERT_TRUE(fixtures::WriteZip(xlsx, fixtures::SampleXlsx()));
+    ASSERT_TRUE(fixtures::WriteFile(
+        xls, fixtures::CompoundFile(fixtures::XlsWorkbookStream(fixtures::SampleXlsCells()))));
+    for (const QString& path : {xlsx, xls}) {
+        const QString out = dir.filePath(QStringLiteral("out"));
+        QDir().mkpath(out);
+        QProcess p;
+        p.start(soffice,
+                {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                 QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                 QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"),
+                 QStringLiteral("--outdir"), out, path});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        QFile csv(QDir(out).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".csv")));
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << path.toStdString();
+        const CGridClipboard::Rows lines = CGridClipboard::ParseText(QString::fromUtf8(csv.readAll()));
+        CSheetData sheet;
+        QString error;
+        ASSERT_TRUE(CSheetReader::ForFile(path)->Read(path, sheet, &error));
+        const bool isXls = path.endsWith(QLatin1String(".xls"));
+        // The CSV starts at A1.
+        for (int r = 0; r < sheet.rows; ++r) {
+            for (int c = 0; c < sheet.cols; ++c) {
+                // The .xls library tells no number formats: its percent and date differ.
+                if (isXls && r == 0 && (c == 3 || c == 4))
+                    continue;
+                const size_t row = size_t(sheet.firstRow + r), col = size_t(sheet.firstCol + c);
+                const QString theirs =
+                    row < lines.size() && col < lines[row].size() ? lines[row][col] : QString();
+                EXPECT_EQ(sheet.Text(r, c), theirs) << path.toStdString() << " " << r << "," << c;
+            }
+        }
+    }
+}
