@@ -4,6 +4,7 @@
 #include "carddata/LedBorderFrame.h"
 #include "designer/LedScreen.h"
 #include "model/LedAreaObj.h"
+#include "model/LedScreenObj.h"
 #include "platform/ColorIndex.h"
 #include "platform/LogFont.h"
 
@@ -33,8 +34,11 @@ CLedAreaScreen::~CLedAreaScreen()
 void CLedAreaScreen::SetAreaObj(CLedAreaObj* area)
 {
     m_pAreaObj = area;
-    if (area)
+    if (area) {
         m_preview.SetSeries(area->GetCardSeries());
+        const CLedScreenObj* screen = area->GetScreen();
+        m_preview.SetCardModel(screen ? screen->m_nCardModel : CLedEffectTable::kAnyModel);
+    }
 }
 
 void CLedAreaScreen::SetRectInParent(const LedRect& rect)

@@ -31,11 +31,11 @@ public:
     LedRect GetRectInParent() const { return m_rect; }
     // Places the window (in LED pixels) at the surface's zoom.
     void SetRectInParent(const LedRect& rect);
-    bool IsPlaying() const { return m_bPlaying; }
+    bool IsPlaying() const override { return m_bPlaying; }
     COLORREF Background() const { return m_crBack; }
 
     // IAreaPreviewWindow
-    void DrawContent() override {}
+    void DrawContent() override { Compose(); }
     void RefreshContent() override;
     void StartPlay(int flag) override;
     void StopPlay(int flag) override;
@@ -44,6 +44,7 @@ public:
     void SyncAreaRect(bool toArea) override;
     void Invalidate() override;
     QSize GetClientSize() const override { return {m_rect.Width(), m_rect.Height()}; }
+    int GetContentBorder() const override { return BorderThickness(); }
     void DetachArea() override;
 
     // The border of a border owner (area or program) painted into a W x H image.
@@ -57,6 +58,9 @@ public:
     // runs the play state machine. Public so that benchmarks and tests can drive it.
     virtual void Tick() {}
     CLedAreaScreenPreview& Engine() { return m_preview; }
+    // The smallest size the tracker lets the area take (0: the general minimum), for the kinds
+    // that measure their content.
+    virtual QSize MinimumSize() const { return {}; }
 
 protected:
     // Whether the kind has something to draw in design view.

@@ -1,0 +1,212 @@
+#include "designer/LedClockScreen.h"
+
+#include "carddata/LedDateCardWriter.h"
+#include "carddata/LedFontMetric.h"
+#include "model/LedCalendarConvert.h"
+#include "model/LedClockObj.h"
+#include "platform/ColorIndex.h"
+
+#include <QPainter>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.1415926;
+
+QColor IndexColor(int index)
+{
+    return ColorRefToQColor(ColorIndexToRgb(unsigned(index)));
+}
+
+} // namespace
+
+CLedClockScreen::CLedClockScreen(CLedScreen* surface, const LedRect& rect, COLORREF background)
+    : CLedClockLikeScreen(surface, rect, background)
+{}
+
+CLedClockObj* CLedClockScreen::Clock() const
+{
+    return dynamic_cast<CLedClockObj*>(m_pAreaObj);
+}
+
+void CLedClockScreen::RefreshContent()
+{
+    m_bDialValid = false;
+    CLedClockLikeScreen::RefreshContent();
+}
+
+CLedClockScreen::HandAngles CLedClockScreen::AnglesAt(int hour, int minute, int second)
+{
+    HandAngles a;
+    a.minute = 90.0 - 6.0 * minute - (second / 60.0) * 6.0;
+    a.hour = 90.0 - 30.0 * hour - (minute / 60.0) * 30.0;
+    a.second = 90.0 - 6.0 * second;
+    return a;
+}
+
+QDateTime CLedClockScreen::ShownTime() const
+{
+    QDateTime t = Now();
+    const CLedClockObj* c = Clock();
+    if (c && c->m_bTimeOffset) {
+        // The difference as the card receives it: 0-23 hours and 0-59 minutes.
+        const qint64 secs =
+            (qint64(std::clamp(c->m_nOffsetHours, 0, 23)) * 60 + std::clamp(c->m_nOffsetMinutes, 0, 59)) * 60;
+        t = t.addSecs(c->m_nOffsetSign == 1 ? -secs : secs);
+    }
+    return t;
+}
+
+CLedClockCardWriter::Params CLedClockScreen::Params() const
+{
+    CLedClockCardWriter::Params p = Clock()->GetCardParams(0, 0, 16);
+    // The window's own size: it is the area's rectangle on the surface.
+    p.width = m_rect.Width();
+    p.height = m_rect.Height();
+    p.border = BorderThickness();
+    return p;
+}
+
+void CLedClockScreen::DrawContentInto(QImage& image, const QRect& inner)
+{
+    CLedClockObj* clock = Clock();
+    if (!clock)
+        return;
+    const CLedClockCardWriter::Params p = Params();
+    // The dial is drawn again for every design-view paint; while playing only when it changed.
+    if (!m_bDialValid || !m_bPlaying || m_dialSize != inner.size()) {
+        const CLedFontMetric backText(clock->m_fontBackText.lf);
+        const CLedFontMetric points(clock->m_fontPoints.lf);
+        m_dial = CLedClockCardWriter::RenderDial(p, {&backText, &points});
+        m_dialSize = inner.size();
+        m_bDialValid = true;
+        // The measures the card data and the pages read.
+        clock->m_nDialRadius = m_dial.radius;
+        clock->m_nTextX = m_dial.textX;
+        clock->m_nBackTextWidth = m_dial.textWidth;
+        clock->m_nBackTextHeight = m_dial.textHeight;
+        if (m_dial.pointWidth > 0) {
+            clock->m_nPointWidth = m_dial.pointWidth;
+            clock->m_nPointHeight = m_dial.pointHeight;
+        }
+    }
+    if (m_dial.image.isNull())
+        return;
+    QPainter painter(&image);
+    painter.drawImage(inner.topLeft(), m_dial.image);
+    painter.end();
+    DrawLines(image, inner, m_dial.radius);
+    DrawHands(image, inner, p, m_dial.radius);
+}
+
+void CLedClockScreen::DrawLines(QImage& image, const QRect& inner, int radius)
+{
+    CLedClockObj* c = Clock();
+    const COleDateTime t = COleDateTime::FromQDateTime(ShownTime());
+    const COleDateTime local = NowOle(); // the lunar date is the PC's own day
+    struct Line
+    {
+        bool shown;
+        QString text;
+        const LOGFONTW* font;
+        int color;
+        int *x, *y, *w, *h;
+    };
+    QString lunar;
+    {
+        SYSTEMTIME solar;
+        solar.wYear = local.GetYear();
+        solar.wMonth = local.GetMonth();
+        solar.wDay = local.GetDay();
+        SYSTEMTIME l;
+        int leap = 0;
+        CLedCalendarConvert convert;
+        if (convert.SolarToLunar(&solar, &l, &leap))
+            convert.FormatLunarDate(lunar, l, leap, c->m_nLunarFormat);
+    }
+    Line lines[3] = {
+        {c->m_bShowDate != 0, CLedDateCardWriter::DateText(c->m_nDateFormat, t), &c->m_fontDate.lf, c->m_nDateColor,
+         &c->m_nDateX, &c->m_nDateY, &c->m_nDateWidth, &c->m_nDateHeight},
+        {c->m_bShowLunar != 0, lunar, &c->m_fontLunar.lf, c->m_nLunarColor, &c->m_nLunarX, &c->m_nLunarY,
+         &c->m_nLunarWidth, &c->m_nLunarHeight},
+        {c->m_bShowWeek != 0, CLedDateCardWriter::WeekText(c->m_nWeekFormat, t), &c->m_fontWeek.lf, c->m_nWeekColor,
+         &c->m_nWeekX, &c->m_nWeekY, &c->m_nWeekWidth, &c->m_nWeekHeight},
+    };
+    const int W = inner.width();
+    const int H = inner.height();
+    int total = 0;
+    std::vector<std::unique_ptr<CLedFontMetric>> metrics;
+    for (const Line& line : lines) {
+        metrics.push_back(std::make_unique<CLedFontMetric>(*line.font));
+        *line.w = metrics.back()->TextWidth(line.text);
+        *line.h = metrics.back()->Height();
+        if (line.shown)
+            total += *line.h;
+    }
+    if (total == 0)
+        return;
+    // The block is centred between the centre and the bottom of the ring; each line in the width.
+    int y = H / 2 + radius / 2 - total / 2;
+    QPainter painter(&image);
+    painter.setClipRect(inner);
+    for (size_t i = 0; i < 3; ++i) {
+        const Line& line = lines[i];
+        if (!line.shown)
+            continue;
+        const int x = W / 2 - *line.w / 2;
+        *line.x = inner.left() + x;
+        *line.y = inner.top() + y;
+        painter.setPen(IndexColor(line.color));
+        metrics[i]->Draw(painter, *line.x, *line.y, line.text);
+        y += *line.h;
+    }
+}
+
+void CLedClockScreen::DrawHands(QImage& image, const QRect& inner, const CLedClockCardWriter::Params& p,
+                                int radius)
+{
+    const CLedClockObj* c = Clock();
+    const QTime time = ShownTime().time();
+    const HandAngles a = AnglesAt(time.hour(), time.minute(), time.second());
+    const int r = radius;
+    const int cx = inner.left() + inner.width() / 2;
+    const int cy = inner.top() + inner.height() / 2;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setClipRect(inner);
+    const auto hand = [&](double degrees, int length, int tail, int width, int color, int fill, int shape) {
+        const double rad = degrees * kPi / 180.0;
+        const float co = float(std::cos(rad));
+        const float si = float(std::sin(rad));
+        const QPoint tip(cx + int(length * co), cy - int(length * si));
+        if (shape == 1) {
+            painter.setPen(QPen(IndexColor(color), std::max(width, 1)));
+            painter.drawLine(QPoint(cx, cy), tip);
+            return;
+        }
+        const QPoint pa(cx - int(width * si), cy - int(width * co));
+        const QPoint pb(cx - int(tail * co), cy + int(tail * si));
+        const QPoint pc(cx + int(width * si), cy + int(width * co));
+        painter.setPen(QPen(IndexColor(color), 1));
+        painter.setBrush(IndexColor(fill));
+        painter.drawPolygon(QPolygon({tip, pa, pb, pc}));
+        painter.setBrush(Qt::NoBrush);
+    };
+    hand(a.minute, 5 * r / 7, (5 * r / 7) / 3, p.minuteHandWidth, c->m_nMinuteHandColor, c->m_nMinuteHandFill,
+         c->m_nMinuteHandShape);
+    hand(a.hour, 4 * r / 7, 2 * r / 7, p.hourHandWidth, c->m_nHourHandColor, c->m_nHourHandFill,
+         c->m_nHourHandShape);
+    const double rad = a.second * kPi / 180.0;
+    const int l = r - 4;
+    const int w = std::max(p.secondHandWidth, 0);
+    const QColor second = IndexColor(c->m_nSecondHandColor);
+    painter.setPen(QPen(second, std::max(w, 1)));
+    painter.drawLine(QPoint(cx, cy), QPoint(cx + int(l * float(std::cos(rad))), cy - int(l * float(std::sin(rad)))));
+    painter.setPen(QPen(second, 1));
+    painter.setBrush(second);
+    painter.drawEllipse(QRect(cx - 3 * w, cy - 3 * w, 6 * w, 6 * w));
+}
