@@ -24,31 +24,33 @@ constexpr tagEntryEffect Near(int textId, R routine)
 }
 
 // What both classic lists start with, numbers 0-20.
-#define KORV_CLASSIC_HEAD                                                                                  \
-    Own(T::kEffectRandom, R::ShowAtOnce), Own(T::kEffectStatic, R::ShowAtOnce),                            \
-        Own(T::kEffectInstant, R::ShowAtOnce), Moving(T::kEffectScrollLeft, R::PushLeft),                  \
-        Moving(T::kEffectScrollRight, R::PushRight), Moving(T::kEffectScrollUp, R::PushUp),                \
-        Moving(T::kEffectScrollDown, R::PushDown), Own(T::kEffectMoveLeft, R::PushLeft),                   \
-        Own(T::kEffectMoveRight, R::PushRight), Own(T::kEffectMoveUp, R::PushUp),                          \
-        Own(T::kEffectMoveDown, R::PushDown), Own(T::kEffectCurtainUp, R::CurtainUp),                      \
-        Own(T::kEffectCurtainDown, R::CurtainDown), Own(T::kEffectCurtainLeft, R::CurtainLeft),            \
-        Own(T::kEffectCurtainRight, R::CurtainRight), Own(T::kEffectCloseVertical, R::CloseVertical),      \
-        Own(T::kEffectOpenVertical, R::OpenVertical), Own(T::kEffectListCloseHorizontal, R::CloseHorizontal), \
-        Own(T::kEffectListOpenHorizontal, R::OpenHorizontal),                                              \
-        Own(T::kEffectListBlindsVertical, R::BlindsRowsDown),                                              \
+#define KORV_CLASSIC_HEAD                                                                                    \
+    Own(T::kEffectRandom, R::ShowAtOnce), Own(T::kEffectStatic, R::ShowAtOnce),                              \
+        Own(T::kEffectInstant, R::ShowAtOnce), Moving(T::kEffectScrollLeft, R::PushLeft),                    \
+        Moving(T::kEffectScrollRight, R::PushRight), Moving(T::kEffectScrollUp, R::PushUp),                  \
+        Moving(T::kEffectScrollDown, R::PushDown), Own(T::kEffectMoveLeft, R::PushLeft),                     \
+        Own(T::kEffectMoveRight, R::PushRight), Own(T::kEffectMoveUp, R::PushUp),                            \
+        Own(T::kEffectMoveDown, R::PushDown), Own(T::kEffectCurtainUp, R::CurtainUp),                        \
+        Own(T::kEffectCurtainDown, R::CurtainDown), Own(T::kEffectCurtainLeft, R::CurtainLeft),              \
+        Own(T::kEffectCurtainRight, R::CurtainRight), Own(T::kEffectCloseVertical, R::CloseVertical),        \
+        Own(T::kEffectOpenVertical, R::OpenVertical),                                                        \
+        Own(T::kEffectListCloseHorizontal, R::CloseHorizontal),                                              \
+        Own(T::kEffectListOpenHorizontal, R::OpenHorizontal),                                                \
+        Own(T::kEffectListBlindsVertical, R::BlindsRowsDown),                                                \
         Own(T::kEffectListBlindsHorizontal, R::BlindsColumnsRight)
 
 // The eight moves of the newer classic firmware, which the preview has no routines for.
-#define KORV_CLASSIC_MOVES                                                                                 \
-    Near(T::kEffectMoveOutFromCentre, R::OpenHorizontal), Near(T::kEffectMoveInFromSides, R::CloseHorizontal), \
-        Near(T::kEffectCrossInHorizontal, R::Interleave), Near(T::kEffectCrossInVertical, R::CloseVertical),   \
-        Near(T::kEffectOpenSides, R::OpenHorizontal), Own(T::kEffectCloseSides, R::CloseHorizontal),       \
+#define KORV_CLASSIC_MOVES                                                                                   \
+    Near(T::kEffectMoveOutFromCentre, R::OpenHorizontal),                                                    \
+        Near(T::kEffectMoveInFromSides, R::CloseHorizontal),                                                 \
+        Near(T::kEffectCrossInHorizontal, R::Interleave), Near(T::kEffectCrossInVertical, R::CloseVertical), \
+        Near(T::kEffectOpenSides, R::OpenHorizontal), Own(T::kEffectCloseSides, R::CloseHorizontal),         \
         Near(T::kEffectScrollOpen, R::OpenHorizontal), Near(T::kEffectScrollClose, R::CloseHorizontal)
 
 // Classic models 3 and 4.
-constexpr tagEntryEffect kClassicSmall[] = {KORV_CLASSIC_HEAD, Own(T::kEffectBlindsVertical, R::BlindsRowsDown),
-                                            Own(T::kEffectBlindsHorizontal, R::BlindsColumnsRight),
-                                            KORV_CLASSIC_MOVES};
+constexpr tagEntryEffect kClassicSmall[] = {
+    KORV_CLASSIC_HEAD, Own(T::kEffectBlindsVertical, R::BlindsRowsDown),
+    Own(T::kEffectBlindsHorizontal, R::BlindsColumnsRight), KORV_CLASSIC_MOVES};
 
 // The other classic models (12 and 13 stop after number 40).
 constexpr tagEntryEffect kClassicWide[] = {
@@ -140,7 +142,8 @@ constexpr std::span<const tagEntryEffect> kNone;
 
 std::span<const tagEntryEffect> Longest(int series)
 {
-    return series == 0 ? std::span<const tagEntryEffect>(kClassicWide) : std::span<const tagEntryEffect>(kPacket);
+    return series == 0 ? std::span<const tagEntryEffect>(kClassicWide)
+                       : std::span<const tagEntryEffect>(kPacket);
 }
 
 } // namespace

@@ -161,7 +161,8 @@ bool CLedPartCardWriter::WriteGlyphSet(CLedCardBuffer& buf, const QList<Glyph>& 
     return !buf.Failed();
 }
 
-QList<CLedPartCardWriter::RenderedGlyph> CLedPartCardWriter::RenderGlyphs(const QList<Glyph>& glyphs, int align)
+QList<CLedPartCardWriter::RenderedGlyph> CLedPartCardWriter::RenderGlyphs(const QList<Glyph>& glyphs,
+                                                                          int align)
 {
     QList<RenderedGlyph> out;
     out.reserve(glyphs.size());
@@ -180,7 +181,8 @@ void CLedPartCardWriter::DrawPart(QImage& target, const tagPartRect& rect, const
 {
     if (target.isNull() || target.depth() != 32)
         return;
-    const QRect clip = QRect(rect.m_nLeft, rect.m_nTop, rect.m_nWidth, rect.m_nHeight).intersected(target.rect());
+    const QRect clip =
+        QRect(rect.m_nLeft, rect.m_nTop, rect.m_nWidth, rect.m_nHeight).intersected(target.rect());
     if (clip.isEmpty())
         return;
     const uint32_t c = CLedTextCardWriter::TextColor(colorIndex); // 0x00BBGGRR

@@ -54,6 +54,8 @@ public:
 
     // The image the widget shows (LED pixels); the engine paints into its inner rectangle.
     const QImage& Picture() const { return m_image; }
+    // The design-view picture without the dotted design frame: the content and the border.
+    QImage ContentPicture();
     // One 10 ms tick of play: shows the engine's next frame, then, when the engine has finished,
     // runs the play state machine. Public so that benchmarks and tests can drive it.
     virtual void Tick() {}
@@ -69,6 +71,7 @@ protected:
     virtual void DrawContentInto(QImage& /*image*/, const QRect& /*inner*/) {}
     // Composes the design-view picture: content or name, frame, border.
     void Compose();
+    void ComposeInto(QImage& image, bool designFrame);
     QRect InnerRect() const;
     int BorderThickness() const;
 

@@ -11,7 +11,6 @@
 #include <functional>
 #include <vector>
 
-
 // Driven by the preview window: Init with the two pictures, Start with effect and step count, then Paint
 // on every 10 ms timer tick until IsFinished. Each Paint shows the frame composed by the previous step
 // and composes the next one. Used on the interface thread only.

@@ -100,7 +100,21 @@ void CLedClockScreen::DrawContentInto(QImage& image, const QRect& inner)
     painter.drawImage(inner.topLeft(), m_dial.image);
     painter.end();
     DrawLines(image, inner, m_dial.radius);
-    DrawHands(image, inner, p, m_dial.radius);
+    Hands h;
+    h.cx = inner.left() + inner.width() / 2;
+    h.cy = inner.top() + inner.height() / 2;
+    h.radius = m_dial.radius;
+    h.hourWidth = p.hourHandWidth;
+    h.minuteWidth = p.minuteHandWidth;
+    h.secondWidth = p.secondHandWidth;
+    h.hourColor = p.hourHandColor;
+    h.minuteColor = p.minuteHandColor;
+    h.secondColor = p.secondHandColor;
+    h.hourFill = clock->m_nHourHandFill;
+    h.minuteFill = clock->m_nMinuteHandFill;
+    h.hourShape = clock->m_nHourHandShape;
+    h.minuteShape = clock->m_nMinuteHandShape;
+    DrawHands(image, inner, h, ShownTime().time());
 }
 
 void CLedClockScreen::DrawLines(QImage& image, const QRect& inner, int radius)
@@ -129,12 +143,12 @@ void CLedClockScreen::DrawLines(QImage& image, const QRect& inner, int radius)
             convert.FormatLunarDate(lunar, l, leap, c->m_nLunarFormat);
     }
     Line lines[3] = {
-        {c->m_bShowDate != 0, CLedDateCardWriter::DateText(c->m_nDateFormat, t), &c->m_fontDate.lf, c->m_nDateColor,
-         &c->m_nDateX, &c->m_nDateY, &c->m_nDateWidth, &c->m_nDateHeight},
+        {c->m_bShowDate != 0, CLedDateCardWriter::DateText(c->m_nDateFormat, t), &c->m_fontDate.lf,
+         c->m_nDateColor, &c->m_nDateX, &c->m_nDateY, &c->m_nDateWidth, &c->m_nDateHeight},
         {c->m_bShowLunar != 0, lunar, &c->m_fontLunar.lf, c->m_nLunarColor, &c->m_nLunarX, &c->m_nLunarY,
          &c->m_nLunarWidth, &c->m_nLunarHeight},
-        {c->m_bShowWeek != 0, CLedDateCardWriter::WeekText(c->m_nWeekFormat, t), &c->m_fontWeek.lf, c->m_nWeekColor,
-         &c->m_nWeekX, &c->m_nWeekY, &c->m_nWeekWidth, &c->m_nWeekHeight},
+        {c->m_bShowWeek != 0, CLedDateCardWriter::WeekText(c->m_nWeekFormat, t), &c->m_fontWeek.lf,
+         c->m_nWeekColor, &c->m_nWeekX, &c->m_nWeekY, &c->m_nWeekWidth, &c->m_nWeekHeight},
     };
     const int W = inner.width();
     const int H = inner.height();
@@ -166,18 +180,15 @@ void CLedClockScreen::DrawLines(QImage& image, const QRect& inner, int radius)
     }
 }
 
-void CLedClockScreen::DrawHands(QImage& image, const QRect& inner, const CLedClockCardWriter::Params& p,
-                                int radius)
+void CLedClockScreen::DrawHands(QImage& image, const QRect& clip, const Hands& h, const QTime& time)
 {
-    const CLedClockObj* c = Clock();
-    const QTime time = ShownTime().time();
     const HandAngles a = AnglesAt(time.hour(), time.minute(), time.second());
-    const int r = radius;
-    const int cx = inner.left() + inner.width() / 2;
-    const int cy = inner.top() + inner.height() / 2;
+    const int r = h.radius;
+    const int cx = h.cx;
+    const int cy = h.cy;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setClipRect(inner);
+    painter.setClipRect(clip);
     const auto hand = [&](double degrees, int length, int tail, int width, int color, int fill, int shape) {
         const double rad = degrees * kPi / 180.0;
         const float co = float(std::cos(rad));
@@ -196,16 +207,15 @@ void CLedClockScreen::DrawHands(QImage& image, const QRect& inner, const CLedClo
         painter.drawPolygon(QPolygon({tip, pa, pb, pc}));
         painter.setBrush(Qt::NoBrush);
     };
-    hand(a.minute, 5 * r / 7, (5 * r / 7) / 3, p.minuteHandWidth, c->m_nMinuteHandColor, c->m_nMinuteHandFill,
-         c->m_nMinuteHandShape);
-    hand(a.hour, 4 * r / 7, 2 * r / 7, p.hourHandWidth, c->m_nHourHandColor, c->m_nHourHandFill,
-         c->m_nHourHandShape);
+    hand(a.minute, 5 * r / 7, (5 * r / 7) / 3, h.minuteWidth, h.minuteColor, h.minuteFill, h.minuteShape);
+    hand(a.hour, 4 * r / 7, 2 * r / 7, h.hourWidth, h.hourColor, h.hourFill, h.hourShape);
     const double rad = a.second * kPi / 180.0;
     const int l = r - 4;
-    const int w = std::max(p.secondHandWidth, 0);
-    const QColor second = IndexColor(c->m_nSecondHandColor);
+    const int w = std::max(h.secondWidth, 0);
+    const QColor second = IndexColor(h.secondColor);
     painter.setPen(QPen(second, std::max(w, 1)));
-    painter.drawLine(QPoint(cx, cy), QPoint(cx + int(l * float(std::cos(rad))), cy - int(l * float(std::sin(rad)))));
+    painter.drawLine(QPoint(cx, cy),
+                     QPoint(cx + int(l * float(std::cos(rad))), cy - int(l * float(std::sin(rad)))));
     painter.setPen(QPen(second, 1));
     painter.setBrush(second);
     painter.drawEllipse(QRect(cx - 3 * w, cy - 3 * w, 6 * w, 6 * w));

@@ -28,6 +28,17 @@ public:
         double second;
     };
     static HandAngles AnglesAt(int hour, int minute, int second);
+    // The hands as the card draws them from what it receives (centre, radius, widths and colour
+    // indexes) and from the preview's own hand shapes and fills, clipped to `clip`.
+    struct Hands
+    {
+        int cx = 0, cy = 0, radius = 0;
+        int hourWidth = 3, minuteWidth = 2, secondWidth = 1;
+        int hourColor = 0, minuteColor = 0, secondColor = 0;
+        int hourFill = 3, minuteFill = 3;
+        int hourShape = 0, minuteShape = 0; // 1 a straight line, else the four-point hand
+    };
+    static void DrawHands(QImage& image, const QRect& clip, const Hands& hands, const QTime& time);
     // The time the clock shows: the wall clock shifted by the area's time difference.
     QDateTime ShownTime() const;
     // The dial drawn for the current settings (rebuilt when they change).
@@ -39,7 +50,6 @@ protected:
 private:
     CLedClockObj* Clock() const;
     CLedClockCardWriter::Params Params() const;
-    void DrawHands(QImage& image, const QRect& inner, const CLedClockCardWriter::Params& p, int radius);
     void DrawLines(QImage& image, const QRect& inner, int radius);
 
     CLedClockCardWriter::Dial m_dial;

@@ -18,8 +18,8 @@ void CLedDateScreen::DrawContentInto(QImage& image, const QRect&)
     p.height = m_rect.Height();
     p.border = BorderThickness();
     p.sample = NowOle();
-    const CLedFontMetric fixedText(date->m_lfFixedText.lf), dateFont(date->m_lfDate.lf), week(date->m_lfWeek.lf),
-        time(date->m_lfTime.lf);
+    const CLedFontMetric fixedText(date->m_lfFixedText.lf), dateFont(date->m_lfDate.lf),
+        week(date->m_lfWeek.lf), time(date->m_lfTime.lf);
     const CLedDateCardWriter::Metrics m{&fixedText, &dateFont, &week, &time};
     const QList<tagPartRect> rects = CLedDateCardWriter::Layout(p, m);
     // Where the parts stand, as the compile places them.

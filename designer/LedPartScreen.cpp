@@ -36,8 +36,8 @@ void CLedPartScreen::ApplyFit(QSize content)
         right = screen->m_nWidth;
         bottom = screen->m_nHeight;
     }
-    const QSize size = FittedSize(content, area->ContentBorder(), area->m_nX, area->m_nY, right - programBorder,
-                                  bottom - programBorder);
+    const QSize size = FittedSize(content, area->ContentBorder(), area->m_nX, area->m_nY,
+                                  right - programBorder, bottom - programBorder);
     area->m_nWidth = size.width();
     area->m_nHeight = size.height();
     m_minSize = size;
@@ -56,11 +56,12 @@ void CLedPartScreen::DrawParts(QImage& image, const QList<Part>& parts,
     QList<CLedPartCardWriter::Glyph> fixed;
     if (hasFixedGlyph && !common.isEmpty())
         fixed.append(common.takeLast());
-    const QList<CLedPartCardWriter::RenderedGlyph> commonImages = CLedPartCardWriter::RenderGlyphs(common, 16);
+    const QList<CLedPartCardWriter::RenderedGlyph> commonImages =
+        CLedPartCardWriter::RenderGlyphs(common, 16);
     const QList<CLedPartCardWriter::RenderedGlyph> fixedImages = CLedPartCardWriter::RenderGlyphs(fixed, 16);
     for (const Part& part : parts) {
         if (part.shown)
-            CLedPartCardWriter::DrawPart(image, part.rect, part.text, part.fixedText ? fixedImages : commonImages,
-                                         part.colorIndex);
+            CLedPartCardWriter::DrawPart(image, part.rect, part.text,
+                                         part.fixedText ? fixedImages : commonImages, part.colorIndex);
     }
 }

@@ -31,8 +31,8 @@ protected:
         bool shown = false;
     };
     // Draws the parts from the glyph set; the fixed text's glyph, when there is one, is the last.
-    static void DrawParts(QImage& image, const QList<Part>& parts, const QList<CLedPartCardWriter::Glyph>& glyphs,
-                          bool hasFixedGlyph);
+    static void DrawParts(QImage& image, const QList<Part>& parts,
+                          const QList<CLedPartCardWriter::Glyph>& glyphs, bool hasFixedGlyph);
     // Sets the area (and the window) to the fitted size of the content.
     void ApplyFit(QSize content);
 

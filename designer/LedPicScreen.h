@@ -27,6 +27,7 @@ public:
     bool IsRichPreview() const { return m_bRichPreview && m_pRichEdit; }
     // Pages of the last live rendering (the editor shows their count).
     int RichPageCount() const { return m_richFrames.GetCount(); }
+    const CLedBitmapList& RichPages() const { return m_richFrames; }
 
 protected:
     bool HasContent() const override;

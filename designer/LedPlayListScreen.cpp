@@ -180,8 +180,8 @@ bool CLedPlayListScreen::PlayStep()
         m_frameOut = QImage();
         const EntrySettings s = SettingsOf(m_cursor.EntryId());
         const int effect = s.effect != 0 ? s.effect : QRandomGenerator::global()->bounded(30) + 1;
-        const CLedTextTransition t = CLedFrameTransition::Entry(m_preview.Series(), m_preview.CardModel(), effect,
-                                                                s.speed, inner.width(), inner.height());
+        const CLedTextTransition t = CLedFrameTransition::Entry(
+            m_preview.Series(), m_preview.CardModel(), effect, s.speed, inner.width(), inner.height());
         switch (t.pages) {
         case CLedTextTransition::Pages::PushedPair: {
             const QImage* before = FrameOf(m_cursor.EntryId(), m_cursor.Frame() - 1);
@@ -190,8 +190,12 @@ bool CLedPlayListScreen::PlayStep()
             BeginTransition(before ? &m_frameOut : nullptr, &m_frameIn, effect, t.steps);
             break;
         }
-        case CLedTextTransition::Pages::BlackThenPage: BeginTransition(nullptr, &m_frameIn, effect, t.steps); break;
-        case CLedTextTransition::Pages::PageThenBlack: BeginTransition(&m_frameIn, nullptr, effect, t.steps); break;
+        case CLedTextTransition::Pages::BlackThenPage:
+            BeginTransition(nullptr, &m_frameIn, effect, t.steps);
+            break;
+        case CLedTextTransition::Pages::PageThenBlack:
+            BeginTransition(&m_frameIn, nullptr, effect, t.steps);
+            break;
         }
         m_nStay = s.stay * 500;
         m_bNewStay = true;

@@ -12,6 +12,7 @@
 #include "model/AreaKindTable.h"
 #include "model/DocumentModified.h"
 #include "model/LedAreaObj.h"
+#include "model/LedAreaPropertyGrid.h"
 #include "model/LedProgramObj.h"
 
 #include <QAbstractScrollArea>
@@ -303,6 +304,8 @@ void CLedScreen::SetPreviewing(bool on)
     if (m_tracker.IsTracking())
         m_tracker.Cancel();
     m_bPreviewing = on;
+    // The area handlers restart a playing window instead of refreshing it while this is set.
+    CLedAreaPropertyGrid::SetPreviewing(on);
     for (CLedAreaScreen* w : AreaWindows()) {
         if (on) {
             w->RefreshContent(); // without the design frame

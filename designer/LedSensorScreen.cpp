@@ -11,7 +11,8 @@ CLedSensorScreen::CLedSensorScreen(CLedScreen* surface, const LedRect& rect, COL
 {}
 
 bool CLedSensorScreen::Read(CLedSensorCardWriter::Params* p, const LogFontRecord** fixedFont,
-                            const LogFontRecord** valueFont, tagPartRect** fixedRect, tagPartRect** valueRect) const
+                            const LogFontRecord** valueFont, tagPartRect** fixedRect,
+                            tagPartRect** valueRect) const
 {
     const auto take = [&](auto* a, CLedSensorCardWriter::Kind kind) {
         *p = SensorArea::CardParams(*a, kind, 16);
@@ -39,7 +40,8 @@ void CLedSensorScreen::FitToContent()
         return;
     const CLedFontMetric fixedText(fixedFont->lf), value(valueFont->lf);
     int w = 0, h = 0;
-    CLedPartCardWriter::ContentSize(CLedSensorCardWriter::Parts(p, {&fixedText, &value}), p.multiLine, &w, &h);
+    CLedPartCardWriter::ContentSize(CLedSensorCardWriter::Parts(p, {&fixedText, &value}), p.multiLine, &w,
+                                    &h);
     ApplyFit({w, h});
 }
 

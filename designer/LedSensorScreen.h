@@ -21,6 +21,6 @@ protected:
 
 private:
     // The writer's record of the area and its two fonts; false for an area of another kind.
-    bool Read(CLedSensorCardWriter::Params* p, const LogFontRecord** fixedFont, const LogFontRecord** valueFont,
-              tagPartRect** fixedRect, tagPartRect** valueRect) const;
+    bool Read(CLedSensorCardWriter::Params* p, const LogFontRecord** fixedFont,
+              const LogFontRecord** valueFont, tagPartRect** fixedRect, tagPartRect** valueRect) const;
 };

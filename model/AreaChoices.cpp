@@ -3,7 +3,6 @@
 #include "carddata/LedEffectTable.h"
 #include "platform/TextIds.h"
 
-
 namespace {
 
 constexpr CAreaChoices::Choice kBorderModes[] = {{TextId::kBorderClockwise, 0},

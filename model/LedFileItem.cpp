@@ -20,7 +20,8 @@ quint64 NewEntryId()
 
 } // namespace
 
-CLedFileItem::CLedFileItem() : m_nEntryId(NewEntryId()) {}
+CLedFileItem::CLedFileItem() : m_nEntryId(NewEntryId())
+{}
 
 CLedFileItem::CLedFileItem(const QString& path, IAreaPreviewWindow* previewWnd, int cardSeries, int vAlign)
     : m_strPath(path), m_nEffect(cardSeries == CARD_SERIES_CLASSIC ? 3 : 2), m_pPreviewWnd(previewWnd),

@@ -468,7 +468,7 @@ TEST(LedAreaScreenPreview, TablesMapEveryNumberOfTheirList)
     };
     // Classic models 3 and 4: the blinds again, then the moves.
     const std::vector<R> series0Small = {
-        R::BlindsRowsDown, R::BlindsColumnsRight, R::OpenHorizontal, R::CloseHorizontal, R::Interleave,
+        R::BlindsRowsDown, R::BlindsColumnsRight, R::OpenHorizontal,  R::CloseHorizontal, R::Interleave,
         R::CloseVertical,  R::OpenHorizontal,     R::CloseHorizontal, R::OpenHorizontal,  R::CloseHorizontal,
     };
     const std::vector<R> series12 = {
@@ -529,8 +529,10 @@ TEST(LedAreaScreenPreview, TablesMapEveryNumberOfTheirList)
         EXPECT_EQ(CLedAreaScreenPreview::RoutineFor(0, int(n), 5), series0[n]) << "series 0 number " << n;
     }
     for (size_t n = 0; n < series0Small.size(); ++n) {
-        EXPECT_EQ(CLedAreaScreenPreview::RoutineFor(0, int(n + 21), 3), series0Small[n]) << "model 3 number " << n;
-        EXPECT_EQ(CLedAreaScreenPreview::RoutineFor(0, int(n + 21), 4), series0Small[n]) << "model 4 number " << n;
+        EXPECT_EQ(CLedAreaScreenPreview::RoutineFor(0, int(n + 21), 3), series0Small[n])
+            << "model 3 number " << n;
+        EXPECT_EQ(CLedAreaScreenPreview::RoutineFor(0, int(n + 21), 4), series0Small[n])
+            << "model 4 number " << n;
     }
     // A number past the model's list is read from the series' longest one.
     EXPECT_EQ(CLedAreaScreenPreview::RoutineFor(0, 37, 3), R::RectFromCentre);
@@ -725,7 +727,7 @@ TEST(LedAreaScreenPreview, ToCentreWithBlackSecondUncoversThePageFromTheEdges)
     engine.SetSeries(0);
     ASSERT_TRUE(engine.Init(&page, nullptr, 16, 8));
     ASSERT_TRUE(engine.Start(40, 4)); // "四周向中间(十字)" on the classic cards
-    engine.Step(); // q = 1/4: black cross of columns [2, 14) and rows [1, 7)
+    engine.Step();                    // q = 1/4: black cross of columns [2, 14) and rows [1, 7)
     EXPECT_EQ(engine.Canvas().pixel(1, 0), A(1, 0));
     EXPECT_EQ(engine.Canvas().pixel(2, 0), K);
     EXPECT_EQ(engine.Canvas().pixel(0, 1), K);

@@ -67,7 +67,7 @@ TEST(AreaGrid, EffectListsPerSeriesAndModel)
     } const cases[] = {
         // Classic models 3 and 4 list the eight newer moves after the blinds; 12 and 13 stop after
         // the centre shapes; the other classic models have both.
-        {0, 2, 49, 4110, 4565}, {0, 8, 49, 4110, 4565},  {0, 5, 49, 4110, 4565},  {0, 3, 31, 4110, 4565},
+        {0, 2, 49, 4110, 4565},  {0, 8, 49, 4110, 4565}, {0, 5, 49, 4110, 4565},  {0, 3, 31, 4110, 4565},
         {0, 12, 41, 4110, 4156}, {1, 17, 30, 4111, 66},  {1, 16, 51, 4111, 4155}, {2, 40, 51, 4111, 4155},
     };
     // A classic list for a model of another series is empty.
