@@ -78,10 +78,14 @@ void CLedClockScreen::DrawContentInto(QImage& image, const QRect& inner)
         return;
     const CLedClockCardWriter::Params p = Params();
     // The dial is drawn again for every design-view paint; while playing only when it changed.
-    if (!m_bDialValid || !m_bPlaying || m_dialSize != inner.size()) {
+    const bool rebuild = !m_bDialValid || !m_bPlaying || m_dialSize != inner.size();
+    if (rebuild) {
         const CLedFontMetric backText(clock->m_fontBackText.lf);
         const CLedFontMetric points(clock->m_fontPoints.lf);
         m_dial = CLedClockCardWriter::RenderDial(p, {&backText, &points});
+        m_lineFonts[0] = std::make_unique<CLedFontMetric>(clock->m_fontDate.lf);
+        m_lineFonts[1] = std::make_unique<CLedFontMetric>(clock->m_fontLunar.lf);
+        m_lineFonts[2] = std::make_unique<CLedFontMetric>(clock->m_fontWeek.lf);
         m_dialSize = inner.size();
         m_bDialValid = true;
         // The measures the card data and the pages read.
@@ -99,7 +103,7 @@ void CLedClockScreen::DrawContentInto(QImage& image, const QRect& inner)
     QPainter painter(&image);
     painter.drawImage(inner.topLeft(), m_dial.image);
     painter.end();
-    DrawLines(image, inner, m_dial.radius);
+    DrawLines(image, inner, m_dial.radius, rebuild);
     Hands h;
     h.cx = inner.left() + inner.width() / 2;
     h.cy = inner.top() + inner.height() / 2;
@@ -117,65 +121,70 @@ void CLedClockScreen::DrawContentInto(QImage& image, const QRect& inner)
     DrawHands(image, inner, h, ShownTime().time());
 }
 
-void CLedClockScreen::DrawLines(QImage& image, const QRect& inner, int radius)
+void CLedClockScreen::DrawLines(QImage& image, const QRect& inner, int radius, bool measureAll)
 {
     CLedClockObj* c = Clock();
     const COleDateTime t = COleDateTime::FromQDateTime(ShownTime());
-    const COleDateTime local = NowOle(); // the lunar date is the PC's own day
     struct Line
     {
         bool shown;
-        QString text;
-        const LOGFONTW* font;
         int color;
         int *x, *y, *w, *h;
     };
-    QString lunar;
-    {
+    Line lines[3] = {
+        {c->m_bShowDate != 0, c->m_nDateColor, &c->m_nDateX, &c->m_nDateY, &c->m_nDateWidth, &c->m_nDateHeight},
+        {c->m_bShowLunar != 0, c->m_nLunarColor, &c->m_nLunarX, &c->m_nLunarY, &c->m_nLunarWidth,
+         &c->m_nLunarHeight},
+        {c->m_bShowWeek != 0, c->m_nWeekColor, &c->m_nWeekX, &c->m_nWeekY, &c->m_nWeekWidth, &c->m_nWeekHeight},
+    };
+    const auto textOf = [&](int i) {
+        if (i == 0)
+            return CLedDateCardWriter::DateText(c->m_nDateFormat, t);
+        if (i == 2)
+            return CLedDateCardWriter::WeekText(c->m_nWeekFormat, t);
+        // The lunar date is the PC's own day: the time difference does not shift it.
+        const COleDateTime local = NowOle();
         SYSTEMTIME solar;
         solar.wYear = local.GetYear();
         solar.wMonth = local.GetMonth();
         solar.wDay = local.GetDay();
-        SYSTEMTIME l;
+        SYSTEMTIME lunar;
         int leap = 0;
+        QString text;
         CLedCalendarConvert convert;
-        if (convert.SolarToLunar(&solar, &l, &leap))
-            convert.FormatLunarDate(lunar, l, leap, c->m_nLunarFormat);
-    }
-    Line lines[3] = {
-        {c->m_bShowDate != 0, CLedDateCardWriter::DateText(c->m_nDateFormat, t), &c->m_fontDate.lf,
-         c->m_nDateColor, &c->m_nDateX, &c->m_nDateY, &c->m_nDateWidth, &c->m_nDateHeight},
-        {c->m_bShowLunar != 0, lunar, &c->m_fontLunar.lf, c->m_nLunarColor, &c->m_nLunarX, &c->m_nLunarY,
-         &c->m_nLunarWidth, &c->m_nLunarHeight},
-        {c->m_bShowWeek != 0, CLedDateCardWriter::WeekText(c->m_nWeekFormat, t), &c->m_fontWeek.lf,
-         c->m_nWeekColor, &c->m_nWeekX, &c->m_nWeekY, &c->m_nWeekWidth, &c->m_nWeekHeight},
+        if (convert.SolarToLunar(&solar, &lunar, &leap))
+            convert.FormatLunarDate(text, lunar, leap, c->m_nLunarFormat);
+        return text;
     };
-    const int W = inner.width();
-    const int H = inner.height();
+    QString texts[3];
     int total = 0;
-    std::vector<std::unique_ptr<CLedFontMetric>> metrics;
-    for (const Line& line : lines) {
-        metrics.push_back(std::make_unique<CLedFontMetric>(*line.font));
-        *line.w = metrics.back()->TextWidth(line.text);
-        *line.h = metrics.back()->Height();
-        if (line.shown)
-            total += *line.h;
+    for (int i = 0; i < 3; ++i) {
+        // Every line is measured with the dial (the page reads the measures); a redraw of the
+        // running clock measures only what it shows.
+        if (!lines[i].shown && !measureAll)
+            continue;
+        texts[i] = textOf(i);
+        *lines[i].w = m_lineFonts[i]->TextWidth(texts[i]);
+        *lines[i].h = m_lineFonts[i]->Height();
+        if (lines[i].shown)
+            total += *lines[i].h;
     }
     if (total == 0)
         return;
     // The block is centred between the centre and the bottom of the ring; each line in the width.
+    const int W = inner.width();
+    const int H = inner.height();
     int y = H / 2 + radius / 2 - total / 2;
     QPainter painter(&image);
     painter.setClipRect(inner);
-    for (size_t i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i) {
         const Line& line = lines[i];
         if (!line.shown)
             continue;
-        const int x = W / 2 - *line.w / 2;
-        *line.x = inner.left() + x;
+        *line.x = inner.left() + W / 2 - *line.w / 2;
         *line.y = inner.top() + y;
         painter.setPen(IndexColor(line.color));
-        metrics[i]->Draw(painter, *line.x, *line.y, line.text);
+        m_lineFonts[i]->Draw(painter, *line.x, *line.y, texts[i]);
         y += *line.h;
     }
 }

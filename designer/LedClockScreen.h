@@ -5,9 +5,11 @@
 #pragma once
 
 #include "carddata/LedClockCardWriter.h"
+#include "carddata/LedFontMetric.h"
 #include "designer/LedClockLikeScreen.h"
 
 #include <QImage>
+#include <memory>
 
 class CLedClockObj;
 
@@ -50,9 +52,10 @@ protected:
 private:
     CLedClockObj* Clock() const;
     CLedClockCardWriter::Params Params() const;
-    void DrawLines(QImage& image, const QRect& inner, int radius);
+    void DrawLines(QImage& image, const QRect& inner, int radius, bool measureAll);
 
     CLedClockCardWriter::Dial m_dial;
+    std::unique_ptr<CLedFontMetric> m_lineFonts[3]; // date, lunar date, weekday
     bool m_bDialValid = false;
     QSize m_dialSize;
 };

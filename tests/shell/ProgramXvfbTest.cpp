@@ -1,7 +1,12 @@
 // Starts the real program under Xvfb: it opens a project named on the command line, adds a
 // program and a text area through its menu actions, saves, and a second start is refused.
 #include "common/TempHome.h"
+#include "model/AreaKindTable.h"
 #include "model/KorvelantisDoc.h"
+#include "model/LedDymanicObj.h"
+#include "model/LedFileItem.h"
+#include "model/LedTimeObj.h"
+#include "tables/GridCtrl.h"
 #include "model/LedAreaObj.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
@@ -9,11 +14,14 @@
 #include "platform/StringTable.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -370,4 +378,132 @@ TEST(ProgramUnderXvfb, InstalledIntoAnEmptyPrefixStartsAndQuits)
     EXPECT_FALSE(readText(home.filePath("tips.txt")).contains("No Txt Tips File!"));
     for (const char* name : {"Language/English.xml", "Language/Japanese.tips.txt"})
         EXPECT_TRUE(QFileInfo(home.filePath(name)).isFile()) << name;
+}
+
+namespace {
+
+// A project whose 480 x 64 screen shows one area of every kind; the picture area plays a PNG, an RTF
+// file, a table and a GIF; the dynamic area reads `text` and checks it every 2 seconds.
+void MakePreviewProject(const QString& project, const QDir& files, const QString& text)
+{
+    QImage png(64, 64, QImage::Format_RGB32);
+    png.fill(Qt::black);
+    QPainter(&png).fillRect(8, 8, 48, 48, Qt::green);
+    png.save(files.filePath("picture.png"));
+    QFile rtf(files.filePath("words.rtf"));
+    ASSERT_TRUE(rtf.open(QIODevice::WriteOnly));
+    rtf.write("{\\rtf1\\ansi{\\colortbl;\\red255\\green255\\blue0;}\\cf1\\fs24 RTF page one\\par RTF two}");
+    rtf.close();
+    CGridCtrl grid;
+    grid.SetRowCount(3);
+    grid.SetColumnCount(2);
+    grid.SetItemText(0, 0, QStringLiteral("A1"));
+    grid.SetItemText(1, 1, QStringLiteral("B2"));
+    ASSERT_GT(grid.SaveGridFile(files.filePath("table.grid")), 0);
+    QFile txt(text);
+    ASSERT_TRUE(txt.open(QIODevice::WriteOnly));
+    txt.write("first text");
+    txt.close();
+
+    CKorvelantisDoc doc;
+    doc.OnNewDocument();
+    CLedScreenObj* screen = doc.m_listScreens.GetHead();
+    screen->SetCardModel(40);
+    CLedProgramObj* program = screen->m_programs.GetHead();
+    struct Place
+    {
+        int type, x, y, w, h;
+    } const places[] = {
+        {AREA_TEXT, 0, 0, 96, 16},    {AREA_DYNAMIC, 0, 16, 96, 48},     {AREA_PICTURE, 96, 0, 64, 64},
+        {AREA_VIDEO, 160, 0, 48, 48}, {AREA_CLOCK, 208, 0, 64, 64},      {AREA_DATE, 272, 0, 208, 16},
+        {AREA_TIME, 272, 16, 208, 16}, {AREA_TEMPERATURE, 272, 32, 64, 16}, {AREA_HUMIDITY, 336, 32, 64, 16},
+        {AREA_NOISE, 400, 32, 80, 16},
+    };
+    for (const Place& p : places) {
+        CLedAreaObj* a = MakeArea(p.type, AreaKindWord(p.type) + "1", screen->m_nCardSeries);
+        ASSERT_NE(a, nullptr);
+        a->m_nX = p.x;
+        a->m_nY = p.y;
+        a->m_nWidth = p.w;
+        a->m_nHeight = p.h;
+        program->m_areas.AddHead(a);
+        a->SetProgram(program);
+        if (p.type == AREA_PICTURE) {
+            for (const char* f : {"picture.png", "words.rtf", "table.grid"})
+                a->AddFileItem(files.filePath(f), nullptr, 0)->m_nStayTime = 2;
+            a->AddFileItem(KORV_SOURCE_DIR "/tests/richtext/fixtures/frames.gif", nullptr, 0)->m_nEffect = 11;
+        } else if (p.type == AREA_VIDEO) {
+            a->AddFileItem(KORV_SOURCE_DIR "/tests/richtext/fixtures/frames.gif", nullptr, 0)->m_nSpeed = 40;
+        } else if (p.type == AREA_DYNAMIC) {
+            auto* d = static_cast<CLedDymanicObj*>(a);
+            ASSERT_TRUE(d->LoadTextFile(text));
+            d->m_strSourcePath = text;
+            d->m_bAutoUpdate = 1;
+            d->m_nCheckInterval = 2;
+            d->m_nColorIndex = 2;
+            d->m_nStayTime = 1;
+        } else if (p.type == AREA_TIME) {
+            static_cast<CLedTimeObj*>(a)->m_dtTarget = COleDateTime::FromQDateTime(QDateTime::currentDateTime().addDays(3));
+        }
+    }
+    ASSERT_TRUE(doc.OnSaveDocument(project));
+}
+
+} // namespace
+
+// Every kind previews in the real program and Stop returns to design view. With KORV_XVFB_SHOTS
+// naming a folder, screenshots are taken there while it previews and the dynamic area's text file
+// is edited half way (to look at them).
+TEST(ProgramUnderXvfb, PreviewsEveryAreaKind)
+{
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    TempHome home;
+    QTemporaryDir files;
+    const QString project = files.filePath("previews.kvp");
+    const QString text = files.filePath("dynamic.txt");
+    MakePreviewProject(project, QDir(files.path()), text);
+    if (HasFatalFailure())
+        return;
+    XvfbDisplay x;
+    ASSERT_TRUE(x.start()) << "Xvfb gave no display";
+    const QString shots = qEnvironmentVariable("KORV_XVFB_SHOTS");
+    const QString importer = QStandardPaths::findExecutable("import");
+    const bool looking = !shots.isEmpty() && !importer.isEmpty();
+    const int previewMs = looking ? 16000 : 4000;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", x.display());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("KORVELANTIS_HOME", home.path());
+    env.insert("KORVELANTIS_TEST_ACTIONS",
+               QStringLiteral("wait2500,previewStart,wait%1,previewStop,wait4000,appExit").arg(previewMs));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(KORV_PROGRAM, {"--nosplash", project}); // no tip of the day over the surface
+    ASSERT_TRUE(program.waitForStarted(10000));
+    if (looking) {
+        QDir().mkpath(shots);
+        QElapsedTimer clock;
+        clock.start();
+        const auto shootAt = [&](qint64 ms, const QString& name) {
+            while (clock.elapsed() < ms)
+                QThread::msleep(20);
+            QProcess::execute(importer, {"-display", x.display(), "-window", "root", shots + "/" + name + ".png"});
+        };
+        shootAt(2000, "0-design");
+        for (int i = 1; i <= 12; ++i) {
+            shootAt(3500 + i * 700, QStringLiteral("%1-preview").arg(i, 2, 10, QLatin1Char('0')));
+            if (i == 6) {
+                QFile txt(text);
+                if (txt.open(QIODevice::WriteOnly))
+                    txt.write("EDITED 123");
+            }
+        }
+        shootAt(2500 + previewMs + 1200, "99-stopped");
+    }
+    ASSERT_TRUE(program.waitForFinished(60000));
+    const QString output = QString::fromUtf8(program.readAll());
+    EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
+    EXPECT_FALSE(output.contains("no action")) << output.toStdString();
 }
