@@ -87,11 +87,13 @@ struct Mixed
                 a = d;
                 break;
             }
-            case 3: a = i < 8 ? static_cast<CLedAreaObj*>(new CLedClockObj(QStringLiteral("c")))
-                              : new CLedDateObj(QStringLiteral("date"));
+            case 3:
+                a = i < 8 ? static_cast<CLedAreaObj*>(new CLedClockObj(QStringLiteral("c")))
+                          : new CLedDateObj(QStringLiteral("date"));
                 break;
-            default: a = i < 8 ? static_cast<CLedAreaObj*>(new CLedTimeObj(QStringLiteral("cd")))
-                               : new CLedTemperObj(QStringLiteral("temp"));
+            default:
+                a = i < 8 ? static_cast<CLedAreaObj*>(new CLedTimeObj(QStringLiteral("cd")))
+                          : new CLedTemperObj(QStringLiteral("temp"));
                 break;
             }
             a->m_nX = (i % 4) * kAreaW;
@@ -164,8 +166,8 @@ void BM_ClockDrawnByPainter(benchmark::State& state)
         const double sa = (90 - 6 * second) * M_PI / 180.0;
         p.drawPolygon(QPolygon({QPoint(cx + int(20 * std::cos(sa)), cy - int(20 * std::sin(sa))),
                                 QPoint(cx - 2, cy), QPoint(cx, cy + 5), QPoint(cx + 2, cy)}));
-        p.drawPolygon(QPolygon({QPoint(cx + 10, cy - 10), QPoint(cx - 3, cy), QPoint(cx, cy + 8),
-                                QPoint(cx + 3, cy)}));
+        p.drawPolygon(
+            QPolygon({QPoint(cx + 10, cy - 10), QPoint(cx - 3, cy), QPoint(cx, cy + 8), QPoint(cx + 3, cy)}));
         p.drawLine(cx, cy, cx + int(26 * std::cos(sa)), cy - int(26 * std::sin(sa)));
         p.drawEllipse(QRect(cx - 3, cy - 3, 6, 6));
         p.end();

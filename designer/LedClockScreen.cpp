@@ -132,10 +132,12 @@ void CLedClockScreen::DrawLines(QImage& image, const QRect& inner, int radius, b
         int *x, *y, *w, *h;
     };
     Line lines[3] = {
-        {c->m_bShowDate != 0, c->m_nDateColor, &c->m_nDateX, &c->m_nDateY, &c->m_nDateWidth, &c->m_nDateHeight},
+        {c->m_bShowDate != 0, c->m_nDateColor, &c->m_nDateX, &c->m_nDateY, &c->m_nDateWidth,
+         &c->m_nDateHeight},
         {c->m_bShowLunar != 0, c->m_nLunarColor, &c->m_nLunarX, &c->m_nLunarY, &c->m_nLunarWidth,
          &c->m_nLunarHeight},
-        {c->m_bShowWeek != 0, c->m_nWeekColor, &c->m_nWeekX, &c->m_nWeekY, &c->m_nWeekWidth, &c->m_nWeekHeight},
+        {c->m_bShowWeek != 0, c->m_nWeekColor, &c->m_nWeekX, &c->m_nWeekY, &c->m_nWeekWidth,
+         &c->m_nWeekHeight},
     };
     const auto textOf = [&](int i) {
         if (i == 0)

@@ -35,10 +35,10 @@ void CLedDymanicScreen::RefreshContent()
     p.height = m_rect.Height();
     p.border = BorderThickness();
     const CLedFontMetric metric(p.logFont);
-    int last = 0;
-    const QList<QImage> frames = CLedTextCardWriter::RenderFrames(p, metric, &last);
+    const QList<QImage> frames = CLedTextCardWriter::RenderFrames(p, metric, nullptr);
     m_pages.assign(frames.begin(), frames.end());
-    d->m_nLastFrameWidth = p.text.isEmpty() ? 0 : last;
+    // The width the card's area header carries, as the compile works it out.
+    d->m_nLastFrameWidth = CLedTextCardWriter::LastFrameWidth(p, metric);
     Compose();
 }
 

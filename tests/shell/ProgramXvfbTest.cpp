@@ -3,20 +3,20 @@
 #include "common/TempHome.h"
 #include "model/AreaKindTable.h"
 #include "model/KorvelantisDoc.h"
+#include "model/LedAreaObj.h"
 #include "model/LedDymanicObj.h"
 #include "model/LedFileItem.h"
-#include "model/LedTimeObj.h"
-#include "tables/GridCtrl.h"
-#include "model/LedAreaObj.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
+#include "model/LedTimeObj.h"
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
+#include "tables/GridCtrl.h"
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -414,8 +414,8 @@ void MakePreviewProject(const QString& project, const QDir& files, const QString
     {
         int type, x, y, w, h;
     } const places[] = {
-        {AREA_TEXT, 0, 0, 96, 16},    {AREA_DYNAMIC, 0, 16, 96, 48},     {AREA_PICTURE, 96, 0, 64, 64},
-        {AREA_VIDEO, 160, 0, 48, 48}, {AREA_CLOCK, 208, 0, 64, 64},      {AREA_DATE, 272, 0, 208, 16},
+        {AREA_TEXT, 0, 0, 96, 16},     {AREA_DYNAMIC, 0, 16, 96, 48},       {AREA_PICTURE, 96, 0, 64, 64},
+        {AREA_VIDEO, 160, 0, 48, 48},  {AREA_CLOCK, 208, 0, 64, 64},        {AREA_DATE, 272, 0, 208, 16},
         {AREA_TIME, 272, 16, 208, 16}, {AREA_TEMPERATURE, 272, 32, 64, 16}, {AREA_HUMIDITY, 336, 32, 64, 16},
         {AREA_NOISE, 400, 32, 80, 16},
     };
@@ -443,7 +443,8 @@ void MakePreviewProject(const QString& project, const QDir& files, const QString
             d->m_nColorIndex = 2;
             d->m_nStayTime = 1;
         } else if (p.type == AREA_TIME) {
-            static_cast<CLedTimeObj*>(a)->m_dtTarget = COleDateTime::FromQDateTime(QDateTime::currentDateTime().addDays(3));
+            static_cast<CLedTimeObj*>(a)->m_dtTarget =
+                COleDateTime::FromQDateTime(QDateTime::currentDateTime().addDays(3));
         }
     }
     ASSERT_TRUE(doc.OnSaveDocument(project));
@@ -489,7 +490,8 @@ TEST(ProgramUnderXvfb, PreviewsEveryAreaKind)
         const auto shootAt = [&](qint64 ms, const QString& name) {
             while (clock.elapsed() < ms)
                 QThread::msleep(20);
-            QProcess::execute(importer, {"-display", x.display(), "-window", "root", shots + "/" + name + ".png"});
+            QProcess::execute(importer,
+                              {"-display", x.display(), "-window", "root", shots + "/" + name + ".png"});
         };
         shootAt(2000, "0-design");
         for (int i = 1; i <= 12; ++i) {
