@@ -2,12 +2,12 @@
 
 #include "animation/Kinora.h"
 #include "carddata/ContentFile.h"
+#include "carddata/PictureDecoder.h"
 #include "richtext/Scrivane.h"
 #include "tables/GridCtrl.h"
 #include "tables/GridDecode.h"
 
 #include <QBuffer>
-#include <QImageReader>
 #include <QPainter>
 #include <QStringDecoder>
 #include <algorithm>
@@ -89,6 +89,26 @@ QByteArray PlainTextToRtf(const QByteArray& bytes)
 
 } // namespace
 
+namespace {
+// Marks the reason of a table cut at the page limit; a control character no other reason
+// starts with (they start with the path or a sentence).
+const QString kTablePagesCut = QStringLiteral("\u001Etable pages kept: ");
+} // namespace
+
+QString CLedBitmapList::TablePagesCutReason(int pagesKept)
+{
+    return kTablePagesCut + QString::number(pagesKept);
+}
+
+int CLedBitmapList::TablePagesKept(const QString& error)
+{
+    if (!error.startsWith(kTablePagesCut))
+        return -1;
+    bool ok = false;
+    const int kept = error.mid(kTablePagesCut.size()).toInt(&ok);
+    return ok ? kept : -1;
+}
+
 int CLedBitmapList::ClassifyFile(const QString& path)
 {
     const QString ext = Extension(path);
@@ -141,13 +161,11 @@ QImage CLedBitmapList::LoadPictureForCard(const QString& path, int width, int he
         SetError(error, why);
         return frame;
     }
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    const QImage picture = reader.read();
+    // Bounded in memory, scans and time: a refused picture is sent blank and named.
+    const QImage picture = CPictureDecoder::Decode(bytes, path, &why);
+    bytes = QByteArray();
     if (picture.isNull()) {
-        SetError(error, QStringLiteral("%1: %2").arg(path, reader.errorString()));
+        SetError(error, why);
         return frame;
     }
     // Stretched over the whole frame, nearest pixel, then drawn over black (transparency).
@@ -285,19 +303,22 @@ int CLedBitmapList::Render(ILedAnimTextSource* owner, const QString& path, int w
         // The table renderer opens the file itself: only a regular file is handed on. A file
         // that cannot be read gives one page of background, as the renderer does for it.
         CGridDecode decode;
-        std::deque<QImage> pages;
         QString why;
+        // Each page goes into the list as soon as it is drawn, at 16 bits a pixel (the depth
+        // of the library's picture pages; lossless for the card's colours), first page first,
+        // so the head ends as the last page.
+        const int before = GetCount();
+        const auto add = [this](QImage&& page) { m_frames.push_front(std::move(page)); };
         if (CContentFile::IsRegular(path, &why)) {
-            decode.Decode(path, QSize(width, height), pages, &why);
+            decode.Decode(path, QSize(width, height), kTablePageFormat, add, &why);
         } else {
             const CGridCtrl empty;
-            decode.Decode(empty, QSize(width, height), pages);
+            decode.Decode(empty, QSize(width, height), kTablePageFormat, add);
         }
         if (!why.isEmpty())
             SetError(error, why);
-        // Pages arrive last page first, as this list keeps them.
-        for (auto it = pages.rbegin(); it != pages.rend(); ++it)
-            AddHead(*it);
+        if (decode.PagesLeftOut() > 0)
+            SetError(error, TablePagesCutReason(GetCount() - before));
         break;
     }
     case CONTENT_ANIMATION: {

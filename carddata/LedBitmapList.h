@@ -72,6 +72,14 @@ public:
     // The content kind of a path: the text after the last "." compared without case.
     static int ClassifyFile(const QString& path);
 
+    // The pixel format of table pages in the list.
+    static constexpr QImage::Format kTablePageFormat = QImage::Format_RGB555;
+    // The error of a table that gave more pages than a table may (CGridDecode::PageLimit):
+    // it names the pages kept. Such a table is sent with those pages, not blank.
+    static QString TablePagesCutReason(int pagesKept);
+    // The pages kept when the error is such a reason, else -1.
+    static int TablePagesKept(const QString& error);
+
     // Adds the preview frames of a file: frames of the window's client size, shrunk on every
     // side by the area's border (border: its thickness, 0 without border) except for
     // animated text. Stores the window. The list is not cleared first. Returns the content

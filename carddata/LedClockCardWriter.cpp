@@ -50,6 +50,12 @@ void Cross(QPainter& painter, int x, int y, const QColor& c)
     painter.fillRect(x, y + 1, 1, 1, c);
 }
 
+// The inner side of the area, in 64 bits and bounded, so that no border or size overflows.
+int Inner(int size, int border)
+{
+    return int(std::clamp<qint64>(qint64(size) - 2 * qint64(border), -(qint64(1) << 30), qint64(1) << 30));
+}
+
 } // namespace
 
 const std::array<float, 60> g_clockSin = MakeTable(true);
@@ -57,18 +63,24 @@ const std::array<float, 60> g_clockCos = MakeTable(false);
 const std::array<const char*, 12> g_clockNumerals = {"12", "1", "2", "3", "4",  "5",
                                                      "6",  "7", "8", "9", "10", "11"};
 
+int CLedClockCardWriter::PointRadius(int radius)
+{
+    return std::min(radius, kMaxPointRadius);
+}
+
 int CLedClockCardWriter::DialRadius(const Params& p)
 {
-    const int w = p.width - 2 * p.border;
-    const int h = p.height - 2 * p.border;
-    const int r = std::max({p.hourPointRadius, p.quarterPointRadius, p.minutePointRadius, 1});
+    const int w = Inner(p.width, p.border);
+    const int h = Inner(p.height, p.border);
+    const int r = std::max({PointRadius(p.hourPointRadius), PointRadius(p.quarterPointRadius),
+                            PointRadius(p.minutePointRadius), 1});
     return std::max(0, std::min(w, h) / 2 - r);
 }
 
 void CLedClockCardWriter::DialPosition(const Params& p, int i, int* x, int* y)
 {
-    const int cx = (p.width - 2 * p.border) / 2;
-    const int cy = (p.height - 2 * p.border) / 2;
+    const int cx = Inner(p.width, p.border) / 2;
+    const int cy = Inner(p.height, p.border) / 2;
     const int r = DialRadius(p);
     *x = int(float(cx) + g_clockSin[size_t(i)] * float(r));
     *y = int(float(cy) + g_clockCos[size_t(i)] * float(r));
@@ -76,9 +88,9 @@ void CLedClockCardWriter::DialPosition(const Params& p, int i, int* x, int* y)
 
 void CLedClockCardWriter::BackTextPosition(const Params& p, const Metrics& m, int* x, int* y)
 {
-    const int w = p.width - 2 * p.border;
-    const int h = p.height - 2 * p.border;
-    const int tw = m.backText ? m.backText->TextWidth(p.backText) : 0;
+    const int w = Inner(p.width, p.border);
+    const int h = Inner(p.height, p.border);
+    const int tw = m.backText ? m.backText->ClampedTextWidth(p.backText) : 0;
     const int th = m.backText ? m.backText->Height() : 0;
     *x = (w - tw) / 2;
     *y = p.textY != 0 ? p.textY : p.border + std::max(0, (h / 2 - th) / 2);
@@ -87,8 +99,8 @@ void CLedClockCardWriter::BackTextPosition(const Params& p, const Metrics& m, in
 CLedClockCardWriter::Dial CLedClockCardWriter::RenderDial(const Params& p, const Metrics& m)
 {
     Dial dial;
-    const int w = p.width - 2 * p.border;
-    const int h = p.height - 2 * p.border;
+    const int w = Inner(p.width, p.border);
+    const int h = Inner(p.height, p.border);
     dial.radius = DialRadius(p);
     if (w <= 0 || h <= 0)
         return dial;
@@ -99,7 +111,7 @@ CLedClockCardWriter::Dial CLedClockCardWriter::RenderDial(const Params& p, const
 
     BackTextPosition(p, m, &dial.textX, &dial.textY);
     if (m.backText) {
-        dial.textWidth = m.backText->TextWidth(p.backText);
+        dial.textWidth = m.backText->ClampedTextWidth(p.backText);
         dial.textHeight = m.backText->Height();
     }
     if (p.showBackText && m.backText) {
@@ -116,7 +128,7 @@ CLedClockCardWriter::Dial CLedClockCardWriter::RenderDial(const Params& p, const
         } else if (shape == 2 && m.points) {
             const QString numeral = QString::fromLatin1(g_clockNumerals[size_t(i / 5)]);
             painter.setPen(c);
-            m.points->Draw(painter, x - m.points->TextWidth(numeral) / 2, y - m.points->Height() / 2,
+            m.points->Draw(painter, x - m.points->ClampedTextWidth(numeral) / 2, y - m.points->Height() / 2,
                            numeral);
         } else {
             painter.setPen(Qt::NoPen);
@@ -133,7 +145,7 @@ CLedClockCardWriter::Dial CLedClockCardWriter::RenderDial(const Params& p, const
         DialPosition(p, i, &x, &y);
         if (i % 15 == 0) {
             const QColor c = IndexColor(p.quarterPointColor);
-            const int r = p.quarterPointRadius;
+            const int r = PointRadius(p.quarterPointRadius);
             if (i == 15)
                 --y;
             if (i == 30) {
@@ -149,7 +161,7 @@ CLedClockCardWriter::Dial CLedClockCardWriter::RenderDial(const Params& p, const
             }
         } else if (i % 5 == 0) {
             const QColor c = IndexColor(p.hourPointColor);
-            const int r = p.hourPointRadius;
+            const int r = PointRadius(p.hourPointRadius);
             if (r <= 0)
                 painter.fillRect(x, y, 1, 1, c);
             else if (r == 1)
@@ -158,7 +170,7 @@ CLedClockCardWriter::Dial CLedClockCardWriter::RenderDial(const Params& p, const
                 byShape(x, y, r, p.hourPointShape, c, i);
         } else {
             const QColor c = IndexColor(p.minutePointColor);
-            const int r = p.minutePointRadius;
+            const int r = PointRadius(p.minutePointRadius);
             if (r == 1)
                 painter.fillRect(x, y, 1, 1, c);
             else if (r > 1)
@@ -171,11 +183,12 @@ CLedClockCardWriter::Dial CLedClockCardWriter::RenderDial(const Params& p, const
 bool CLedClockCardWriter::WriteBody(CLedCardBuffer& buf, const Params& p, const Metrics& m, Dial* dialOut)
 {
     const int t = p.border;
-    const int w = p.width - 2 * t;
-    const int h = p.height - 2 * t;
+    const int w = Inner(p.width, t);
+    const int h = Inner(p.height, t);
     Dial dial = RenderDial(p, m);
-    buf.PutU16(p.cardX + t + w / 2);
-    buf.PutU16(p.y + t + h / 2);
+    // The low 16 bits of each position, computed without overflow.
+    buf.PutU16(int((qint64(p.cardX) + t + w / 2) & 0xFFFF));
+    buf.PutU16(int((qint64(p.y) + t + h / 2) & 0xFFFF));
     buf.PutU16(dial.radius);
     buf.PutU8(p.secondHandColor);
     buf.PutU8(p.secondHandWidth);
@@ -190,8 +203,8 @@ bool CLedClockCardWriter::WriteBody(CLedCardBuffer& buf, const Params& p, const 
         buf.PutU8(0);
     if (buf.Failed())
         return false;
-    CLedPixelPacker::Pack(CLedPixelPacker::SourceDc, dial.image, buf, p.cardX + t, w, h, p.colorMode,
-                          p.colorSwap, p.align, p.series);
+    CLedPixelPacker::Pack(CLedPixelPacker::SourceDc, dial.image, buf, int(qint64(p.cardX) + t), w, h,
+                          p.colorMode, p.colorSwap, p.align, p.series);
     if (dialOut)
         *dialOut = std::move(dial);
     return !buf.Failed();

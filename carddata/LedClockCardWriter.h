@@ -76,6 +76,10 @@ public:
         int pointHeight = 0;
     };
 
+    // A point radius as drawn and measured: stored radii stay as they are, and one beyond any
+    // dial is taken as kMaxPointRadius, so that no size or position computed from it overflows.
+    static constexpr int kMaxPointRadius = 1 << 16;
+    static int PointRadius(int radius);
     // The radius of the circle of dial positions: half the smaller inner side less the
     // largest point radius (at least 1), never below 0.
     static int DialRadius(const Params& p);

@@ -1,5 +1,6 @@
 #include "carddata/LedPlayListCardWriter.h"
 
+#include "carddata/LedBitmapList.h"
 #include "carddata/LedCardBuffer.h"
 #include "carddata/LedPixelPacker.h"
 #include "carddata/LedTextCardWriter.h"
@@ -60,12 +61,18 @@ bool CLedPlayListCardWriter::WriteBody(CLedCardBuffer& buf, const Params& p, IFr
     const int x = p.cardX + p.border;
     qint64 total = 0;
     for (int e = 0; e < p.entries.size(); ++e) {
+        // A stop request ends the compile between entries and between frames.
+        if (buf.CheckCancel())
+            return false;
         const Entry& entry = p.entries[e];
         QString why;
         QList<QImage> frames = source.RenderEntry(e, entry, w, h, &why);
         if (!why.isEmpty()) {
-            const QString warning = Format(LoadStr(kTextFileUnreadable),
-                                           {p.name, entry.path.isEmpty() ? QStringLiteral("-") : entry.path});
+            const QString path = entry.path.isEmpty() ? QStringLiteral("-") : entry.path;
+            const int kept = CLedBitmapList::TablePagesKept(why);
+            const QString warning =
+                kept >= 0 ? Format(LoadStr(kTextTablePagesCut), {p.name, path, QString::number(kept)})
+                          : Format(LoadStr(kTextFileUnreadable), {p.name, path});
             buf.AddWarning(warning);
             qWarning().noquote() << warning << why;
         }
@@ -77,6 +84,8 @@ bool CLedPlayListCardWriter::WriteBody(CLedCardBuffer& buf, const Params& p, IFr
         }
         const int n = int(frames.size());
         for (int i = 0; i < n; ++i) {
+            if (buf.CheckCancel())
+                return false;
             uint8_t* out = buf.Grow(4);
             if (!out)
                 return false;

@@ -66,4 +66,6 @@ public:
 
     // Warning text (string-table id) for a file sent blank.
     static constexpr int kTextFileUnreadable = TextId::kAreaFileUnreadable;
+    // Warning text for a table sent with only the pages a table may give.
+    static constexpr int kTextTablePagesCut = TextId::kAreaTablePagesCut;
 };

@@ -9,7 +9,9 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -42,6 +44,27 @@ QString FreshSibling(const QString& path, const char* tag)
 bool Rename(const QString& from, const QString& to)
 {
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+CLedUsbExportFiles::StepHook g_stepHook = nullptr;
+bool g_swap = true;
+
+void Step(const char* step)
+{
+    if (g_stepHook)
+        g_stepHook(step);
+}
+
+// Swaps two existing paths in one step. False with errno set; EINVAL (or ENOSYS, ENOTSUP)
+// when the file system cannot.
+bool Exchange(const QString& a, const QString& b)
+{
+    if (!g_swap) {
+        errno = EINVAL;
+        return false;
+    }
+    return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
+                       RENAME_EXCHANGE) == 0;
 }
 
 } // namespace
@@ -98,8 +121,39 @@ QString CLedUsbExportFiles::ResolveTarget(const QString& target, tagUsbExportRes
     return QString();
 }
 
+void CLedUsbExportFiles::SetInstallTestHooks(StepHook hook, bool swap)
+{
+    g_stepHook = hook;
+    g_swap = swap;
+}
+
+int CLedUsbExportFiles::RemoveStaleTrees(const QString& target)
+{
+    const QFileInfo info(target);
+    const QDir folder(info.absolutePath());
+    const QString name = info.fileName();
+    int count = 0;
+    const QStringList entries =
+        folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Time);
+    for (const QString& entry : entries) {
+        const bool isNew = entry.startsWith(QStringLiteral(".%1.new-").arg(name));
+        const bool isOld = entry.startsWith(QStringLiteral(".%1.old-").arg(name));
+        if (!isNew && !isOld)
+            continue;
+        const QString path = folder.filePath(entry);
+        if (isOld && !Exists(target) && Rename(path, target)) {
+            ++count; // the newest old tree is the one the killed export set aside
+            continue;
+        }
+        if (QDir(path).removeRecursively())
+            ++count;
+    }
+    return count;
+}
+
 QString CLedUsbExportFiles::MakeStage(const QString& target, tagUsbExportResult& failure)
 {
+    RemoveStaleTrees(target);
     for (;;) {
         const QString stage = FreshSibling(target, "new");
         if (::mkdir(QFile::encodeName(stage).constData(), 0777) == 0)
@@ -128,13 +182,28 @@ tagUsbExportResult CLedUsbExportFiles::Install(const QString& stage, const QStri
         return tagUsbExportResult::Failure(
             target, QStringLiteral("cannot move the new folder into place: %1").arg(ErrnoText(err)));
     }
-    // The old tree steps aside, the new one takes its name, and only then the old one goes.
+    // Both trees swap names in one step; the old one, now under the stage's name, then goes.
+    if (Exchange(stage, target)) {
+        Step("swapped");
+        tagUsbExportResult result;
+        if (!QDir(stage).removeRecursively())
+            result.warnings << QStringLiteral("the earlier folder could not be removed: %1").arg(stage);
+        return result;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        const int err = errno;
+        return tagUsbExportResult::Failure(
+            target, QStringLiteral("cannot replace the folder: %1").arg(ErrnoText(err)));
+    }
+    // No swap on this file system: the old tree steps aside, the new one takes its name, and
+    // only then the old one goes.
     const QString old = FreshSibling(target, "old");
     if (!Rename(target, old)) {
         const int err = errno;
         return tagUsbExportResult::Failure(
             target, QStringLiteral("cannot replace the folder: %1").arg(ErrnoText(err)));
     }
+    Step("aside");
     if (!Rename(stage, target)) {
         const int err = errno;
         Rename(old, target);

@@ -1,5 +1,15 @@
 #include "model/ObjHolder.h"
 
+#include "model/PropertyPage.h"
+
+CObjHolder::~CObjHolder()
+{
+    if (IPropertyPage* page = m_pPropertyPage) {
+        m_pPropertyPage = nullptr;
+        page->ObjectDestroyed(this);
+    }
+}
+
 void CObjHolder::Serialize(CArchive&)
 {}
 void CObjHolder::FillPropertyGrid(CPropertyGrid*)

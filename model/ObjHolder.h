@@ -19,7 +19,7 @@ class CObjHolder : public CObject
 {
 public:
     explicit CObjHolder(const QString& name = QString()) : m_strName(name) {}
-    ~CObjHolder() override = default;
+    ~CObjHolder() override; // tells the page that holds the object
 
     void Serialize(CArchive& ar) override;
 
@@ -42,5 +42,5 @@ public:
 
     QString m_strName;
     void* m_hTreeItem = nullptr;              // node in the screen tree, opaque to the model
-    IPropertyPage* m_pPropertyPage = nullptr; // set and cleared by the page itself
+    IPropertyPage* m_pPropertyPage = nullptr; // the page that holds the object; set and cleared by it
 };

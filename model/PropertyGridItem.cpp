@@ -3,8 +3,10 @@
 #include "model/PropertyGrid.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QTime>
 #include <algorithm>
+#include <climits>
 
 CPropertyGridItem::CPropertyGridItem(Kind kind, int id, const QString& caption)
     : m_kind(kind), m_nId(id), m_strCaption(caption)
@@ -59,15 +61,20 @@ QString CPropertyGridItem::GetValue() const
     case kindCategory: return QString();
     case kindText:
     case kindButton: return m_pString ? *m_pString : m_strValue;
-    case kindNumber: return QString::number(GetIntValue());
+    case kindNumber:
+    case kindSlider: return QString::number(GetIntValue());
+    case kindPicture: return m_strValue;
     case kindChoice:
     case kindOption: return OptionCaption(GetIntValue());
     case kindBool: return GetIntValue() ? QStringLiteral("True") : QStringLiteral("False");
     case kindColor: return ColorRefToQColor(GetColorValue()).name().toUpper();
     case kindDateTime: {
-        const QString fmt =
-            m_strValueFormat.isEmpty() ? QStringLiteral("%Y/%m/%d %H:%M:%S") : m_strValueFormat;
-        return GetDateTimeValue().Format(fmt);
+        const COleDateTime value = GetDateTimeValue();
+        if (m_strValueFormat.isEmpty())
+            return value.m_status == COleDateTime::valid
+                       ? QLocale().toString(value.ToQDateTime(), QLocale::ShortFormat)
+                       : QString();
+        return value.Format(m_strValueFormat);
     }
     case kindFont: {
         const LogFontRecord f = GetFontValue();
@@ -143,14 +150,20 @@ bool CPropertyGridItem::SetValue(const QString& text)
         return false;
     switch (m_kind) {
     case kindCategory:
-    case kindFont: return false;
+    case kindFont:
+    case kindPicture: return false;
     case kindText:
     case kindButton: SetStringValue(text); return true;
-    case kindNumber: {
+    case kindNumber:
+    case kindSlider: {
         bool ok = false;
-        const int v = text.trimmed().toInt(&ok);
+        int v = text.trimmed().toInt(&ok);
         if (!ok)
             return false;
+        if (m_bRange)
+            v = std::clamp(v, m_nMin, m_nMax);
+        else if (m_kind == kindSlider)
+            v = std::clamp(v, 0, kSliderMax);
         SetIntValue(v);
         return true;
     }
@@ -181,8 +194,14 @@ bool CPropertyGridItem::SetValue(const QString& text)
         return true;
     }
     case kindDateTime: {
-        const QString fmt =
-            m_strValueFormat.isEmpty() ? QStringLiteral("%Y/%m/%d %H:%M:%S") : m_strValueFormat;
+        if (m_strValueFormat.isEmpty()) {
+            const QDateTime typed = QLocale().toDateTime(text.trimmed(), QLocale::ShortFormat);
+            if (!typed.isValid())
+                return false;
+            SetDateTimeValue(COleDateTime::FromQDateTime(typed));
+            return true;
+        }
+        const QString fmt = m_strValueFormat;
         COleDateTime dt;
         if (!ParseDateTime(text, fmt, GetDateTimeValue(), dt))
             return false;
@@ -256,6 +275,23 @@ void CPropertyGridItem::SetColorValue(COLORREF color)
     else
         m_crColorValue = color;
     Changed();
+}
+
+void CPropertyGridItem::SetRange(int minimum, int maximum, int step, bool useStep)
+{
+    m_bRange = true;
+    m_nMin = std::min(minimum, maximum);
+    m_nMax = std::max(minimum, maximum);
+    m_nStep = step;
+    m_bUseStep = useStep;
+}
+
+int CPropertyGridItem::StepValue(int from, int delta) const
+{
+    const qint64 next = m_bUseStep ? qint64(from) + (delta > -1 ? m_nStep : -m_nStep) : qint64(from) + delta;
+    const qint64 lo = m_bRange ? m_nMin : (m_kind == kindSlider ? 0 : INT_MIN);
+    const qint64 hi = m_bRange ? m_nMax : (m_kind == kindSlider ? kSliderMax : INT_MAX);
+    return int(std::clamp(next, lo, hi));
 }
 
 void CPropertyGridItem::AddOption(const QString& caption, int value)

@@ -30,6 +30,8 @@ public:
         kindDateTime, // date and/or time, shown with a strftime-like format
         kindFont,     // a font record
         kindButton,   // a push button whose caption is the value text
+        kindSlider,   // integer 0-15 moved with a slider
+        kindPicture,  // a picture file, shown as a thumbnail; the value is its path
     };
     struct Option
     {
@@ -45,7 +47,7 @@ public:
     static constexpr COLORREF kNoColor = 0xFFFFFFFF;
 
     CPropertyGridItem(Kind kind, int id, const QString& caption);
-    ~CPropertyGridItem();
+    virtual ~CPropertyGridItem();
     CPropertyGridItem(const CPropertyGridItem&) = delete;
     CPropertyGridItem& operator=(const CPropertyGridItem&) = delete;
 
@@ -84,13 +86,25 @@ public:
     COLORREF GetColorValue() const;
     void SetColorValue(COLORREF color);
 
+    // Number items with a range: a typed value is held within it, and the spin arrows
+    // step by `step` (useStep) or by their own delta. Without a range numbers are free.
+    void SetRange(int minimum, int maximum, int step = 1, bool useStep = true);
+    bool HasRange() const { return m_bRange; }
+    int GetMinimum() const { return m_nMin; }
+    int GetMaximum() const { return m_nMax; }
+    // The value a spin arrow gives from `from` (delta > -1: up, else down), held in the range.
+    int StepValue(int from, int delta) const;
+    // Slider items move within 0-15.
+    static constexpr int kSliderMax = 15;
+
     // Choices of choice, option and colour items.
     void AddOption(const QString& caption, int value);
     void ClearOptions();
     const std::vector<Option>& GetOptions() const { return m_options; }
 
-    // Date-time items: the value-text format (%Y %m %d %H %M %S), the picker's edit
-    // format ("HH:mm:ss"), and the typing mask with its prompt.
+    // Date-time items: the value-text format (%Y %m %d %H %M %S; empty: the locale's short
+    // form), the picker's edit format ("HH:mm:ss"), and the typing mask with its prompt. An
+    // invalid date-time shows as an empty value.
     void SetDateTimeFormat(const QString& valueFormat, const QString& editFormat = QString());
     QString GetValueFormat() const { return m_strValueFormat; }
     QString GetEditFormat() const { return m_strEditFormat; }
@@ -168,6 +182,11 @@ private:
     LogFontRecord m_fontValue;
 
     std::vector<Option> m_options;
+    bool m_bRange = false;
+    bool m_bUseStep = true;
+    int m_nMin = 0;
+    int m_nMax = 0;
+    int m_nStep = 1;
     QString m_strValueFormat;
     QString m_strEditFormat;
     QString m_strMask;

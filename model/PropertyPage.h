@@ -2,8 +2,10 @@
 
 class CObjHolder;
 
-// An open property page of a content object. The page sets the object's
-// m_pPropertyPage to itself while it is open and clears it when it closes.
+// The property page that shows a content object. The page sets the object's
+// m_pPropertyPage to itself while it holds the object and clears it when it lets the
+// object go (another object, or the page itself goes); the object's destructor tells the
+// page, so no page keeps a pointer to a freed object.
 class IPropertyPage
 {
 public:
@@ -15,4 +17,7 @@ public:
     // true: copy the object's x, y, width and height into the page.
     virtual void ExchangeRect(bool save) = 0;
     virtual void RepaintPreview() = 0;
+    // The object is being destroyed (called from its destructor: compare the pointer, use
+    // nothing of the object). The page forgets it.
+    virtual void ObjectDestroyed(CObjHolder* object) = 0;
 };

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +85,8 @@ bool CAtomicFile::open(OpenMode mode)
         setErrorString(QStringLiteral("cannot create a file in %1: %2").arg(dir, errnoText(err)));
         return false;
     }
+    // Held while the file is written, so that no clean-up takes it for a killed save's.
+    ::flock(m_fd, LOCK_EX | LOCK_NB);
     // The new file keeps the mode of the one it replaces.
     struct stat st;
     if (::stat(QFile::encodeName(m_target).constData(), &st) == 0 && S_ISREG(st.st_mode))
@@ -194,4 +197,40 @@ void CAtomicFile::abandon()
     }
     if (isOpen())
         QIODevice::close();
+}
+
+bool CAtomicFile::IsTemporaryName(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (!fileName.startsWith(QLatin1Char('.')) || dot < 2 || fileName.size() - dot - 1 > 7)
+        return false;
+    const QStringView tag = QStringView(fileName).mid(dot + 1);
+    for (const QChar c : tag)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z')))
+            return false;
+    bool ok = false;
+    const qulonglong value = tag.toULongLong(&ok, 36);
+    return ok && value <= 0xFFFFFFFFull;
+}
+
+int CAtomicFile::RemoveStaleTemporaries(const QString& folder)
+{
+    int removed = 0;
+    const QStringList names =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (!IsTemporaryName(name))
+            continue;
+        const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        // A save that still writes holds the lock; a killed one left it free.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::unlink(path.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
 }

@@ -42,6 +42,14 @@ public:
     // True once a write has failed; commit() will refuse.
     bool hasWriteError() const { return m_failed; }
 
+    // Whether a file name is that of a temporary file of this class: ".<name>.<tag>", the tag
+    // a 32-bit number in base 36.
+    static bool IsTemporaryName(const QString& fileName);
+    // Removes the temporary files that saves killed before their commit left in `folder` (not
+    // in its subfolders). A temporary that a save still writes is locked and stays. Returns
+    // the number removed.
+    static int RemoveStaleTemporaries(const QString& folder);
+
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
     qint64 writeData(const char* data, qint64 size) override;

@@ -178,6 +178,7 @@ struct CIniFile::Impl
     QString eol = QStringLiteral("\n");
     Encoding encoding = Encoding::utf8;
     bool readable = true;
+    QString error; // why the last Save failed
 
     qsizetype findSection(const QString& section) const
     {
@@ -350,8 +351,12 @@ bool CIniFile::IsReadable() const
 
 bool CIniFile::Save()
 {
-    if (!d->readable)
-        return false; // never replace a file whose contents we do not know
+    d->error.clear();
+    if (!d->readable) {
+        // Never replace a file whose contents we do not know.
+        d->error = QStringLiteral("%1 could not be read, so it is not replaced").arg(d->path);
+        return false;
+    }
     QString text;
     for (const Line& l : d->lines) {
         text += l.raw;
@@ -360,14 +365,26 @@ bool CIniFile::Save()
     const QString dir = QFileInfo(d->path).absolutePath();
     QDir().mkpath(dir);
     CAtomicFile file(d->path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        d->error = file.errorString();
         return false;
+    }
     const QByteArray bytes = encode(text, d->encoding);
     if (file.write(bytes) != bytes.size()) {
+        d->error = file.errorString();
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit()) {
+        d->error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString CIniFile::ErrorString() const
+{
+    return d->error;
 }
 
 QString CIniFile::Path() const
@@ -394,15 +411,25 @@ int GetPrivateProfileInt(const QString& section, const QString& key, int def, co
 }
 
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
-                               const QString& path)
+                               const QString& path, QString* error)
 {
     QMutexLocker lock(&g_profileLock);
+    if (error)
+        error->clear();
     CIniFile ini(path);
-    if (key.isNull())
+    if (key.isNull()) {
         ini.RemoveSection(section);
-    else if (value.isNull())
+    } else if (value.isNull()) {
         ini.RemoveKey(section, key);
-    else if (!ini.SetString(section, key, value))
+    } else if (!ini.SetString(section, key, value)) {
+        if (error)
+            *error =
+                QStringLiteral("%1: [%2] %3 cannot be written as a line of the file").arg(path, section, key);
         return false;
-    return ini.Save();
+    }
+    if (ini.Save())
+        return true;
+    if (error)
+        *error = ini.ErrorString();
+    return false;
 }

@@ -43,6 +43,8 @@ public:
     // False when the file exists but could not be read; Save then refuses to replace it.
     bool IsReadable() const;
     bool Save(); // atomic; false on failure (the old file stays)
+    // Why the last Save failed (empty after a successful one).
+    QString ErrorString() const;
     QString Path() const;
 
 private:
@@ -52,9 +54,10 @@ private:
 
 // One-shot helpers, as the Windows calls: read or write one value of a file. Writing a null
 // value removes the key; a null key removes the section. Writing returns false when the
-// value is refused (as SetString) or the save fails; the file then stays as it was.
+// value is refused (as SetString) or the save fails; the file then stays as it was, and
+// *error (when given) says why.
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& def,
                                 const QString& path);
 int GetPrivateProfileInt(const QString& section, const QString& key, int def, const QString& path);
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
-                               const QString& path);
+                               const QString& path, QString* error = nullptr);

@@ -33,12 +33,21 @@ QReadWriteLock g_lock;
 QHash<int, QString> g_loaded;
 
 constexpr qint64 kMaxLanguageFileSize = 16 * 1024 * 1024;
+// Longer than any interface text; a longer one marks a damaged or hostile file.
+constexpr qsizetype kMaxTextLength = 4096;
 
-// Reads <strings language="..."><s id="N">text</s>...</strings>. False on anything else.
+// Reads <strings language="..."><s id="N">text</s>...</strings>. False on anything else. A
+// document type declaration is refused: the files need none, and its entity declarations
+// would let a small file expand into a huge text.
 bool parseLanguageFile(const QByteArray& data, QHash<int, QString>& out)
 {
     QXmlStreamReader xml(data);
-    if (!xml.readNextStartElement() || xml.name() != QLatin1String("strings"))
+    while (!xml.atEnd() && !xml.isStartElement()) {
+        xml.readNext();
+        if (xml.tokenType() == QXmlStreamReader::DTD || xml.tokenType() == QXmlStreamReader::EntityReference)
+            return false;
+    }
+    if (xml.hasError() || !xml.isStartElement() || xml.name() != QLatin1String("strings"))
         return false;
     while (xml.readNextStartElement()) {
         if (xml.name() != QLatin1String("s"))
@@ -48,7 +57,7 @@ bool parseLanguageFile(const QByteArray& data, QHash<int, QString>& out)
         if (!ok || id < 0)
             return false;
         const QString text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-        if (xml.hasError())
+        if (xml.hasError() || text.size() > kMaxTextLength)
             return false;
         out.insert(id, text);
     }

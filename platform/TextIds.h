@@ -307,6 +307,10 @@ inline constexpr int kProgramTooManyAreas = 65112;   // 节目%s的区域超过2
 inline constexpr int kScreenTooManyPrograms = 65113; // 显示屏%s的节目超过255个,请减少节目!
 inline constexpr int kTargetTimeOutOfRange = 65114; // 区域%s的目标时间超出控制卡能表示的年份,请修改目标时间!
 inline constexpr int kAreaFileUnreadable = 65130; // 区域%s的文件%s无法读取,发送为空白!
+inline constexpr int kSendLogWriteFailed = 65140; // 发送记录无法写入:%s
+inline constexpr int kTableMergesOverlap = 65141; // 表格的合并单元格相互重叠,已按顺序合并
+inline constexpr int kAreaTablePagesCut = 65142;  // 区域%s的表格%s页数太多,只发送前%s页!
+inline constexpr int kSettingsSaveFailed = 65143; // 设置文件%s无法保存:%s
 
 // Communication: command progress and outcome, send checks.
 inline constexpr int kConnectingCard = 4313;       // 连接控制卡....
@@ -429,6 +433,10 @@ inline constexpr int kDynamicFileUnreadable = 65237; // 无法读取文件%s!
 // Tables: default table title and font.
 inline constexpr int kTableTitle = 4452;    // 表格
 inline constexpr int kTableFontFace = 4453; // 宋体
+
+// The framework's standard texts of the data exchange.
+inline constexpr int kEnterInteger = 61712;        // Enter an integer.
+inline constexpr int kEnterIntegerBetween = 61714; // Enter an integer between %1 and %2.
 
 // Menu items by their command id (menu 128) and the language menu.
 inline constexpr int kCmdNew = 57600;                 // 新建\tCtrl+N

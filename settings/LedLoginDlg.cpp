@@ -1,5 +1,6 @@
 #include "settings/LedLoginDlg.h"
 
+#include "forms/DataExchange.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 #include "settings/LedAccessCodes.h"
@@ -11,7 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-CLedLoginDlg::CLedLoginDlg(QWidget* parent) : QDialog(parent)
+CLedLoginDlg::CLedLoginDlg(QWidget* parent) : CLedDialog(parent)
 {
     setObjectName(QStringLiteral("loginDlg"));
     auto* layout = new QVBoxLayout(this);
@@ -28,17 +29,11 @@ CLedLoginDlg::CLedLoginDlg(QWidget* parent) : QDialog(parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CLedLoginDlg::OnOK);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CLedDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CLedDialog::reject);
 }
 
-int CLedLoginDlg::exec()
-{
-    OnInitDialog();
-    return QDialog::exec();
-}
-
-void CLedLoginDlg::OnInitDialog()
+bool CLedLoginDlg::OnInitDialog()
 {
     setWindowTitle(m_strCaption);
     m_bSecondCode = false;
@@ -48,6 +43,12 @@ void CLedLoginDlg::OnInitDialog()
         m_ok->setEnabled(false);
         QTimer::singleShot(wait, this, &CLedLoginDlg::Unlock);
     }
+    return false; // the focus is set
+}
+
+void CLedLoginDlg::DoDataExchange(CDataExchange& dx)
+{
+    dx.Text(m_edit, m_strPassword);
 }
 
 QString CLedLoginDlg::ErrorText() const
@@ -57,14 +58,13 @@ QString CLedLoginDlg::ErrorText() const
 
 void CLedLoginDlg::OnOK()
 {
-    if (!m_ok->isEnabled())
+    if (!m_ok->isEnabled() || !UpdateData(true))
         return;
-    const CLedAccessCodes::Match m =
-        CLedAccessCodes::Check(m_edit->text(), m_strAccessCode, m_strAccessCode2);
+    const CLedAccessCodes::Match m = CLedAccessCodes::Check(m_strPassword, m_strAccessCode, m_strAccessCode2);
     if (m.ok) {
         CLedAccessCodes::RecordRightEntry();
         m_bSecondCode = m.second;
-        accept();
+        EndDialog(QDialog::Accepted);
         return;
     }
     CLedAccessCodes::RecordWrongEntry();

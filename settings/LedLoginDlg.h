@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "forms/LedDialog.h"
+
 #include <QString>
 
 class QLabel;
@@ -11,7 +12,7 @@ class QPushButton;
 // code twice when only one is accepted), runs it, goes on only after OK and may read
 // m_bSecondCode. A wrong code is refused inside the prompt, which stays open and makes the
 // next try wait longer after each wrong entry.
-class CLedLoginDlg : public QDialog
+class CLedLoginDlg : public CLedDialog
 {
     Q_OBJECT
 public:
@@ -22,17 +23,18 @@ public:
     QString m_strAccessCode2;
     bool m_bSecondCode = false;
 
-    int exec() override;
     QLineEdit* PasswordEdit() const { return m_edit; }
     QString ErrorText() const;
 
 protected:
-    void OnInitDialog();
-    void OnOK();
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange& dx) override;
+    void OnOK() override;
 
 private:
     void Unlock();
 
+    QString m_strPassword;
     QLineEdit* m_edit;
     QLabel* m_error;
     QPushButton* m_ok;

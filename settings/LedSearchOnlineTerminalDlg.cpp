@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 CLedSearchOnlineTerminalDlg::CLedSearchOnlineTerminalDlg(QWidget* parent, CLedNetServer* server)
-    : QDialog(parent), m_pServer(server ? server : CLedNetServer::Current()),
+    : CLedDialog(parent), m_pServer(server ? server : CLedNetServer::Current()),
       m_pResult(std::make_unique<CLedScreenObj>())
 {
     setWindowTitle(QStringLiteral("搜索控制卡"));
@@ -49,7 +49,7 @@ CLedSearchOnlineTerminalDlg::CLedSearchOnlineTerminalDlg(QWidget* parent, CLedNe
     layout->addLayout(bottom);
 
     connect(refresh, &QPushButton::clicked, this, &CLedSearchOnlineTerminalDlg::Fill);
-    connect(m_pOk, &QPushButton::clicked, this, &CLedSearchOnlineTerminalDlg::accept);
+    connect(m_pOk, &QPushButton::clicked, this, &CLedDialog::accept);
     connect(m_pList, &QTableWidget::itemSelectionChanged, this, &CLedSearchOnlineTerminalDlg::UpdateOk);
     Fill();
 }
@@ -97,7 +97,7 @@ void CLedSearchOnlineTerminalDlg::UpdateOk()
     m_pOk->setEnabled(!m_pList->selectedItems().isEmpty());
 }
 
-void CLedSearchOnlineTerminalDlg::accept()
+void CLedSearchOnlineTerminalDlg::OnOK()
 {
     const QList<QTableWidgetItem*> selected = m_pList->selectedItems();
     if (selected.isEmpty())
@@ -115,5 +115,5 @@ void CLedSearchOnlineTerminalDlg::accept()
             }
         }
     }
-    QDialog::accept();
+    EndDialog(QDialog::Accepted);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "forms/LedDialog.h"
+
 #include <QString>
 #include <memory>
 #include <vector>
@@ -15,7 +16,7 @@ class QTableWidget;
 // lets the user pick one whose display settings a screen then takes over (the result
 // screen). Rows remember their entry by screen id, so an entry that left the registry
 // meanwhile is not read.
-class CLedSearchOnlineTerminalDlg : public QDialog
+class CLedSearchOnlineTerminalDlg : public CLedDialog
 {
     Q_OBJECT
 public:
@@ -45,8 +46,8 @@ public:
     QLabel* CountLabel() const { return m_pCount; }
     QPushButton* OkButton() const { return m_pOk; }
 
-public slots:
-    void accept() override;
+protected:
+    void OnOK() override; // takes the chosen row's card over; refused without one
 
 private:
     void UpdateOk();

@@ -44,7 +44,7 @@ void ScreenCharescDlg::SetRelateHandler(RelateHandler handler)
     RelateHandlerSlot() = std::move(handler);
 }
 
-ScreenCharescDlg::ScreenCharescDlg(QWidget* parent, const CLedScreenObj* searchScreen) : QDialog(parent)
+ScreenCharescDlg::ScreenCharescDlg(QWidget* parent, const CLedScreenObj* searchScreen) : CLedDialog(parent)
 {
     setWindowTitle(QStringLiteral("搜索控制卡"));
     setSizeGripEnabled(true);
@@ -257,12 +257,12 @@ void ScreenCharescDlg::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    QDialog::closeEvent(event);
+    CLedDialog::closeEvent(event);
 }
 
-void ScreenCharescDlg::reject()
+void ScreenCharescDlg::OnCancel()
 {
     if (m_bSearching.load())
         return;
-    QDialog::reject();
+    CLedDialog::OnCancel();
 }

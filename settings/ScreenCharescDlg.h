@@ -1,9 +1,9 @@
 #pragma once
 
 #include "comm/commands/CardSearchResult.h"
+#include "forms/LedDialog.h"
 #include "settings/ScreenCharescLogic.h"
 
-#include <QDialog>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -22,7 +22,7 @@ class QTableWidget;
 // search, lists them, and hands a find on as template screens for the screen-parameter
 // dialog, or a network card to the relation dialog. Searches run on a worker thread;
 // the dialog cannot be closed while one runs.
-class ScreenCharescDlg : public QDialog
+class ScreenCharescDlg : public CLedDialog
 {
     Q_OBJECT
 public:
@@ -55,15 +55,12 @@ public:
 
     static constexpr int kMaxFoundScreens = 100;
 
-public slots:
-    // Refused while a search runs.
-    void reject() override;
-
 signals:
     // A search ended (after its rows were added and any message was raised).
     void SearchFinished(int found);
 
 protected:
+    void OnCancel() override; // refused while a search runs
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -12,10 +12,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+CAboutDlg::CAboutDlg(QWidget* parent) : CLedDialog(parent)
 {
     setObjectName(QStringLiteral("aboutDlg"));
-    setWindowTitle(LoadStr(TextId::kAboutTitle));
+    SetCaptionId(TextId::kAboutTitle);
     auto* icon = new QLabel(this);
     icon->setPixmap(ShellIcons::App().pixmap(48, 48));
     auto* name = new QLabel(LoadStr(TextId::kProductName), this);
@@ -39,7 +39,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     top->addLayout(text, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setText(LoadStr(TextId::kButtonOk));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CLedDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(buttons);

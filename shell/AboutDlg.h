@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include "forms/LedDialog.h"
 
 // The about box: the program's name, its release date and its file version, both from the
 // build (shell/BuildVersion.h, made by CMake).
-class CAboutDlg : public QDialog
+class CAboutDlg : public CLedDialog
 {
     Q_OBJECT
 public:

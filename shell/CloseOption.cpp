@@ -23,10 +23,14 @@ CloseOptionValues ReadCloseOption(const QString& profilePath)
     return v;
 }
 
-bool WriteCloseOption(const QString& profilePath, const CloseOptionValues& values)
+bool WriteCloseOption(const QString& profilePath, const CloseOptionValues& values, QString* error)
 {
     CIniFile ini(profilePath);
     ini.SetInt(QStringLiteral("CLoseOption"), QStringLiteral("StartUp"), values.startUp);
     ini.SetInt(QStringLiteral("CLoseOption"), QStringLiteral("CloseMode"), values.closeMode);
-    return ini.Save();
+    if (ini.Save())
+        return true;
+    if (error)
+        *error = ini.ErrorString();
+    return false;
 }

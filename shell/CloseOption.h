@@ -24,4 +24,4 @@ struct CloseOptionValues
     int closeMode = 1;
 };
 CloseOptionValues ReadCloseOption(const QString& profilePath);
-bool WriteCloseOption(const QString& profilePath, const CloseOptionValues& values);
+bool WriteCloseOption(const QString& profilePath, const CloseOptionValues& values, QString* error = nullptr);

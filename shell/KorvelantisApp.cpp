@@ -5,14 +5,17 @@
 #include "model/LedScreenObj.h"
 #include "shell/LedScreenPane.h"
 
+#include "forms/TextFormat.h"
 #include "model/KorvelantisDoc.h"
 #include "model/ModelClasses.h"
 #include "model/ModelGlobals.h"
+#include "platform/AtomicFile.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "platform/LogFont.h"
 #include "platform/Notifier.h"
 #include "platform/StringTable.h"
+#include "platform/TextIds.h"
 #include "shell/GuiNotifier.h"
 #include "shell/LanguageRecord.h"
 #include "shell/LanguageSwitch.h"
@@ -25,6 +28,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -159,6 +163,11 @@ bool CKorvelantisApp::InitInstance(const QStringList& arguments, int* exitCode)
         return false;
     }
 
+    // Saves killed before their commit left hidden temporaries in the folders the program
+    // writes; with this copy holding the lock, none of them is still being written.
+    for (const QString& folder : {DataFolder(), DataPath(QStringLiteral("Project")),
+                                  DataPath(QStringLiteral("Document")), DataPath(QStringLiteral("Language"))})
+        CAtomicFile::RemoveStaleTemporaries(folder);
     // The shipped language files and defaults are copied into the data folder where missing.
     EnsureDataDefaults(ShippedDataDir());
     CLanguageSwitch::SetShippedFolder(ShippedDataDir() + QStringLiteral("/Language"));
@@ -225,9 +234,12 @@ void CKorvelantisApp::ShowTipAtStartup(bool noSplash)
 void CKorvelantisApp::ExitInstance()
 {
     // 0: no language was loaded in this run; what was stored stays.
+    // No window is left to show a failure: it goes to the log.
+    QString why;
     if (const int language = CLanguageSwitch::CurrentLanguage())
-        WritePrivateProfileString(QStringLiteral("Settings"), QStringLiteral("Current Language"),
-                                  QString::number(language), ProfilePath());
+        if (!WritePrivateProfileString(QStringLiteral("Settings"), QStringLiteral("Current Language"),
+                                       QString::number(language), ProfilePath(), &why))
+            qWarning().noquote() << FormatText(LoadStr(TextId::kSettingsSaveFailed), {ProfilePath(), why});
 }
 
 // Test-only: writes what the window's actions, menus, toolbars, panes and status panes show to

@@ -1,24 +1,21 @@
 #include "shell/LanguageSwitch.h"
 
+#include "forms/LedWidgetText.h"
 #include "platform/DataFolder.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMetaObject>
 #include <QStatusBar>
 #include <QTextDocumentFragment>
 #include <QToolBar>
@@ -28,9 +25,6 @@ namespace {
 int g_currentLanguage = 0;
 QString g_shippedFolder;
 
-const char* const kTextId = "textId";
-const char* const kToolTipId = "toolTipId";
-const char* const kTextIds = "textIds";
 const char* const kLangId = "langId";
 
 int PropertyId(const QObject* o, const char* name)
@@ -101,56 +95,7 @@ void CLanguageSwitch::SetCurrentLanguageForTest(int langId)
 
 void CLanguageSwitch::RetranslateWidgets(QWidget* root)
 {
-    if (!root)
-        return;
-    QList<QObject*> objects = root->findChildren<QObject*>();
-    objects.prepend(root);
-    for (QObject* o : objects) {
-        const int textId = PropertyId(o, kTextId);
-        const int tipId = PropertyId(o, kToolTipId);
-        if (auto* a = qobject_cast<QAction*>(o)) {
-            if (textId >= 0) {
-                // "text\ntool-tip", as command texts are written.
-                const QStringList parts = LoadStr(textId).split(QLatin1Char('\n'));
-                a->setText(parts.value(0));
-                if (parts.size() > 1)
-                    a->setToolTip(parts.value(1));
-            }
-            if (tipId >= 0)
-                a->setToolTip(LoadStr(tipId));
-            continue;
-        }
-        auto* w = qobject_cast<QWidget*>(o);
-        if (!w)
-            continue;
-        if (textId >= 0) {
-            const QString text = LoadStr(textId);
-            if (auto* m = qobject_cast<QMenu*>(w))
-                m->setTitle(text);
-            else if (auto* b = qobject_cast<QAbstractButton*>(w))
-                b->setText(text);
-            else if (auto* l = qobject_cast<QLabel*>(w))
-                l->setText(text);
-            else if (auto* g = qobject_cast<QGroupBox*>(w))
-                g->setTitle(text);
-            else
-                w->setWindowTitle(text); // toolbars, dock widgets, dialogs
-            // The items that show or hide a toolbar or pane carry its title.
-            if (auto* bar = qobject_cast<QToolBar*>(w))
-                bar->toggleViewAction()->setText(text);
-            else if (auto* dock = qobject_cast<QDockWidget*>(w))
-                dock->toggleViewAction()->setText(text);
-        }
-        if (tipId >= 0)
-            w->setToolTip(LoadStr(tipId));
-        if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            const QVariantList ids = combo->property(kTextIds).toList();
-            for (int i = 0; i < ids.size() && i < combo->count(); ++i)
-                combo->setItemText(i, LoadStr(ids.at(i).toInt()));
-        }
-        if (w != root && w->metaObject()->indexOfMethod("RetranslateUi()") >= 0)
-            QMetaObject::invokeMethod(w, "RetranslateUi", Qt::DirectConnection);
-    }
+    ApplyTexts(root);
 }
 
 QMenu* CLanguageSwitch::CreateLanguageMenu(QMainWindow* window, const std::function<void(int)>& choose)
@@ -168,14 +113,14 @@ QMenu* CLanguageSwitch::CreateLanguageMenu(QMainWindow* window, const std::funct
             if (!menu) {
                 menu = new QMenu(LoadStr(TextId::kPopupLanguage), window);
                 menu->setObjectName(QStringLiteral("menuLanguage"));
-                menu->setProperty(kTextId, TextId::kPopupLanguage);
+                SetTextId(menu, TextId::kPopupLanguage);
             }
             a = menu->addAction(LoadStr(r.command));
             a->setObjectName(QString::fromLatin1(names[i]));
         }
         ++i;
-        if (!a->property(kTextId).isValid())
-            a->setProperty(kTextId, r.command);
+        if (TextIdOf(a) < 0)
+            SetTextId(a, r.command);
         a->setProperty(kLangId, r.langId);
         a->setCheckable(true);
         a->setEnabled(true); // every language is available here
@@ -216,28 +161,25 @@ QList<CLanguageSwitch::WindowText> CLanguageSwitch::WindowTexts(QMainWindow* win
             continue;
         if (a->menu()) // a menu's own action: listed with the menu
             continue;
-        out.append(
-            {QStringLiteral("action"), a->objectName(), PropertyId(a, kTextId), a->text(), a->isChecked()});
+        out.append({QStringLiteral("action"), a->objectName(), TextIdOf(a), a->text(), a->isChecked()});
     }
     for (QMenu* m : window->findChildren<QMenu*>()) {
         if (m->title().isEmpty())
             continue; // context menus without a title
-        out.append({QStringLiteral("menu"), m->objectName(), PropertyId(m, kTextId), m->title(), false});
+        out.append({QStringLiteral("menu"), m->objectName(), TextIdOf(m), m->title(), false});
     }
     for (QToolBar* t : window->findChildren<QToolBar*>()) {
         if (t->windowTitle().isEmpty())
             continue; // a pane's own toolbar, never listed by title
-        out.append(
-            {QStringLiteral("toolbar"), t->objectName(), PropertyId(t, kTextId), t->windowTitle(), false});
+        out.append({QStringLiteral("toolbar"), t->objectName(), TextIdOf(t), t->windowTitle(), false});
     }
     for (QDockWidget* d : window->findChildren<QDockWidget*>())
-        out.append(
-            {QStringLiteral("dock"), d->objectName(), PropertyId(d, kTextId), d->windowTitle(), false});
+        out.append({QStringLiteral("dock"), d->objectName(), TextIdOf(d), d->windowTitle(), false});
     for (QLabel* l : window->statusBar()->findChildren<QLabel*>()) {
         const QString text = Qt::mightBeRichText(l->text())
                                  ? QTextDocumentFragment::fromHtml(l->text()).toPlainText()
                                  : l->text();
-        out.append({QStringLiteral("status"), l->objectName(), PropertyId(l, kTextId), text, false});
+        out.append({QStringLiteral("status"), l->objectName(), TextIdOf(l), text, false});
         if (!l->toolTip().isEmpty())
             out.append({QStringLiteral("statustip"), l->objectName(), -1, l->toolTip(), false});
     }

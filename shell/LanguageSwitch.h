@@ -13,11 +13,8 @@ class QWidget;
 
 // Loads an interface language and puts its texts on windows that were built before.
 //
-// Convention for the windows: an action, menu, toolbar, dock widget, label, button or group
-// box carries the string-table id of its text in the dynamic property "textId" (int), and of
-// its tool-tip in "toolTipId"; a combo box carries the ids of its items in "textIds" (list of
-// int). A widget whose texts need more than that has an invokable RetranslateUi(), which the
-// switch calls.
+// The windows name their texts by string-table id (forms/LedWidgetText.h); the switch puts
+// the new language's texts on them by those ids.
 class CLanguageSwitch
 {
 public:
@@ -37,7 +34,7 @@ public:
     static QLocale CurrentLocale();
     static void SetCurrentLanguageForTest(int langId);
 
-    // Resets the texts of `root` and its children from their text-id properties.
+    // Resets the texts of `root` and its children from their text ids (ApplyTexts).
     static void RetranslateWidgets(QWidget* root);
     // Connects the language items ("langChinese", "langTraditional", "langEnglish",
     // "langJapanese") to `choose` with their language id; items the window lacks are made in a

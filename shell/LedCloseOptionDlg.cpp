@@ -1,5 +1,7 @@
 #include "shell/LedCloseOptionDlg.h"
 
+#include "forms/DataExchange.h"
+#include "forms/TextFormat.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 #include "shell/ShellIcons.h"
@@ -9,26 +11,27 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
 CLedCloseOptionDlg::CLedCloseOptionDlg(const QString& profilePath, QWidget* parent)
-    : QDialog(parent), m_profile(profilePath),
+    : CLedDialog(parent), m_profile(profilePath),
       m_hide(new QRadioButton(LoadStr(TextId::kCloseOptionHide), this)),
       m_exit(new QRadioButton(LoadStr(TextId::kCloseOptionExit), this)),
       m_noAsk(new QCheckBox(LoadStr(TextId::kCloseOptionNoAsk), this))
 {
     setObjectName(QStringLiteral("closeOptionDlg"));
-    setWindowTitle(LoadStr(TextId::kCloseOptionTitle));
+    SetCaptionId(TextId::kCloseOptionTitle);
     setWindowIcon(ShellIcons::App());
     m_hide->setObjectName(QStringLiteral("hideRadio"));
     m_exit->setObjectName(QStringLiteral("exitRadio"));
     m_noAsk->setObjectName(QStringLiteral("noAskCheck"));
-    auto* group = new QButtonGroup(this);
-    group->addButton(m_hide, 0);
-    group->addButton(m_exit, 1);
+    m_group = new QButtonGroup(this);
+    m_group->addButton(m_hide, 0);
+    m_group->addButton(m_exit, 1);
 
     auto* icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
@@ -43,16 +46,22 @@ CLedCloseOptionDlg::CLedCloseOptionDlg(const QString& profilePath, QWidget* pare
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(LoadStr(TextId::kButtonOk));
     buttons->button(QDialogButtonBox::Cancel)->setText(LoadStr(TextId::kButtonCancel));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CLedDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CLedDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(buttons);
 
     const CloseOptionValues v = ReadCloseOption(m_profile);
-    m_noAsk->setChecked(v.startUp != 0);
-    // Any mode but 0 exits, so any other stored value shows as the exit choice.
-    (v.closeMode == 0 ? m_hide : m_exit)->setChecked(true);
+    m_nStartUp = v.startUp;
+    m_nCloseChoice = v.closeMode == 0 ? 0 : 1;
+    UpdateData(false);
+}
+
+void CLedCloseOptionDlg::DoDataExchange(CDataExchange& dx)
+{
+    dx.Radio(m_group, m_nCloseChoice);
+    dx.Check(m_noAsk, m_nStartUp);
 }
 
 CloseOptionValues CLedCloseOptionDlg::Values() const
@@ -63,8 +72,13 @@ CloseOptionValues CLedCloseOptionDlg::Values() const
     return v;
 }
 
-void CLedCloseOptionDlg::accept()
+void CLedCloseOptionDlg::OnOK()
 {
-    WriteCloseOption(m_profile, Values());
-    QDialog::accept();
+    if (!UpdateData(true))
+        return;
+    QString why;
+    if (!WriteCloseOption(m_profile, {m_nStartUp, m_nCloseChoice}, &why))
+        QMessageBox::warning(this, QStringLiteral("Korvelantis"),
+                             FormatText(LoadStr(TextId::kSettingsSaveFailed), {m_profile, why}));
+    EndDialog(QDialog::Accepted);
 }

@@ -2,47 +2,20 @@
 
 #include "comm/commands/CardSearchResult.h"
 #include "comm/commands/LedGetScreenTypeCmdObj.h"
-#include "model/IMainFrame.h"
-#include "model/KorvelantisDoc.h"
-#include "model/LedScreenObj.h"
+#include "editors/EditorDialogs.h"
+#include "forms/LedDialogFactory.h"
 #include "platform/DataFolder.h"
-#include "settings/LedSearchOnlineTerminalDlg.h"
-#include "settings/ScreenCharescDlg.h"
+#include "settings/SettingsDialogs.h"
 #include "shell/AboutDlg.h"
 #include "shell/LedCloseOptionDlg.h"
-#include "shell/LedDialogFactory.h"
 #include "shell/LedOptConfigDlg.h"
 #include "shell/LedSetTips.h"
-#include "shell/MainFrame.h"
 #include "shell/ProfileFile.h"
 #include "shell/TipOfTheDayDlg.h"
+#include "tables/view/TableDialogs.h"
 
-#include <QApplication>
-#include <QMessageBox>
-
-namespace {
-// The factory of the running main window (handlers outlive no window: they look it up).
-CLedDialogFactory* CurrentFactory()
+void RegisterShellDialogs(CLedDialogFactory& factory)
 {
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrame());
-    return frame ? &frame->DialogFactory() : nullptr;
-}
-
-LedDialogRequest DocumentRequest(QWidget* parent)
-{
-    LedDialogRequest r;
-    r.parent = parent;
-    if (IMainFrame* frame = GetMainFrame()) {
-        r.doc = frame->GetActiveDocument();
-        r.screens = r.doc ? &r.doc->m_listScreens : nullptr;
-    }
-    return r;
-}
-} // namespace
-
-void RegisterDialogs(CLedDialogFactory& factory)
-{
-    // The shell's small dialogs.
     factory.Register(LedDialogKind::About, [](const LedDialogRequest& r) {
         CAboutDlg(r.parent).exec();
         return int(CLedDialogFactory::kOk);
@@ -80,46 +53,12 @@ void RegisterDialogs(CLedDialogFactory& factory)
         found.network = result.m_bNetwork;
         return true;
     });
+}
 
-    // The card search dialog of cluster mode. What it finds goes on to the screen-parameter
-    // dialog (as template screens) or to the found-card link, both through the factory.
-    ScreenCharescDlg::SetCardFoundHandler([](QWidget* parent, const std::vector<tagFoundScreen>& screens) {
-        CLedDialogFactory* f = CurrentFactory();
-        if (!f)
-            return;
-        LedDialogRequest r = DocumentRequest(parent);
-        for (const tagFoundScreen& s : screens) {
-            r.templateNames << s.strName;
-            r.templateScreens << s.pScreen;
-        }
-        f->Open(LedDialogKind::ScreenPara, r);
-    });
-    ScreenCharescDlg::SetRelateHandler([](QWidget* parent, int, const CLedScreenObj& card) {
-        CLedDialogFactory* f = CurrentFactory();
-        if (!f)
-            return;
-        LedDialogRequest r = DocumentRequest(parent);
-        if (auto* frame = dynamic_cast<CMainFrame*>(GetMainFrame()))
-            r.screen = frame->GetCurrentScreen();
-        auto copy = std::make_shared<CLedScreenObj>();
-        copy->CopySettingsFrom(card);
-        r.templateScreens << copy;
-        f->Open(LedDialogKind::FoundCardLink, r);
-    });
-    factory.Register(LedDialogKind::CardSearch, [](const LedDialogRequest& r) {
-        ScreenCharescDlg dlg(r.parent, r.screen);
-        return dlg.exec() == QDialog::Accepted ? int(CLedDialogFactory::kOk)
-                                               : int(CLedDialogFactory::kCancel);
-    });
-
-    // The cards registered with the network server; on OK the chosen card's display
-    // settings go into the request's screen, when the registry held one.
-    factory.Register(LedDialogKind::OnlineTerminals, [](const LedDialogRequest& r) {
-        CLedSearchOnlineTerminalDlg dlg(r.parent);
-        if (dlg.exec() != QDialog::Accepted)
-            return int(CLedDialogFactory::kCancel);
-        if (dlg.HasResult() && r.screen)
-            r.screen->CopyDisplaySettings(dlg.ResultScreen());
-        return int(CLedDialogFactory::kOk);
-    });
+void RegisterDialogs(CLedDialogFactory& factory)
+{
+    RegisterShellDialogs(factory);
+    RegisterSettingsDialogs(factory);
+    RegisterEditorDialogs(factory);
+    RegisterTableDialogs(factory);
 }

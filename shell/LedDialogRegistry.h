@@ -2,6 +2,9 @@
 
 class CLedDialogFactory;
 
-// Registers every dialog the program has with the main window's factory. A part of the
-// program that builds one of the factory's dialogs adds its opener here.
+// Registers the shell's own dialogs (about, tips, close option, options) and the card-type
+// search of the single-screen card search.
+void RegisterShellDialogs(CLedDialogFactory& factory);
+// Registers every dialog the program has with the main window's factory: the shell's, the card
+// settings', the content editors' and the tables'.
 void RegisterDialogs(CLedDialogFactory& factory);

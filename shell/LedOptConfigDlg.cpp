@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CLedOptConfigDlg::CLedOptConfigDlg(QWidget* parent) : QDialog(parent)
+CLedOptConfigDlg::CLedOptConfigDlg(QWidget* parent) : CLedDialog(parent)
 {
     setObjectName(QStringLiteral("optConfigDlg"));
-    setWindowTitle(LoadStr(TextId::kOptionsTitle));
+    SetCaptionId(TextId::kOptionsTitle);
     auto* layout = new QVBoxLayout(this);
     const struct
     {
@@ -30,7 +30,7 @@ CLedOptConfigDlg::CLedOptConfigDlg(QWidget* parent) : QDialog(parent)
     ok->setAutoDefault(false); // Enter must not close the dialog through it
     auto* cancel = new QPushButton(LoadStr(TextId::kButtonCancel), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancel, &QPushButton::clicked, this, &CLedDialog::reject);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(ok);

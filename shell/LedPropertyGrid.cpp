@@ -2,7 +2,8 @@
 
 #include "platform/StringTable.h"
 
-#include "editors/PropertyGridWidget.h"
+#include "forms/LedWidgetText.h"
+#include "forms/PropertyGridWidget.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedAreaObj.h"
 #include "model/LedAreaPropertyGrid.h"
@@ -64,7 +65,7 @@ CLedPropertyGrid::CLedPropertyGrid(QWidget* parent)
         a->setToolTip(text.value(1, text.value(0)));
         a->setData(c.id);
         a->setObjectName(QStringLiteral("cmd%1").arg(c.id));
-        a->setProperty("textId", c.id); // the language switch resets the texts by it
+        SetTextId(a, c.id); // the language switch resets the texts by it
     }
     connect(FileAction(CMD_ADD_PICTURE), &QAction::triggered, this, [this] {
         const QStringList paths = QFileDialog::getOpenFileNames(

@@ -1,5 +1,6 @@
 #include "shell/LedScreenCopyObjDlg.h"
 
+#include "forms/DataExchange.h"
 #include "model/LedScreenObj.h"
 #include "model/LedScreenObjList.h"
 #include "platform/StringTable.h"
@@ -12,17 +13,17 @@
 #include <QVBoxLayout>
 
 CLedScreenCopyObjDlg::CLedScreenCopyObjDlg(CLedScreenObjList* list, CLedScreenObj* source, QWidget* parent)
-    : QDialog(parent), m_pList(list), m_pSource(source), m_wndList(new QTreeWidget(this)),
+    : CLedDialog(parent), m_pList(list), m_pSource(source), m_wndList(new QTreeWidget(this)),
       m_wndReplace(new QCheckBox(LoadStr(TextId::kShareReplace), this))
 {
-    setWindowTitle(LoadStr(TextId::kMenuSharePrograms));
+    SetCaptionId(TextId::kMenuSharePrograms);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(LoadStr(TextId::kShareTargets), this));
     layout->addWidget(m_wndList);
     layout->addWidget(m_wndReplace);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CLedDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CLedDialog::reject);
     layout->addWidget(buttons);
 
     m_wndList->setHeaderHidden(true);
@@ -40,13 +41,15 @@ CLedScreenCopyObjDlg::CLedScreenCopyObjDlg(CLedScreenObjList* list, CLedScreenOb
     }
 }
 
-bool CLedScreenCopyObjDlg::IsReplace() const
+void CLedScreenCopyObjDlg::DoDataExchange(CDataExchange& dx)
 {
-    return m_wndReplace->isChecked();
+    dx.Check(m_wndReplace, m_bReplace);
 }
 
-void CLedScreenCopyObjDlg::accept()
+void CLedScreenCopyObjDlg::OnOK()
 {
+    if (!UpdateData(true))
+        return;
     if (m_pList) {
         for (CLedScreenObj* screen : *m_pList)
             screen->m_bTreeMark = 0;
@@ -56,5 +59,5 @@ void CLedScreenCopyObjDlg::accept()
             screen->m_bTreeMark = row->checkState(0) == Qt::Checked ? 1 : 0;
         }
     }
-    QDialog::accept();
+    EndDialog(QDialog::Accepted);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "forms/LedDialog.h"
 
 class CLedScreenObj;
 class CLedScreenObjList;
@@ -10,19 +10,22 @@ class QTreeWidget;
 // The share-programs dialog: a tick per screen (the source screen is not offered) and the
 // choice to replace the ticked screens' programs or append to them. On OK every listed
 // screen's tree mark holds the tick of its row.
-class CLedScreenCopyObjDlg : public QDialog
+class CLedScreenCopyObjDlg : public CLedDialog
 {
     Q_OBJECT
 public:
     CLedScreenCopyObjDlg(CLedScreenObjList* list, CLedScreenObj* source, QWidget* parent = nullptr);
 
-    bool IsReplace() const;
+    bool IsReplace() const { return m_bReplace; }
     QTreeWidget* List() const { return m_wndList; }
     QCheckBox* ReplaceBox() const { return m_wndReplace; }
 
-    void accept() override; // OnOK: the ticks go into the screens' tree marks
+protected:
+    void DoDataExchange(CDataExchange& dx) override;
+    void OnOK() override; // the ticks go into the screens' tree marks
 
 private:
+    bool m_bReplace = false;
     CLedScreenObjList* m_pList;
     CLedScreenObj* m_pSource;
     QTreeWidget* m_wndList;

@@ -1,18 +1,18 @@
 #include "shell/LedScreenPane.h"
 
+#include "forms/TextFormat.h"
+#include "model/AreaKindTable.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedAreaObj.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
 #include "model/LedScreenObjList.h"
 #include "platform/StringTable.h"
-#include "model/AreaKindTable.h"
 #include "shell/LedScreenCopyObjDlg.h"
 #include "shell/ObjClipboard.h"
 #include "shell/OnlineMarking.h"
 #include "shell/ProgramShare.h"
 #include "shell/ShellIcons.h"
-#include "shell/TextFormat.h"
 
 #include "platform/TextIds.h"
 #include <QApplication>

@@ -1,5 +1,7 @@
 #include "shell/LedSetTips.h"
 
+#include "forms/DataExchange.h"
+#include "forms/TextFormat.h"
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
@@ -7,35 +9,36 @@
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 CLedSetTips::CLedSetTips(const QString& text, QWidget* parent)
-    : QDialog(parent), m_edit(new QPlainTextEdit(this))
+    : CLedDialog(parent), m_strText(text), m_edit(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("setTipsDlg"));
-    setWindowTitle(LoadStr(TextId::kSetTipTitle));
+    SetCaptionId(TextId::kSetTipTitle);
     setWindowIcon(ShellIcons::App());
     m_edit->setObjectName(QStringLiteral("tipEdit"));
-    m_edit->setPlainText(text);
     auto* group = new QGroupBox(LoadStr(TextId::kTipsPageContent), this);
     auto* inner = new QVBoxLayout(group);
     inner->addWidget(m_edit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(LoadStr(TextId::kButtonOk));
     buttons->button(QDialogButtonBox::Cancel)->setText(LoadStr(TextId::kButtonCancel));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CLedDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CLedDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(buttons);
     resize(360, 220);
+    UpdateData(false);
 }
 
-QString CLedSetTips::Text() const
+void CLedSetTips::DoDataExchange(CDataExchange& dx)
 {
-    return m_edit->toPlainText();
+    dx.Text(m_edit, m_strText);
 }
 
 QString CLedSetTips::StoredTip(const QString& profilePath)
@@ -50,7 +53,11 @@ bool CLedSetTips::EditTip(QWidget* parent, const QString& profilePath, QString* 
     if (page.exec() != QDialog::Accepted)
         return false;
     *tip = StorableTip(page.Text());
-    WritePrivateProfileString(QStringLiteral("Tip"), QStringLiteral("TipsInfo"), *tip, profilePath);
+    QString why;
+    if (!WritePrivateProfileString(QStringLiteral("Tip"), QStringLiteral("TipsInfo"), *tip, profilePath,
+                                   &why))
+        QMessageBox::warning(parent, QStringLiteral("Korvelantis"),
+                             FormatText(LoadStr(TextId::kSettingsSaveFailed), {profilePath, why}));
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/LedDialogFactory.h"
+#include "forms/LedDialogFactory.h"
 
 #include <QObject>
 #include <atomic>

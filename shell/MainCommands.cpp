@@ -10,10 +10,10 @@
 #include "comm/commands/LedSetParaCmdObj.h"
 #include "comm/commands/LedTimingCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
+#include "forms/TextFormat.h"
 #include "model/LedScreenObj.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "shell/TextFormat.h"
 
 using namespace MainCmd;
 

@@ -5,6 +5,8 @@
 #include "comm/transport/LedSerialPortList.h"
 #include "designer/LedScreen.h"
 #include "designer/LedSurfaceLayout.h"
+#include "forms/LedWidgetText.h"
+#include "forms/TextFormat.h"
 #include "model/AreaKindTable.h"
 #include "model/DocumentModified.h"
 #include "model/KorvelantisDoc.h"
@@ -34,7 +36,6 @@
 #include "shell/SendLog.h"
 #include "shell/ShellIcons.h"
 #include "shell/StatusCodeText.h"
-#include "shell/TextFormat.h"
 #include "shell/TipOfTheDayDlg.h"
 #include "shell/ToastPlacement.h"
 #include "shell/ToastWidget.h"
@@ -112,6 +113,8 @@ CMainFrame::CMainFrame(CKorvelantisDoc* doc, CGuiNotifier* notifier, QWidget* pa
         return true;
     };
     RegisterDialogs(m_factory);
+    m_factory.SetCurrentScreenProvider(
+        [this] { return m_wndScreenPane && m_wndMultiSendPane ? GetCurrentScreen() : nullptr; });
     CreateActions();
     CreatePanes();
     CreateMenusAndToolBars();
@@ -148,7 +151,7 @@ QAction* CMainFrame::AddAction(const QString& name, int textId, const QIcon& ico
 {
     auto* a = new QAction(icon, LoadStr(textId), this);
     a->setObjectName(name);
-    a->setProperty("textId", textId);
+    SetTextId(a, textId);
     if (!keys.isEmpty())
         a->setShortcuts(keys);
     m_actions.insert(name, a);
@@ -159,7 +162,7 @@ QMenu* CMainFrame::AddMenu(QMenu* parent, const char* name, int textId)
 {
     QMenu* menu = parent ? parent->addMenu(LoadStr(textId)) : menuBar()->addMenu(LoadStr(textId));
     menu->setObjectName(QString::fromLatin1(name));
-    menu->setProperty("textId", textId);
+    SetTextId(menu, textId);
     return menu;
 }
 
@@ -167,7 +170,7 @@ QToolBar* CMainFrame::AddToolBar(const char* name, int textId)
 {
     QToolBar* bar = addToolBar(LoadStr(textId));
     bar->setObjectName(QString::fromLatin1(name));
-    bar->setProperty("textId", textId);
+    SetTextId(bar, textId);
     return bar;
 }
 
@@ -176,7 +179,8 @@ QAction* CMainFrame::AddButton(QToolBar* bar, const QString& actionName)
     QAction* main = Action(actionName);
     auto* b = new QAction(main->icon(), main->text(), bar);
     b->setObjectName(actionName + QStringLiteral("Button"));
-    b->setProperty("textId", main->property("textId"));
+    if (const int id = TextIdOf(main); id >= 0)
+        SetTextId(b, id);
     b->setEnabled(main->isEnabled());
     connect(b, &QAction::triggered, main, &QAction::trigger);
     // A button the selected screen's card does not offer stays in place, disabled
@@ -226,7 +230,7 @@ void CMainFrame::CreateMenusAndToolBars()
 {
     setIconSize(QSize(16, 16)); // our icons are drawn on a 16-pixel grid: crisp at 16 and at scale 2
     menuBar()->setObjectName(QStringLiteral("menuBar"));
-    menuBar()->setProperty("textId", TextId::kMenuBar);
+    SetTextId(menuBar(), TextId::kMenuBar);
     QMenu* file = AddMenu(nullptr, "menuFile", TextId::kMenuFile);
     for (const char* n : {"fileNew", "fileOpen", "fileSave", "fileSaveAs"})
         file->addAction(Action(QString::fromLatin1(n)));
@@ -338,7 +342,7 @@ void CMainFrame::CreatePanes()
             m_wndScreenPane->Tree()->addAction(Action(QString::fromLatin1(c.name)));
     }
     m_dockScreen = new QDockWidget(LoadStr(kStrScreenPane), this);
-    m_dockScreen->setProperty("textId", kStrScreenPane);
+    SetTextId(m_dockScreen, kStrScreenPane);
     m_dockScreen->setObjectName(QStringLiteral("paneScreens"));
     m_dockScreen->setFeatures(QDockWidget::DockWidgetMovable);
     m_dockScreen->setWidget(m_wndScreenPane);
@@ -348,7 +352,7 @@ void CMainFrame::CreatePanes()
     m_wndPropertyPane->SetDocument(m_pDoc);
     m_dockProperty = new QDockWidget(LoadStr(kStrPropertyPane), this);
     m_dockProperty->setObjectName(QStringLiteral("paneProperties"));
-    m_dockProperty->setProperty("textId", kStrPropertyPane);
+    SetTextId(m_dockProperty, kStrPropertyPane);
     m_dockProperty->setFeatures(QDockWidget::DockWidgetMovable);
     m_dockProperty->setWidget(m_wndPropertyPane);
     addDockWidget(Qt::LeftDockWidgetArea, m_dockProperty);
@@ -356,7 +360,7 @@ void CMainFrame::CreatePanes()
 
     m_dockCluster = new QDockWidget(LoadStr(kStrClusterPane), this);
     m_dockCluster->setObjectName(QStringLiteral("paneCluster"));
-    m_dockCluster->setProperty("textId", kStrClusterPane);
+    SetTextId(m_dockCluster, kStrClusterPane);
     m_dockCluster->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     m_wndMultiSendPane = new CLedScreenMultiSendPane(m_dockCluster);
     m_dockCluster->setWidget(m_wndMultiSendPane);
@@ -434,7 +438,7 @@ void CMainFrame::CreateStatusBar()
         m_statusPanes.insert(id, label);
         return label;
     };
-    auto caption = [](QLabel* label, int textId) { label->setProperty("textId", textId); };
+    auto caption = [](QLabel* label, int textId) { SetTextId(label, textId); };
     caption(pane(PANE_SCREEN_CAPTION, LoadStr(TextId::kCurrentScreen), LoadStr(TextId::kCurrentScreen),
                  QColor(), 0),
             TextId::kCurrentScreen);
@@ -757,7 +761,7 @@ void CMainFrame::OnCardNotFound(int screenId)
 void CMainFrame::RefreshLanguage()
 {
     setLocale(CLanguageSwitch::CurrentLocale()); // dates and numbers of the window and its dialogs
-    // Actions, menus, toolbars, panes and labels by their "textId" property.
+    // Actions, menus, toolbars, panes and labels by their text ids.
     CLanguageSwitch::RetranslateWidgets(this);
     m_wndMultiSendPane->RefreshColumnTitles();
     m_sendModeCombo->setItemText(0, LoadStr(TextId::kSingleSendItem));
@@ -936,7 +940,12 @@ void CMainFrame::OnSendLog(int screenId, const QString& text)
     CLedScreenObj* screen = m_pDoc ? m_pDoc->FindScreenById(screenId) : nullptr;
     if (!screen)
         return;
-    m_sendLog->Write(screen->m_strName, text.isNull() ? screen->GetStatus() : text);
+    if (!m_sendLog->Write(screen->m_strName, text.isNull() ? screen->GetStatus() : text)) {
+        // Once per run of failures (a full disk fails every entry), not for each entry.
+        const QString why = m_sendLog->TakeFailureReport();
+        if (!why.isEmpty())
+            ShowToast(FormatText(LoadStr(TextId::kSendLogWriteFailed), {why}));
+    }
 }
 
 void CMainFrame::ShowToast(const QString& text)

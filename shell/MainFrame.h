@@ -1,8 +1,8 @@
 #pragma once
 
 #include "comm/commands/LedCmdObjList.h"
+#include "forms/LedDialogFactory.h"
 #include "model/IMainFrame.h"
-#include "shell/LedDialogFactory.h"
 #include "shell/MainCommands.h"
 
 #include <QHash>
@@ -69,7 +69,7 @@ public:
     // Runs a command of the main window by its id (menu, toolbar, key).
     void OnCommand(int id);
     // Re-titles menus, actions, toolbars, panes and status panes from their text ids
-    // (each carries its id in the property "textId") after a language switch.
+    // (each carries its text id, forms/LedWidgetText.h) after a language switch.
     void RefreshLanguage();
     // Shows or hides the toolbars and buttons of the reduced system ("SysConfig.ini" [SysType]).
     void ApplySysType();

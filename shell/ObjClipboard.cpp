@@ -1,12 +1,12 @@
 #include "shell/ObjClipboard.h"
 
+#include "model/AreaKindTable.h"
 #include "model/LedAreaObj.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
 #include "platform/Archive.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "model/AreaKindTable.h"
 
 #include <QBuffer>
 #include <QtEndian>

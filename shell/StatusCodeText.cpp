@@ -1,8 +1,8 @@
 #include "shell/StatusCodeText.h"
 
+#include "forms/TextFormat.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "shell/TextFormat.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "shell/TipOfTheDayDlg.h"
 
+#include "forms/DataExchange.h"
+#include "forms/TextFormat.h"
 #include "platform/IniFile.h"
 #include "platform/ReadRegularFile.h"
 #include "platform/StringTable.h"
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
@@ -38,11 +41,11 @@ const LanguageRecord& CurrentLanguageRecord()
 } // namespace
 
 CTipOfTheDayDlg::CTipOfTheDayDlg(const QString& tipsPath, const QString& profilePath, QWidget* parent)
-    : QDialog(parent), m_profile(profilePath), m_text(new QLabel(this)),
+    : CLedDialog(parent), m_profile(profilePath), m_text(new QLabel(this)),
       m_showAtStart(new QCheckBox(LoadStr(TextId::kTipOfDayShowAtStart), this))
 {
     setObjectName(QStringLiteral("tipOfTheDayDlg"));
-    setWindowTitle(LoadStr(TextId::kTipOfDayTitle));
+    SetCaptionId(TextId::kTipOfDayTitle);
     m_tips = TipsFor(CurrentLanguageRecord(), tipsPath);
     auto* heading = new QLabel(LoadStr(TextId::kTipOfDayHeading), this);
     QFont f = heading->font();
@@ -53,13 +56,13 @@ CTipOfTheDayDlg::CTipOfTheDayDlg(const QString& tipsPath, const QString& profile
     m_text->setMinimumSize(320, 100);
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_showAtStart->setObjectName(QStringLiteral("showAtStartCheck"));
-    m_showAtStart->setChecked(ShowAtStartup(m_profile));
+    m_bShowAtStart = ShowAtStartup(m_profile);
     auto* next = new QPushButton(LoadStr(TextId::kTipOfDayNext), this);
     next->setObjectName(QStringLiteral("nextButton"));
     auto* close = new QPushButton(LoadStr(TextId::kTipOfDayClose), this);
     close->setDefault(true);
     connect(next, &QPushButton::clicked, this, &CTipOfTheDayDlg::NextTip);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(close, &QPushButton::clicked, this, &CLedDialog::accept);
     auto* row = new QHBoxLayout;
     row->addWidget(m_showAtStart);
     row->addStretch(1);
@@ -70,6 +73,12 @@ CTipOfTheDayDlg::CTipOfTheDayDlg(const QString& tipsPath, const QString& profile
     layout->addWidget(m_text, 1);
     layout->addLayout(row);
     m_text->setText(CurrentTip());
+    UpdateData(false);
+}
+
+void CTipOfTheDayDlg::DoDataExchange(CDataExchange& dx)
+{
+    dx.Check(m_showAtStart, m_bShowAtStart);
 }
 
 QString CTipOfTheDayDlg::CurrentTip() const
@@ -143,8 +152,12 @@ bool CTipOfTheDayDlg::ShowAtStartup(const QString& profilePath)
 
 void CTipOfTheDayDlg::done(int r)
 {
-    WritePrivateProfileString(QStringLiteral("Tip"), QStringLiteral("StartUp"),
-                              m_showAtStart->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-                              m_profile);
-    QDialog::done(r);
+    UpdateData(true);
+    QString why;
+    if (!WritePrivateProfileString(QStringLiteral("Tip"), QStringLiteral("StartUp"),
+                                   m_bShowAtStart ? QStringLiteral("1") : QStringLiteral("0"), m_profile,
+                                   &why))
+        QMessageBox::warning(this, QStringLiteral("Korvelantis"),
+                             FormatText(LoadStr(TextId::kSettingsSaveFailed), {m_profile, why}));
+    CLedDialog::done(r);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "forms/LedDialog.h"
+
 #include <QStringList>
 
 class QCheckBox;
@@ -11,7 +12,7 @@ struct LanguageRecord;
 // round, and whether it opens at start-up ("Tip"/"StartUp" of the profile, default yes).
 // The Simplified Chinese tips are tips.txt in the data folder (built in when it is missing);
 // the other languages' tips are Language/<language file base>.tips.txt beside it.
-class CTipOfTheDayDlg : public QDialog
+class CTipOfTheDayDlg : public CLedDialog
 {
     Q_OBJECT
 public:
@@ -35,10 +36,14 @@ public:
     static void EnsureTipsFile(const QString& tipsPath);
     static bool ShowAtStartup(const QString& profilePath);
 
-    void done(int r) override;
+    void done(int r) override; // stores "show at start-up"
+
+protected:
+    void DoDataExchange(CDataExchange& dx) override;
 
 private:
     QString m_profile;
+    bool m_bShowAtStart = true;
     QStringList m_tips;
     int m_index = 0;
     QLabel* m_text;

@@ -556,6 +556,7 @@ bool CGridCtrl::DeleteAllItems()
     m_RowData.clear();
     m_idFocusCell = CCellID();
     m_nRows = m_nCols = m_nFixedRows = m_nFixedCols = 0;
+    m_storedMerges = StoredMerges();
     ResetScrollBars();
     SetModified();
     return true;
@@ -665,7 +666,7 @@ int CGridCtrl::GetMergedWidth(int nRow, int nCol) const
         return GetColumnWidth(nCol);
     const CCellRange range = cell->GetMergeRange();
     long long w = 0;
-    for (int c = range.minCol; c <= range.maxCol; ++c)
+    for (int c = std::max(range.minCol, 0); c <= std::min(range.maxCol, m_nCols - 1); ++c)
         w += std::max(0, GetColumnWidth(c));
     return int(std::min<long long>(w, INT_MAX));
 }
@@ -678,7 +679,7 @@ int CGridCtrl::GetMergedHeight(int nRow, int nCol) const
         return GetRowHeight(nRow);
     const CCellRange range = cell->GetMergeRange();
     long long h = 0;
-    for (int r = range.minRow; r <= range.maxRow; ++r)
+    for (int r = std::max(range.minRow, 0); r <= std::min(range.maxRow, m_nRows - 1); ++r)
         h += std::max(0, GetRowHeight(r));
     return int(std::min<long long>(h, INT_MAX));
 }
@@ -783,6 +784,37 @@ std::vector<CCellRange> CGridCtrl::GetMergedRanges() const
     return ranges;
 }
 
+bool CGridCtrl::ApplyMergeRecords(const std::vector<CCellRange>& records)
+{
+    bool overlap = false;
+    for (const CCellRange& record : records) {
+        if (record.minRow > record.maxRow || record.minCol > record.maxCol)
+            continue; // an inverted record holds no cells
+        const CCellRange range(std::max(record.minRow, 0), std::max(record.minCol, 0),
+                               std::min(record.maxRow, m_nRows - 1), std::min(record.maxCol, m_nCols - 1));
+        if (!range.IsValid())
+            continue; // wholly outside the grid
+        // Blocks made before that share a cell are dissolved, as MergeCells does.
+        for (int r = range.minRow; r <= range.maxRow; ++r) {
+            for (int c = range.minCol; c <= range.maxCol; ++c) {
+                CGridCellBase* cell = GetCell(r, c);
+                const CCellID ownerId = cell->GetMergeOwner();
+                if (!ownerId.IsValid())
+                    continue;
+                overlap = true;
+                const CGridCellBase* owner = GetCell(ownerId.row, ownerId.col);
+                if (owner && owner->IsMerged() && owner->GetMergeRange().InRange(r, c))
+                    ClearBlock(owner->GetMergeRange());
+                else
+                    cell->ClearMerge();
+            }
+        }
+        if (range.Count() > 1)
+            MergeRaw(range);
+    }
+    return overlap;
+}
+
 std::vector<CCellRange> CGridCtrl::TakeMerges()
 {
     std::vector<CCellRange> ranges = GetMergedRanges();
@@ -879,6 +911,7 @@ void CGridCtrl::SwapContents(CGridCtrl& other)
     std::swap(m_nGridColor, other.m_nGridColor);
     std::swap(m_nBackColor, other.m_nBackColor);
     std::swap(m_strTitle, other.m_strTitle);
+    std::swap(m_storedMerges, other.m_storedMerges);
     for (CGridCtrl* grid : {this, &other})
         for (GridRow& row : grid->m_RowData)
             for (CGridCellBase* cell : row)

@@ -159,10 +159,16 @@ public:
     // takes this grid's place only when all of it was read and checked; on failure this grid
     // is unchanged and 0 is returned with the reason in *error (empty when the file is not a
     // table file at all).
-    int LoadGridFile(const QString& path, QString* error = nullptr);
+    // A file whose merged blocks overlap (older versions wrote such files) opens, merged in
+    // the order of its records as MergeCells merges, and *status says so; else it is cleared.
+    int LoadGridFile(const QString& path, QString* error = nullptr, QString* status = nullptr);
     // The same on an archive; throws CArchiveException (or returns false for a foreign file).
+    // Merge records are kept as stored: inverted ones, ones reaching outside the grid and
+    // overlapping ones are written back unchanged as long as the grid's size and blocks are
+    // still what loading made of them; the blocks themselves hold only the cells inside.
     void WriteGrid(CArchive& ar) const;
-    bool ReadGrid(CArchive& ar); // into this grid, which must be empty
+    // Into this grid, which must be empty; *mergesOverlap tells whether merge records overlapped.
+    bool ReadGrid(CArchive& ar, bool* mergesOverlap = nullptr);
 
     // ---- drawing settings read by the cells and the view
     COLORREF GetGridBkColor() const { return m_crGridBkColor; }
@@ -210,6 +216,8 @@ public:
     // Limits of what a grid holds (the file reader refuses more).
     static constexpr int kMaxRows = 1 << 20;
     static constexpr int kMaxCols = 1 << 14;
+    // Cells that a file's merge records may cover in all beyond 16 times the grid.
+    static constexpr qint64 kMaxMergeWork = qint64(1) << 22;
 
 protected:
     virtual CGridCellBase* CreateCell(int nRow, int nCol);
@@ -227,6 +235,20 @@ private:
     std::vector<CCellRange> TakeMerges();
     void RestoreMerges(const std::vector<CCellRange>& ranges);
     void SwapContents(CGridCtrl& other);
+    // Applies merge records in order as MergeCells does, clipped to the grid; true when one
+    // of them overlapped a block made before.
+    bool ApplyMergeRecords(const std::vector<CCellRange>& records);
+
+    // The merge records of the file loaded last, as stored, and the grid they made.
+    struct StoredMerges
+    {
+        int32_t count = 0;               // as stored (negative: no records)
+        std::vector<CCellRange> records; // as stored, in file order
+        std::vector<CCellRange> blocks;  // GetMergedRanges() after loading
+        int rows = -1;                   // the grid's size after loading; -1: nothing loaded
+        int cols = -1;
+    };
+    StoredMerges m_storedMerges;
 
     COLORREF m_crGridBkColor = RGB(160, 160, 160);
     COLORREF m_crGridLineColor = RGB(192, 192, 192);

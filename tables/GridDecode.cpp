@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <atomic>
 #include <set>
 
 namespace {
@@ -15,8 +16,21 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr uint8_t NONANTIALIASED_QUALITY = 3;
 } // namespace
 
-CGridDecode::CGridDecode() : m_pToBmp(std::make_unique<CGridToBmp>())
+namespace {
+std::atomic<int> g_defaultMaxPages{CGridDecode::kMaxPages};
+std::atomic<qint64> g_defaultMaxPageBytes{CGridDecode::kMaxPageBytes};
+} // namespace
+
+CGridDecode::CGridDecode()
+    : m_pToBmp(std::make_unique<CGridToBmp>()), m_nMaxPages(g_defaultMaxPages),
+      m_nMaxPageBytes(g_defaultMaxPageBytes)
 {}
+
+void CGridDecode::SetDefaultPageLimits(int maxPages, qint64 maxBytes)
+{
+    g_defaultMaxPages = maxPages;
+    g_defaultMaxPageBytes = maxBytes;
+}
 
 CGridDecode::~CGridDecode() = default;
 
@@ -31,15 +45,39 @@ int CGridDecode::Decode(const QString& path, const RECT& area, std::deque<QImage
     // A file that does not load leaves the fresh grid empty: one page of background.
     CGridCtrl grid;
     grid.LoadGridFile(path, error);
-    return Render(grid, area, pages);
+    return Render(grid, area, QImage::Format_RGB32,
+                  [&](QImage&& page) { pages.push_front(std::move(page)); });
 }
 
 int CGridDecode::Decode(const CGridCtrl& grid, QSize area, std::deque<QImage>& pages)
 {
-    return Render(grid, RECT{0, 0, area.width(), area.height()}, pages);
+    return Render(grid, RECT{0, 0, area.width(), area.height()}, QImage::Format_RGB32,
+                  [&](QImage&& page) { pages.push_front(std::move(page)); });
 }
 
-int CGridDecode::Render(const CGridCtrl& grid, const RECT& area, std::deque<QImage>& pages)
+int CGridDecode::Decode(const QString& path, QSize area, QImage::Format format, const PageSink& sink,
+                        QString* error)
+{
+    m_strFile = path;
+    CGridCtrl grid;
+    grid.LoadGridFile(path, error);
+    return Render(grid, RECT{0, 0, area.width(), area.height()}, format, sink);
+}
+
+int CGridDecode::Decode(const CGridCtrl& grid, QSize area, QImage::Format format, const PageSink& sink)
+{
+    return Render(grid, RECT{0, 0, area.width(), area.height()}, format, sink);
+}
+
+int CGridDecode::PageLimit(QSize area, QImage::Format format, int maxPages, qint64 maxBytes)
+{
+    const qint64 bytesPerLine =
+        (qint64(std::max(area.width(), 0)) * QImage(1, 1, format).depth() + 31) / 32 * 4;
+    const qint64 pageBytes = std::max<qint64>(bytesPerLine * std::max(area.height(), 0), 1);
+    return int(std::clamp<qint64>(maxBytes / pageBytes, 1, std::max(maxPages, 1)));
+}
+
+int CGridDecode::Render(const CGridCtrl& grid, const RECT& area, QImage::Format format, const PageSink& sink)
 {
     // Pages are drawn from (0, 0) whatever the area's position, so the preview and the card
     // get the same pixels.
@@ -47,10 +85,15 @@ int CGridDecode::Render(const CGridCtrl& grid, const RECT& area, std::deque<QIma
     m_pGrid = &grid;
     m_crGridLine = ColorIndexToRgb(unsigned(grid.m_nGridColor));
     Paginate();
-    for (int i = int(m_arrPages.size()) - 1; i >= 0; --i)
-        RenderPage(i);
-    for (int i = 0; i < m_pToBmp->GetCount(); ++i)
-        pages.push_front(m_pToBmp->GetPage(i));
+    const int count = int(m_arrPages.size());
+    const int limit =
+        PageLimit(QSize(m_rcArea.Width(), m_rcArea.Height()), format, m_nMaxPages, m_nMaxPageBytes);
+    const int handed = std::min(count, limit);
+    m_nPagesLeftOut = count - handed;
+    // Each page is drawn on the surface from scratch, so the order of drawing is free: first
+    // to last, each handed over before the next is drawn.
+    for (int i = 0; i < handed; ++i)
+        RenderPage(i, format, sink);
     m_pToBmp->RemoveAll();
     m_pGrid = nullptr;
     return 1;
@@ -109,9 +152,7 @@ void CGridDecode::Paginate()
     for (int r = 0; r < grid.GetRowCount(); ++r)
         heights[size_t(r)] = grid.GetRowHeight(r);
     m_arrPages = PaginateRows(heights, grid.GetFixedRowCount(), m_rcTable.Height());
-    const COLORREF back = ColorIndexToRgb(unsigned(grid.m_nBackColor));
-    for (size_t i = 0; i < m_arrPages.size(); ++i)
-        m_pToBmp->AddPage(m_rcArea, back);
+    // The page bitmaps are made one at a time as the pages are drawn (RenderPage).
     m_bSurfaceStale = true;
 }
 
@@ -123,19 +164,24 @@ int CGridDecode::FindPage(int row) const
     return -1;
 }
 
-void CGridDecode::RenderPage(int index)
+void CGridDecode::RenderPage(int index, QImage::Format format, const PageSink& sink)
 {
     if (index < 0 || index >= int(m_arrPages.size()))
         return;
+    const COLORREF back = ColorIndexToRgb(unsigned(m_pGrid->m_nBackColor));
+    m_pToBmp->RemoveAll();
+    m_pToBmp->AddPage(m_rcArea, back, format);
     if (m_bSurfaceStale)
         RecreateSurface();
-    if (m_surface.isNull())
-        return; // the page keeps its background
-    DrawBackground();
-    if (m_pGrid->m_bShowTitle)
-        DrawTitle();
-    DrawCells(m_arrPages[size_t(index)].nStartRow, m_arrPages[size_t(index)].nEndRow);
-    m_pToBmp->RefreshPage(index, m_surface, m_rcArea, ColorIndexToRgb(unsigned(m_pGrid->m_nBackColor)));
+    if (!m_surface.isNull()) { // else the page keeps its background
+        DrawBackground();
+        if (m_pGrid->m_bShowTitle)
+            DrawTitle();
+        DrawCells(m_arrPages[size_t(index)].nStartRow, m_arrPages[size_t(index)].nEndRow);
+        m_pToBmp->RefreshPage(0, m_surface, m_rcArea, back);
+    }
+    sink(m_pToBmp->TakePage(0));
+    m_pToBmp->RemoveAll();
 }
 
 void CGridDecode::DrawBackground()
@@ -203,15 +249,16 @@ void CGridDecode::DrawCells(int firstRow, int lastRow)
     QPainter p(&m_surface);
     const int page = FindPage(firstRow);
     std::set<std::pair<int, int>> continued; // blocks from earlier pages already drawn here
+    // Sums over a block's columns or rows, clipped to the grid whatever range a block holds.
     auto widthOf = [&](int c0, int c1) {
         long long w = 0;
-        for (int c = c0; c <= c1; ++c)
+        for (int c = std::max(c0, 0); c <= std::min(c1, grid.GetColumnCount() - 1); ++c)
             w += qMax(0, grid.GetColumnWidth(c));
         return w;
     };
     auto heightOf = [&](int r0, int r1) {
         long long h = 0;
-        for (int r = r0; r <= r1; ++r)
+        for (int r = std::max(r0, 0); r <= std::min(r1, grid.GetRowCount() - 1); ++r)
             h += qMax(0, grid.GetRowHeight(r));
         return h;
     };
@@ -237,7 +284,8 @@ void CGridDecode::DrawCells(int firstRow, int lastRow)
                 long long bottom = top + heightOf(range.minRow, range.maxRow);
                 // Rows of the block beyond this page are taken off; a first row taller than
                 // the page stays and is cut by the page edge like a plain cell.
-                for (int r = range.maxRow; bottom > m_rcTable.bottom && r > row; --r)
+                for (int r = std::min(range.maxRow, grid.GetRowCount() - 1);
+                     bottom > m_rcTable.bottom && r > row; --r)
                     bottom -= qMax(0, grid.GetRowHeight(r));
                 DrawCellBox(p, *cell,
                             RECT{ClampCoord(left), ClampCoord(top), ClampCoord(right), ClampCoord(bottom)},
@@ -256,7 +304,7 @@ void CGridDecode::DrawCells(int firstRow, int lastRow)
                 long long blockTop = top - heightOf(range.minRow, row - 1);
                 const long long blockRight = blockLeft + widthOf(range.minCol, range.maxCol);
                 const long long blockBottom = blockTop + heightOf(range.minRow, range.maxRow);
-                for (int r = range.minRow; blockTop < m_rcTable.top && r <= range.maxRow; ++r)
+                for (int r = std::max(range.minRow, 0); blockTop < m_rcTable.top && r <= range.maxRow; ++r)
                     blockTop += qMax(0, grid.GetRowHeight(r));
                 DrawCellBox(p, *owner,
                             RECT{ClampCoord(blockLeft), ClampCoord(blockTop), ClampCoord(blockRight),

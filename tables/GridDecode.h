@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,9 +29,19 @@ class CGridToBmp;
 //
 // A file that cannot be read still gives one page of the default background (black), and
 // the reason is left in *error.
+//
+// Pages are drawn one at a time and handed over as soon as each is drawn, so a renderer holds
+// one surface and one page, never the whole table. A table gives at most PageLimit pages
+// (kMaxPages, fewer when their pixels would pass kMaxPageBytes); the rest are left out and
+// PagesLeftOut says how many.
 class CGridDecode
 {
 public:
+    static constexpr int kMaxPages = 10000;
+    static constexpr qint64 kMaxPageBytes = qint64(256) * 1024 * 1024;
+    // Receives each page, first page first.
+    using PageSink = std::function<void(QImage&& page)>;
+
     struct _tagPageIndexRange
     {
         int nStartRow;
@@ -47,6 +58,23 @@ public:
     int Decode(const QString& path, const RECT& area, std::deque<QImage>& pages, QString* error = nullptr);
     // Renders a grid that is already in memory (the editor's), the same way.
     int Decode(const CGridCtrl& grid, QSize area, std::deque<QImage>& pages);
+    // The same, handing the pages to `sink` in `format`, first page first.
+    int Decode(const QString& path, QSize area, QImage::Format format, const PageSink& sink,
+               QString* error = nullptr);
+    int Decode(const CGridCtrl& grid, QSize area, QImage::Format format, const PageSink& sink);
+
+    // Most pages of width x height in `format` that one table may give.
+    static int PageLimit(QSize area, QImage::Format format, int maxPages = kMaxPages,
+                         qint64 maxBytes = kMaxPageBytes);
+    // Lowers the limits of this decoder, or of the decoders made from now on (tests).
+    void SetPageLimits(int maxPages, qint64 maxBytes)
+    {
+        m_nMaxPages = maxPages;
+        m_nMaxPageBytes = maxBytes;
+    }
+    static void SetDefaultPageLimits(int maxPages = kMaxPages, qint64 maxBytes = kMaxPageBytes);
+    // Pages of the last rendering that the limit left out (0 when all were handed over).
+    int PagesLeftOut() const { return m_nPagesLeftOut; }
 
     // Splits rows [firstRow, heights.size()) into pages no taller than `height`: a row that
     // does not fit starts a new page; a row taller than the page gets a page of its own
@@ -58,11 +86,11 @@ public:
     const RECT& GetTableRect() const { return m_rcTable; }
 
 private:
-    int Render(const CGridCtrl& grid, const RECT& area, std::deque<QImage>& pages);
+    int Render(const CGridCtrl& grid, const RECT& area, QImage::Format format, const PageSink& sink);
     bool RecreateSurface();
     void Paginate();
     int FindPage(int row) const;
-    void RenderPage(int index);
+    void RenderPage(int index, QImage::Format format, const PageSink& sink);
     void DrawBackground();
     void DrawTitle();
     void DrawCells(int firstRow, int lastRow);
@@ -76,4 +104,7 @@ private:
     std::unique_ptr<CGridToBmp> m_pToBmp;
     const CGridCtrl* m_pGrid = nullptr; // the grid being drawn
     COLORREF m_crGridLine = 0;
+    int m_nMaxPages;
+    qint64 m_nMaxPageBytes;
+    int m_nPagesLeftOut = 0;
 };

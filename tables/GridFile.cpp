@@ -3,7 +3,11 @@
 #include "tables/GridCtrl.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/StringTable.h"
+#include "platform/TextIds.h"
+
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -53,7 +57,6 @@ void CGridCtrl::WriteGrid(CArchive& ar) const
     ar << int32_t(m_bShowTitle) << int32_t(m_nTitleColor) << int32_t(m_nGridColor) << int32_t(m_nBackColor);
     ar << m_strTitle;
     ar << int32_t(m_nCols) << int32_t(m_nRows);
-    int32_t merges = 0;
     for (int r = 0; r < m_nRows; ++r) {
         ar << int32_t(m_arRowHeights[size_t(r)]);
         for (int c = 0; c < m_nCols; ++c) {
@@ -66,18 +69,23 @@ void CGridCtrl::WriteGrid(CArchive& ar) const
             ar << uint32_t(cell ? cell->GetTextClr() : CLR_DEFAULT);
             ar << uint32_t(cell ? cell->GetBackClr() : CLR_DEFAULT);
             ar << uint32_t(cell ? cell->GetFormat() : 0);
-            if (cell && cell->IsMerged())
-                ++merges;
         }
     }
-    ar << merges;
-    for (const CCellRange& range : GetMergedRanges())
+    // The records as the file held them while they still describe this grid; else the blocks.
+    const std::vector<CCellRange> blocks = GetMergedRanges();
+    const bool asStored =
+        m_storedMerges.rows == m_nRows && m_storedMerges.cols == m_nCols && m_storedMerges.blocks == blocks;
+    const std::vector<CCellRange>& records = asStored ? m_storedMerges.records : blocks;
+    ar << (asStored ? m_storedMerges.count : int32_t(blocks.size()));
+    for (const CCellRange& range : records)
         ar << int32_t(range.minRow) << int32_t(range.minCol) << int32_t(range.maxRow)
            << int32_t(range.maxCol);
 }
 
-bool CGridCtrl::ReadGrid(CArchive& ar)
+bool CGridCtrl::ReadGrid(CArchive& ar, bool* mergesOverlap)
 {
+    if (mergesOverlap)
+        *mergesOverlap = false;
     QString magic;
     ar >> magic;
     if (magic != kMagic)
@@ -88,9 +96,10 @@ bool CGridCtrl::ReadGrid(CArchive& ar)
     m_nGridColor = ReadInt(ar);
     m_nBackColor = ReadInt(ar);
     ar >> m_strTitle;
-    const int32_t cols = ReadInt(ar);
-    const int32_t rows = ReadInt(ar);
-    if (cols < 0 || rows < 0 || cols > kMaxCols || rows > kMaxRows)
+    // A negative count means no entries: the loops below run zero times for it.
+    const int32_t cols = std::max(ReadInt(ar), 0);
+    const int32_t rows = std::max(ReadInt(ar), 0);
+    if (cols > kMaxCols || rows > kMaxRows)
         Refuse(QStringLiteral("table of %1 columns and %2 rows").arg(cols).arg(rows));
     // Every row needs its height and its cell records; the merge count follows.
     const qint64 least =
@@ -133,32 +142,39 @@ bool CGridCtrl::ReadGrid(CArchive& ar)
             SetRowHeight(r, height);
     }
 
-    const int32_t merges = ReadInt(ar);
-    if (merges < 0 || qint64(merges) * 16 > ar.BytesLeft())
+    const int32_t storedMerges = ReadInt(ar);
+    const int32_t merges = std::max(storedMerges, 0);
+    if (qint64(merges) * 16 > ar.BytesLeft())
         Refuse(QStringLiteral("%1 merged blocks do not fit in the %2 bytes left")
                    .arg(merges)
                    .arg(ar.BytesLeft()));
-    for (int i = 0; i < merges; ++i) {
-        int32_t v[4];
-        for (int32_t& x : v)
-            x = ReadInt(ar);
-        if (v[0] > v[2] || v[1] > v[3])
-            Refuse(QStringLiteral("merged block %1 is inverted").arg(i));
-        // Clipped to the grid; a block wholly outside it is skipped.
-        const CCellRange range(std::max(v[0], 0), std::max(v[1], 0), std::min(v[2], m_nRows - 1),
-                               std::min(v[3], m_nCols - 1));
-        if (!range.IsValid() || range.Count() < 2)
-            continue;
-        for (int r = range.minRow; r <= range.maxRow; ++r)
-            for (int c = range.minCol; c <= range.maxCol; ++c)
-                if (GetCell(r, c)->GetMergeOwner().IsValid())
-                    Refuse(QStringLiteral("merged block %1 overlaps another").arg(i));
-        MergeRaw(range);
+    std::vector<CCellRange> records(static_cast<size_t>(merges));
+    long long work = 0; // cells the records cover inside the grid, in all
+    for (CCellRange& record : records) {
+        record.minRow = ReadInt(ar);
+        record.minCol = ReadInt(ar);
+        record.maxRow = ReadInt(ar);
+        record.maxCol = ReadInt(ar);
+        const CCellRange inside(std::max(record.minRow, 0), std::max(record.minCol, 0),
+                                std::min(record.maxRow, m_nRows - 1), std::min(record.maxCol, m_nCols - 1));
+        work += inside.Count();
     }
+    // Overlapping records are merged in order, each dissolving what it overlaps; a file whose
+    // records cover the grid many times over is no table anyone made.
+    if (work > kMaxMergeWork + 16 * qint64(m_nRows) * m_nCols)
+        Refuse(QStringLiteral("merged blocks cover %1 cells in all").arg(work));
+    const bool overlap = ApplyMergeRecords(records);
+    if (mergesOverlap)
+        *mergesOverlap = overlap;
 
     SetFixedColumnCount(1);
     SetFixedRowCount(1);
     SetFocusCell(1, 1);
+    m_storedMerges.count = storedMerges;
+    m_storedMerges.records = std::move(records);
+    m_storedMerges.blocks = GetMergedRanges();
+    m_storedMerges.rows = m_nRows;
+    m_storedMerges.cols = m_nCols;
     return true;
 }
 
@@ -188,10 +204,12 @@ int CGridCtrl::SaveGridFile(const QString& path, QString* error) const
     return 1;
 }
 
-int CGridCtrl::LoadGridFile(const QString& path, QString* error)
+int CGridCtrl::LoadGridFile(const QString& path, QString* error, QString* status)
 {
     if (error)
         error->clear();
+    if (status)
+        status->clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
@@ -200,15 +218,18 @@ int CGridCtrl::LoadGridFile(const QString& path, QString* error)
     }
     // Read into a fresh grid; this one changes only when the whole file was good.
     CGridCtrl fresh;
+    bool overlap = false;
     try {
         CArchive ar(&file, CArchive::load);
-        if (!fresh.ReadGrid(ar))
+        if (!fresh.ReadGrid(ar, &overlap))
             return 0; // not a table file: no message
     } catch (const CArchiveException&) {
         if (error)
             *error = kLoadFailed;
         return 0;
     }
+    if (overlap && status)
+        *status = QStringLiteral("%1: %2").arg(path, LoadStr(TextId::kTableMergesOverlap));
     fresh.m_nAutoSizeStyle = m_nAutoSizeStyle;
     SwapContents(fresh);
     m_fontCache.clear();

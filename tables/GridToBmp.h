@@ -6,7 +6,7 @@
 #include <QImage>
 #include <vector>
 
-// The page bitmaps of one table rendering while they are drawn.
+// The page bitmap of a table rendering while it is drawn, until it is handed over.
 class CGridToBmp
 {
 public:
@@ -16,12 +16,14 @@ public:
         QImage pBitmap;
     };
 
-    // Appends a page of the rectangle's size filled with the colour.
-    void AddPage(const RECT& rect, COLORREF colour);
+    // Appends a page of the rectangle's size in the format, filled with the colour.
+    void AddPage(const RECT& rect, COLORREF colour, QImage::Format format = QImage::Format_RGB32);
     // For a valid index: fills the page with the colour and copies the surface's top-left
     // (rectangle width x height) into it.
     void RefreshPage(int index, const QImage& surface, const RECT& rect, COLORREF colour);
     void RemoveAll() { m_arrPages.clear(); }
+    // Hands a page over to the caller; the entry stays, empty.
+    QImage TakePage(int index) { return std::move(m_arrPages[size_t(index)].pBitmap); }
 
     int GetCount() const { return int(m_arrPages.size()); }
     const QImage& GetPage(int index) const { return m_arrPages[size_t(index)].pBitmap; }

@@ -122,8 +122,12 @@ bool CGridView::GetCellOrigin(int nRow, int nCol, QPoint* p) const
     return true;
 }
 
-bool CGridView::GetCellRangeRect(const CCellRange& range, QRect* rect) const
+bool CGridView::GetCellRangeRect(const CCellRange& block, QRect* rect) const
 {
+    // The part of the range inside the grid.
+    const CCellRange range(std::max(block.minRow, 0), std::max(block.minCol, 0),
+                           std::min(block.maxRow, m_pGrid->GetRowCount() - 1),
+                           std::min(block.maxCol, m_pGrid->GetColumnCount() - 1));
     QPoint tl, br;
     if (!GetCellOrigin(range.minRow, range.minCol, &tl) || !GetCellOrigin(range.maxRow, range.maxCol, &br))
         return false;

@@ -4,6 +4,7 @@
 #include "carddata/LedClockCardWriter.h"
 
 #include <QSet>
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,6 +85,48 @@ TEST(ClockBody, DialRadiusNeverNegative)
     p.quarterPointRadius = 0;
     p.hourPointRadius = 0;
     EXPECT_EQ(CLedClockCardWriter::DialRadius(p), 1); // the largest radius counts as at least 1
+}
+
+// Point radii from a damaged project: 2 * r once overflowed. Each radius is bounded where it
+// is used, so the dial is drawn (a point larger than the dial fills it) and the body written.
+TEST(ClockBody, HugePointRadiiAreBoundedWhereUsed)
+{
+    constexpr int kHuge = 0x44000002;
+    struct Case
+    {
+        int hour, quarter, minute, shape;
+    };
+    const Case cases[] = {
+        {kHuge, 2, 0, 0},
+        {1, kHuge, 0, 0},
+        {1, 2, kHuge, 0},
+        {kHuge, kHuge, kHuge, 1},
+        {INT_MAX, INT_MAX, INT_MAX, 0},
+        {kHuge, kHuge, 0, 2},
+    };
+    FakeMetric metric;
+    for (const Case& c : cases) {
+        CLedClockCardWriter::Params p = DefaultClock(2);
+        p.hourPointRadius = c.hour;
+        p.quarterPointRadius = c.quarter;
+        p.minutePointRadius = c.minute;
+        p.hourPointShape = p.quarterPointShape = p.minutePointShape = c.shape;
+        EXPECT_EQ(CLedClockCardWriter::DialRadius(p), 0);
+        CLedCardBuffer buf;
+        CLedClockCardWriter::Dial dial;
+        ASSERT_TRUE(CLedClockCardWriter::WriteBody(buf, p, {&metric, &metric}, &dial))
+            << c.hour << " " << c.quarter;
+        EXPECT_EQ(dial.radius, 0);
+        if (c.shape != 2) // every point sits on the centre and covers the whole dial
+            EXPECT_EQ(Lit(dial.image).size(), 32 * 32) << c.hour << " " << c.quarter << " " << c.minute;
+    }
+    // A border beyond any area leaves no inside, without overflow.
+    CLedClockCardWriter::Params p = DefaultClock(0);
+    p.border = INT_MAX;
+    p.cardX = INT_MAX;
+    CLedCardBuffer buf;
+    CLedClockCardWriter::WriteBody(buf, p, {});
+    EXPECT_EQ(CLedClockCardWriter::DialRadius(p), 0);
 }
 
 TEST(ClockBody, QuarterPointsAtRadiusZero)

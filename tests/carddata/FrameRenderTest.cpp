@@ -4,6 +4,7 @@
 #include "platform/ColorRef.h"
 #include "tables/GridCellBase.h"
 #include "tables/GridCtrl.h"
+#include "tables/GridDecode.h"
 
 #include <QFile>
 #include <QImage>
@@ -183,6 +184,40 @@ TEST(FrameRender, TablePagesInOrderAndUnreadableTables)
         ASSERT_EQ(pages.GetCount(), 1);
         EXPECT_EQ(pages.GetFrame(0).pixel(15, 10) & 0xFFFFFF, 0u);
     }
+}
+
+// A hostile table (1,100 rows each taller than a 1024 x 256 area, a small file) once took a
+// page of 32 bits a pixel per row, 1.1 GB. Pages now go into the list one by one at 16 bits,
+// and no more than the limit: here 4 MiB of pages, 8 of them, and the cut is reported.
+TEST(FrameRender, TablePagesAreBoundedAndTheCutReported)
+{
+    TempHome home;
+    CGridCtrl grid;
+    grid.SetRowCount(1101);
+    grid.SetColumnCount(2);
+    grid.SetFixedRowCount(1);
+    grid.SetFixedColumnCount(1);
+    for (int r = 1; r <= 1100; ++r)
+        grid.SetRowHeight(r, 300);
+    grid.SetColumnWidth(1, 1024);
+    const QString path = home.filePath("tall.grid");
+    ASSERT_EQ(grid.SaveGridFile(path), 1);
+
+    CGridDecode::SetDefaultPageLimits(CGridDecode::kMaxPages, 4 * 1024 * 1024);
+    CLedBitmapList list;
+    QString error;
+    EXPECT_EQ(list.RenderFileForCard(nullptr, path, 1024, 256, &error), CONTENT_TABLE);
+    CGridDecode::SetDefaultPageLimits();
+    ASSERT_EQ(list.GetCount(), 8);
+    EXPECT_EQ(CLedBitmapList::TablePagesKept(error), 8) << error.toStdString();
+    qint64 bytes = 0;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        EXPECT_EQ(list.GetFrame(i).format(), CLedBitmapList::kTablePageFormat);
+        EXPECT_EQ(list.GetFrame(i).size(), QSize(1024, 256));
+        bytes += list.GetFrame(i).sizeInBytes();
+    }
+    EXPECT_LE(bytes, 4 * 1024 * 1024);
+    EXPECT_EQ(CLedBitmapList::TablePagesKept(QStringLiteral("t.grid: cannot be read")), -1);
 }
 
 TEST_F(AnimStandIn, AnimationRecordFromTheFileSettings)

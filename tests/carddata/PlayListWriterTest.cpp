@@ -1,3 +1,4 @@
+#include "carddata/LedBitmapList.h"
 #include "carddata/LedCardBuffer.h"
 #include "carddata/LedPlayListCardWriter.h"
 #include "common/CardDataTestUtil.h"
@@ -30,6 +31,8 @@ public:
         }
         if (parts[0] == u"bad")
             *error = QStringLiteral("cannot read");
+        if (parts[0] == u"cut") // a table cut at the page limit
+            *error = CLedBitmapList::TablePagesCutReason(n);
         return frames;
     }
     int calls = 0;
@@ -177,6 +180,15 @@ TEST(PlayListWriter, UnreadableFileIsSentAsItsFramesAndNamedInTheWarnings)
     EXPECT_TRUE(buf.Warnings()[0].contains(QStringLiteral("图片1")));
 }
 
+TEST(PlayListWriter, TableCutAtThePageLimitIsSentAndNamedAsCut)
+{
+    CLedCardBuffer buf;
+    Body(Area(0, false, {E("cut:2", 1, 0, 2)}), &buf);
+    EXPECT_FALSE(buf.Failed());
+    ASSERT_EQ(buf.Warnings().size(), 1);
+    EXPECT_EQ(buf.Warnings()[0], QString::fromUtf16(u"区域图片1的表格cut:2页数太多,只发送前2页!"));
+}
+
 TEST(PlayListWriter, FramesAreRenderedAtTheInnerSizeAndPackedAtTheContentX)
 {
     W::Params p = Area(0, false, {E("a:1", 0, 0, 0)});
@@ -192,4 +204,19 @@ TEST(PlayListWriter, FramesAreRenderedAtTheInnerSizeAndPackedAtTheContentX)
     EXPECT_EQ(src.sizes[0], QSize(16, 1));
     // x 8 with alignment 8: no padding before; 16 pixels, one row: 2 bytes after the header.
     EXPECT_EQ(HexOf(buf), "01 00 00 00 00 7F FF");
+}
+
+TEST(PlayListWriter, AStopRequestEndsTheBodyBetweenEntriesAndFrames)
+{
+    // Stopped once the first entry was rendered: its frames are not all packed and the
+    // second entry is never rendered.
+    for (const int stopAfterChecks : {1, 2}) {
+        CLedCardBuffer buf;
+        int checks = 0;
+        buf.SetCancelCheck([&] { return ++checks > stopAfterChecks; });
+        FakeSource src;
+        EXPECT_FALSE(W::WriteBody(buf, Area(1, false, {E("a:3", 1, 0, 0), E("b:2", 1, 0, 0)}), src));
+        EXPECT_EQ(buf.Status(), CLedCardBuffer::kStatusCancelled);
+        EXPECT_EQ(src.calls, 1) << stopAfterChecks;
+    }
 }

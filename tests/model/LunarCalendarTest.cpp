@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 SYSTEMTIME Date(int y, int m, int d)
@@ -68,6 +70,48 @@ TEST(LunarCalendar, SolarToLunarTable)
     EXPECT_EQ(convert.SolarToLunar(nullptr, &lunar, &leap), 0);
     EXPECT_EQ(convert.SolarToLunar(&solar, nullptr, &leap), 0);
     EXPECT_EQ(convert.SolarToLunar(&solar, &lunar, nullptr), 0);
+}
+
+// The years whose months once differed from the published calendar (1996 months 5-8, 2057
+// months 8-9, 2060 months 2-3): the first day of each month around them and the day before.
+TEST(LunarCalendar, CorrectedMonthsAndTheirNeighbours)
+{
+    struct Case
+    {
+        SYSTEMTIME solar;
+        int year, month, day;
+    };
+    const Case cases[] = {
+        {Date(1996, 5, 16), 1996, 3, 29},  {Date(1996, 5, 17), 1996, 4, 1},
+        {Date(1996, 6, 15), 1996, 4, 30},  {Date(1996, 6, 16), 1996, 5, 1},
+        {Date(1996, 7, 15), 1996, 5, 30},  {Date(1996, 7, 16), 1996, 6, 1},
+        {Date(1996, 8, 13), 1996, 6, 29},  {Date(1996, 8, 14), 1996, 7, 1},
+        {Date(1996, 9, 12), 1996, 7, 30},  {Date(1996, 9, 13), 1996, 8, 1},
+        {Date(1996, 10, 11), 1996, 8, 29}, {Date(1996, 10, 12), 1996, 9, 1},
+        {Date(2057, 8, 29), 2057, 7, 30},  {Date(2057, 8, 30), 2057, 8, 1},
+        {Date(2057, 9, 27), 2057, 8, 29},  {Date(2057, 9, 28), 2057, 9, 1},
+        {Date(2057, 10, 27), 2057, 9, 30}, {Date(2057, 10, 28), 2057, 10, 1},
+        {Date(2060, 2, 1), 2059, 12, 29},  {Date(2060, 2, 2), 2060, 1, 1},
+        {Date(2060, 3, 2), 2060, 1, 30},   {Date(2060, 3, 3), 2060, 2, 1},
+        {Date(2060, 3, 31), 2060, 2, 29},  {Date(2060, 4, 1), 2060, 3, 1},
+        {Date(2060, 4, 29), 2060, 3, 29},  {Date(2060, 4, 30), 2060, 4, 1},
+        {Date(2060, 5, 29), 2060, 4, 30},  {Date(2060, 5, 30), 2060, 5, 1},
+    };
+    CLedCalendarConvert convert;
+    for (const Case& c : cases) {
+        SYSTEMTIME lunar;
+        int leap = -1;
+        const std::string date = std::to_string(c.solar.wYear) + "-" + std::to_string(c.solar.wMonth) + "-" +
+                                 std::to_string(c.solar.wDay);
+        ASSERT_EQ(convert.SolarToLunar(&c.solar, &lunar, &leap), 1) << date;
+        EXPECT_EQ(lunar.wYear, c.year) << date;
+        EXPECT_EQ(lunar.wMonth, c.month) << date;
+        EXPECT_EQ(lunar.wDay, c.day) << date;
+        EXPECT_EQ(leap, 0) << date;
+    }
+    EXPECT_EQ(CLedCalendarConvert::LunarYearInfo(1996), 1452u);
+    EXPECT_EQ(CLedCalendarConvert::LunarYearInfo(2057), 1706u);
+    EXPECT_EQ(CLedCalendarConvert::LunarYearInfo(2060), 2350u);
 }
 
 TEST(LunarCalendar, TableRowsOfThePublishedCalendar)

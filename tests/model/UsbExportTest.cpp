@@ -4,6 +4,7 @@
 #include "model/LedFileItem.h"
 #include "model/LedPicObj.h"
 #include "model/LedTextObj.h"
+#include "model/LedUsbExportFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -11,9 +12,13 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -329,4 +334,91 @@ TEST(UsbExport, DynamicAreaThroughTheBaseFile)
     EXPECT_TRUE(file.endsWith(" 01 02 00 00 02 00 21 03 22 03 30 36 00 03 00 03 00 03 00 03 00 03"))
         << file.toStdString();
     EXPECT_EQ(file.size(), (1 + 19 + 22) * 3 - 1); // 0, a 19-byte header, the 22 bytes of cells
+}
+
+namespace {
+
+// A tree of one file "config" holding `text`.
+void MakeTree(const QString& folder, const QByteArray& text)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile f(QDir(folder).filePath("config"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+// Runs Install in a child that is killed (ends at once) at `step`.
+void InstallKilledAt(const QString& stage, const QString& target, bool swap)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CLedUsbExportFiles::SetInstallTestHooks([](const char*) { ::_exit(0); }, swap);
+        CLedUsbExportFiles::Install(stage, target);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+bool CanSwap(const QString& folder)
+{
+    const QString a = QDir(folder).filePath("swap-a"), b = QDir(folder).filePath("swap-b");
+    QDir().mkpath(a);
+    QDir().mkpath(b);
+    const bool ok = ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD,
+                                QFile::encodeName(b).constData(), RENAME_EXCHANGE) == 0;
+    QDir(a).removeRecursively();
+    QDir(b).removeRecursively();
+    return ok;
+}
+
+} // namespace
+
+// The finished tree replaces the old one in one swap; an export killed at any point leaves a
+// whole tree in place, or the old one aside for the next export to put back; a failure
+// between the two renames of the fallback puts the old tree back at once.
+TEST(UsbExport, TreeSwapSurvivesKillsAndFailuresBetweenTheRenames)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("qvdata");
+    auto config = [&] { return FileHex(QDir(target).filePath("config")); };
+    tagUsbExportResult failure;
+
+    for (const bool swap : {true, false}) {
+        SCOPED_TRACE(swap ? "swap" : "two renames");
+        if (swap && !CanSwap(dir.path()))
+            continue; // this file system cannot swap: the fallback below still runs
+        MakeTree(target, "old");
+        QString stage = CLedUsbExportFiles::MakeStage(target, failure);
+        MakeTree(stage, "new");
+        CLedUsbExportFiles::SetInstallTestHooks(nullptr, swap);
+        EXPECT_TRUE(CLedUsbExportFiles::Install(stage, target));
+        EXPECT_EQ(config(), HexOf(QByteArray("new")));
+        EXPECT_EQ(Tree(dir.path()), QStringList({"qvdata", "qvdata/config"}));
+
+        // Killed right after the swap, or between the two renames.
+        stage = CLedUsbExportFiles::MakeStage(target, failure);
+        MakeTree(stage, "newer");
+        InstallKilledAt(stage, target, swap);
+        EXPECT_EQ(QFileInfo::exists(target), swap); // the fallback left no qvdata in place
+        EXPECT_EQ(CLedUsbExportFiles::RemoveStaleTrees(target), swap ? 1 : 2); // and the unfinished stage
+        EXPECT_EQ(Tree(dir.path()), QStringList({"qvdata", "qvdata/config"}));
+        EXPECT_EQ(config(), HexOf(swap ? QByteArray("newer") : QByteArray("new")));
+        QDir(target).removeRecursively();
+    }
+
+    // A failure between the two renames of the fallback: the old tree comes straight back.
+    MakeTree(target, "old");
+    const QString stage = CLedUsbExportFiles::MakeStage(target, failure);
+    MakeTree(stage, "new");
+    static QString s_stage;
+    s_stage = stage;
+    CLedUsbExportFiles::SetInstallTestHooks([](const char*) { QDir(s_stage).removeRecursively(); }, false);
+    const tagUsbExportResult result = CLedUsbExportFiles::Install(stage, target);
+    CLedUsbExportFiles::SetInstallTestHooks(nullptr);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(config(), HexOf(QByteArray("old")));
+    EXPECT_EQ(Tree(dir.path()), QStringList({"qvdata", "qvdata/config"}));
 }

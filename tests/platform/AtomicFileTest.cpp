@@ -209,6 +209,44 @@ TEST(AtomicFile, FullDiskFailsTheSaveAndKeepsTheOldFile)
     EXPECT_EQ(readFile(path), QByteArray(4096, 'n'));
 }
 
+// A save killed before its commit leaves its hidden temporary; the clean-up at start removes
+// it, and only it: not a temporary a save is writing now, not files of other names.
+TEST(AtomicFile, StaleTemporariesOfKilledSavesAreRemoved)
+{
+    TempHome home;
+    const QString path = home.filePath("t.grid");
+    writeFile(path, "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CAtomicFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("half of a new");
+        ::_exit(0); // killed: no commit, no clean-up
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    QStringList left = folderEntries(home.path());
+    ASSERT_EQ(left.size(), 2) << left.join(' ').toStdString();
+    for (const char* other : {".bashrc", ".t.grid.zzzzzzzz", ".t.grid.A1", "t.grid.1a", ".t.grid."})
+        writeFile(home.filePath(other), "keep");
+    ASSERT_TRUE(QDir(home.path()).mkdir(".dir.12"));
+    CAtomicFile writing(home.filePath("other.ini"));
+    ASSERT_TRUE(writing.open(QIODevice::WriteOnly)); // a save under way: locked
+
+    EXPECT_EQ(CAtomicFile::RemoveStaleTemporaries(home.path()), 1);
+    EXPECT_EQ(readFile(path), QByteArray("old"));
+    left = folderEntries(home.path());
+    EXPECT_EQ(left.size(), 8) << left.join(' ').toStdString(); // all but the killed save's
+    writing.write("x");
+    EXPECT_TRUE(writing.commit());
+    EXPECT_EQ(readFile(home.filePath("other.ini")), QByteArray("x"));
+    EXPECT_EQ(CAtomicFile::RemoveStaleTemporaries(home.path()), 0);
+
+    EXPECT_TRUE(CAtomicFile::IsTemporaryName(QStringLiteral(".t.grid.1z141z3"))); // 0xFFFFFFFF
+    EXPECT_FALSE(CAtomicFile::IsTemporaryName(QStringLiteral(".t.grid.1z141z4")));
+}
+
 TEST(AtomicFile, WritesAfterAFailureFail)
 {
     TempHome home;

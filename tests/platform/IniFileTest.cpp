@@ -100,6 +100,8 @@ TEST(IniFile, SaveNeverReplacesAFileItCouldNotRead)
     EXPECT_FALSE(ini.IsReadable());
     ini.SetString("S", "k", "new");
     EXPECT_FALSE(ini.Save());
+    EXPECT_TRUE(ini.ErrorString().contains(QStringLiteral("could not be read")))
+        << ini.ErrorString().toStdString();
     EXPECT_EQ(QFile(path).size(), 17 * 1024 * 1024);
 
     // A FIFO where the file should be: refused at once (a plain open would wait for a writer)
@@ -109,7 +111,9 @@ TEST(IniFile, SaveNeverReplacesAFileItCouldNotRead)
     CIniFile pipe(fifo);
     EXPECT_FALSE(pipe.IsReadable());
     EXPECT_EQ(GetPrivateProfileString("S", "k", "d", fifo), QStringLiteral("d"));
-    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", fifo));
+    QString why;
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", fifo, &why));
+    EXPECT_TRUE(why.contains(fifo)) << why.toStdString(); // a refused save says why
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)); // not replaced by a file
@@ -119,6 +123,11 @@ TEST(IniFile, SaveNeverReplacesAFileItCouldNotRead)
     CIniFile blocked(home.filePath("plain/sub.ini"));
     blocked.SetString("S", "k", "v");
     EXPECT_FALSE(blocked.Save());
+    EXPECT_FALSE(blocked.ErrorString().isEmpty());
+    EXPECT_FALSE(WritePrivateProfileString("S", "k\nx", "v", home.filePath("ok.ini"), &why));
+    EXPECT_FALSE(why.isEmpty()); // a refused value too
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "v", home.filePath("ok.ini"), &why));
+    EXPECT_TRUE(why.isEmpty());
     EXPECT_EQ(readFile(home.filePath("plain")), QByteArray("x"));
 }
 

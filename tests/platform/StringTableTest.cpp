@@ -77,3 +77,33 @@ TEST(StringTable, LanguageFileOverridesAndIsChecked)
     EXPECT_EQ(LoadStr(4057), QStringLiteral("节目"));
     EXPECT_EQ(LoadStr(99999), QString());
 }
+
+// A document type declaration is refused before any entity is expanded: an internal entity
+// of 4000 characters referenced 100,000 times (a 400 KB file) would become one text of
+// 400 million characters. Texts longer than any interface text are refused too.
+TEST(StringTable, HostileLanguageFilesAreRefused)
+{
+    TempHome home;
+    const QString path = home.filePath("hostile.xml");
+    QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE strings [<!ENTITY a \"" + QByteArray(4000, 'x') +
+                        "\">]>\n<strings><s id=\"4057\">";
+    for (int i = 0; i < 100000; ++i)
+        laughs += "&a;";
+    laughs += "</s></strings>\n";
+    const QByteArray cases[] = {
+        laughs,
+        "<!DOCTYPE strings>\n<strings><s id=\"4057\">x</s></strings>",
+        "<!DOCTYPE strings [<!ENTITY e \"y\">]><strings><s id=\"4057\">&e;</s></strings>",
+        "<strings><s id=\"4057\">&undeclared;</s></strings>",
+        "<strings><s id=\"4057\">" + QByteArray(4097, 'z') + "</s></strings>",
+    };
+    QHash<int, QString> texts;
+    for (const QByteArray& c : cases) {
+        writeFile(path, c);
+        EXPECT_FALSE(StringTable::ReadLanguageFile(path, &texts)) << c.left(80).constData();
+        EXPECT_TRUE(texts.isEmpty());
+    }
+    writeFile(path, "<strings><s id=\"4057\">" + QByteArray(4096, 'z') + "</s></strings>");
+    ASSERT_TRUE(StringTable::ReadLanguageFile(path, &texts));
+    EXPECT_EQ(texts.value(4057).size(), 4096);
+}

@@ -5,11 +5,13 @@
 #include "comm/transport/LedSerialPortList.h"
 #include "common/RecordingNotifier.h"
 #include "common/TempHome.h"
+#include "forms/LedDialogFactory.h"
 #include "model/LedScreenObj.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
+#include "settings/SettingsDialogs.h"
 #include "sim/SimLink.h"
 #include "sim/SimSearchLink.h"
 
@@ -138,6 +140,30 @@ TEST_F(ScreenCharescDlgTest, NetworkSearchListsThreeCardsAndCountsPerDialog)
     ScreenCharescDlg::SetRelateHandler({});
     EXPECT_EQ(relatedRow, 1);
     EXPECT_EQ(relatedIp + "  ", dlg.Report()->item(1, 1)->text());
+
+    // Registered with a factory, the relation goes to the found-card link with the main
+    // window's current screen; once the factory is gone the button does nothing.
+    CLedScreenObj current(QStringLiteral("current"), 64, 32);
+    LedDialogRequest request;
+    int opened = 0;
+    {
+        CLedDialogFactory factory;
+        RegisterSettingsDialogs(factory);
+        factory.SetCurrentScreenProvider([&] { return &current; });
+        factory.Register(LedDialogKind::FoundCardLink, [&](const LedDialogRequest& r) {
+            request = r;
+            ++opened;
+            return int(CLedDialogFactory::kOk);
+        });
+        dlg.findChild<QPushButton*>("relate")->click();
+    }
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(request.screen, &current);
+    ASSERT_EQ(request.templateScreens.size(), 1);
+    EXPECT_EQ(request.templateScreens.first()->m_strIpAddress, relatedIp);
+    dlg.findChild<QPushButton*>("relate")->click();
+    EXPECT_EQ(opened, 1);
+    ScreenCharescDlg::SetRelateHandler({});
 }
 
 TEST_F(ScreenCharescDlgTest, NetworkSearchWithoutCardsSaysCheckTheNetwork)

@@ -4,6 +4,8 @@
 #include "comm/commands/LedCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "common/TempHome.h"
+#include "forms/LedDialogFactory.h"
+#include "model/AreaKindTable.h"
 #include "model/LedAreaObj.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
@@ -13,8 +15,6 @@
 #include "platform/TextIds.h"
 #include "settings/LedAccessCodes.h"
 #include "settings/ScreenCharescLogic.h"
-#include "model/AreaKindTable.h"
-#include "shell/LedDialogFactory.h"
 #include "shell/LedScreenRecord.h"
 
 #include <gtest/gtest.h>

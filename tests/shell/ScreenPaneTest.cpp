@@ -1,7 +1,8 @@
 // The screen tree, its editing, the clipboard form and the property pane, driven on the
 // offscreen platform.
 #include "common/TempHome.h"
-#include "editors/PropertyGridWidget.h"
+#include "forms/PropertyGridWidget.h"
+#include "model/AreaKindTable.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedAreaObj.h"
 #include "model/LedAreaPropertyGrid.h"
@@ -12,7 +13,6 @@
 #include "model/PropertyGrid.h"
 #include "model/PropertyGridItem.h"
 #include "platform/Archive.h"
-#include "model/AreaKindTable.h"
 #include "shell/LedPropertyGrid.h"
 #include "shell/LedScreenCopyObjDlg.h"
 #include "shell/LedScreenPane.h"

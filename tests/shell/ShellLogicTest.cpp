@@ -2,6 +2,7 @@
 // placeholder substitution, the send log, pop-up placement, the file toolbar, the screen
 // tree's menus, the online marking and the file-dialog filters.
 #include "common/TempHome.h"
+#include "forms/TextFormat.h"
 #include "model/LedScreenObj.h"
 #include "platform/StringTable.h"
 #include "shell/AreaContentEditors.h"
@@ -12,13 +13,17 @@
 #include "shell/ScreenTreeMenu.h"
 #include "shell/SendLog.h"
 #include "shell/StatusCodeText.h"
-#include "shell/TextFormat.h"
 #include "shell/ToastPlacement.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(CloseOption, ExitItemsAlwaysExitAndTheCloseBoxFollowsTheOption)
 {
@@ -155,6 +160,69 @@ TEST(SendLog, DailyFilesNumberedLinesAndRotationPastTheLimit)
     EXPECT_EQ(read("2026-12-18.txt"),
               QString::fromUtf16(u"    1     2026-12-18 08:00:00         屏      x\r\n").toUtf8());
     EXPECT_EQ(log.TodayPath(), dir.filePath("2026-12-18.txt"));
+}
+
+// A full disk, played by the file size limit in a child process: an entry that does not fit
+// is taken back whole (no cut line, no entry glued onto it), the failure is reported once,
+// and the log goes on once there is room again.
+TEST(SendLog, EntriesAreWrittenWholeOrNotAtAll)
+{
+    QTemporaryDir dir;
+    const QDateTime now(QDate(2026, 12, 17), QTime(8, 0, 0));
+    const QString path = dir.filePath("2026-12-17.txt");
+    const QByteArray first = "    1     2026-12-17 08:00:00         S      ok\r\n";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(first);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead of ending the process
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = rlim_t(first.size() + 20); // room for 20 more bytes only
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        CSendLog log(dir.path(), [&] { return now; });
+        int bad = 0;
+        bad |= log.Write("S", QString(200, QChar(0x5C4F))) ? 1 : 0; // a long line of Chinese text
+        bad |= QFileInfo(path).size() != first.size() ? 2 : 0;
+        bad |= log.TakeFailureReport().isEmpty() ? 4 : 0;  // reported the first time
+        bad |= log.Write("S", "x") ? 8 : 0;                // a short line fails too
+        bad |= log.TakeFailureReport().isEmpty() ? 0 : 16; // and is not reported again
+        bad |= QFileInfo(path).size() != first.size() ? 32 : 0;
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        bad |= log.Write("S", "again") ? 0 : 64;
+        bad |= log.TakeFailureReport().isEmpty() ? 0 : 128;
+        ::_exit(bad);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), first + "    2     2026-12-17 08:00:00         S      again\r\n");
+}
+
+TEST(SendLog, ALineCutBeforeIsEndedFirst)
+{
+    QTemporaryDir dir;
+    const QDateTime now(QDate(2026, 12, 17), QTime(8, 0, 0));
+    const QString path = dir.filePath("2026-12-17.txt");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("    1     2026-12-17 07:00:00         S      cut of");
+    }
+    CSendLog log(dir.path(), [&] { return now; });
+    ASSERT_TRUE(log.Write("S", "next"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("    1     2026-12-17 07:00:00         S      cut of\r\n"
+                                      "    2     2026-12-17 08:00:00         S      next\r\n"));
 }
 
 TEST(ToastPlacement, StacksUpwardWithoutOverlap)

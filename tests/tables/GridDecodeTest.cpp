@@ -38,6 +38,71 @@ int CountColour(const QImage& img, QRgb colour, QRect where)
 
 } // namespace
 
+// Many rows on a small area: one page per row, handed over one at a time in the format asked
+// for, and no more than the limit by count or by bytes.
+TEST(GridDecodeTest, PagesAreHandedOverOneByOneUpToTheLimit)
+{
+    CGridCtrl grid;
+    Build(grid, std::vector<int>(3000, 10), {6});
+    struct Case
+    {
+        int maxPages;
+        qint64 maxBytes;
+        int handed;
+    };
+    const Case cases[] = {
+        {100, qint64(1) << 30, 100},
+        {10000, 8 * 16 * 7, 7},         // seven pages of 8 x 8 at two bytes a pixel
+        {10000, qint64(1) << 30, 3001}, // all: an empty first page, then one per row
+    };
+    for (const Case& c : cases) {
+        CGridDecode decode;
+        decode.SetPageLimits(c.maxPages, c.maxBytes);
+        int pages = 0;
+        bool allSmall = true;
+        decode.Decode(grid, QSize(8, 8), QImage::Format_RGB555, [&](QImage&& page) {
+            ++pages;
+            allSmall = allSmall && page.size() == QSize(8, 8) && page.format() == QImage::Format_RGB555;
+        });
+        EXPECT_EQ(pages, c.handed) << c.maxPages << " " << c.maxBytes;
+        EXPECT_EQ(decode.PagesLeftOut(), 3001 - c.handed);
+        EXPECT_TRUE(allSmall);
+    }
+    EXPECT_EQ(CGridDecode::PageLimit(QSize(1024, 256), QImage::Format_RGB555), 512);
+    EXPECT_EQ(CGridDecode::PageLimit(QSize(1024, 256), QImage::Format_RGB32), 256);
+    EXPECT_EQ(CGridDecode::PageLimit(QSize(0, 0), QImage::Format_RGB32), CGridDecode::kMaxPages);
+}
+
+// The pages at 16 bits keep what the card reads of each pixel: the top bit of red and green.
+TEST(GridDecodeTest, SixteenBitPagesKeepTheLitBits)
+{
+    CGridCtrl grid;
+    Build(grid, {12, 12, 12}, {20, 20});
+    const COLORREF colours[] = {RGB(127, 128, 0),   RGB(128, 127, 255), RGB(120, 135, 7),
+                                RGB(255, 255, 255), RGB(0, 0, 0),       RGB(131, 124, 60)};
+    int i = 0;
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 2; ++c) {
+            grid.GetCell(r, c)->SetBackClr(colours[i++ % 6]);
+            grid.GetCell(r, c)->SetTextClr(colours[i % 6]);
+            grid.SetItemText(r, c, QStringLiteral("W8"));
+        }
+    std::deque<QImage> wide;
+    CGridDecode().Decode(grid, QSize(40, 20), wide);
+    std::vector<QImage> narrow;
+    CGridDecode().Decode(grid, QSize(40, 20), QImage::Format_RGB555, [&](QImage&& page) {
+        narrow.push_back(page.convertToFormat(QImage::Format_RGB32));
+    });
+    ASSERT_EQ(narrow.size(), wide.size());
+    for (size_t n = 0; n < narrow.size(); ++n) {
+        const QImage& a = wide[wide.size() - 1 - n]; // the deque holds the last page first
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                ASSERT_EQ(a.pixel(x, y) & 0x808000u, narrow[n].pixel(x, y) & 0x808000u)
+                    << n << " " << x << "," << y;
+    }
+}
+
 TEST(GridDecodeTest, PaginationOverRowHeights)
 {
     using R = CGridDecode::_tagPageIndexRange;

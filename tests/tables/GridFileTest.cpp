@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <climits>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -240,7 +241,7 @@ TEST_F(GridFileTest, FileTruncatedAnywhereIsRefusedAndGridKept)
     }
 }
 
-TEST_F(GridFileTest, HostileValuesAreRefusedOrClipped)
+TEST_F(GridFileTest, HostileValuesAreRefusedOrKeptInsideTheGrid)
 {
     const int countsAt = 124 + 10; // column count, then row count
     const int mergeAt = m_fixture.size() - 20;
@@ -255,8 +256,6 @@ TEST_F(GridFileTest, HostileValuesAreRefusedOrClipped)
         int result;
     };
     const Case cases[] = {
-        {"negative column count", [&](QByteArray& b) { setInt(b, countsAt, -1); }, 0},
-        {"negative row count", [&](QByteArray& b) { setInt(b, countsAt + 4, -5); }, 0},
         {"huge row count", [&](QByteArray& b) { setInt(b, countsAt + 4, 0x7FFFFFFF); }, 0},
         {"huge column count", [&](QByteArray& b) { setInt(b, countsAt, 1 << 20); }, 0},
         {"more cells than bytes", [&](QByteArray& b) { setInt(b, countsAt + 4, 3); }, 0},
@@ -267,14 +266,14 @@ TEST_F(GridFileTest, HostileValuesAreRefusedOrClipped)
          },
          0},
         {"huge merge count", [&](QByteArray& b) { setInt(b, mergeAt, 0x10000000); }, 0},
-        {"negative merge count", [&](QByteArray& b) { setInt(b, mergeAt, -1); }, 0},
-        {"inverted merge", [&](QByteArray& b) { setInt(b, mergeAt + 4 + 12, 0); }, 0},
+        {"negative merge count", [&](QByteArray& b) { setInt(b, mergeAt, -1); }, 1},
+        {"inverted merge", [&](QByteArray& b) { setInt(b, mergeAt + 4 + 12, 0); }, 1},
         {"overlapping merges",
          [&](QByteArray& b) {
              setInt(b, mergeAt, 2);
              b.append(QByteArray::fromHex("01000000000000000100000001000000"));
          },
-         0},
+         1},
         {"merge reaching past the grid is clipped",
          [&](QByteArray& b) {
              setInt(b, mergeAt + 4 + 8, 99);
@@ -306,6 +305,88 @@ TEST_F(GridFileTest, HostileValuesAreRefusedOrClipped)
             for (const CCellRange& r : grid.GetMergedRanges())
                 EXPECT_TRUE(grid.IsValid(r)) << c.name;
         }
+    }
+}
+
+// Merge records are kept as stored and clipped only where they are used: each hand-made merge
+// section after the cells of the 2 x 3 fixture loads, gives the blocks inside the grid, and
+// saves back byte for byte.
+TEST_F(GridFileTest, MergeRecordsAreKeptAsStored)
+{
+    const QByteArray cells = m_fixture.left(m_fixture.size() - 20); // up to the merge count
+    struct Case
+    {
+        const char* fixture;
+        std::vector<CCellRange> blocks;
+        bool overlap;
+    };
+    const Case cases[] = {
+        {"merges_whole_grid.hex", {CCellRange(0, 0, 1, 2)}, false},
+        {"merges_partly_outside.hex", {CCellRange(1, 1, 1, 2)}, false},
+        {"merges_negative_corners.hex", {CCellRange(0, 0, 1, 1)}, false},
+        {"merges_inverted.hex", {}, false},
+        {"merges_outside.hex", {}, false},
+        {"merges_overlapping.hex", {CCellRange(1, 1, 1, 2)}, true}, // the later record wins
+        {"merges_negative_count.hex", {}, false},
+    };
+    const QString path = Path("m.grid");
+    const QString saved = Path("saved.grid");
+    for (const Case& c : cases) {
+        const QByteArray merges = ReadHexFixture(FixturePath(c.fixture));
+        ASSERT_FALSE(merges.isEmpty()) << c.fixture;
+        const QByteArray file = cells + merges;
+        ASSERT_TRUE(WriteAll(path, file));
+        CGridCtrl grid;
+        QString error, status;
+        ASSERT_EQ(grid.LoadGridFile(path, &error, &status), 1) << c.fixture << " " << error.toStdString();
+        EXPECT_EQ(grid.GetMergedRanges(), c.blocks) << c.fixture;
+        EXPECT_EQ(!status.isEmpty(), c.overlap) << c.fixture << " " << status.toStdString();
+        for (const CCellRange& block : grid.GetMergedRanges())
+            EXPECT_GT(grid.GetMergedWidth(block.minRow, block.minCol), 0) << c.fixture;
+        ASSERT_EQ(grid.SaveGridFile(saved), 1) << c.fixture;
+        EXPECT_EQ(ReadAll(saved), file) << c.fixture;
+    }
+
+    // Once the blocks change, the grid is saved as it is: the records give way to its blocks.
+    ASSERT_TRUE(WriteAll(path, cells + ReadHexFixture(FixturePath("merges_whole_grid.hex"))));
+    CGridCtrl grid;
+    ASSERT_EQ(grid.LoadGridFile(path), 1);
+    grid.UnmergeCells(0, 0, 1, 2);
+    grid.MergeCells(1, 1, 1, 2);
+    ASSERT_EQ(grid.SaveGridFile(saved), 1);
+    EXPECT_EQ(ReadAll(saved), m_fixture);
+}
+
+// A negative row, column or merge count means no entries.
+TEST_F(GridFileTest, NegativeCountsMeanNoEntries)
+{
+    const auto header = [] {
+        GridBytes b;
+        b.Str(QStringLiteral("QVGRID")).Font(-16, 400, 134, 0, QStringLiteral("A"));
+        b.Int(0).Int(0).Int(0).Int(3).Str(QString());
+        return b;
+    };
+    struct Case
+    {
+        const char* name;
+        int32_t cols, rows, merges;
+    };
+    const Case cases[] = {
+        {"no columns, no rows", -1, -1, 0},
+        {"no rows of three columns", 3, -5, 0},
+        {"negative merge count", -7, 0, INT32_MIN},
+    };
+    const QString path = Path("n.grid");
+    for (const Case& c : cases) {
+        GridBytes b = header();
+        b.Int(c.cols).Int(c.rows).Int(c.merges);
+        ASSERT_TRUE(WriteAll(path, b.Bytes()));
+        CGridCtrl grid;
+        QString error;
+        ASSERT_EQ(grid.LoadGridFile(path, &error), 1) << c.name << " " << error.toStdString();
+        EXPECT_EQ(grid.GetRowCount(), 1) << c.name; // the fixed row and column only
+        EXPECT_EQ(grid.GetColumnCount(), 1) << c.name;
+        EXPECT_TRUE(grid.GetMergedRanges().empty()) << c.name;
     }
 }
 

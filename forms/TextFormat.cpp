@@ -1,4 +1,4 @@
-#include "shell/TextFormat.h"
+#include "forms/TextFormat.h"
 
 QString FormatText(const QString& text, const QStringList& values)
 {

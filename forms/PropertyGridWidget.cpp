@@ -1,6 +1,7 @@
-#include "editors/PropertyGridWidget.h"
+#include "forms/PropertyGridWidget.h"
 
-#include "editors/PropertyGridDelegate.h"
+#include "forms/CustomItemPicture.h"
+#include "forms/PropertyGridDelegate.h"
 #include "model/PropertyGrid.h"
 #include "model/PropertyGridItem.h"
 #include "platform/ColorRef.h"
@@ -119,6 +120,14 @@ void CPropertyGridWidget::RefreshRow(QTreeWidgetItem* row)
         row->setForeground(1, ColorRefToQColor(item->GetValueColor()));
     if (item->GetValueBackColor() != CPropertyGridItem::kNoColor)
         row->setBackground(1, ColorRefToQColor(item->GetValueBackColor()));
+    if (item->GetKind() == CPropertyGridItem::kindPicture) {
+        const auto* picture = dynamic_cast<const CCustomItemPicture*>(item);
+        const QImage image = picture ? picture->Picture() : QImage(item->GetValue());
+        row->setIcon(1, image.isNull() ? QIcon()
+                                       : QIcon(QPixmap::fromImage(
+                                             image.scaled(iconSize().expandedTo(QSize(16, 16)),
+                                                          Qt::KeepAspectRatio, Qt::SmoothTransformation))));
+    }
     if (item->GetKind() == CPropertyGridItem::kindColor) {
         QPixmap swatch(12, 12);
         swatch.fill(ColorRefToQColor(item->GetColorValue()));

@@ -8,9 +8,10 @@ class CPropertyGridItem;
 // The property grid on screen: a two-column tree (name, value) over a widget-free
 // CPropertyGrid. Categories are bold top rows; hidden items are left out; read-only
 // items show their value greyed and open no editor. Each kind gets its own editor
-// (text, multi-line text, number, choice, check, colour, font, date-time) and items
-// may carry in-place buttons. Edits write the bound member through the item and are
-// reported by signal.
+// (text, multi-line text, number or ranged spin, slider, choice, check, colour, font,
+// date-time), pictures show as thumbnails, and items may carry in-place buttons. Edits write
+// the bound member through the item, only when the user changed the editor, and are reported
+// by signal.
 class CPropertyGridWidget : public QTreeWidget
 {
     Q_OBJECT

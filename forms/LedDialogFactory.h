@@ -79,7 +79,8 @@ using LedCardTypeSearch =
 // Opens the dialogs that other parts of the program register. A dialog nobody has
 // registered yet answers with a clear "not available" message instead of opening.
 //
-// Registration, once at start-up (see RegisterDialogs in LedDialogRegistry.cpp):
+// Registration, once at start-up: each folder registers its own dialogs (RegisterShellDialogs,
+// RegisterSettingsDialogs, RegisterEditorDialogs, RegisterTableDialogs), for example
 //   factory.Register(LedDialogKind::Brightness, [](const LedDialogRequest& r) {
 //       CLedScreenLightSettingDlg dlg(r.parent);
 //       dlg.m_pScreenList = r.screens;
@@ -101,6 +102,8 @@ public:
     };
 
     CLedDialogFactory();
+    CLedDialogFactory(const CLedDialogFactory&) = delete;
+    CLedDialogFactory& operator=(const CLedDialogFactory&) = delete;
 
     // Registers (or replaces, or with an empty opener removes) the opener of a dialog.
     void Register(LedDialogKind kind, Opener opener);
@@ -121,8 +124,21 @@ public:
     void SetCardTypeSearch(LedCardTypeSearch search) { m_search = std::move(search); }
     const LedCardTypeSearch& CardTypeSearch() const { return m_search; }
 
+    // The main window's current screen, for openers that need it; null without a provider.
+    void SetCurrentScreenProvider(std::function<CLedScreenObj*()> provider)
+    {
+        m_screen = std::move(provider);
+    }
+    CLedScreenObj* CurrentScreen() const { return m_screen ? m_screen() : nullptr; }
+
+    // Expires when the factory goes: handlers kept outside the factory (a dialog's static
+    // hooks) check it before they use the factory they were registered with.
+    std::weak_ptr<void> Lifetime() const { return m_alive; }
+
 private:
     LedCardTypeSearch m_search;
+    std::function<CLedScreenObj*()> m_screen;
+    std::shared_ptr<void> m_alive = std::make_shared<int>(0);
     std::map<LedDialogKind, Opener> m_openers;
     MessageSink m_sink;
 };

@@ -1,0 +1,6 @@
+#include "editors/EditorDialogs.h"
+
+#include "forms/LedDialogFactory.h"
+
+void RegisterEditorDialogs(CLedDialogFactory&)
+{}

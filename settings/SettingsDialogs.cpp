@@ -1,0 +1,69 @@
+#include "settings/SettingsDialogs.h"
+
+#include "forms/LedDialogFactory.h"
+#include "model/IMainFrame.h"
+#include "model/KorvelantisDoc.h"
+#include "model/LedScreenObj.h"
+#include "settings/LedSearchOnlineTerminalDlg.h"
+#include "settings/ScreenCharescDlg.h"
+
+namespace {
+
+LedDialogRequest DocumentRequest(QWidget* parent)
+{
+    LedDialogRequest r;
+    r.parent = parent;
+    if (IMainFrame* frame = GetMainFrame()) {
+        r.doc = frame->GetActiveDocument();
+        r.screens = r.doc ? &r.doc->m_listScreens : nullptr;
+    }
+    return r;
+}
+
+} // namespace
+
+void RegisterSettingsDialogs(CLedDialogFactory& factory)
+{
+    // The card search dialog of cluster mode. What it finds goes on to the screen-parameter
+    // dialog (as template screens) or to the found-card link, both through the factory. The
+    // hooks outlive no factory: they check that theirs still lives.
+    CLedDialogFactory* f = &factory;
+    const std::weak_ptr<void> alive = factory.Lifetime();
+    ScreenCharescDlg::SetCardFoundHandler(
+        [f, alive](QWidget* parent, const std::vector<tagFoundScreen>& screens) {
+            if (alive.expired())
+                return;
+            LedDialogRequest r = DocumentRequest(parent);
+            for (const tagFoundScreen& s : screens) {
+                r.templateNames << s.strName;
+                r.templateScreens << s.pScreen;
+            }
+            f->Open(LedDialogKind::ScreenPara, r);
+        });
+    ScreenCharescDlg::SetRelateHandler([f, alive](QWidget* parent, int, const CLedScreenObj& card) {
+        if (alive.expired())
+            return;
+        LedDialogRequest r = DocumentRequest(parent);
+        r.screen = f->CurrentScreen();
+        auto copy = std::make_shared<CLedScreenObj>();
+        copy->CopySettingsFrom(card);
+        r.templateScreens << copy;
+        f->Open(LedDialogKind::FoundCardLink, r);
+    });
+    factory.Register(LedDialogKind::CardSearch, [](const LedDialogRequest& r) {
+        ScreenCharescDlg dlg(r.parent, r.screen);
+        return dlg.exec() == QDialog::Accepted ? int(CLedDialogFactory::kOk)
+                                               : int(CLedDialogFactory::kCancel);
+    });
+
+    // The cards registered with the network server; on OK the chosen card's display
+    // settings go into the request's screen, when the registry held one.
+    factory.Register(LedDialogKind::OnlineTerminals, [](const LedDialogRequest& r) {
+        CLedSearchOnlineTerminalDlg dlg(r.parent);
+        if (dlg.exec() != QDialog::Accepted)
+            return int(CLedDialogFactory::kCancel);
+        if (dlg.HasResult() && r.screen)
+            r.screen->CopyDisplaySettings(dlg.ResultScreen());
+        return int(CLedDialogFactory::kOk);
+    });
+}

@@ -1,0 +1,6 @@
+#include "tables/view/TableDialogs.h"
+
+#include "forms/LedDialogFactory.h"
+
+void RegisterTableDialogs(CLedDialogFactory&)
+{}
