@@ -1,10 +1,13 @@
-// The previews of every area kind on the design surface:
+// The previews of every area kind on the design surface, each against a baseline measured in the same
+// loop (counter "ratio" = preview time / baseline time):
 // - sixteen areas of mixed kinds previewing, one 10 ms tick of every window, against sixteen bare
-//   QImage blits of the same sizes (BM_SixteenBlits);
+//   QImage blits of the same sizes (goal: ratio at most 1.5);
 // - the per-second redraw of a 480 x 64 clock area, against drawing the same dial, text and hands
-//   with QPainter alone (BM_ClockDrawnByPainter).
+//   with QPainter alone (goal: ratio at most 2).
 #include "designer/LedAreaScreen.h"
+#include "designer/LedClockLikeScreen.h"
 #include "designer/LedClockScreen.h"
+#include "designer/LedPlayListScreen.h"
 #include "designer/LedScreen.h"
 #include "model/LedClockObj.h"
 #include "model/LedDateObj.h"
@@ -17,6 +20,7 @@
 #include "model/LedTextObj.h"
 #include "model/LedTimeObj.h"
 #include "model/LedVideoObj.h"
+#include "platform/LogFont.h"
 
 #include <QApplication>
 #include <QFont>
@@ -26,6 +30,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -60,6 +65,7 @@ struct Mixed
                 auto* t = new CLedTextObj(QStringLiteral("t%1").arg(i), 2);
                 t->m_strText = QStringLiteral("Area %1 scrolls its text page after page").arg(i);
                 t->m_nEffect = 2 + i;
+                t->m_nStayTime = 0;
                 a = t;
                 break;
             }
@@ -68,6 +74,7 @@ struct Mixed
                 auto* p = new CLedPicObj(QStringLiteral("p%1").arg(i));
                 auto* item = new CLedFileItem(png, nullptr, 2, 0);
                 item->m_nEffect = 10 + i;
+                item->m_nStayTime = 0;
                 p->m_fileList.AddHead(item);
                 a = p;
                 break;
@@ -84,6 +91,7 @@ struct Mixed
                 auto* d = new CLedDymanicObj(QStringLiteral("d%1").arg(i));
                 d->m_strText = QStringLiteral("Dynamic text of area %1 in pages").arg(i);
                 d->m_nEffect = 3;
+                d->m_nStayTime = 0;
                 a = d;
                 break;
             }
@@ -106,21 +114,17 @@ struct Mixed
     }
 };
 
-void BM_SixteenBlits(benchmark::State& state)
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from)
 {
-    QImage src(kAreaW, kAreaH, QImage::Format_RGB32);
-    src.fill(Qt::red);
-    std::vector<QImage> dst(kAreas, QImage(kAreaW, kAreaH, QImage::Format_RGB32));
-    for (auto _ : state) {
-        for (QImage& d : dst) {
-            QPainter p(&d);
-            p.drawImage(0, 0, src);
-            p.end();
-            benchmark::DoNotOptimize(d.constBits());
-        }
-    }
+    return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
+// One 10 ms tick of sixteen previewing areas of mixed kinds against sixteen bare blits of images of
+// the windows' sizes, measured side by side in the same loop. Stays are 0, so the page-playing
+// windows are nearly always in a transition; every hundredth tick also carries the once-a-second
+// redraw of the clock-like windows, so the time is that of an average tick.
 void BM_SixteenMixedAreasTick(benchmark::State& state)
 {
     Mixed m;
@@ -129,10 +133,46 @@ void BM_SixteenMixedAreasTick(benchmark::State& state)
     surface.SetProgram(m.program.get());
     surface.SetPreviewing(true);
     const QList<CLedAreaScreen*> windows = surface.AreaWindows();
-    for (auto _ : state) {
-        for (CLedAreaScreen* w : windows)
-            w->Tick();
+    std::vector<QImage> sources, targets;
+    for (CLedAreaScreen* w : windows) {
+        const QSize size = w->Picture().size();
+        sources.emplace_back(size, QImage::Format_RGB32);
+        sources.back().fill(Qt::red);
+        targets.emplace_back(size, QImage::Format_RGB32);
     }
+    double ticks = 0, blits = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const bool second = ++round % 100 == 0;
+        for (CLedAreaScreen* w : windows) {
+            w->Tick();
+            if (second) {
+                if (auto* c = dynamic_cast<CLedClockLikeScreen*>(w))
+                    c->SecondTick();
+            }
+            benchmark::DoNotOptimize(w->Picture().constBits());
+        }
+        ticks += Seconds(t0);
+        const auto t1 = Clock::now();
+        for (size_t i = 0; i < targets.size(); ++i) {
+            QPainter p(&targets[i]);
+            p.drawImage(0, 0, sources[i]);
+            p.end();
+            benchmark::DoNotOptimize(targets[i].constBits());
+        }
+        blits += Seconds(t1);
+    }
+    int frames = 0;
+    for (CLedAreaScreen* w : windows) {
+        if (auto* pl = dynamic_cast<CLedPlayListScreen*>(w))
+            frames += pl->FramesPlayed();
+    }
+    const double n = double(state.iterations());
+    state.counters["tick_us"] = ticks / n * 1e6;
+    state.counters["blits_us"] = blits / n * 1e6;
+    state.counters["ratio"] = ticks / (blits > 0 ? blits : 1);
+    state.counters["frames_started"] = frames;
     surface.SetPreviewing(false);
     surface.SetProgram(nullptr);
 }
@@ -140,42 +180,47 @@ void BM_SixteenMixedAreasTick(benchmark::State& state)
 constexpr int kClockW = 480;
 constexpr int kClockH = 64;
 
-void BM_ClockDrawnByPainter(benchmark::State& state)
+// The same dial, background text and hands drawn with QPainter alone: the marks at the dial's radius
+// with the clock's mark radii, the text in the clock's font where the dial put it, the four-point
+// hour and minute hands, the second hand and the hub.
+void PaintClockAlone(QImage& image, const CLedClockObj& clock, const QFont& font, int radius, int textX,
+                     int textY, int second)
 {
-    QImage image(kClockW, kClockH, QImage::Format_RGB32);
-    QFont font(QStringLiteral("WenQuanYi Zen Hei Sharp"));
-    font.setPixelSize(16);
-    font.setStyleStrategy(QFont::NoAntialias);
-    const int cx = kClockW / 2, cy = kClockH / 2, r = 30;
-    int second = 0;
-    for (auto _ : state) {
-        image.fill(Qt::black);
-        QPainter p(&image);
-        p.setFont(font);
-        p.setPen(Qt::red);
-        p.drawText(cx - 12, 4, 24, 16, Qt::AlignCenter, QStringLiteral("时钟"));
-        p.setBrush(Qt::red);
-        for (int i = 0; i < 60; ++i) {
-            const double a = i * 6.0 * M_PI / 180.0;
-            const int x = cx + int(std::sin(a) * r), y = cy - int(std::cos(a) * r);
-            if (i % 5 == 0)
-                p.drawEllipse(QRect(x - 2, y - 2, 4, 4));
-            else
-                p.drawPoint(x, y);
-        }
-        const double sa = (90 - 6 * second) * M_PI / 180.0;
-        p.drawPolygon(QPolygon({QPoint(cx + int(20 * std::cos(sa)), cy - int(20 * std::sin(sa))),
-                                QPoint(cx - 2, cy), QPoint(cx, cy + 5), QPoint(cx + 2, cy)}));
-        p.drawPolygon(
-            QPolygon({QPoint(cx + 10, cy - 10), QPoint(cx - 3, cy), QPoint(cx, cy + 8), QPoint(cx + 3, cy)}));
-        p.drawLine(cx, cy, cx + int(26 * std::cos(sa)), cy - int(26 * std::sin(sa)));
-        p.drawEllipse(QRect(cx - 3, cy - 3, 6, 6));
-        p.end();
-        second = (second + 1) % 60;
-        benchmark::DoNotOptimize(image.constBits());
+    image.fill(Qt::black);
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(Qt::red);
+    p.setBrush(Qt::red);
+    p.drawText(textX, textY, 200, 32, Qt::AlignLeft | Qt::AlignTop, clock.m_strBackText);
+    const int cx = kClockW / 2, cy = kClockH / 2;
+    for (int i = 0; i < 60; ++i) {
+        const double a = i * 6.0 * M_PI / 180.0;
+        const int x = cx + int(std::sin(a) * radius), y = cy - int(std::cos(a) * radius);
+        const int k = i % 15 == 0 ? clock.m_nQuarterPointRadius
+                      : i % 5 == 0 ? clock.m_nHourPointRadius
+                                   : clock.m_nMinutePointRadius;
+        if (k >= 2)
+            p.drawEllipse(QRect(x - k, y - k, 2 * k, 2 * k));
+        else if (k == 1)
+            p.drawPoint(x, y);
     }
+    const auto hand = [&](double degrees, int length, int tail, int width) {
+        const double rad = degrees * M_PI / 180.0;
+        const double c = std::cos(rad), s = std::sin(rad);
+        p.drawPolygon(QPolygon({QPoint(cx + int(length * c), cy - int(length * s)),
+                                QPoint(cx - int(width * s), cy - int(width * c)),
+                                QPoint(cx - int(tail * c), cy + int(tail * s)),
+                                QPoint(cx + int(width * s), cy + int(width * c))}));
+    };
+    hand(90 - 6.0 * 10 - second / 10.0, 5 * radius / 7, 5 * radius / 21, 2);
+    hand(90 - 30.0 * 4 - 10 / 2.0, 4 * radius / 7, 2 * radius / 7, 3);
+    const double sa = (90 - 6 * second) * M_PI / 180.0;
+    p.drawLine(cx, cy, cx + int((radius - 4) * std::cos(sa)), cy - int((radius - 4) * std::sin(sa)));
+    p.drawEllipse(QRect(cx - 3, cy - 3, 6, 6));
 }
 
+// The per-second redraw of a 480 x 64 clock area against drawing the same picture with QPainter
+// alone, side by side in the same loop.
 void BM_ClockAreaSecond(benchmark::State& state)
 {
     CLedScreenObj screen(QStringLiteral("s"), kClockW, kClockH);
@@ -192,19 +237,37 @@ void BM_ClockAreaSecond(benchmark::State& state)
     surface.SetProgram(program.get());
     surface.SetPreviewing(true);
     auto* w = dynamic_cast<CLedClockScreen*>(surface.WindowOf(clock));
+    w->SecondTick(); // the dial is drawn once when play starts
+    QFont font = LogFontToQFont(clock->m_fontBackText.lf);
+    font.setStyleStrategy(QFont::NoAntialias);
+    QImage alone(kClockW, kClockH, QImage::Format_RGB32);
+    const int radius = w->DialFace().radius;
+    const int textX = w->DialFace().textX;
+    const int textY = w->DialFace().textY;
+    double area = 0, painter = 0;
+    int second = 0;
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         w->SecondTick();
         benchmark::DoNotOptimize(w->Picture().constBits());
+        area += Seconds(t0);
+        const auto t1 = Clock::now();
+        PaintClockAlone(alone, *clock, font, radius, textX, textY, second);
+        benchmark::DoNotOptimize(alone.constBits());
+        painter += Seconds(t1);
+        second = (second + 1) % 60;
     }
+    const double n = double(state.iterations());
+    state.counters["area_us"] = area / n * 1e6;
+    state.counters["painter_us"] = painter / n * 1e6;
+    state.counters["ratio"] = area / (painter > 0 ? painter : 1);
     surface.SetPreviewing(false);
     surface.SetProgram(nullptr);
 }
 
 } // namespace
 
-BENCHMARK(BM_SixteenBlits);
 BENCHMARK(BM_SixteenMixedAreasTick)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ClockDrawnByPainter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClockAreaSecond)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)

@@ -22,11 +22,12 @@ QSize CLedPartScreen::FittedSize(QSize content, int border, int x, int y, int ro
     return {w, h};
 }
 
-void CLedPartScreen::ApplyFit(QSize content)
+QSize CLedPartScreen::FitSize() const
 {
-    CLedAreaObj* area = m_pAreaObj;
-    if (!area)
-        return;
+    const CLedAreaObj* area = m_pAreaObj;
+    const QSize content = area ? ContentSize() : QSize();
+    if (content.isEmpty())
+        return {};
     int right = 0, bottom = 0, programBorder = 0;
     if (m_pSurface) {
         right = m_pSurface->ScreenWidth();
@@ -36,11 +37,18 @@ void CLedPartScreen::ApplyFit(QSize content)
         right = screen->m_nWidth;
         bottom = screen->m_nHeight;
     }
-    const QSize size = FittedSize(content, area->ContentBorder(), area->m_nX, area->m_nY,
-                                  right - programBorder, bottom - programBorder);
+    return FittedSize(content, area->ContentBorder(), area->m_nX, area->m_nY, right - programBorder,
+                      bottom - programBorder);
+}
+
+void CLedPartScreen::FitToContent()
+{
+    CLedAreaObj* area = m_pAreaObj;
+    const QSize size = FitSize();
+    if (!area || size.isEmpty())
+        return;
     area->m_nWidth = size.width();
     area->m_nHeight = size.height();
-    m_minSize = size;
     const LedRect r{area->m_nX, area->m_nY, area->m_nX + size.width(), area->m_nY + size.height()};
     SetRectInParent(r);
     if (m_pSurface && m_pSurface->SelectedWindow() == this) {

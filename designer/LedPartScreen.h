@@ -12,7 +12,10 @@ class CLedPartScreen : public CLedClockLikeScreen
 public:
     CLedPartScreen(CLedScreen* surface, const LedRect& rect, COLORREF background);
 
-    QSize MinimumSize() const override { return m_minSize; }
+    void FitToContent() override;
+    // The fitted size of the content as it stands (empty for a kind without a fit): the tracker's
+    // minimum, measured whenever it is asked, so it holds for windows made again without a fit too.
+    QSize MinimumSize() const override { return FitSize(); }
 
     // The size of a fit: the content plus twice the border, at least 16, then held to the room right
     // of and below the area (inside the program border), so a fit never leaves the screen and a
@@ -33,8 +36,8 @@ protected:
     // Draws the parts from the glyph set; the fixed text's glyph, when there is one, is the last.
     static void DrawParts(QImage& image, const QList<Part>& parts,
                           const QList<CLedPartCardWriter::Glyph>& glyphs, bool hasFixedGlyph);
-    // Sets the area (and the window) to the fitted size of the content.
-    void ApplyFit(QSize content);
-
-    QSize m_minSize;
+    // The size the shown parts need without the border; empty for a kind without a fit.
+    virtual QSize ContentSize() const { return {}; }
+    // FittedSize of the content at the area's place on the surface (or its screen); empty without a fit.
+    QSize FitSize() const;
 };

@@ -31,18 +31,18 @@ bool CLedSensorScreen::Read(CLedSensorCardWriter::Params* p, const LogFontRecord
     return false;
 }
 
-void CLedSensorScreen::FitToContent()
+QSize CLedSensorScreen::ContentSize() const
 {
     CLedSensorCardWriter::Params p;
     const LogFontRecord *fixedFont = nullptr, *valueFont = nullptr;
     tagPartRect *fixedRect = nullptr, *valueRect = nullptr;
     if (!Read(&p, &fixedFont, &valueFont, &fixedRect, &valueRect))
-        return;
+        return {};
     const CLedFontMetric fixedText(fixedFont->lf), value(valueFont->lf);
     int w = 0, h = 0;
     CLedPartCardWriter::ContentSize(CLedSensorCardWriter::Parts(p, {&fixedText, &value}), p.multiLine, &w,
                                     &h);
-    ApplyFit({w, h});
+    return {w, h};
 }
 
 void CLedSensorScreen::DrawContentInto(QImage& image, const QRect&)

@@ -14,9 +14,8 @@ class CLedSensorScreen : public CLedPartScreen
 public:
     CLedSensorScreen(CLedScreen* surface, const LedRect& rect, COLORREF background);
 
-    void FitToContent() override;
-
 protected:
+    QSize ContentSize() const override;
     void DrawContentInto(QImage& image, const QRect& inner) override;
 
 private:

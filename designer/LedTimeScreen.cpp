@@ -8,16 +8,16 @@ CLedTimeScreen::CLedTimeScreen(CLedScreen* surface, const LedRect& rect, COLORRE
     : CLedPartScreen(surface, rect, background)
 {}
 
-void CLedTimeScreen::FitToContent()
+QSize CLedTimeScreen::ContentSize() const
 {
-    auto* area = dynamic_cast<CLedTimeObj*>(m_pAreaObj);
+    const auto* area = dynamic_cast<const CLedTimeObj*>(m_pAreaObj);
     if (!area)
-        return;
+        return {};
     const CLedTimeCardWriter::Params p = area->GetCardParams(16, NowOle());
     const CLedFontMetric fixedText(area->m_lfFixedText.lf), value(area->m_lfValue.lf);
     int w = 0, h = 0;
     CLedPartCardWriter::ContentSize(CLedTimeCardWriter::Parts(p, {&fixedText, &value}), p.multiLine, &w, &h);
-    ApplyFit({w, h});
+    return {w, h};
 }
 
 void CLedTimeScreen::DrawContentInto(QImage& image, const QRect&)

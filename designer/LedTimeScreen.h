@@ -13,8 +13,7 @@ class CLedTimeScreen : public CLedPartScreen
 public:
     CLedTimeScreen(CLedScreen* surface, const LedRect& rect, COLORREF background);
 
-    void FitToContent() override;
-
 protected:
+    QSize ContentSize() const override;
     void DrawContentInto(QImage& image, const QRect& inner) override;
 };

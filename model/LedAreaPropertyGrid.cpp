@@ -285,6 +285,11 @@ void CLedAreaPropertyGrid::RefitPreview(CLedAreaObj& area, bool fit)
     IAreaPreviewWindow* window = area.m_pPreviewWnd;
     if (!window)
         return;
+    if (IsPreviewing()) {
+        // A playing window starts again with the new settings; the size stays until play stops.
+        RefreshPreview(area);
+        return;
+    }
     if (fit)
         window->FitToContent();
     if (IMainFrame* frame = GetMainFrame())

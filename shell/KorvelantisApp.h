@@ -47,6 +47,7 @@ private:
     void LoadDefaultFonts();
     void RunTestActions();
     void DumpWindowTexts(const QString& name);
+    void DumpSurface(const QString& name);
     void ShowTipAtStartup(bool noSplash);
 
     std::unique_ptr<QLockFile> m_lock;

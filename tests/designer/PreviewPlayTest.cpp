@@ -264,9 +264,25 @@ TEST(PreviewPlay, FitsHoldTheScreenAndDoNotGrow)
     EXPECT_LE(time->m_nX + time->m_nWidth, 480);
     EXPECT_LE(time->m_nY + time->m_nHeight, 64);
     EXPECT_EQ(w->GetRectInParent().Width(), time->m_nWidth);
-    // The tracker keeps the fitted size as the area's minimum.
+    // The tracker keeps the fitted size as the area's minimum, also once the windows were made again
+    // without a fit (the program shown anew) and after the user made the area larger.
     s.surface->SelectArea(time);
     EXPECT_EQ(s.surface->Tracker().m_nMinWidth, std::max(16, time->m_nWidth));
+    EXPECT_EQ(s.surface->Tracker().m_nMinHeight, std::max(16, time->m_nHeight));
+    const QSize fitted(time->m_nWidth, time->m_nHeight);
+    time->m_nHeight += 10;
+    s.surface->SetProgram(nullptr);
+    s.surface->SetProgram(s.program.get());
+    s.surface->SelectArea(time);
+    EXPECT_EQ(time->m_nHeight, fitted.height() + 10) << "showing the program again does not fit";
+    EXPECT_EQ(s.surface->Tracker().m_nMinWidth, std::max(16, fitted.width()));
+    EXPECT_EQ(s.surface->Tracker().m_nMinHeight, std::max(16, fitted.height()));
+    // A date area has no fit: the general minimum.
+    auto* date = s.Add(new CLedDateObj(QStringLiteral("d")), 0, 0, 200, 32);
+    s.Show<CLedAreaScreen>(date);
+    s.surface->SelectArea(date);
+    EXPECT_EQ(s.surface->Tracker().m_nMinWidth, 16);
+    EXPECT_EQ(s.surface->Tracker().m_nMinHeight, 16);
 }
 
 // The text's pages are the card's frames: the area shrunk by its border once.

@@ -452,9 +452,39 @@ void MakePreviewProject(const QString& project, const QDir& files, const QString
 
 } // namespace
 
-// Every kind previews in the real program and Stop returns to design view. With KORV_XVFB_SHOTS
-// naming a folder, screenshots are taken there while it previews and the dynamic area's text file
-// is edited half way (to look at them).
+namespace {
+
+// What one area window showed at a surface dump: playing, whole-second redraws, frames started, a
+// checksum of its picture and of a dynamic text area's first page.
+struct AreaShown
+{
+    bool playing = false;
+    int seconds = 0;
+    int frames = 0;
+    QString picture;
+    QString page;
+};
+
+QHash<QString, AreaShown> readSurface(const QString& path)
+{
+    QHash<QString, AreaShown> out;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList c = line.split('\t');
+        if (c.size() >= 6)
+            out.insert(c[0], {c[1] == "1", c[2].toInt(), c[3].toInt(), c[4], c[5]});
+    }
+    return out;
+}
+
+} // namespace
+
+// Every kind previews in the real program and Stop returns to design view. The program writes what
+// each area window shows at five moments: before Preview, twice a little over a second apart while
+// previewing, after the dynamic area's text file was edited and a check interval has passed, and after
+// Stop. With KORV_XVFB_SHOTS naming a folder, screenshots are also taken there (to look at them).
 TEST(ProgramUnderXvfb, PreviewsEveryAreaKind)
 {
     if (QStandardPaths::findExecutable("Xvfb").isEmpty())
@@ -471,41 +501,88 @@ TEST(ProgramUnderXvfb, PreviewsEveryAreaKind)
     const QString shots = qEnvironmentVariable("KORV_XVFB_SHOTS");
     const QString importer = QStandardPaths::findExecutable("import");
     const bool looking = !shots.isEmpty() && !importer.isEmpty();
-    const int previewMs = looking ? 16000 : 4000;
+    const int lookMs = looking ? 8000 : 0;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", x.display());
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("KORVELANTIS_HOME", home.path());
     env.insert("KORVELANTIS_TEST_ACTIONS",
-               QStringLiteral("wait2500,previewStart,wait%1,previewStop,wait4000,appExit").arg(previewMs));
+               QStringLiteral("wait2500,surface-design,previewStart,wait1500,surface-a,wait1300,surface-b,"
+                              "wait4500,surface-c,wait%1,previewStop,wait1000,surface-stopped,wait1500,appExit")
+                   .arg(lookMs));
     QProcess program;
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(KORV_PROGRAM, {"--nosplash", project}); // no tip of the day over the surface
     ASSERT_TRUE(program.waitForStarted(10000));
-    if (looking) {
-        QDir().mkpath(shots);
-        QElapsedTimer clock;
-        clock.start();
-        const auto shootAt = [&](qint64 ms, const QString& name) {
-            while (clock.elapsed() < ms)
-                QThread::msleep(20);
-            QProcess::execute(importer,
-                              {"-display", x.display(), "-window", "root", shots + "/" + name + ".png"});
-        };
-        shootAt(2000, "0-design");
-        for (int i = 1; i <= 12; ++i) {
-            shootAt(3500 + i * 700, QStringLiteral("%1-preview").arg(i, 2, 10, QLatin1Char('0')));
-            if (i == 6) {
-                QFile txt(text);
-                if (txt.open(QIODevice::WriteOnly))
-                    txt.write("EDITED 123");
-            }
+    const auto surface = [&](const char* name) {
+        return home.filePath(QStringLiteral("surface-%1.tsv").arg(QLatin1String(name)));
+    };
+    QElapsedTimer clock;
+    clock.start();
+    bool edited = false;
+    int shot = 0;
+    qint64 nextShot = 2000;
+    while (program.state() != QProcess::NotRunning && clock.elapsed() < 60000) {
+        // The dynamic area's file is edited once the second dump is written.
+        if (!edited && QFileInfo::exists(surface("b"))) {
+            QFile txt(text);
+            if (txt.open(QIODevice::WriteOnly))
+                txt.write("EDITED 123");
+            edited = true;
         }
-        shootAt(2500 + previewMs + 1200, "99-stopped");
+        if (looking && clock.elapsed() >= nextShot && !QFileInfo::exists(surface("stopped"))) {
+            QDir().mkpath(shots);
+            QProcess::execute(importer, {"-display", x.display(), "-window", "root",
+                                         shots + QStringLiteral("/%1.png").arg(shot++, 2, 10, QLatin1Char('0'))});
+            nextShot += 700;
+        }
+        program.waitForFinished(20);
     }
-    ASSERT_TRUE(program.waitForFinished(60000));
+    if (program.state() != QProcess::NotRunning)
+        ASSERT_TRUE(program.waitForFinished(10000));
     const QString output = QString::fromUtf8(program.readAll());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output.toStdString();
     EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
     EXPECT_FALSE(output.contains("no action")) << output.toStdString();
+
+    const QHash<QString, AreaShown> design = readSurface(surface("design"));
+    const QHash<QString, AreaShown> a = readSurface(surface("a"));
+    const QHash<QString, AreaShown> b = readSurface(surface("b"));
+    const QHash<QString, AreaShown> c = readSurface(surface("c"));
+    const QHash<QString, AreaShown> stopped = readSurface(surface("stopped"));
+    const auto nameOf = [](int type) { return AreaKindWord(type) + "1"; };
+    for (int type : {AREA_TEXT, AREA_DYNAMIC, AREA_PICTURE, AREA_VIDEO, AREA_CLOCK, AREA_DATE, AREA_TIME,
+                     AREA_TEMPERATURE, AREA_HUMIDITY, AREA_NOISE}) {
+        const QString name = nameOf(type);
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(design.contains(name) && a.contains(name) && b.contains(name) && c.contains(name) &&
+                    stopped.contains(name));
+        EXPECT_FALSE(design[name].playing);
+        EXPECT_TRUE(a[name].playing);
+        EXPECT_FALSE(stopped[name].playing);
+    }
+    // The clock-like windows redraw at every whole second: six or seven times in the 6.2 s from the first
+    // dump while previewing to the third (a little slack for a loaded machine).
+    for (int type : {AREA_CLOCK, AREA_DATE, AREA_TIME, AREA_TEMPERATURE}) {
+        const QString name = nameOf(type);
+        const int ticks = c[name].seconds - a[name].seconds;
+        EXPECT_GE(ticks, 5) << name.toStdString();
+        EXPECT_LE(ticks, 8) << name.toStdString();
+    }
+    // The clock's second hand moves and the count-down counts.
+    EXPECT_NE(a[nameOf(AREA_CLOCK)].picture, b[nameOf(AREA_CLOCK)].picture);
+    EXPECT_NE(a[nameOf(AREA_TIME)].picture, b[nameOf(AREA_TIME)].picture);
+    // The picture area goes on through its entries; the animation holds each frame 200 ms.
+    const QString picture = nameOf(AREA_PICTURE), video = nameOf(AREA_VIDEO);
+    EXPECT_GT(c[picture].frames, b[picture].frames);
+    EXPECT_GE(c[video].frames - a[video].frames, 15) << "frames of 200 ms in about 6.2 s";
+    EXPECT_LE(c[video].frames - a[video].frames, 40);
+    // The edited text is on the dynamic area's pages within the check interval (2 s).
+    const QString dynamic = nameOf(AREA_DYNAMIC);
+    EXPECT_NE(c[dynamic].page, "0");
+    EXPECT_NE(c[dynamic].page, b[dynamic].page);
+    // Stop shows design view again: the play-list kinds show their first frame as before Preview.
+    for (const QString& name : {picture, video, nameOf(AREA_TEXT)})
+        EXPECT_EQ(stopped[name].picture, design[name].picture) << name.toStdString();
 }
