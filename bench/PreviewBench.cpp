@@ -196,7 +196,7 @@ void PaintClockAlone(QImage& image, const CLedClockObj& clock, const QFont& font
     for (int i = 0; i < 60; ++i) {
         const double a = i * 6.0 * M_PI / 180.0;
         const int x = cx + int(std::sin(a) * radius), y = cy - int(std::cos(a) * radius);
-        const int k = i % 15 == 0 ? clock.m_nQuarterPointRadius
+        const int k = i % 15 == 0  ? clock.m_nQuarterPointRadius
                       : i % 5 == 0 ? clock.m_nHourPointRadius
                                    : clock.m_nMinutePointRadius;
         if (k >= 2)

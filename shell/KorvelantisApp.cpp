@@ -283,8 +283,10 @@ void CKorvelantisApp::DumpSurface(const QString& name)
         const size_t sum = qHashBits(picture.constBits(), size_t(picture.sizeInBytes()));
         // The first page a dynamic text area plays (it changes when its file was read again).
         size_t page = 0;
-        if (const auto* dynamic = qobject_cast<const CLedDymanicScreen*>(w); dynamic && !dynamic->Pages().empty())
-            page = qHashBits(dynamic->Pages().front().constBits(), size_t(dynamic->Pages().front().sizeInBytes()));
+        if (const auto* dynamic = qobject_cast<const CLedDymanicScreen*>(w);
+            dynamic && !dynamic->Pages().empty())
+            page = qHashBits(dynamic->Pages().front().constBits(),
+                             size_t(dynamic->Pages().front().sizeInBytes()));
         out << (area ? area->m_strName : QString()) << '\t' << int(w->IsPlaying()) << '\t'
             << (clockLike ? clockLike->SecondTicks() : 0) << '\t' << (playList ? playList->FramesPlayed() : 0)
             << '\t' << sum << '\t' << page << '\n';

@@ -506,10 +506,11 @@ TEST(ProgramUnderXvfb, PreviewsEveryAreaKind)
     env.insert("DISPLAY", x.display());
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("KORVELANTIS_HOME", home.path());
-    env.insert("KORVELANTIS_TEST_ACTIONS",
-               QStringLiteral("wait2500,surface-design,previewStart,wait1500,surface-a,wait1300,surface-b,"
-                              "wait4500,surface-c,wait%1,previewStop,wait1000,surface-stopped,wait1500,appExit")
-                   .arg(lookMs));
+    env.insert(
+        "KORVELANTIS_TEST_ACTIONS",
+        QStringLiteral("wait2500,surface-design,previewStart,wait1500,surface-a,wait1300,surface-b,"
+                       "wait4500,surface-c,wait%1,previewStop,wait1000,surface-stopped,wait1500,appExit")
+            .arg(lookMs));
     QProcess program;
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::MergedChannels);
@@ -533,8 +534,9 @@ TEST(ProgramUnderXvfb, PreviewsEveryAreaKind)
         }
         if (looking && clock.elapsed() >= nextShot && !QFileInfo::exists(surface("stopped"))) {
             QDir().mkpath(shots);
-            QProcess::execute(importer, {"-display", x.display(), "-window", "root",
-                                         shots + QStringLiteral("/%1.png").arg(shot++, 2, 10, QLatin1Char('0'))});
+            QProcess::execute(importer,
+                              {"-display", x.display(), "-window", "root",
+                               shots + QStringLiteral("/%1.png").arg(shot++, 2, 10, QLatin1Char('0'))});
             nextShot += 700;
         }
         program.waitForFinished(20);
