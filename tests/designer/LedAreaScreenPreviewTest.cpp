@@ -848,7 +848,7 @@ TEST(LedAreaScreenPreview, EveryRoutineDrawsTheFramesOfItsFirstImplementation)
         {0, 34, 0x0e958c315c7dab41ull, 0xacb30427df05b883ull},
         {0, 35, 0xe6cb3716f605edb7ull, 0x6e212e916849696bull},
         {0, 36, 0x38842fb8c66b1cb1ull, 0x6ea8ca630fcf58b9ull},
-        {0, 43, 0xd2de1a313a36aea7ull, 0x2ebbe09d04472acfull},
+        {0, 37, 0xd2de1a313a36aea7ull, 0x2ebbe09d04472acfull}, // the centre-out rectangle
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << "series " << r.series << ", effect " << r.effect);
