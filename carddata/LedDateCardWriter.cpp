@@ -22,7 +22,9 @@ QString DayWord(int dayOfWeek)
 
 const char* const kEnglishDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-COleDateTime Shifted(const CLedDateCardWriter::Params& p)
+} // namespace
+
+COleDateTime CLedDateCardWriter::ShownTime(const Params& p)
 {
     if (!p.timeDiff)
         return p.sample;
@@ -30,8 +32,6 @@ COleDateTime Shifted(const CLedDateCardWriter::Params& p)
     const double days = minutes / 1440.0;
     return COleDateTime(p.sample.m_dt + (p.timeDiffSign == 1 ? -days : days), p.sample.m_status);
 }
-
-} // namespace
 
 QString CLedDateCardWriter::DateText(int format, const COleDateTime& t)
 {
@@ -78,7 +78,7 @@ QString CLedDateCardWriter::TimeText(int format, const COleDateTime& t)
 QList<tagPartRect> CLedDateCardWriter::Layout(const Params& p, const Metrics& m)
 {
     // Digits as the widest digit and the widest weekday name: the parts hold every date.
-    const COleDateTime t = Shifted(p);
+    const COleDateTime t = ShownTime(p);
     QString week = WeekText(p.weekFormat, t);
     if (m.week) {
         for (int day = 0; day < 7; ++day) {
@@ -87,13 +87,22 @@ QList<tagPartRect> CLedDateCardWriter::Layout(const Params& p, const Metrics& m)
                 week = name;
         }
     }
+    QString date = CLedPartCardWriter::WidestDigits(DateText(p.dateFormat, t), m.date);
+    // On one line a blank parts the date from what follows it, and the weekday from the time.
+    if (!p.multiLine) {
+        if (p.showWeek || p.showTime)
+            date += u' ';
+        if (p.showTime)
+            week += u' ';
+    }
     const QList<CLedPartCardWriter::PartText> parts = {
         {p.fixedTextStr, m.fixedText, p.fixedText},
-        {CLedPartCardWriter::WidestDigits(DateText(p.dateFormat, t), m.date), m.date, p.showDate},
+        {date, m.date, p.showDate},
         {week, m.week, p.showWeek},
         {CLedPartCardWriter::WidestDigits(TimeText(p.timeFormat, t), m.time), m.time, p.showTime},
     };
-    return CLedPartCardWriter::Layout(parts, p.multiLine, p.width, p.height, p.border);
+    // The date line is centred; the parts are measured with their widest digits and weekday.
+    return CLedPartCardWriter::Layout(parts, p.multiLine, p.width, p.height, p.border, true);
 }
 
 QList<CLedPartCardWriter::Glyph> CLedDateCardWriter::Glyphs(const Params& p, const Metrics& m)

@@ -60,6 +60,9 @@ public:
     static QString WeekText(int format, const COleDateTime& t);
     static QString TimeText(int format, const COleDateTime& t);
 
+    // The date and time the parts show: the sample shifted by the time difference (0-24 hours,
+    // 0-60 minutes, as the card receives it).
+    static COleDateTime ShownTime(const Params& p);
     // The rectangles of the fixed text, date, weekday and time, in this order.
     static QList<tagPartRect> Layout(const Params& p, const Metrics& m);
     // The glyphs in card order: digits, separators, words, weekday names, fixed text.

@@ -2,37 +2,87 @@
 
 #include "carddata/LedCardBuffer.h"
 #include "carddata/LedPixelPacker.h"
+#include "carddata/LedTextCardWriter.h"
 #include "carddata/LedTextMetric.h"
 
 #include <QPainter>
 #include <algorithm>
 
-QList<tagPartRect> CLedPartCardWriter::Layout(const QList<PartText>& parts, bool multiLine, int /*width*/,
-                                              int height, int border)
+QList<tagPartRect> CLedPartCardWriter::Layout(const QList<PartText>& parts, bool multiLine, int width,
+                                              int height, int border, bool centreLine)
 {
+    const int b = border;
+    const int W = width - 2 * b;
+    const int H = height - 2 * b;
     QList<tagPartRect> rects;
     rects.reserve(parts.size());
-    const int innerHeight = height - 2 * border;
-    int x = border;
-    int y = border;
     for (const PartText& part : parts) {
         tagPartRect r;
         if (part.shown && part.metric) {
             r.m_nWidth = part.metric->ClampedTextWidth(part.text);
             r.m_nHeight = part.metric->Height();
-            if (multiLine) {
-                r.m_nLeft = border;
-                r.m_nTop = y;
-                y += r.m_nHeight;
-            } else {
-                r.m_nLeft = x;
-                r.m_nTop = border + std::max(0, (innerHeight - r.m_nHeight) / 2);
-                x += r.m_nWidth;
-            }
         }
         rects.append(r);
     }
+    const auto shown = [&](qsizetype i) { return parts[i].shown && parts[i].metric; };
+    if (multiLine) {
+        int n = 0;
+        int h = 0;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (shown(i)) {
+                ++n;
+                h = rects[i].m_nHeight;
+            }
+        }
+        const int gap = n > 1 ? (H - n * h) / (n - 1) : 0;
+        int k = 0;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (!shown(i))
+                continue;
+            rects[i].m_nLeft = b + (W - rects[i].m_nWidth) / 2;
+            rects[i].m_nTop = b + k * (gap + h);
+            ++k;
+        }
+        return rects;
+    }
+    int x = b;
+    if (centreLine) {
+        int total = b;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (shown(i))
+                total += rects[i].m_nWidth;
+        }
+        x = b + (W < total ? 0 : W / 2 - total / 2);
+    }
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (!shown(i))
+            continue;
+        rects[i].m_nLeft = x;
+        rects[i].m_nTop = b + H / 2 - rects[i].m_nHeight / 2;
+        x += rects[i].m_nWidth;
+    }
     return rects;
+}
+
+void CLedPartCardWriter::ContentSize(const QList<PartText>& parts, bool multiLine, int* width, int* height)
+{
+    int w = 0;
+    int h = 0;
+    for (const PartText& part : parts) {
+        if (!part.shown || !part.metric)
+            continue;
+        const int pw = part.metric->TextWidth(part.text);
+        const int ph = part.metric->Height();
+        if (multiLine) {
+            w = std::max(w, pw);
+            h += ph;
+        } else {
+            w += pw;
+            h = std::max(h, ph);
+        }
+    }
+    *width = w;
+    *height = h;
 }
 
 QString CLedPartCardWriter::WidestDigits(const QString& text, const CLedTextMetric* metric)
@@ -136,4 +186,62 @@ bool CLedPartCardWriter::WriteGlyphSet(CLedCardBuffer& buf, const QList<Glyph>& 
             return false;
     }
     return !buf.Failed();
+}
+
+QList<CLedPartCardWriter::RenderedGlyph> CLedPartCardWriter::RenderGlyphs(const QList<Glyph>& glyphs,
+                                                                          int align)
+{
+    QList<RenderedGlyph> out;
+    out.reserve(glyphs.size());
+    for (const Glyph& g : glyphs) {
+        RenderedGlyph r;
+        r.text = g.text;
+        int padded = 0;
+        r.image = RenderGlyph(g, align, &r.width, &padded, &r.height);
+        out.append(std::move(r));
+    }
+    return out;
+}
+
+void CLedPartCardWriter::DrawPart(QImage& target, const tagPartRect& rect, const QString& text,
+                                  const QList<RenderedGlyph>& glyphs, int colorIndex)
+{
+    if (target.isNull() || target.depth() != 32)
+        return;
+    const QRect clip =
+        QRect(rect.m_nLeft, rect.m_nTop, rect.m_nWidth, rect.m_nHeight).intersected(target.rect());
+    if (clip.isEmpty())
+        return;
+    const uint32_t c = CLedTextCardWriter::TextColor(colorIndex); // 0x00BBGGRR
+    const QRgb colour = qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    int x = rect.m_nLeft;
+    for (qsizetype at = 0; at < text.size() && x <= clip.right();) {
+        const RenderedGlyph* best = nullptr;
+        for (const RenderedGlyph& g : glyphs) {
+            if (!g.text.isEmpty() && (!best || g.text.size() > best->text.size()) &&
+                QStringView(text).mid(at).startsWith(g.text))
+                best = &g;
+        }
+        if (!best) {
+            ++at;
+            continue;
+        }
+        at += best->text.size();
+        if (!best->image.isNull()) {
+            const QImage& img = best->image;
+            for (int gy = 0; gy < std::min(best->height, img.height()); ++gy) {
+                const int ty = rect.m_nTop + gy;
+                if (ty < clip.top() || ty > clip.bottom())
+                    continue;
+                const auto* src = reinterpret_cast<const QRgb*>(img.constScanLine(gy));
+                auto* dst = reinterpret_cast<QRgb*>(target.scanLine(ty));
+                for (int gx = 0; gx < std::min(best->width, img.width()); ++gx) {
+                    const int tx = x + gx;
+                    if (tx >= clip.left() && tx <= clip.right() && qRed(src[gx]) >= 128)
+                        dst[tx] = colour;
+                }
+            }
+        }
+        x += best->width;
+    }
 }

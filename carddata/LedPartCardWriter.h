@@ -24,12 +24,21 @@ public:
         bool shown = false;
     };
 
-    // Places the shown parts inside an area of width x height with a border of the given
-    // thickness: on one line, left to right from the border, each centred in the inner
-    // height; or one part per line, top to bottom from the border. Each rectangle is the
-    // size of the part's text measured in its font. Parts not shown get a zero rectangle.
+    // Places the shown parts inside an area of width x height with a border of thickness b; W and H
+    // are the inner size, and divisions truncate toward zero. Each rectangle is the size of the
+    // part's text measured in its font, at client coordinates of the area (border included).
+    // - Several lines: the n shown parts are stacked with an even gap g = (H - n h) / (n - 1)
+    //   (0 for one part), h the last shown part's height; part k stands at y = b + k (g + h),
+    //   centred in the inner width: x = b + (W - w) / 2.
+    // - One line: the parts follow each other from x0, each centred on its own height at
+    //   y = b + H / 2 - h / 2; x0 = b, or for a centred line b + (0 when W < T, else
+    //   W / 2 - T / 2) with T = b + the widths of the parts.
+    // Parts not shown get a zero rectangle.
     static QList<tagPartRect> Layout(const QList<PartText>& parts, bool multiLine, int width, int height,
-                                     int border);
+                                     int border, bool centreLine = false);
+    // The size the shown parts need without a border: one line, the sum of their widths by the
+    // tallest; several lines, the widest by the sum of their heights.
+    static void ContentSize(const QList<PartText>& parts, bool multiLine, int* width, int* height);
 
     // The text with every digit replaced by the font's widest digit, so that a part measured
     // once holds every value the card will draw in it.
@@ -62,6 +71,22 @@ public:
 
     // The glyph drawn in red on black into an image of exactly its padded size.
     static QImage RenderGlyph(const Glyph& glyph, int align, int* width, int* paddedWidth, int* height);
+
+    // A glyph drawn once for composing parts: its text, the image of RenderGlyph and its text size.
+    struct RenderedGlyph
+    {
+        QString text;
+        QImage image;
+        int width = 0;
+        int height = 0;
+    };
+    static QList<RenderedGlyph> RenderGlyphs(const QList<Glyph>& glyphs, int align);
+    // Draws a part as the card composes it from its glyph set: the text is cut into glyphs (the
+    // longest that matches first; a character no glyph holds is skipped), each drawn where the one
+    // before it ended, from the rectangle's top-left corner and clipped to the rectangle, its lit
+    // pixels in the text colour of the colour index.
+    static void DrawPart(QImage& target, const tagPartRect& rect, const QString& text,
+                         const QList<RenderedGlyph>& glyphs, int colorIndex);
 
     // The alignment used: align when positive, else the card's word of 16 pixels.
     static int Align(int align) { return align > 0 ? align : 16; }

@@ -60,13 +60,18 @@ QList<QString> CLedSensorCardWriter::ValueGlyphTexts(Kind kind)
     return texts;
 }
 
-QList<tagPartRect> CLedSensorCardWriter::Layout(const Params& p, const Metrics& m)
+QList<CLedPartCardWriter::PartText> CLedSensorCardWriter::Parts(const Params& p, const Metrics& m)
 {
-    const QList<CLedPartCardWriter::PartText> parts = {
+    return {
         {p.fixedTextStr, m.fixedText, p.fixedText},
         {CLedPartCardWriter::WidestDigits(SampleText(p), m.value), m.value, true},
     };
-    return CLedPartCardWriter::Layout(parts, p.multiLine, p.width, p.height, p.border);
+}
+
+QList<tagPartRect> CLedSensorCardWriter::Layout(const Params& p, const Metrics& m)
+{
+    // Both lines are centred on the inner width, the noise area's as well.
+    return CLedPartCardWriter::Layout(Parts(p, m), p.multiLine, p.width, p.height, p.border);
 }
 
 QList<CLedPartCardWriter::Glyph> CLedSensorCardWriter::Glyphs(const Params& p, const Metrics& m)

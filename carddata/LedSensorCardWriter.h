@@ -56,6 +56,8 @@ public:
     // The signs drawn in the value font, in card order (the fixed text follows them).
     static QList<QString> ValueGlyphTexts(Kind kind);
 
+    // The fixed text and the sample (its digits as the widest digit) as the layout measures them.
+    static QList<CLedPartCardWriter::PartText> Parts(const Params& p, const Metrics& m);
     static QList<tagPartRect> Layout(const Params& p, const Metrics& m);
     static QList<CLedPartCardWriter::Glyph> Glyphs(const Params& p, const Metrics& m);
     // Appends the body (without the border block, which the area writes first on series 2).

@@ -2,6 +2,7 @@
 
 #include "carddata/CardModel.h"
 #include "carddata/LedCardBuffer.h"
+#include "carddata/LedEffectTable.h"
 #include "carddata/LedFontMetric.h"
 #include "carddata/LedPixelPacker.h"
 #include "carddata/LedTxtToBmpMulti.h"
@@ -136,9 +137,8 @@ bool CLedTextCardWriter::IsRightwardMove(int effect, int series)
 
 bool CLedTextCardWriter::IsContinuousMove(int effect, int cardSeries)
 {
-    // Unsigned subtraction: effects far below the first (from a damaged file) wrap, not overflow.
-    const unsigned first = cardSeries == CARD_SERIES_CLASSIC ? 3u : 2u;
-    return unsigned(effect) - first < 4u;
+    // The effect table says which numbers the cards play as continuous moves.
+    return CLedEffectTable::IsContinuousMove(effect, cardSeries);
 }
 
 int CLedTextCardWriter::FrameStayTime(int i, int n, int effect, int stayTime, int series)

@@ -53,13 +53,17 @@ QString CLedTimeCardWriter::ValueText(const Params& p)
     return text;
 }
 
-QList<tagPartRect> CLedTimeCardWriter::Layout(const Params& p, const Metrics& m)
+QList<CLedPartCardWriter::PartText> CLedTimeCardWriter::Parts(const Params& p, const Metrics& m)
 {
-    const QList<CLedPartCardWriter::PartText> parts = {
+    return {
         {p.fixedTextStr, m.fixedText, p.fixedText},
         {CLedPartCardWriter::WidestDigits(ValueText(p), m.value), m.value, true},
     };
-    return CLedPartCardWriter::Layout(parts, p.multiLine, p.width, p.height, p.border);
+}
+
+QList<tagPartRect> CLedTimeCardWriter::Layout(const Params& p, const Metrics& m)
+{
+    return CLedPartCardWriter::Layout(Parts(p, m), p.multiLine, p.width, p.height, p.border);
 }
 
 QList<CLedPartCardWriter::Glyph> CLedTimeCardWriter::Glyphs(const Params& p, const Metrics& m)

@@ -69,6 +69,8 @@ public:
     // The count as the preview shows it: each shown unit with its word.
     static QString ValueText(const Params& p);
 
+    // The fixed text and the count (its digits as the widest digit) as the layout measures them.
+    static QList<CLedPartCardWriter::PartText> Parts(const Params& p, const Metrics& m);
     // The rectangles of the fixed text and the count.
     static QList<tagPartRect> Layout(const Params& p, const Metrics& m);
     static QList<CLedPartCardWriter::Glyph> Glyphs(const Params& p, const Metrics& m);

@@ -4,6 +4,7 @@
 #include "carddata/LedBorderFrame.h"
 #include "designer/LedScreen.h"
 #include "model/LedAreaObj.h"
+#include "model/LedScreenObj.h"
 #include "platform/ColorIndex.h"
 #include "platform/LogFont.h"
 
@@ -33,8 +34,11 @@ CLedAreaScreen::~CLedAreaScreen()
 void CLedAreaScreen::SetAreaObj(CLedAreaObj* area)
 {
     m_pAreaObj = area;
-    if (area)
+    if (area) {
         m_preview.SetSeries(area->GetCardSeries());
+        const CLedScreenObj* screen = area->GetScreen();
+        m_preview.SetCardModel(screen ? screen->m_nCardModel : CLedEffectTable::kAnyModel);
+    }
 }
 
 void CLedAreaScreen::SetRectInParent(const LedRect& rect)
@@ -119,33 +123,45 @@ void CLedAreaScreen::DetachArea()
 
 void CLedAreaScreen::Compose()
 {
-    m_image.fill(Qt::black);
-    if (m_pAreaObj) {
-        if (HasContent()) {
-            DrawContentInto(m_image, InnerRect());
-        } else {
-            // The placeholder: the area's name in its font and colour, never smoothed.
-            m_pAreaObj->m_logFont.lf.lfQuality = 3;
-            QPainter p(&m_image);
-            QFont font = LogFontToQFont(m_pAreaObj->m_logFont.lf);
-            font.setStyleStrategy(QFont::NoAntialias);
-            p.setFont(font);
-            p.setPen(ColorRefToQColor(ColorIndexToRgb(unsigned(m_pAreaObj->m_nColorIndex))));
-            p.drawText(QRect(0, 0, m_image.width(), m_image.height()), Qt::AlignLeft | Qt::AlignTop,
-                       m_pAreaObj->m_strName);
-        }
-        if (!(m_pSurface && m_pSurface->IsPreviewing())) {
-            // The design frame: a dotted line two pixels wide along the window's edge.
-            QPainter p(&m_image);
-            QPen pen(ColorRefToQColor(m_pAreaObj->m_crDesign), 2, Qt::DotLine);
-            p.setPen(pen);
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(QRect(0, 0, m_rect.Width(), m_rect.Height()));
-        }
-        if (m_pAreaObj->m_bBorder)
-            PaintBorderStrips(m_image, m_pAreaObj->m_border, m_rect.Width(), m_rect.Height());
-    }
+    ComposeInto(m_image, !(m_pSurface && m_pSurface->IsPreviewing()));
     update();
+}
+
+QImage CLedAreaScreen::ContentPicture()
+{
+    QImage image(std::max(m_rect.Width(), 1), std::max(m_rect.Height(), 1), QImage::Format_RGB32);
+    ComposeInto(image, false);
+    return image;
+}
+
+void CLedAreaScreen::ComposeInto(QImage& image, bool designFrame)
+{
+    image.fill(Qt::black);
+    if (!m_pAreaObj)
+        return;
+    if (HasContent()) {
+        DrawContentInto(image, InnerRect());
+    } else {
+        // The placeholder: the area's name in its font and colour, never smoothed.
+        m_pAreaObj->m_logFont.lf.lfQuality = 3;
+        QPainter p(&image);
+        QFont font = LogFontToQFont(m_pAreaObj->m_logFont.lf);
+        font.setStyleStrategy(QFont::NoAntialias);
+        p.setFont(font);
+        p.setPen(ColorRefToQColor(ColorIndexToRgb(unsigned(m_pAreaObj->m_nColorIndex))));
+        p.drawText(QRect(0, 0, image.width(), image.height()), Qt::AlignLeft | Qt::AlignTop,
+                   m_pAreaObj->m_strName);
+    }
+    if (designFrame) {
+        // The design frame: a dotted line two pixels wide along the window's edge.
+        QPainter p(&image);
+        QPen pen(ColorRefToQColor(m_pAreaObj->m_crDesign), 2, Qt::DotLine);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(0, 0, m_rect.Width(), m_rect.Height()));
+    }
+    if (m_pAreaObj->m_bBorder)
+        PaintBorderStrips(image, m_pAreaObj->m_border, m_rect.Width(), m_rect.Height());
 }
 
 QImage CLedAreaScreen::BorderTile(const tagBorderInfo& border)

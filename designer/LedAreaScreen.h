@@ -31,11 +31,11 @@ public:
     LedRect GetRectInParent() const { return m_rect; }
     // Places the window (in LED pixels) at the surface's zoom.
     void SetRectInParent(const LedRect& rect);
-    bool IsPlaying() const { return m_bPlaying; }
+    bool IsPlaying() const override { return m_bPlaying; }
     COLORREF Background() const { return m_crBack; }
 
     // IAreaPreviewWindow
-    void DrawContent() override {}
+    void DrawContent() override { Compose(); }
     void RefreshContent() override;
     void StartPlay(int flag) override;
     void StopPlay(int flag) override;
@@ -44,6 +44,7 @@ public:
     void SyncAreaRect(bool toArea) override;
     void Invalidate() override;
     QSize GetClientSize() const override { return {m_rect.Width(), m_rect.Height()}; }
+    int GetContentBorder() const override { return BorderThickness(); }
     void DetachArea() override;
 
     // The border of a border owner (area or program) painted into a W x H image.
@@ -53,10 +54,15 @@ public:
 
     // The image the widget shows (LED pixels); the engine paints into its inner rectangle.
     const QImage& Picture() const { return m_image; }
+    // The design-view picture without the dotted design frame: the content and the border.
+    QImage ContentPicture();
     // One 10 ms tick of play: shows the engine's next frame, then, when the engine has finished,
     // runs the play state machine. Public so that benchmarks and tests can drive it.
     virtual void Tick() {}
     CLedAreaScreenPreview& Engine() { return m_preview; }
+    // The smallest size the tracker lets the area take (0: the general minimum), for the kinds
+    // that measure their content.
+    virtual QSize MinimumSize() const { return {}; }
 
 protected:
     // Whether the kind has something to draw in design view.
@@ -65,6 +71,7 @@ protected:
     virtual void DrawContentInto(QImage& /*image*/, const QRect& /*inner*/) {}
     // Composes the design-view picture: content or name, frame, border.
     void Compose();
+    void ComposeInto(QImage& image, bool designFrame);
     QRect InnerRect() const;
     int BorderThickness() const;
 

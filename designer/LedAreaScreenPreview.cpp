@@ -22,120 +22,6 @@ constexpr int kCoordLimit = 1 << 28;
 
 using R = EntryRoutine;
 
-// Series 0 (classic cards). The numbers past the last named effect run a defined routine.
-constexpr std::array<EntryRoutine, 50> kSeries0Table = {
-    R::ShowAtOnce,
-    R::ShowAtOnce,
-    R::ShowAtOnce,
-    R::PushLeft,
-    R::PushRight,
-    R::PushUp,
-    R::PushDown,
-    R::PushLeft,
-    R::PushRight,
-    R::PushUp,
-    R::PushDown,
-    R::CurtainUp,
-    R::CurtainDown,
-    R::CurtainLeft,
-    R::CurtainRight,
-    R::CloseVertical,
-    R::OpenVertical,
-    R::CloseHorizontal,
-    R::OpenHorizontal,
-    R::BlindsRowsDown,
-    R::BlindsColumnsRight,
-    R::Snow,
-    R::Bubbles,
-    R::ColumnsLeft,
-    R::ColumnsRight,
-    R::CornerRectTopLeft,
-    R::CornerRectTopRight,
-    R::CornerRectBottomLeft,
-    R::CornerRectBottomRight,
-    R::DiagonalTopLeft,
-    R::DiagonalTopRight,
-    R::DiagonalBottomLeft,
-    R::DiagonalBottomRight,
-    R::SlideFromTopLeft,
-    R::SlideFromTopRight,
-    R::SlideFromBottomLeft,
-    R::SlideFromBottomRight,
-    R::Sweep360Left,
-    R::Sweep180Left,
-    R::Sweep90Left,
-    R::Sweep360Right,
-    R::Sweep180Right,
-    R::Sweep90Right,
-    R::RectFromCentre,
-    R::CrossFromCentre,
-    R::RectToCentre,
-    R::CrossToCentre,
-    R::ShowAtOnce,
-    R::ShowAtOnce,
-    R::ShowAtOnce,
-};
-
-// Series 1 and 2 (packet-protocol cards).
-constexpr std::array<EntryRoutine, 52> kSeries12Table = {
-    R::ShowAtOnce,
-    R::ShowAtOnce,
-    R::PushLeft,
-    R::PushRight,
-    R::PushUp,
-    R::PushDown,
-    R::PushLeft,
-    R::PushRight,
-    R::PushUp,
-    R::PushDown,
-    R::CurtainLeft,
-    R::CurtainRight,
-    R::CurtainUp,
-    R::CurtainDown,
-    R::OpenVertical,
-    R::OpenHorizontal,
-    R::CloseVertical,
-    R::CloseHorizontal,
-    R::ShowAtOnce,
-    R::Interleave,
-    R::Snow,
-    R::Bubbles,
-    R::LaserUp,
-    R::LaserDown,
-    R::LaserLeft,
-    R::LaserRight,
-    R::RowsRise,
-    R::RowsFall,
-    R::ColumnsLeft,
-    R::ColumnsRight,
-    R::BlindsRowsUp,
-    R::BlindsRowsDown,
-    R::BlindsColumnsRight,
-    R::BlindsColumnsLeft,
-    R::FanVertical,
-    R::FanHorizontal,
-    R::Sweep90Left,
-    R::Sweep90Right,
-    R::Sweep180Left,
-    R::Sweep180Right,
-    R::Sweep360Left,
-    R::Sweep360Right,
-    R::DiagonalTopLeft,
-    R::DiagonalTopRight,
-    R::DiagonalBottomLeft,
-    R::DiagonalBottomRight,
-    R::CrossToCentre,
-    R::CrossFromCentre,
-    R::DiamondToCentre,
-    R::DiamondFromCentre,
-    R::RectToCentre,
-    R::RectFromCentre,
-};
-
-// Highest number Start accepts per series.
-constexpr int kLastAcceptedSeries0 = 49;
-constexpr int kLastAcceptedSeries12 = 50;
-
 // Truncation toward zero of a computed coordinate, clamped so that infinities, NaN and huge values
 // never reach an int conversion.
 int ToInt(double v)
@@ -210,31 +96,24 @@ CLedAreaScreenPreview::~CLedAreaScreenPreview()
     FreeWorkObjects(false);
 }
 
-EntryRoutine CLedAreaScreenPreview::RoutineFor(int series, int effect)
+EntryRoutine CLedAreaScreenPreview::RoutineFor(int series, int effect, int cardModel)
 {
-    if (series == 0) {
-        if (effect >= 0 && effect < int(kSeries0Table.size())) {
-            return kSeries0Table[size_t(effect)];
-        }
-    } else if (effect >= 0 && effect < int(kSeries12Table.size())) {
-        return kSeries12Table[size_t(effect)];
-    }
-    return EntryRoutine::ShowAtOnce;
+    return CLedEffectTable::RoutineFor(series, cardModel, effect);
 }
 
 bool CLedAreaScreenPreview::EndsOnFirstPicture(EntryRoutine routine)
 {
-    return routine == R::RectToCentre || routine == R::CrossToCentre || routine == R::DiamondToCentre;
+    return CLedEffectTable::EndsOnFirstPicture(routine);
 }
 
-bool CLedAreaScreenPreview::IsAccepted(int series, int effect)
+bool CLedAreaScreenPreview::IsAccepted(int series, int effect, int cardModel)
 {
-    return effect >= 1 && effect <= (series == 0 ? kLastAcceptedSeries0 : kLastAcceptedSeries12);
+    return effect >= 1 && CLedEffectTable::Find(series, cardModel, effect) != nullptr;
 }
 
 int CLedAreaScreenPreview::LastTableEntry(int series)
 {
-    return series == 0 ? int(kSeries0Table.size()) - 1 : int(kSeries12Table.size()) - 1;
+    return int(CLedEffectTable::List(series, CLedEffectTable::kAnyModel).size()) - 1;
 }
 
 void CLedAreaScreenPreview::SetClock(Clock clock)
@@ -264,7 +143,7 @@ bool CLedAreaScreenPreview::Init(const QImage* first, const QImage* second, int 
 
 bool CLedAreaScreenPreview::Start(int effect, int steps)
 {
-    if (!IsAccepted(m_nSeries, effect) || m_work.isNull()) {
+    if (!IsAccepted(m_nSeries, effect, m_nCardModel) || m_work.isNull()) {
         return false;
     }
     m_bFinished = false;
@@ -273,7 +152,7 @@ bool CLedAreaScreenPreview::Start(int effect, int steps)
     m_nPile = 0;
     m_nCount = 0;
     m_nCurEffect = effect;
-    m_routine = RoutineFor(m_nSeries, effect);
+    m_routine = RoutineFor(m_nSeries, effect, m_nCardModel);
     m_dPrevAngle = 0.0;
     m_bStepDue = false;
     m_bLastStepTimed = false;

@@ -2,6 +2,8 @@
 // first picture to a second one with one of the controller cards' entry effects.
 #pragma once
 
+#include "carddata/LedEffectTable.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -11,65 +13,6 @@
 #include <functional>
 #include <utility>
 #include <vector>
-
-// The drawing routines; each one performs one step of its effect on the canvas.
-enum class EntryRoutine : std::uint8_t
-{
-    ShowAtOnce,
-    PushLeft,
-    PushRight,
-    PushUp,
-    PushDown,
-    CurtainLeft,
-    CurtainRight,
-    CurtainUp,
-    CurtainDown,
-    OpenVertical,
-    OpenHorizontal,
-    CloseVertical,
-    CloseHorizontal,
-    Interleave,
-    Snow,
-    Bubbles,
-    LaserUp,
-    LaserDown,
-    LaserLeft,
-    LaserRight,
-    RowsRise,
-    RowsFall,
-    ColumnsLeft,
-    ColumnsRight,
-    BlindsRowsUp,
-    BlindsRowsDown,
-    BlindsColumnsRight,
-    BlindsColumnsLeft,
-    FanVertical,
-    FanHorizontal,
-    Sweep90Left,
-    Sweep90Right,
-    Sweep180Left,
-    Sweep180Right,
-    Sweep360Left,
-    Sweep360Right,
-    DiagonalTopLeft,
-    DiagonalTopRight,
-    DiagonalBottomLeft,
-    DiagonalBottomRight,
-    CrossToCentre,
-    CrossFromCentre,
-    DiamondToCentre,
-    DiamondFromCentre,
-    RectToCentre,
-    RectFromCentre,
-    CornerRectTopLeft,
-    CornerRectTopRight,
-    CornerRectBottomLeft,
-    CornerRectBottomRight,
-    SlideFromTopLeft,
-    SlideFromTopRight,
-    SlideFromBottomLeft,
-    SlideFromBottomRight,
-};
 
 // Driven by the preview window: Init with the two pictures, Start with effect and step count, then Paint
 // on every 10 ms timer tick until IsFinished. Each Paint shows the frame composed by the previous step
@@ -87,17 +30,21 @@ public:
     CLedAreaScreenPreview(const CLedAreaScreenPreview&) = delete;
     CLedAreaScreenPreview& operator=(const CLedAreaScreenPreview&) = delete;
 
-    // The routine a card series runs for an effect number (series 0: the classic list; any other value:
-    // the list of series 1 and 2), and whether Start accepts the number on that series.
-    static EntryRoutine RoutineFor(int series, int effect);
-    static bool IsAccepted(int series, int effect);
+    // The routine a card series and model play for an effect number (the effect table's; series 0: the
+    // classic lists; any other value: the lists of series 1 and 2), and whether Start accepts the
+    // number: every listed effect but random (0).
+    static EntryRoutine RoutineFor(int series, int effect, int cardModel = CLedEffectTable::kAnyModel);
+    static bool IsAccepted(int series, int effect, int cardModel = CLedEffectTable::kAnyModel);
     // The ToCentre routines end on the first picture instead of the second.
     static bool EndsOnFirstPicture(EntryRoutine routine);
-    // Highest number with an entry in the series' table.
+    // Highest number the series lists.
     static int LastTableEntry(int series);
 
     void SetSeries(int series) { m_nSeries = series; }
     int Series() const { return m_nSeries; }
+    // The card model picks the series' list the numbers are looked up in.
+    void SetCardModel(int model) { m_nCardModel = model; }
+    int CardModel() const { return m_nCardModel; }
     void SetClock(Clock clock);
 
     // Prepares a transition of width x height from first to second (null: black). The pictures are
@@ -231,6 +178,7 @@ private:
     void SettleRowsUp();
 
     int m_nSeries = 1;
+    int m_nCardModel = CLedEffectTable::kAnyModel;
     bool m_bFinished = true;
     int m_nCurEffect = 0;
     EntryRoutine m_routine = EntryRoutine::ShowAtOnce;

@@ -1,10 +1,18 @@
 #include "designer/LedScreen.h"
 
 #include "designer/LedAreaScreen.h"
+#include "designer/LedClockScreen.h"
+#include "designer/LedDateScreen.h"
+#include "designer/LedDymanicScreen.h"
+#include "designer/LedPicScreen.h"
+#include "designer/LedSensorScreen.h"
 #include "designer/LedTextScreen.h"
+#include "designer/LedTimeScreen.h"
+#include "designer/LedVideoScreen.h"
 #include "model/AreaKindTable.h"
 #include "model/DocumentModified.h"
 #include "model/LedAreaObj.h"
+#include "model/LedAreaPropertyGrid.h"
 #include "model/LedProgramObj.h"
 
 #include <QAbstractScrollArea>
@@ -139,21 +147,31 @@ CLedAreaScreen* CLedScreen::CreateAreaScreen(CLedAreaObj* area, bool fit)
     if (!area)
         return nullptr;
     const LedRect r{area->m_nX, area->m_nY, area->m_nX + area->m_nWidth, area->m_nY + area->m_nHeight};
-    CLedAreaScreen* w = nullptr;
     const AreaKind* kind = AreaKindOf(area);
-    if (kind && kind->preview == LedPreviewKind::Text)
-        w = new CLedTextScreen(this, r, KindColor(area));
-    else
-        // The other kinds show their name until their own previews join.
-        w = new CLedAreaScreen(this, r, KindColor(area));
+    if (!kind)
+        return nullptr;
+    CLedAreaScreen* w = nullptr;
+    const COLORREF color = kind->windowColor;
+    switch (kind->preview) {
+    case LedPreviewKind::Text: w = new CLedTextScreen(this, r, color); break;
+    case LedPreviewKind::Picture: w = new CLedPicScreen(this, r, color); break;
+    case LedPreviewKind::Video: w = new CLedVideoScreen(this, r, color); break;
+    case LedPreviewKind::Clock: w = new CLedClockScreen(this, r, color); break;
+    case LedPreviewKind::Date: w = new CLedDateScreen(this, r, color); break;
+    case LedPreviewKind::CountDown: w = new CLedTimeScreen(this, r, color); break;
+    case LedPreviewKind::Sensor: w = new CLedSensorScreen(this, r, color); break;
+    case LedPreviewKind::Dynamic: w = new CLedDymanicScreen(this, r, color); break;
+    }
+    if (!w)
+        return nullptr;
     w->SetAreaObj(area);
     SetTrackerRect(r);
     SelectWindow(w);
     area->SetPreviewWindow(w);
+    m_listAreaWnd.prepend(w); // listed first, so a fit finds it for the tracker's minimum
     if (fit)
         w->FitToContent();
     w->RefreshContent();
-    m_listAreaWnd.prepend(w);
     w->show(); // a child made after the surface is shown stays hidden until shown
     m_pOverlay->raise();
     return w;
@@ -216,10 +234,12 @@ void CLedScreen::SelectWindow(CLedAreaScreen* window)
     m_pOverlay->update();
 }
 
-void CLedScreen::SetTrackerMinSize(CLedAreaObj*)
+void CLedScreen::SetTrackerMinSize(CLedAreaObj* area)
 {
-    // Every kind keeps at least 16 x 16; the measured kinds raise it once their previews measure.
-    m_tracker.SetMinSize(0, 0);
+    // Every kind keeps at least 16 x 16; the count-down and sensor windows keep what their fit measured.
+    const CLedAreaScreen* w = area ? WindowOf(area) : nullptr;
+    const QSize min = w ? w->MinimumSize() : QSize();
+    m_tracker.SetMinSize(min.width(), min.height());
 }
 
 void CLedScreen::SetTrackerRect(const LedRect& rect)
@@ -284,6 +304,8 @@ void CLedScreen::SetPreviewing(bool on)
     if (m_tracker.IsTracking())
         m_tracker.Cancel();
     m_bPreviewing = on;
+    // The area handlers restart a playing window instead of refreshing it while this is set.
+    CLedAreaPropertyGrid::SetPreviewing(on);
     for (CLedAreaScreen* w : AreaWindows()) {
         if (on) {
             w->RefreshContent(); // without the design frame

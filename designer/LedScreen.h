@@ -4,6 +4,7 @@
 #pragma once
 
 #include "designer/LedAreaTracker.h"
+#include "designer/LedSecondTimer.h"
 #include "designer/LedSurfaceLayout.h"
 #include "platform/ColorRef.h"
 
@@ -69,6 +70,8 @@ public:
 
     // Background colour of an area kind's window.
     static COLORREF KindColor(const CLedAreaObj* area);
+    // The one timer the clock-like windows redraw by, at every whole second.
+    CLedSecondTimer& SecondTimer() { return m_secondTimer; }
 
 signals:
     // An area was picked with the mouse (its node is to be selected in the screen tree).
@@ -98,6 +101,7 @@ private:
 
     class Overlay;
     Overlay* m_pOverlay = nullptr;
+    CLedSecondTimer m_secondTimer;
     CLedAreaTracker m_tracker;
     bool m_bHasSelection = false;
     CLedAreaScreen* m_pSelWnd = nullptr;

@@ -103,8 +103,8 @@ bool CLedTextScreen::PlayStep(int index)
         m_nStay = text->m_nStayTime;
         m_nEntryEffect = text->m_nEffect != 0 ? text->m_nEffect : QRandomGenerator::global()->bounded(30) + 1;
         const int series = m_preview.Series();
-        const CLedTextTransition t =
-            CLedTextTransition::Entry(series, m_nEntryEffect, text->m_nSpeed, inner.width(), inner.height());
+        const CLedTextTransition t = CLedTextTransition::Entry(
+            series, m_nEntryEffect, text->m_nSpeed, inner.width(), inner.height(), m_preview.CardModel());
         switch (t.pages) {
         case CLedTextTransition::Pages::PushedPair:
             BeginTransition(index > 0 ? &m_frames[size_t(index - 1)] : nullptr, m_pFrameIn, m_nEntryEffect,

@@ -1,63 +1,51 @@
 #include "designer/LedTextTransition.h"
 
-#include "designer/LedAreaScreenPreview.h"
+#include "carddata/LedEffectTable.h"
 
-#include <initializer_list>
+using R = EntryRoutine;
 
-namespace {
-
-bool OneOf(int value, std::initializer_list<int> values)
-{
-    for (int v : values) {
-        if (v == value) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
-CLedTextTransition CLedTextTransition::Entry(int series, int effect, int speed, int width, int height)
+CLedTextTransition CLedTextTransition::Entry(int series, int effect, int speed, int width, int height,
+                                             int cardModel)
 {
     const int base = BaseSteps(speed);
+    const EntryRoutine routine = CLedEffectTable::RoutineFor(series, cardModel, effect);
+    const tagEntryEffect* listed = CLedEffectTable::Find(series, cardModel, effect);
+    const bool continuous = listed && listed->continuous;
     CLedTextTransition t;
     t.steps = (width / 64) * base;
-    if (series == 0) {
-        if (effect == 46) {
-            t.pages = Pages::PageThenBlack;
+    // The continuous moves push the page played before out; the vertical ones step by the height.
+    if (continuous && CLedEffectTable::IsPush(routine)) {
+        t.pages = Pages::PushedPair;
+        if (CLedEffectTable::IsVerticalPush(routine))
+            t.steps = (height / 64) * base;
+    } else if (series == 0) {
+        if (CLedEffectTable::EndsOnFirstPicture(routine))
             t.steps = width / 2;
-        } else if (OneOf(effect, {19, 20})) {
+        else if (CLedEffectTable::IsBlinds(routine))
             t.steps = base * 10;
-        } else if (OneOf(effect, {3, 4})) {
-            t.pages = Pages::PushedPair;
-        } else if (OneOf(effect, {5, 6})) {
-            t.pages = Pages::PushedPair;
-            t.steps = (height / 64) * base;
-        }
     } else {
-        if (OneOf(effect, {2, 3})) {
-            t.pages = Pages::PushedPair;
-        } else if (OneOf(effect, {4, 5})) {
-            t.pages = Pages::PushedPair;
-            t.steps = (height / 64) * base;
-        } else if (OneOf(effect, {19, 24, 25})) {
-            t.steps = width;
-        } else if (OneOf(effect, {20, 21, 26, 27})) {
-            t.steps = 2 * height;
-        } else if (OneOf(effect, {28, 29})) {
-            t.steps = 2 * width;
-        } else if (OneOf(effect, {30, 31, 32, 33})) {
-            t.steps = 16;
-        } else if (OneOf(effect, {34, 35})) {
-            t.steps = (height + width) / 2;
+        switch (routine) {
+        case R::Interleave:
+        case R::LaserLeft:
+        case R::LaserRight: t.steps = width; break;
+        case R::Snow:
+        case R::Bubbles:
+        case R::RowsRise:
+        case R::RowsFall: t.steps = 2 * height; break;
+        case R::ColumnsLeft:
+        case R::ColumnsRight: t.steps = 2 * width; break;
+        case R::BlindsRowsUp:
+        case R::BlindsRowsDown:
+        case R::BlindsColumnsRight:
+        case R::BlindsColumnsLeft: t.steps = 16; break;
+        case R::FanVertical:
+        case R::FanHorizontal: t.steps = (height + width) / 2; break;
+        default: break;
         }
     }
     // The routines that end on their first picture get the page first, so the page is what stays.
-    if (CLedAreaScreenPreview::IsAccepted(series, effect) &&
-        CLedAreaScreenPreview::EndsOnFirstPicture(CLedAreaScreenPreview::RoutineFor(series, effect))) {
+    if (listed && effect >= 1 && CLedEffectTable::EndsOnFirstPicture(routine))
         t.pages = Pages::PageThenBlack;
-    }
     // Only the pushed pairs move on without a stay.
     t.continuous = t.pages == Pages::PushedPair;
     return t;

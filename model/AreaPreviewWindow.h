@@ -19,6 +19,7 @@ public:
     // Start and stop playback with the entry effects.
     virtual void StartPlay(int flag) = 0;
     virtual void StopPlay(int flag) = 0;
+    virtual bool IsPlaying() const { return false; }
     // Count-down and sensor windows size the area to their measured content.
     virtual void FitToContent() = 0;
     // Shows one play-list entry in design view (none: the first).

@@ -1,4 +1,5 @@
 #include "model/LedAreaObj.h"
+#include "model/PlayListArea.h"
 
 #include "carddata/CardModel.h"
 #include "carddata/LedAreaCardWriter.h"
@@ -134,7 +135,10 @@ CLedFileItem* CLedAreaObj::AddFileItem(const QString& path, QString* name, int v
     }
     if (name)
         *name = item->m_strName;
-    m_fileList.AddHead(item);
+    {
+        const CPlayListArea::Edit edit(*this);
+        m_fileList.AddHead(item);
+    }
     MarkDocumentModified();
     return item;
 }

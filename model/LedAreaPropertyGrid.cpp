@@ -1,4 +1,5 @@
 #include "model/LedAreaPropertyGrid.h"
+#include "model/PlayListArea.h"
 
 #include "carddata/BorderInfo.h"
 #include "carddata/CardModel.h"
@@ -284,6 +285,11 @@ void CLedAreaPropertyGrid::RefitPreview(CLedAreaObj& area, bool fit)
     IAreaPreviewWindow* window = area.m_pPreviewWnd;
     if (!window)
         return;
+    if (IsPreviewing()) {
+        // A playing window starts again with the new settings; the size stays until play stops.
+        RefreshPreview(area);
+        return;
+    }
     if (fit)
         window->FitToContent();
     if (IMainFrame* frame = GetMainFrame())
@@ -306,6 +312,7 @@ void CLedAreaPropertyGrid::RemoveSelectedFile(CLedAreaObj& area, CPropertyGrid* 
     // The grid item goes first: it is bound to the entry's path.
     parent->RemoveChild(selected);
     if (entry && area.m_fileList.IndexOf(entry) >= 0) {
+        const CPlayListArea::Edit edit(area);
         area.m_fileList.DeleteItem(entry);
         MarkDocumentModified();
     }
@@ -347,7 +354,10 @@ void CLedAreaPropertyGrid::MoveSelectedFile(CLedAreaObj& area, CPropertyGrid* gr
         return;
     const auto* a = static_cast<const CLedFileItem*>(selected->GetItemData());
     const auto* b = static_cast<const CLedFileItem*>(category->GetChild(to)->GetItemData());
-    area.m_fileList.SwapItems(a, b);
+    {
+        const CPlayListArea::Edit edit(area);
+        area.m_fileList.SwapItems(a, b);
+    }
     MarkDocumentModified();
     category->MoveChild(k, to);
     grid->SetSelectedItem(selected);

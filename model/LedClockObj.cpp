@@ -129,9 +129,17 @@ void CLedClockObj::MoveText(bool up)
 {
     if (!m_pPreviewWnd)
         return;
-    const int height = m_nBackTextHeight > 0 ? m_nBackTextHeight : CLedFontMetric(m_fontBackText.lf).Height();
-    m_nTextY += up ? -2 : 2;
-    m_nTextY = std::max(0, std::min(m_nTextY, m_nHeight - height));
+    const CLedFontMetric backText(m_fontBackText.lf);
+    const int height = backText.Height();
+    // A text not placed yet (y 0, which old files rely on) starts where the layout puts it; a moved
+    // text stops at 1 on its way up, so it never turns into "not placed" again.
+    int y = m_nTextY;
+    if (y == 0) {
+        int x = 0;
+        CLedClockCardWriter::BackTextPosition(GetCardParams(0, 0, 16), {&backText, nullptr}, &x, &y);
+    }
+    y += up ? -2 : 2;
+    m_nTextY = std::max(1, std::min(y, m_nHeight - height));
     CLedAreaPropertyGrid::RefitPreview(*this, false);
 }
 

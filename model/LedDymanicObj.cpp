@@ -216,6 +216,7 @@ bool CLedDymanicObj::AddPictureFiles()
         editors->ChooseFile(QString(), QString::fromUtf8(CPlayListArea::kPictureFilter), DocumentDir());
     if (path.isEmpty() || !CLedRegularFile::IsRegular(path) || !QImageReader(path).canRead())
         return false;
+    const CPlayListArea::Edit edit(*this);
     m_fileList.ClearFrames();
     m_fileList.DeleteAll();
     m_pictureStamps.clear();
@@ -248,8 +249,10 @@ int CLedDymanicObj::CheckSourceChanged()
             FileStamp& seen = m_pictureStamps[item];
             if (StampChanged(now, seen, item->m_tmFile)) {
                 item->m_tmFile = CTime(now.mtimeNs / 1000000000);
-                if (item->m_pPreviewWnd)
+                if (item->m_pPreviewWnd) {
+                    const CPlayListArea::Edit edit(*this);
                     item->SetFile(item->m_strPath);
+                }
                 changed = true;
             }
             seen = now;

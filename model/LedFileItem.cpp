@@ -6,14 +6,26 @@
 #include "platform/Archive.h"
 
 #include <QFileInfo>
+#include <atomic>
 
 KORV_IMPLEMENT_SERIAL(CLedFileItem, CObject, 0)
 
-CLedFileItem::CLedFileItem() = default;
+namespace {
+
+quint64 NewEntryId()
+{
+    static std::atomic<quint64> next{1};
+    return next.fetch_add(1);
+}
+
+} // namespace
+
+CLedFileItem::CLedFileItem() : m_nEntryId(NewEntryId())
+{}
 
 CLedFileItem::CLedFileItem(const QString& path, IAreaPreviewWindow* previewWnd, int cardSeries, int vAlign)
     : m_strPath(path), m_nEffect(cardSeries == CARD_SERIES_CLASSIC ? 3 : 2), m_pPreviewWnd(previewWnd),
-      m_nVAlign(vAlign)
+      m_nVAlign(vAlign), m_nEntryId(NewEntryId())
 {
     m_aviFile.SetFilePath(path);
     m_previewFrames.RemoveAll();

@@ -44,4 +44,7 @@ public:
     int m_nVAlign = 0;                           // 0 top, 1 centre, 2 bottom (rich-text pages)
     CLedAviFileObj m_aviFile;                    // its path always equals m_strPath
     QString m_strRenderError;                    // why the last preview rendering failed (not saved)
+    // Names the entry for as long as the program runs (not saved): previews hold it instead of a
+    // pointer or a list position, which an edit of the list could leave stale.
+    const quint64 m_nEntryId;
 };

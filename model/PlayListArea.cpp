@@ -15,6 +15,22 @@
 #include <QFileInfo>
 #include <algorithm>
 
+CPlayListArea::Edit::Edit(CLedAreaObj& area) : m_area(area)
+{
+    IAreaPreviewWindow* window = area.m_pPreviewWnd;
+    if (window && window->IsPlaying()) {
+        m_window = window;
+        window->StopPlay(1);
+    }
+}
+
+CPlayListArea::Edit::~Edit()
+{
+    // The window may have been replaced or dropped meanwhile: only the one that stopped restarts.
+    if (m_window && m_area.m_pPreviewWnd == m_window)
+        m_window->StartPlay(1);
+}
+
 void CPlayListArea::SetPreviewWindow(CLedAreaObj& area, IAreaPreviewWindow* window)
 {
     area.CLedAreaObj::SetPreviewWindow(window);
@@ -107,6 +123,7 @@ int CPlayListArea::InplaceButton(CLedAreaObj& area, CPropertyGridItem* item, int
     }
     // An editor that saved nothing (or names a file that is gone) leaves the entry as it was.
     if (!path.isEmpty() && QFileInfo::exists(path)) {
+        const Edit edit(area);
         entry->SetFile(path);
         item->SetStringValue(entry->m_strPath);
         MarkDocumentModified();

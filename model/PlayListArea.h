@@ -13,6 +13,22 @@ class IAreaPreviewWindow;
 class CPlayListArea
 {
 public:
+    // Brackets a change of an area's play list or of an entry's frames: the area's window, when
+    // it plays, stops first (so its play lets go of the old frames) and starts again once the
+    // change is done.
+    class Edit
+    {
+    public:
+        explicit Edit(CLedAreaObj& area);
+        ~Edit();
+        Edit(const Edit&) = delete;
+        Edit& operator=(const Edit&) = delete;
+
+    private:
+        CLedAreaObj& m_area;
+        IAreaPreviewWindow* m_window = nullptr;
+    };
+
     // The area and every entry of its play list take the preview window.
     static void SetPreviewWindow(CLedAreaObj& area, IAreaPreviewWindow* window);
 

@@ -173,6 +173,23 @@ inline constexpr int kEffectCentreOutDiamond = 4153;         // 中间向四周(
 inline constexpr int kEffectCentreOutCross = 4154;           // 中间向四周(十字)
 inline constexpr int kEffectEdgesToCentreRectangle = 4155;   // 四周向中间(矩形)
 inline constexpr int kEffectEdgesToCentreCross = 4156;       // 四周向中间(十字)
+// The classic list of the effect pages (the same texts under the ids the pages use).
+inline constexpr int kEffectListCloseHorizontal = 4533;  // 左右闭合
+inline constexpr int kEffectListOpenHorizontal = 4534;   // 左右对开
+inline constexpr int kEffectListBlindsVertical = 4535;   // 垂直百叶
+inline constexpr int kEffectListBlindsHorizontal = 4536; // 水平百叶
+inline constexpr int kEffectListSnow = 4537;             // 飘雪
+inline constexpr int kEffectListBubbles = 4538;          // 冒泡
+inline constexpr int kEffectListStretchLeft = 4539;      // 左拉伸
+inline constexpr int kEffectListStretchRight = 4540;     // 右拉伸
+inline constexpr int kEffectMoveOutFromCentre = 4558;    // 中间移出
+inline constexpr int kEffectMoveInFromSides = 4559;      // 左右移入
+inline constexpr int kEffectCrossInHorizontal = 4560;    // 左右交叉移入
+inline constexpr int kEffectCrossInVertical = 4561;      // 上下交叉移入
+inline constexpr int kEffectOpenSides = 4562;            // 左右打开
+inline constexpr int kEffectCloseSides = 4563;           // 左右闭合
+inline constexpr int kEffectScrollOpen = 4564;           // 画卷打开
+inline constexpr int kEffectScrollClose = 4565;          // 画卷闭合
 
 // Clock areas.
 inline constexpr int kClockHourPointRadius = 4173;    // 时点半径

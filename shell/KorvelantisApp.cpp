@@ -4,6 +4,12 @@
 #include "comm/gprs/LedGprsServer.h"
 #include "comm/gprs/LedGprsSettings.h"
 #include "comm/protocol/LedStatusCodes.h"
+#include "designer/LedAreaScreen.h"
+#include "designer/LedClockLikeScreen.h"
+#include "designer/LedDymanicScreen.h"
+#include "designer/LedPlayListScreen.h"
+#include "designer/LedScreen.h"
+#include "model/LedAreaObj.h"
 #include "model/LedScreenObj.h"
 #include "shell/LedScreenPane.h"
 
@@ -36,6 +42,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QImage>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPointer>
@@ -342,6 +350,34 @@ void CKorvelantisApp::DumpWindowTexts(const QString& name)
     }
 }
 
+// Test-only: writes what every area window of the design surface shows to surface-<name>.tsv in the
+// data folder, one line each: area name, playing, whole-second redraws, frames started, a checksum
+// of the picture shown, a checksum of a dynamic text area's first page (else 0).
+void CKorvelantisApp::DumpSurface(const QString& name)
+{
+    const CLedScreen* surface = m_pMainFrame->findChild<CLedScreen*>();
+    QFile f(DataPath(QStringLiteral("surface-%1.tsv").arg(SafeFileName(name))));
+    if (!surface || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QTextStream out(&f);
+    for (CLedAreaScreen* w : surface->AreaWindows()) {
+        const CLedAreaObj* area = w->GetAreaObj();
+        const auto* clockLike = qobject_cast<const CLedClockLikeScreen*>(w);
+        const auto* playList = qobject_cast<const CLedPlayListScreen*>(w);
+        const QImage& picture = w->Picture();
+        const size_t sum = qHashBits(picture.constBits(), size_t(picture.sizeInBytes()));
+        // The first page a dynamic text area plays (it changes when its file was read again).
+        size_t page = 0;
+        if (const auto* dynamic = qobject_cast<const CLedDymanicScreen*>(w);
+            dynamic && !dynamic->Pages().empty())
+            page = qHashBits(dynamic->Pages().front().constBits(),
+                             size_t(dynamic->Pages().front().sizeInBytes()));
+        out << (area ? area->m_strName : QString()) << '\t' << int(w->IsPlaying()) << '\t'
+            << (clockLike ? clockLike->SecondTicks() : 0) << '\t' << (playList ? playList->FramesPlayed() : 0)
+            << '\t' << sum << '\t' << page << '\n';
+    }
+}
+
 // Test-only: KORVELANTIS_TEST_ACTIONS lists main-window actions by object name (comma
 // separated) that are triggered in order once the window is up, as the menus would.
 void CKorvelantisApp::RunTestActions()
@@ -357,6 +393,8 @@ void CKorvelantisApp::RunTestActions()
                 a->trigger();
             else if (name.trimmed().startsWith(QStringLiteral("dump-")))
                 DumpWindowTexts(name.trimmed().mid(5));
+            else if (name.trimmed().startsWith(QStringLiteral("surface-")))
+                DumpSurface(name.trimmed().mid(8));
             else if (name.trimmed().startsWith(QStringLiteral("wait")))
                 ; // a pause step
             else

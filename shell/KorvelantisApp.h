@@ -49,6 +49,7 @@ private:
     void LoadDefaultFonts();
     void RunTestActions();
     void DumpWindowTexts(const QString& name);
+    void DumpSurface(const QString& name);
     // Once the window has been shown: the project, the GPRS server, the tip of the day.
     void AfterShown();
     static constexpr int kShowWaitMsec = 5000;

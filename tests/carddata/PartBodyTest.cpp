@@ -8,6 +8,7 @@
 #include "carddata/LedTimeCardWriter.h"
 #include "platform/StringTable.h"
 
+#include <QSize>
 #include <gtest/gtest.h>
 
 namespace {
@@ -136,9 +137,26 @@ TEST_F(PartBody, LayoutMeasuresEachShownPart)
     EXPECT_EQ(line[0], (tagPartRect{16, 2, 1, 9})); // centred in the inner height 18
     EXPECT_EQ(line[1], (tagPartRect{}));            // not shown
     EXPECT_EQ(line[2], (tagPartRect{20, 16, 17, 2}));
+    // A centred line: T = 1 + 16 + 20 = 37 fits the inner width 98, so it starts at 1 + 49 - 18.
+    auto centred = CLedPartCardWriter::Layout(parts, false, 100, 20, 1, true);
+    EXPECT_EQ(centred[0], (tagPartRect{16, 2, 32, 9}));
+    EXPECT_EQ(centred[2], (tagPartRect{20, 16, 48, 2}));
+    // Too wide for the inner width: it starts at the border.
+    auto wide = CLedPartCardWriter::Layout(parts, false, 30, 20, 1, true);
+    EXPECT_EQ(wide[0].m_nLeft, 1);
+    // Several lines: each centred in the inner width, spread by the gap (18 - 2 x 16) / 1 = -14
+    // measured with the last part's height.
     auto lines = CLedPartCardWriter::Layout(parts, true, 100, 20, 1);
-    EXPECT_EQ(lines[0], (tagPartRect{16, 2, 1, 1}));
-    EXPECT_EQ(lines[2], (tagPartRect{20, 16, 1, 3}));
+    EXPECT_EQ(lines[0], (tagPartRect{16, 2, 42, 1}));
+    EXPECT_EQ(lines[2], (tagPartRect{20, 16, 40, 3}));
+    // One shown part on several lines has no gap.
+    const QList<CLedPartCardWriter::PartText> one = {{QStringLiteral("ab"), &metric, true}};
+    EXPECT_EQ(CLedPartCardWriter::Layout(one, true, 40, 20, 2)[0], (tagPartRect{16, 2, 12, 2}));
+    int w = 0, h = 0;
+    CLedPartCardWriter::ContentSize(parts, false, &w, &h);
+    EXPECT_EQ(QSize(w, h), QSize(36, 16));
+    CLedPartCardWriter::ContentSize(parts, true, &w, &h);
+    EXPECT_EQ(QSize(w, h), QSize(20, 18));
 }
 
 TEST_F(PartBody, GlyphSetCarriesOffsetsOnPacketSeries)
@@ -166,11 +184,12 @@ TEST_F(PartBody, DateBodyOnSeries0)
     const FakeMetric tall(16);
     CLedCardBuffer buf;
     ASSERT_TRUE(CLedDateCardWriter::WriteBody(buf, p, {&metric, &metric, &tall, &tall}));
-    // "2013年05月06日" (11 characters, 88 pixels) and "07时08分09秒" (72 pixels) on one line.
+    // "2013年05月06日" and the blank before the time (12 characters, 96 pixels), then "07时08分09秒"
+    // (72 pixels): 168 pixels are wider than the area, so the line starts at the left edge.
     const QByteArray prefix = Bytes({0xFF, 0, 0,  0,   0, 0, 0,  0, 0,  0, 16, 16, // fixed text
-                                     1,    0, 0,  0,   7, 0, 88, 0, 2,  0, 16, 8,  // date, format 0
+                                     1,    0, 0,  0,   7, 0, 96, 0, 2,  0, 16, 16, // date, format 0
                                      0xFF, 0, 0,  0,   0, 0, 0,  0, 0,  0, 16, 16, // weekday
-                                     1,    0, 88, 0,   0, 0, 72, 0, 16, 0, 8,  16, // time, format 0
+                                     1,    0, 96, 0,   0, 0, 72, 0, 16, 0, 16, 8,  // time, format 0
                                      0xFF, 0, 0,  0x24});
     EXPECT_EQ(Hex(buf.Data().left(52)), Hex(prefix));
     // Digits, four signs, 年 月 日, 星期, 周, 时 分 秒, 一 to 六, 日, Mon to Sun.

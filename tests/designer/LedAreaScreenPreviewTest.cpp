@@ -231,7 +231,7 @@ const std::vector<FrameCase> kFrameCases = {
       {13, 0, A(13, 0)}}},
     {"rectangle from centre, two pixels wider",
      0,
-     43,
+     37,
      4,
      1,
      16,
@@ -416,6 +416,7 @@ TEST(LedAreaScreenPreview, BlindsBelowOneBandDrawNothingUntilTheLastStep)
 // Expected routine of every number, written from the two effect lists.
 TEST(LedAreaScreenPreview, TablesMapEveryNumberOfTheirList)
 {
+    // The classic cards but models 3 and 4: snow, bubbles and the stretches follow the blinds.
     const std::vector<R> series0 = {
         R::ShowAtOnce,
         R::ShowAtOnce,
@@ -454,16 +455,24 @@ TEST(LedAreaScreenPreview, TablesMapEveryNumberOfTheirList)
         R::SlideFromTopRight,
         R::SlideFromBottomLeft,
         R::SlideFromBottomRight,
-        R::Sweep360Left,
-        R::Sweep180Left,
-        R::Sweep90Left,
-        R::Sweep360Right,
-        R::Sweep180Right,
-        R::Sweep90Right,
         R::RectFromCentre,
         R::CrossFromCentre,
         R::RectToCentre,
         R::CrossToCentre,
+        // The moves without a routine of their own, played with the nearest one.
+        R::OpenHorizontal,
+        R::CloseHorizontal,
+        R::Interleave,
+        R::CloseVertical,
+        R::OpenHorizontal,
+        R::CloseHorizontal,
+        R::OpenHorizontal,
+        R::CloseHorizontal,
+    };
+    // Classic models 3 and 4: the blinds again, then the moves.
+    const std::vector<R> series0Small = {
+        R::BlindsRowsDown, R::BlindsColumnsRight, R::OpenHorizontal,  R::CloseHorizontal, R::Interleave,
+        R::CloseVertical,  R::OpenHorizontal,     R::CloseHorizontal, R::OpenHorizontal,  R::CloseHorizontal,
     };
     const std::vector<R> series12 = {
         R::ShowAtOnce,
@@ -517,20 +526,32 @@ TEST(LedAreaScreenPreview, TablesMapEveryNumberOfTheirList)
         R::DiamondToCentre,
         R::DiamondFromCentre,
         R::RectToCentre,
-        R::RectFromCentre,
     };
     for (size_t n = 0; n < series0.size(); ++n) {
         EXPECT_EQ(CLedAreaScreenPreview::RoutineFor(0, int(n)), series0[n]) << "series 0 number " << n;
+        EXPECT_EQ(CLedAreaScreenPreview::RoutineFor(0, int(n), 5), series0[n]) << "series 0 number " << n;
     }
+    for (size_t n = 0; n < series0Small.size(); ++n) {
+        EXPECT_EQ(CLedAreaScreenPreview::RoutineFor(0, int(n + 21), 3), series0Small[n])
+            << "model 3 number " << n;
+        EXPECT_EQ(CLedAreaScreenPreview::RoutineFor(0, int(n + 21), 4), series0Small[n])
+            << "model 4 number " << n;
+    }
+    // A number past the model's list is read from the series' longest one.
+    EXPECT_EQ(CLedAreaScreenPreview::RoutineFor(0, 37, 3), R::RectFromCentre);
+    EXPECT_EQ(CLedAreaScreenPreview::RoutineFor(0, 45, 12), R::OpenHorizontal);
     for (int series : {1, 2}) {
         for (size_t n = 0; n < series12.size(); ++n) {
             EXPECT_EQ(CLedAreaScreenPreview::RoutineFor(series, int(n)), series12[n]) << "number " << n;
         }
     }
-    // Numbers that pass Start on series 0 beyond its list run a defined routine.
-    for (int n : {47, 48, 49}) {
-        EXPECT_EQ(CLedAreaScreenPreview::RoutineFor(0, n), R::ShowAtOnce);
+    // Numbers no list holds are refused by Start and map to a defined routine.
+    for (auto [series, n] : {std::pair{0, 49}, std::pair{0, 50}, std::pair{1, 51}, std::pair{2, -1}}) {
+        EXPECT_EQ(CLedAreaScreenPreview::RoutineFor(series, n), R::ShowAtOnce);
+        EXPECT_FALSE(CLedAreaScreenPreview::IsAccepted(series, n));
     }
+    EXPECT_EQ(CLedAreaScreenPreview::LastTableEntry(0), 48);
+    EXPECT_EQ(CLedAreaScreenPreview::LastTableEntry(2), 50);
 }
 
 bool EndsOnFirstPicture(R routine)
@@ -553,7 +574,7 @@ TEST(LedAreaScreenPreview, EveryNumberStartsOrIsRefusedAndEndsOnTheRightPicture)
             engine.SetClock([&now] { return now; });
             QImage target = Solid(w, h, blue);
             ASSERT_TRUE(engine.Init(&first, &second, w, h));
-            const bool accepted = (effect >= 1 && effect <= (series == 0 ? 49 : 50));
+            const bool accepted = (effect >= 1 && effect <= (series == 0 ? 48 : 50));
             EXPECT_EQ(engine.Start(effect, steps), accepted);
             if (!accepted) {
                 EXPECT_TRUE(engine.IsFinished());
@@ -708,8 +729,8 @@ TEST(LedAreaScreenPreview, ToCentreWithBlackSecondUncoversThePageFromTheEdges)
     CLedAreaScreenPreview engine;
     engine.SetSeries(0);
     ASSERT_TRUE(engine.Init(&page, nullptr, 16, 8));
-    ASSERT_TRUE(engine.Start(46, 4));
-    engine.Step(); // q = 1/4: black cross of columns [2, 14) and rows [1, 7)
+    ASSERT_TRUE(engine.Start(40, 4)); // "四周向中间(十字)" on the classic cards
+    engine.Step();                    // q = 1/4: black cross of columns [2, 14) and rows [1, 7)
     EXPECT_EQ(engine.Canvas().pixel(1, 0), A(1, 0));
     EXPECT_EQ(engine.Canvas().pixel(2, 0), K);
     EXPECT_EQ(engine.Canvas().pixel(0, 1), K);
@@ -827,7 +848,7 @@ TEST(LedAreaScreenPreview, EveryRoutineDrawsTheFramesOfItsFirstImplementation)
         {0, 34, 0x0e958c315c7dab41ull, 0xacb30427df05b883ull},
         {0, 35, 0xe6cb3716f605edb7ull, 0x6e212e916849696bull},
         {0, 36, 0x38842fb8c66b1cb1ull, 0x6ea8ca630fcf58b9ull},
-        {0, 43, 0xd2de1a313a36aea7ull, 0x2ebbe09d04472acfull},
+        {0, 37, 0xd2de1a313a36aea7ull, 0x2ebbe09d04472acfull}, // the centre-out rectangle
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << "series " << r.series << ", effect " << r.effect);

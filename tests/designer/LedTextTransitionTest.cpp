@@ -46,8 +46,12 @@ TEST(LedTextTransition, PagesStepsAndStayPerSeriesAndEffect)
         {0, 7, 0, 128, 64, Pages::BlackThenPage, 10, false},
         {0, 19, 0, 128, 64, Pages::BlackThenPage, 50, false},
         {0, 20, 2, 128, 64, Pages::BlackThenPage, 150, false},
-        {0, 45, 0, 128, 64, Pages::PageThenBlack, 10, false},
-        {0, 46, 0, 128, 64, Pages::PageThenBlack, 64, false},
+        // The to-centre shapes of the classic list: the page first, black second, W / 2 steps.
+        {0, 39, 0, 128, 64, Pages::PageThenBlack, 64, false},
+        {0, 40, 0, 128, 64, Pages::PageThenBlack, 64, false},
+        // Numbers whose name has no routine of its own play the nearest one over black.
+        {0, 45, 0, 128, 64, Pages::BlackThenPage, 10, false},
+        {0, 46, 0, 128, 64, Pages::BlackThenPage, 10, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "series " << c.series << " effect " << c.effect);
@@ -56,6 +60,9 @@ TEST(LedTextTransition, PagesStepsAndStayPerSeriesAndEffect)
         EXPECT_EQ(t.steps, c.steps);
         EXPECT_EQ(t.continuous, c.continuous);
     }
+    // The rules follow the routine of the model's list: 21 is a blind on classic models 3 and 4.
+    EXPECT_EQ(CLedTextTransition::Entry(0, 21, 0, 128, 64, 3).steps, 50);
+    EXPECT_EQ(CLedTextTransition::Entry(0, 21, 0, 128, 64, 5).steps, 10);
 }
 
 } // namespace

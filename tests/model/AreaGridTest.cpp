@@ -68,9 +68,13 @@ TEST(AreaGrid, EffectListsPerSeriesAndModel)
     {
         int series, model, count, value2, last;
     } const cases[] = {
-        {0, 2, 17, 4110, 4124}, {0, 8, 17, 4110, 4124},  {0, 5, 43, 4110, 4156},
-        {1, 17, 30, 4111, 66},  {1, 16, 51, 4111, 4155}, {2, 40, 51, 4111, 4155},
+        // Classic models 3 and 4 list the eight newer moves after the blinds; 12 and 13 stop after
+        // the centre shapes; the other classic models have both.
+        {0, 2, 49, 4110, 4565},  {0, 8, 49, 4110, 4565}, {0, 5, 49, 4110, 4565},  {0, 3, 31, 4110, 4565},
+        {0, 12, 41, 4110, 4156}, {1, 17, 30, 4111, 66},  {1, 16, 51, 4111, 4155}, {2, 40, 51, 4111, 4155},
     };
+    // A classic list for a model of another series is empty.
+    EXPECT_TRUE(CAreaChoices::EffectTextIds(0, 40).empty());
     for (const Case& c : cases) {
         const std::vector<int> ids = CAreaChoices::EffectTextIds(c.series, c.model);
         ASSERT_EQ(int(ids.size()), c.count) << c.series << "/" << c.model;
@@ -119,7 +123,7 @@ TEST(AreaGrid, PictureAreaItemsAndChoices)
             EXPECT_TRUE(it->GetInplaceButtons().empty());
         }
         EXPECT_EQ(Shape(it), "4105:3 4106:3 4107:2 ");
-        EXPECT_EQ(it->GetChild(0)->GetOptions().size(), 43u);
+        EXPECT_EQ(it->GetChild(0)->GetOptions().size(), 49u); // the list of classic model 5
     }
     EXPECT_EQ(window.current, older);
 

@@ -4,6 +4,7 @@
 #include "ProjectBytes.h"
 #include "carddata/CardModel.h"
 #include "carddata/LedCardBuffer.h"
+#include "carddata/LedFontMetric.h"
 #include "carddata/LedTimeCardWriter.h"
 #include "model/AreaPreviewWindow.h"
 #include "model/LedClockObj.h"
@@ -408,14 +409,23 @@ TEST_F(ClockDateAreas, ClockGridAndMoveText)
     EXPECT_EQ(clock->m_nTextY, 5);
     FakeWindow window;
     clock->m_pPreviewWnd = &window;
+    // Moving up stops at 1: y 0 marks a text the layout has not placed yet.
     clock->m_nTextY = 1;
     clock->OnPropertyInplaceButton(text, 120);
-    EXPECT_EQ(clock->m_nTextY, 0);
+    EXPECT_EQ(clock->m_nTextY, 1);
     clock->MoveText(true);
-    EXPECT_EQ(clock->m_nTextY, 0);
+    EXPECT_EQ(clock->m_nTextY, 1);
     clock->MoveText(false);
-    EXPECT_EQ(clock->m_nTextY, 2);
+    EXPECT_EQ(clock->m_nTextY, 3);
     EXPECT_EQ(window.refreshes, 3);
+    // A text not placed yet moves from where the layout puts it.
+    clock->m_nHeight = 64;
+    clock->m_nTextY = 0;
+    const CLedFontMetric font(clock->m_fontBackText.lf);
+    int x = 0, placed = 0;
+    CLedClockCardWriter::BackTextPosition(clock->GetCardParams(0, 0, 16), {&font, nullptr}, &x, &placed);
+    clock->MoveText(false);
+    EXPECT_EQ(clock->m_nTextY, std::max(1, placed + 2));
     clock->m_pPreviewWnd = nullptr;
 }
 

@@ -2,21 +2,29 @@
 // program and a text area through its menu actions, saves, and a second start is refused;
 // the language menu; the installed program; a network send that is shown, stopped and fails.
 #include "common/TempHome.h"
+#include "model/AreaKindTable.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedAreaObj.h"
+#include "model/LedDymanicObj.h"
+#include "model/LedFileItem.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
 #include "model/LedTextObj.h"
+#include "model/LedTimeObj.h"
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
+#include "tables/GridCtrl.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -378,6 +386,215 @@ TEST(ProgramUnderXvfb, InstalledIntoAnEmptyPrefixStartsAndQuits)
     EXPECT_FALSE(readText(home.filePath("tips.txt")).contains("No Txt Tips File!"));
     for (const char* name : {"Language/English.xml", "Language/Japanese.tips.txt"})
         EXPECT_TRUE(QFileInfo(home.filePath(name)).isFile()) << name;
+}
+
+namespace {
+
+// A project whose 480 x 64 screen shows one area of every kind; the picture area plays a PNG, an RTF
+// file, a table and a GIF; the dynamic area reads `text` and checks it every 2 seconds.
+void MakePreviewProject(const QString& project, const QDir& files, const QString& text)
+{
+    QImage png(64, 64, QImage::Format_RGB32);
+    png.fill(Qt::black);
+    QPainter(&png).fillRect(8, 8, 48, 48, Qt::green);
+    png.save(files.filePath("picture.png"));
+    QFile rtf(files.filePath("words.rtf"));
+    ASSERT_TRUE(rtf.open(QIODevice::WriteOnly));
+    rtf.write("{\\rtf1\\ansi{\\colortbl;\\red255\\green255\\blue0;}\\cf1\\fs24 RTF page one\\par RTF two}");
+    rtf.close();
+    CGridCtrl grid;
+    grid.SetRowCount(3);
+    grid.SetColumnCount(2);
+    grid.SetItemText(0, 0, QStringLiteral("A1"));
+    grid.SetItemText(1, 1, QStringLiteral("B2"));
+    ASSERT_GT(grid.SaveGridFile(files.filePath("table.grid")), 0);
+    QFile txt(text);
+    ASSERT_TRUE(txt.open(QIODevice::WriteOnly));
+    txt.write("first text");
+    txt.close();
+
+    CKorvelantisDoc doc;
+    doc.OnNewDocument();
+    CLedScreenObj* screen = doc.m_listScreens.GetHead();
+    screen->SetCardModel(40);
+    CLedProgramObj* program = screen->m_programs.GetHead();
+    struct Place
+    {
+        int type, x, y, w, h;
+    } const places[] = {
+        {AREA_TEXT, 0, 0, 96, 16},     {AREA_DYNAMIC, 0, 16, 96, 48},       {AREA_PICTURE, 96, 0, 64, 64},
+        {AREA_VIDEO, 160, 0, 48, 48},  {AREA_CLOCK, 208, 0, 64, 64},        {AREA_DATE, 272, 0, 208, 16},
+        {AREA_TIME, 272, 16, 208, 16}, {AREA_TEMPERATURE, 272, 32, 64, 16}, {AREA_HUMIDITY, 336, 32, 64, 16},
+        {AREA_NOISE, 400, 32, 80, 16},
+    };
+    for (const Place& p : places) {
+        CLedAreaObj* a = MakeArea(p.type, AreaKindWord(p.type) + "1", screen->m_nCardSeries);
+        ASSERT_NE(a, nullptr);
+        a->m_nX = p.x;
+        a->m_nY = p.y;
+        a->m_nWidth = p.w;
+        a->m_nHeight = p.h;
+        program->m_areas.AddHead(a);
+        a->SetProgram(program);
+        if (p.type == AREA_PICTURE) {
+            for (const char* f : {"picture.png", "words.rtf", "table.grid"})
+                a->AddFileItem(files.filePath(f), nullptr, 0)->m_nStayTime = 2;
+            a->AddFileItem(KORV_SOURCE_DIR "/tests/richtext/fixtures/frames.gif", nullptr, 0)->m_nEffect = 11;
+        } else if (p.type == AREA_VIDEO) {
+            a->AddFileItem(KORV_SOURCE_DIR "/tests/richtext/fixtures/frames.gif", nullptr, 0)->m_nSpeed = 40;
+        } else if (p.type == AREA_DYNAMIC) {
+            auto* d = static_cast<CLedDymanicObj*>(a);
+            ASSERT_TRUE(d->LoadTextFile(text));
+            d->m_strSourcePath = text;
+            d->m_bAutoUpdate = 1;
+            d->m_nCheckInterval = 2;
+            d->m_nColorIndex = 2;
+            d->m_nStayTime = 1;
+        } else if (p.type == AREA_TIME) {
+            static_cast<CLedTimeObj*>(a)->m_dtTarget =
+                COleDateTime::FromQDateTime(QDateTime::currentDateTime().addDays(3));
+        }
+    }
+    ASSERT_TRUE(doc.OnSaveDocument(project));
+}
+
+} // namespace
+
+namespace {
+
+// What one area window showed at a surface dump: playing, whole-second redraws, frames started, a
+// checksum of its picture and of a dynamic text area's first page.
+struct AreaShown
+{
+    bool playing = false;
+    int seconds = 0;
+    int frames = 0;
+    QString picture;
+    QString page;
+};
+
+QHash<QString, AreaShown> readSurface(const QString& path)
+{
+    QHash<QString, AreaShown> out;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList c = line.split('\t');
+        if (c.size() >= 6)
+            out.insert(c[0], {c[1] == "1", c[2].toInt(), c[3].toInt(), c[4], c[5]});
+    }
+    return out;
+}
+
+} // namespace
+
+// Every kind previews in the real program and Stop returns to design view. The program writes what
+// each area window shows at five moments: before Preview, twice a little over a second apart while
+// previewing, after the dynamic area's text file was edited and a check interval has passed, and after
+// Stop. With KORV_XVFB_SHOTS naming a folder, screenshots are also taken there (to look at them).
+TEST(ProgramUnderXvfb, PreviewsEveryAreaKind)
+{
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    TempHome home;
+    QTemporaryDir files;
+    const QString project = files.filePath("previews.kvp");
+    const QString text = files.filePath("dynamic.txt");
+    MakePreviewProject(project, QDir(files.path()), text);
+    if (HasFatalFailure())
+        return;
+    XvfbDisplay x;
+    ASSERT_TRUE(x.start()) << "Xvfb gave no display";
+    const QString shots = qEnvironmentVariable("KORV_XVFB_SHOTS");
+    const QString importer = QStandardPaths::findExecutable("import");
+    const bool looking = !shots.isEmpty() && !importer.isEmpty();
+    const int lookMs = looking ? 8000 : 0;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", x.display());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("KORVELANTIS_HOME", home.path());
+    env.insert(
+        "KORVELANTIS_TEST_ACTIONS",
+        QStringLiteral("wait2500,surface-design,previewStart,wait1500,surface-a,wait1300,surface-b,"
+                       "wait4500,surface-c,wait%1,previewStop,wait1000,surface-stopped,wait1500,appExit")
+            .arg(lookMs));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(KORV_PROGRAM, {"--nosplash", project}); // no tip of the day over the surface
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const auto surface = [&](const char* name) {
+        return home.filePath(QStringLiteral("surface-%1.tsv").arg(QLatin1String(name)));
+    };
+    QElapsedTimer clock;
+    clock.start();
+    bool edited = false;
+    int shot = 0;
+    qint64 nextShot = 2000;
+    while (program.state() != QProcess::NotRunning && clock.elapsed() < 60000) {
+        // The dynamic area's file is edited once the second dump is written.
+        if (!edited && QFileInfo::exists(surface("b"))) {
+            QFile txt(text);
+            if (txt.open(QIODevice::WriteOnly))
+                txt.write("EDITED 123");
+            edited = true;
+        }
+        if (looking && clock.elapsed() >= nextShot && !QFileInfo::exists(surface("stopped"))) {
+            QDir().mkpath(shots);
+            QProcess::execute(importer,
+                              {"-display", x.display(), "-window", "root",
+                               shots + QStringLiteral("/%1.png").arg(shot++, 2, 10, QLatin1Char('0'))});
+            nextShot += 700;
+        }
+        program.waitForFinished(20);
+    }
+    if (program.state() != QProcess::NotRunning)
+        ASSERT_TRUE(program.waitForFinished(10000));
+    const QString output = QString::fromUtf8(program.readAll());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
+    EXPECT_FALSE(output.contains("no action")) << output.toStdString();
+
+    const QHash<QString, AreaShown> design = readSurface(surface("design"));
+    const QHash<QString, AreaShown> a = readSurface(surface("a"));
+    const QHash<QString, AreaShown> b = readSurface(surface("b"));
+    const QHash<QString, AreaShown> c = readSurface(surface("c"));
+    const QHash<QString, AreaShown> stopped = readSurface(surface("stopped"));
+    const auto nameOf = [](int type) { return AreaKindWord(type) + "1"; };
+    for (int type : {AREA_TEXT, AREA_DYNAMIC, AREA_PICTURE, AREA_VIDEO, AREA_CLOCK, AREA_DATE, AREA_TIME,
+                     AREA_TEMPERATURE, AREA_HUMIDITY, AREA_NOISE}) {
+        const QString name = nameOf(type);
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(design.contains(name) && a.contains(name) && b.contains(name) && c.contains(name) &&
+                    stopped.contains(name));
+        EXPECT_FALSE(design[name].playing);
+        EXPECT_TRUE(a[name].playing);
+        EXPECT_FALSE(stopped[name].playing);
+    }
+    // The clock-like windows redraw at every whole second: six or seven times in the 6.2 s from the first
+    // dump while previewing to the third (a little slack for a loaded machine).
+    for (int type : {AREA_CLOCK, AREA_DATE, AREA_TIME, AREA_TEMPERATURE}) {
+        const QString name = nameOf(type);
+        const int ticks = c[name].seconds - a[name].seconds;
+        EXPECT_GE(ticks, 5) << name.toStdString();
+        EXPECT_LE(ticks, 8) << name.toStdString();
+    }
+    // The clock's second hand moves and the count-down counts.
+    EXPECT_NE(a[nameOf(AREA_CLOCK)].picture, b[nameOf(AREA_CLOCK)].picture);
+    EXPECT_NE(a[nameOf(AREA_TIME)].picture, b[nameOf(AREA_TIME)].picture);
+    // The picture area goes on through its entries; the animation holds each frame 200 ms.
+    const QString picture = nameOf(AREA_PICTURE), video = nameOf(AREA_VIDEO);
+    EXPECT_GT(c[picture].frames, b[picture].frames);
+    EXPECT_GE(c[video].frames - a[video].frames, 15) << "frames of 200 ms in about 6.2 s";
+    EXPECT_LE(c[video].frames - a[video].frames, 40);
+    // The edited text is on the dynamic area's pages within the check interval (2 s).
+    const QString dynamic = nameOf(AREA_DYNAMIC);
+    EXPECT_NE(c[dynamic].page, "0");
+    EXPECT_NE(c[dynamic].page, b[dynamic].page);
+    // Stop shows design view again: the play-list kinds show their first frame as before Preview.
+    for (const QString& name : {picture, video, nameOf(AREA_TEXT)})
+        EXPECT_EQ(stopped[name].picture, design[name].picture) << name.toStdString();
 }
 
 // The installed program sends to a network card whose port is closed: the progress bar is

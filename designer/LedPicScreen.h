@@ -1,0 +1,41 @@
+// The preview window of a picture area: the play list's pictures, rich-text pages and table pages,
+// each frame played with its entry's effect, speed and stay. While the rich-text editor is open it
+// shows the editor's current text instead, rendered by the rich-text library at the area's inner
+// size, as the card's frames are.
+#pragma once
+
+#include "carddata/LedBitmapList.h"
+#include "designer/LedPlayListScreen.h"
+
+#include <QPointer>
+
+#include <QTextEdit>
+
+class CLedPicScreen : public CLedPlayListScreen
+{
+    Q_OBJECT
+public:
+    CLedPicScreen(CLedScreen* surface, const LedRect& rect, COLORREF background);
+
+    void RefreshContent() override;
+
+    // The live preview of an editor's text with a vertical alignment (0 top, 1 centre, 2 bottom);
+    // the editor calls it after every change. The window holds the editor weakly: once the editor
+    // is gone the live preview ends by itself.
+    void PreviewRichEdit(QTextEdit* editor, int vAlign);
+    void EndRichPreview();
+    bool IsRichPreview() const { return m_bRichPreview && m_pRichEdit; }
+    // Pages of the last live rendering (the editor shows their count).
+    int RichPageCount() const { return m_richFrames.GetCount(); }
+    const CLedBitmapList& RichPages() const { return m_richFrames; }
+
+protected:
+    bool HasContent() const override;
+    const QImage* DesignFrame() const override;
+
+private:
+    CLedBitmapList m_richFrames; // head: the last page
+    bool m_bRichPreview = false;
+    QPointer<QTextEdit> m_pRichEdit;
+    int m_nRichVAlign = 0;
+};

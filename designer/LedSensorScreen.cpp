@@ -1,0 +1,68 @@
+#include "designer/LedSensorScreen.h"
+
+#include "carddata/LedFontMetric.h"
+#include "model/LedHumidityObj.h"
+#include "model/LedNoiseObj.h"
+#include "model/LedTemperObj.h"
+#include "model/SensorAreaSupport.h"
+
+CLedSensorScreen::CLedSensorScreen(CLedScreen* surface, const LedRect& rect, COLORREF background)
+    : CLedPartScreen(surface, rect, background)
+{}
+
+bool CLedSensorScreen::Read(CLedSensorCardWriter::Params* p, const LogFontRecord** fixedFont,
+                            const LogFontRecord** valueFont, tagPartRect** fixedRect,
+                            tagPartRect** valueRect) const
+{
+    const auto take = [&](auto* a, CLedSensorCardWriter::Kind kind) {
+        *p = SensorArea::CardParams(*a, kind, 16);
+        *fixedFont = &a->m_lfFixedText;
+        *valueFont = &a->m_lfValue;
+        *fixedRect = &a->m_rcFixedText;
+        *valueRect = &a->m_rcValue;
+        return true;
+    };
+    if (auto* t = dynamic_cast<CLedTemperObj*>(m_pAreaObj))
+        return take(t, CLedSensorCardWriter::Temperature);
+    if (auto* h = dynamic_cast<CLedHumidityObj*>(m_pAreaObj))
+        return take(h, CLedSensorCardWriter::Humidity);
+    if (auto* n = dynamic_cast<CLedNoiseObj*>(m_pAreaObj))
+        return take(n, CLedSensorCardWriter::Noise);
+    return false;
+}
+
+QSize CLedSensorScreen::ContentSize() const
+{
+    CLedSensorCardWriter::Params p;
+    const LogFontRecord *fixedFont = nullptr, *valueFont = nullptr;
+    tagPartRect *fixedRect = nullptr, *valueRect = nullptr;
+    if (!Read(&p, &fixedFont, &valueFont, &fixedRect, &valueRect))
+        return {};
+    const CLedFontMetric fixedText(fixedFont->lf), value(valueFont->lf);
+    int w = 0, h = 0;
+    CLedPartCardWriter::ContentSize(CLedSensorCardWriter::Parts(p, {&fixedText, &value}), p.multiLine, &w,
+                                    &h);
+    return {w, h};
+}
+
+void CLedSensorScreen::DrawContentInto(QImage& image, const QRect&)
+{
+    CLedSensorCardWriter::Params p;
+    const LogFontRecord *fixedFont = nullptr, *valueFont = nullptr;
+    tagPartRect *fixedRect = nullptr, *valueRect = nullptr;
+    if (!Read(&p, &fixedFont, &valueFont, &fixedRect, &valueRect))
+        return;
+    p.width = m_rect.Width();
+    p.height = m_rect.Height();
+    p.border = BorderThickness();
+    const CLedFontMetric fixedText(fixedFont->lf), value(valueFont->lf);
+    const CLedSensorCardWriter::Metrics m{&fixedText, &value};
+    const QList<tagPartRect> rects = CLedSensorCardWriter::Layout(p, m);
+    *fixedRect = rects[0];
+    *valueRect = rects[1];
+    const QList<Part> parts = {
+        {rects[0], p.fixedTextStr, p.fixedTextColor, true, p.fixedText},
+        {rects[1], CLedSensorCardWriter::SampleText(p), p.valueColor, false, true},
+    };
+    DrawParts(image, parts, CLedSensorCardWriter::Glyphs(p, m), p.fixedText);
+}

@@ -1,0 +1,460 @@
+// Every area kind's design view against its compiled card data read back as a card reads it: the
+// preview shows what the card will show, on series 0 and 2, with and without a border.
+#include "CardDecode.h"
+#include "carddata/LedCardBuffer.h"
+#include "carddata/LedDateCardWriter.h"
+#include "carddata/LedFontMetric.h"
+#include "carddata/LedSensorCardWriter.h"
+#include "carddata/LedTimeCardWriter.h"
+#include "designer/LedAreaScreen.h"
+#include "designer/LedClockLikeScreen.h"
+#include "designer/LedClockScreen.h"
+#include "designer/LedScreen.h"
+#include "model/LedClockObj.h"
+#include "model/LedDateObj.h"
+#include "model/LedDymanicObj.h"
+#include "model/LedFileItem.h"
+#include "model/LedHumidityObj.h"
+#include "model/LedNoiseObj.h"
+#include "model/LedPicObj.h"
+#include "model/LedProgramObj.h"
+#include "model/LedScreenObj.h"
+#include "model/LedTemperObj.h"
+#include "model/LedTextObj.h"
+#include "model/LedTimeObj.h"
+#include "model/LedVideoObj.h"
+#include "model/SensorAreaSupport.h"
+
+#include <QPainter>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kColorMode = 1; // double colour: red, green and yellow survive the packing
+constexpr int kAlign = 16;
+
+// A 480 x 64 screen of the series showing one program with one area.
+struct OneArea
+{
+    CLedScreenObj screen{QStringLiteral("s"), 480, 64};
+    std::unique_ptr<CLedProgramObj> program = std::make_unique<CLedProgramObj>(QStringLiteral("p"));
+    QScrollArea view;
+    CLedScreen* surface = new CLedScreen;
+    CLedAreaObj* area = nullptr;
+
+    OneArea(int series, CLedAreaObj* a, int x, int y, int w, int h, bool border)
+    {
+        screen.SetCardModel(series == 0 ? 5 : 40);
+        screen.m_nColorType = 1;
+        program->SetScreen(&screen);
+        view.setWidget(surface);
+        surface->SetScreenSize(480, 64);
+        area = a;
+        a->m_nX = x;
+        a->m_nY = y;
+        a->m_nWidth = w;
+        a->m_nHeight = h;
+        a->m_bBorder = border ? 1 : 0;
+        a->m_border.m_nKind = BORDER_SINGLE;
+        a->m_border.m_nIndexSingle = 6; // three pixels thick
+        program->m_areas.AddHead(a);
+        a->SetProgram(program.get());
+    }
+    ~OneArea() { surface->SetProgram(nullptr); }
+
+    CLedAreaScreen* Show()
+    {
+        surface->SetProgram(program.get());
+        return surface->WindowOf(area);
+    }
+    int Series() const { return screen.m_nCardSeries; }
+    int Border() const { return area->ContentBorder(); }
+    PackedLayout Layout() const
+    {
+        PackedLayout l;
+        l.colorMode = kColorMode;
+        l.align = kAlign;
+        l.series = Series();
+        return l;
+    }
+    // The body as the compile builds it, read from its start.
+    CardReader Compile() const
+    {
+        CLedCardBuffer buf;
+        area->BuildCardData(buf, kColorMode, 0, kAlign);
+        EXPECT_FALSE(buf.Failed()) << buf.StatusText().toStdString();
+        return CardReader{buf.Data()};
+    }
+    // What the card shows: black, then the border strips when the card receives them.
+    QImage Expected(CardReader& r) const
+    {
+        QImage out(area->m_nWidth, area->m_nHeight, QImage::Format_RGB32);
+        out.fill(Qt::black);
+        if (Series() == 2 && area->m_bBorder) {
+            r.at += 4; // colour, speed, mode, direction
+            out = ReadBorderBlock(r, area->m_nWidth, area->m_nHeight, area->m_border.GetTileLength(),
+                                  area->m_border.GetThickness(), Layout());
+        }
+        return out;
+    }
+    QRect Inner() const
+    {
+        const int b = Border();
+        return QRect(b, b, area->m_nWidth - 2 * b, area->m_nHeight - 2 * b);
+    }
+};
+
+// The design view (without its dotted frame) against the expected picture: the inner area always,
+// the border band too where the card receives the border.
+void Compare(OneArea& f, CLedAreaScreen* w, const QImage& expected)
+{
+    ASSERT_NE(w, nullptr);
+    const QImage shown = w->ContentPicture();
+    ASSERT_EQ(shown.size(), expected.size());
+    QString where;
+    EXPECT_EQ(DifferingPixels(shown, expected, f.Inner(), &where), 0) << "inner:" << where.toStdString();
+    int lit = 0;
+    for (int y = f.Inner().top(); y <= f.Inner().bottom(); ++y)
+        for (int x = f.Inner().left(); x <= f.Inner().right(); ++x)
+            lit += LedCode(expected.pixel(x, y)) != 0;
+    EXPECT_GT(lit, 0) << "the content shows something";
+    if (f.Series() == 2 && f.area->m_bBorder) {
+        where.clear();
+        EXPECT_EQ(DifferingPixels(shown, expected, QRect(0, 0, expected.width(), expected.height()), &where),
+                  0)
+            << "border:" << where.toStdString();
+    }
+}
+
+// Runs a check for series 0 and 2, with and without border.
+void ForEachSetting(const std::function<void(int series, bool border)>& check)
+{
+    for (int series : {0, 2}) {
+        for (bool border : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "series " << series << (border ? " with" : " without") << " border");
+            check(series, border);
+        }
+    }
+}
+
+// The first frame of a frame body (play list or text frames): count, then frame header and pixels.
+void ReadFirstFrame(OneArea& f, CardReader& r, QImage& expected)
+{
+    const int count = f.Series() == 0 ? r.U8() : r.U16();
+    ASSERT_GT(count, 0);
+    r.at += 4;
+    const QRect inner = f.Inner();
+    const QImage frame =
+        UnpackPixels(r, f.area->GetCardX() + f.Border(), inner.width(), inner.height(), f.Layout());
+    ASSERT_FALSE(r.failed);
+    QPainter(&expected).drawImage(inner.topLeft(), frame);
+}
+
+QDateTime Fixed()
+{
+    static const QDateTime t = QDateTime::currentDateTime();
+    return t;
+}
+
+void FixClock(CLedAreaScreen* w)
+{
+    if (auto* c = dynamic_cast<CLedClockLikeScreen*>(w))
+        c->SetClock(Fixed);
+}
+
+QString WritePicture(const QTemporaryDir& dir)
+{
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    p.fillRect(0, 0, 20, 10, Qt::red);
+    p.fillRect(20, 10, 20, 10, Qt::green);
+    p.fillRect(10, 5, 20, 10, Qt::yellow);
+    p.end();
+    const QString path = dir.filePath(QStringLiteral("picture.png"));
+    img.save(path);
+    return path;
+}
+
+} // namespace
+
+TEST(PreviewIsTheCard, TextAndDynamicText)
+{
+    ForEachSetting([](int series, bool border) {
+        auto* text = new CLedTextObj(QStringLiteral("t"), series);
+        text->m_strText = QStringLiteral("Korvelantis 0123");
+        text->m_nColorIndex = 2;
+        OneArea f(series, text, 8, 4, 96, 32, border);
+        CLedAreaScreen* w = f.Show();
+        CardReader r = f.Compile();
+        QImage expected = f.Expected(r);
+        ReadFirstFrame(f, r, expected);
+        Compare(f, w, expected);
+    });
+    ForEachSetting([](int series, bool border) {
+        auto* dyn = new CLedDymanicObj(QStringLiteral("d"));
+        dyn->m_strText = QStringLiteral("Dynamic 42");
+        dyn->m_nColorIndex = 1;
+        OneArea f(series, dyn, 16, 0, 80, 32, border);
+        CLedAreaScreen* w = f.Show();
+        CardReader r = f.Compile();
+        QImage expected = f.Expected(r);
+        ReadFirstFrame(f, r, expected);
+        Compare(f, w, expected);
+    });
+}
+
+TEST(PreviewIsTheCard, PicturesAnimationsAndDynamicPictures)
+{
+    QTemporaryDir dir;
+    const QString png = WritePicture(dir);
+    const QString gif = QStringLiteral(KORV_SOURCE_DIR "/tests/richtext/fixtures/frames.gif");
+    ForEachSetting([&](int series, bool border) {
+        auto* pic = new CLedPicObj(QStringLiteral("pic"));
+        OneArea f(series, pic, 32, 0, 64, 48, border);
+        CLedAreaScreen* w = f.Show();
+        pic->AddFileItem(png, nullptr, 0);
+        w->RefreshContent();
+        CardReader r = f.Compile();
+        QImage expected = f.Expected(r);
+        ReadFirstFrame(f, r, expected);
+        Compare(f, w, expected);
+    });
+    ForEachSetting([&](int series, bool border) {
+        auto* video = new CLedVideoObj(QStringLiteral("anim"));
+        OneArea f(series, video, 0, 0, 48, 40, border);
+        CLedAreaScreen* w = f.Show();
+        video->AddFileItem(gif, nullptr, 0);
+        w->RefreshContent();
+        ASSERT_GT(video->m_fileList.GetAt(0)->m_previewFrames.GetCount(), 1);
+        CardReader r = f.Compile();
+        QImage expected = f.Expected(r);
+        ReadFirstFrame(f, r, expected);
+        Compare(f, w, expected);
+    });
+    ForEachSetting([&](int series, bool border) {
+        auto* dyn = new CLedDymanicObj(QStringLiteral("dp"));
+        dyn->m_nSourceKind = 1;
+        OneArea f(series, dyn, 100, 8, 64, 48, border);
+        auto* item = new CLedFileItem(png, nullptr, series, 0);
+        dyn->m_fileList.AddHead(item);
+        CLedAreaScreen* w = f.Show();
+        CardReader r = f.Compile();
+        QImage expected = f.Expected(r);
+        ReadFirstFrame(f, r, expected);
+        Compare(f, w, expected);
+    });
+}
+
+TEST(PreviewIsTheCard, ClockDialAndHands)
+{
+    ForEachSetting([](int series, bool border) {
+        auto* clock = new CLedClockObj(QStringLiteral("c"));
+        clock->m_strBackText = QStringLiteral("KV");
+        clock->m_nHourPointRadius = 2;
+        clock->m_nHourPointColor = 1;
+        clock->m_nMinutePointRadius = 1;
+        clock->m_nMinuteHandColor = 2;
+        clock->m_bTimeOffset = 1;
+        clock->m_nOffsetHours = 3;
+        OneArea f(series, clock, 200, 0, 64, 64, border);
+        CLedAreaScreen* w = f.Show();
+        FixClock(w);
+        CardReader r = f.Compile();
+        QImage expected = f.Expected(r);
+        const int b = f.Border();
+        CLedClockScreen::Hands h;
+        h.cx = r.U16() - f.area->GetCardX();
+        h.cy = r.U16() - f.area->m_nY;
+        h.radius = r.U16();
+        h.secondColor = r.U8();
+        h.secondWidth = r.U8();
+        h.minuteColor = r.U8();
+        h.minuteWidth = r.U8();
+        h.hourColor = r.U8();
+        h.hourWidth = r.U8();
+        const int sign = r.U8(), hours = r.U8(), minutes = r.U8();
+        if (series != 0)
+            r.U8();
+        const QRect inner = f.Inner();
+        const QImage dial =
+            UnpackPixels(r, f.area->GetCardX() + b, inner.width(), inner.height(), f.Layout());
+        ASSERT_FALSE(r.failed);
+        QPainter(&expected).drawImage(inner.topLeft(), dial);
+        // The card turns the hands from its own clock, shifted by the difference it received.
+        const qint64 shift = (qint64(hours) * 60 + minutes) * 60;
+        const QTime shown = Fixed().addSecs(sign == 0xFF ? 0 : sign == 1 ? -shift : shift).time();
+        CLedClockScreen::DrawHands(expected, inner, h, shown);
+        Compare(f, w, expected);
+    });
+}
+
+namespace {
+
+// A part body: the records, then (after `skip` bytes and the count) the glyph set, composed with
+// the texts of the parts at the fixed time.
+void ComposeParts(OneArea& f, CardReader& r, QImage& expected, int records, int skip, bool packetPad,
+                  const QList<CLedPartCardWriter::Glyph>& glyphs, bool fixedGlyph,
+                  const std::function<QString(const PartRecord&, int index)>& textOf)
+{
+    QList<PartRecord> parts;
+    for (int i = 0; i < records; ++i)
+        parts.append(ReadPartRecord(r));
+    r.at += skip;
+    const int count = r.U8();
+    if (packetPad && f.Series() != 0)
+        r.U8();
+    ASSERT_EQ(count, glyphs.size());
+    const QList<DecodedGlyph> decoded = ReadGlyphSet(r, count, kAlign, f.Series());
+    ASSERT_FALSE(r.failed);
+    QStringList texts;
+    for (const auto& g : glyphs)
+        texts.append(g.text);
+    QList<int> common, fixed;
+    for (int i = 0; i < count; ++i)
+        (fixedGlyph && i == count - 1 ? fixed : common).append(i);
+    QImage content(expected.size(), QImage::Format_RGB32);
+    content.fill(Qt::black);
+    for (int i = 0; i < records; ++i) {
+        if (parts[i].code == 0xFF)
+            continue;
+        ComposePart(content, parts[i], f.area->GetCardX(), f.area->m_nY, textOf(parts[i], i), decoded, texts,
+                    i == 0 ? fixed : common);
+    }
+    QPainter(&expected).drawImage(f.Inner(), content, f.Inner());
+}
+
+} // namespace
+
+TEST(PreviewIsTheCard, DateAndTime)
+{
+    for (bool multiLine : {false, true}) {
+        ForEachSetting([&](int series, bool border) {
+            auto* date = new CLedDateObj(QStringLiteral("d"));
+            date->m_bMultiLine = multiLine;
+            date->m_bFixedText = 1;
+            date->m_strFixedText = QStringLiteral("Now");
+            date->m_nFixedTextColor = 2;
+            date->m_bShowWeek = 1;
+            date->m_nWeekFormat = 1;
+            date->m_nWeekColor = 1;
+            date->m_nTimeFormat = 2;
+            date->m_bTimeDiff = 1;
+            date->m_nTimeDiffHours = 5;
+            OneArea f(series, date, 0, 0, 240, 64, border);
+            CLedAreaScreen* w = f.Show();
+            FixClock(w);
+            CardReader r = f.Compile();
+            QImage expected = f.Expected(r);
+            CLedDateCardWriter::Params p = date->GetCardParams(kAlign);
+            p.sample = COleDateTime::FromQDateTime(Fixed());
+            const CLedFontMetric fixedText(date->m_lfFixedText.lf), font(date->m_lfDate.lf),
+                week(date->m_lfWeek.lf), time(date->m_lfTime.lf);
+            const COleDateTime t = CLedDateCardWriter::ShownTime(p);
+            ComposeParts(f, r, expected, 4, 3, false,
+                         CLedDateCardWriter::Glyphs(p, {&fixedText, &font, &week, &time}), true,
+                         [&](const PartRecord& rec, int i) {
+                             switch (i) {
+                             case 0: return p.fixedTextStr;
+                             case 1: return CLedDateCardWriter::DateText(rec.code - 1, t);
+                             case 2: return CLedDateCardWriter::WeekText(rec.code - 1, t);
+                             default: return CLedDateCardWriter::TimeText(rec.code - 1, t);
+                             }
+                         });
+            Compare(f, w, expected);
+        });
+    }
+}
+
+TEST(PreviewIsTheCard, CountDown)
+{
+    for (bool multiLine : {false, true}) {
+        ForEachSetting([&](int series, bool border) {
+            auto* time = new CLedTimeObj(QStringLiteral("t"));
+            time->m_bMultiLine = multiLine;
+            time->m_bFixedText = 1;
+            time->m_strFixedText = QStringLiteral("Left");
+            time->m_nValueColor = 1;
+            time->m_dtTarget = COleDateTime::FromQDateTime(Fixed().addSecs(93784)); // 1 d 2 h 3 min 4 s
+            OneArea f(series, time, 100, 0, 200, 64, border);
+            CLedAreaScreen* w = f.Show();
+            FixClock(w);
+            CardReader r = f.Compile();
+            QImage expected = f.Expected(r);
+            CLedTimeCardWriter::Params p = time->GetCardParams(kAlign, COleDateTime::FromQDateTime(Fixed()));
+            const CLedFontMetric fixedText(time->m_lfFixedText.lf), value(time->m_lfValue.lf);
+            // The card counts from its own clock to the target it received.
+            ComposeParts(f, r, expected, 2, 6, true, CLedTimeCardWriter::Glyphs(p, {&fixedText, &value}),
+                         true, [&](const PartRecord&, int i) {
+                             return i == 0 ? p.fixedTextStr : CLedTimeCardWriter::ValueText(p);
+                         });
+            Compare(f, w, expected);
+        });
+    }
+}
+
+TEST(PreviewIsTheCard, Sensors)
+{
+    struct Kind
+    {
+        CLedSensorCardWriter::Kind kind;
+        std::function<CLedAreaObj*()> make;
+    };
+    const Kind kinds[] = {
+        {CLedSensorCardWriter::Temperature, [] { return new CLedTemperObj(QStringLiteral("temp")); }},
+        {CLedSensorCardWriter::Humidity, [] { return new CLedHumidityObj(QStringLiteral("hum")); }},
+        {CLedSensorCardWriter::Noise, [] { return new CLedNoiseObj(QStringLiteral("noise")); }},
+    };
+    for (const Kind& k : kinds) {
+        for (bool multiLine : {false, true}) {
+            ForEachSetting([&](int series, bool border) {
+                SCOPED_TRACE(testing::Message()
+                             << "kind " << k.kind << (multiLine ? " two lines" : " one line"));
+                CLedAreaObj* area = k.make();
+                OneArea f(series, area, 64, 0, 128, 64, border);
+                CLedSensorCardWriter::Params p;
+                const auto setUp = [&](auto* a) {
+                    a->m_bMultiLine = multiLine;
+                    a->m_bFixedText = 1;
+                    a->m_strFixedText = QStringLiteral("In");
+                    a->m_nFixedTextColor = 2;
+                    a->m_nValueColor = 1;
+                };
+                if (auto* t = dynamic_cast<CLedTemperObj*>(area))
+                    setUp(t);
+                else if (auto* h = dynamic_cast<CLedHumidityObj*>(area))
+                    setUp(h);
+                else if (auto* n = dynamic_cast<CLedNoiseObj*>(area))
+                    setUp(n);
+                CLedAreaScreen* w = f.Show();
+                CardReader r = f.Compile();
+                QImage expected = f.Expected(r);
+                LogFontRecord fixedFont, valueFont;
+                const auto take = [&](auto* a) {
+                    p = SensorArea::CardParams(*a, k.kind, kAlign);
+                    fixedFont = a->m_lfFixedText;
+                    valueFont = a->m_lfValue;
+                };
+                if (auto* t = dynamic_cast<CLedTemperObj*>(area))
+                    take(t);
+                else if (auto* h = dynamic_cast<CLedHumidityObj*>(area))
+                    take(h);
+                else if (auto* n = dynamic_cast<CLedNoiseObj*>(area))
+                    take(n);
+                const CLedFontMetric fixedText(fixedFont.lf), value(valueFont.lf);
+                ComposeParts(f, r, expected, 2, 1, false,
+                             CLedSensorCardWriter::Glyphs(p, {&fixedText, &value}), true,
+                             [&](const PartRecord&, int i) {
+                                 return i == 0 ? p.fixedTextStr : CLedSensorCardWriter::SampleText(p);
+                             });
+                Compare(f, w, expected);
+            });
+        }
+    }
+}
