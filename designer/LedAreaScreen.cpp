@@ -142,7 +142,7 @@ void CLedAreaScreen::Compose()
             p.setBrush(Qt::NoBrush);
             p.drawRect(QRect(0, 0, m_rect.Width(), m_rect.Height()));
         }
-        if (m_pAreaObj->m_bBorder)
+        if (m_pAreaObj->HasBorder()) // area borders are drawn on series 2 screens only
             PaintBorderStrips(m_image, m_pAreaObj->m_border, m_rect.Width(), m_rect.Height());
     }
     update();

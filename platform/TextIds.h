@@ -417,6 +417,46 @@ inline constexpr int kDynamicFileUnreadable = 65237; // 无法读取文件%s!
 inline constexpr int kTableTitle = 4452;    // 表格
 inline constexpr int kTableFontFace = 4453; // 宋体
 
+// Property pages of screens, programs and text areas: labels, group captions and lists.
+inline constexpr int kPickerGreen = 9911;              // 绿色
+inline constexpr int kPickerRed = 9916;                // 红色
+inline constexpr int kPickerYellow = 9926;             // 黄色
+inline constexpr int kFontSizeBelowFirst = 4525;       // 1
+inline constexpr int kFontSizeLast = 4526;             // 128
+inline constexpr int kFontSizeDefault = 4527;          // 12
+inline constexpr int kSpeedFastest = 4551;             // 1(最快)
+inline constexpr int kSpeedSlowest = 4552;             // 64(最慢)
+inline constexpr int kStartDateAfterEnd = 4554;        // 节目的开始日期必须小于结束日期!
+inline constexpr int kEndDateBeforeStart = 4555;       // 节目的结束日期必须大于开始日期!
+inline constexpr int kStartTimeAfterEnd = 4556;        // 节目的开始时间必须小于结束时间!
+inline constexpr int kPageAreaGroup = 66200;           // 区域属性
+inline constexpr int kPageMagicBorder = 66201;         // 魔幻边框
+inline constexpr int kPageBorderSingle = 66202;        // 单色
+inline constexpr int kPageBorderDouble = 66203;        // 双色
+inline constexpr int kPageBorderCustom = 66204;        // 自定义
+inline constexpr int kPageChooseBorderPicture = 66205; // 选择边框图片
+inline constexpr int kPageSecondsUnit = 66206;         // 秒
+inline constexpr int kPageTextGroup = 66207;           // 字幕编辑
+inline constexpr int kPageFontSize = 66208;            // 大小
+inline constexpr int kPageBold = 66209;                // 粗体
+inline constexpr int kPageItalic = 66210;              // 斜体
+inline constexpr int kPageUnderline = 66211;           // 下划线
+inline constexpr int kPageLineSpacing = 66212;         // 行间距
+inline constexpr int kPagePageCount = 66213;           // 总页数:
+inline constexpr int kPageTimesUnit = 66214;           // 次
+inline constexpr int kPagePlayDates = 66215;           // 播放日期
+inline constexpr int kPageWeekdays = 66216;            // 星期属性
+inline constexpr int kPageStart = 66217;               // 开始
+inline constexpr int kPageEnd = 66218;                 // 结束
+inline constexpr int kPageCommMode = 66219;            // 通信模式:
+inline constexpr int kPageScreenWidth = 66220;         // 屏宽:
+inline constexpr int kPageScreenHeight = 66221;        // 屏高:
+inline constexpr int kPageScreenType = 66222;          // 屏型:
+inline constexpr int kPageMemory = 66223;              // 存储大小:
+inline constexpr int kPageCardModel = 66224;           // 控制卡类型:
+inline constexpr int kPageImportText = 66225;          // 打开文本文件
+inline constexpr int kPageScreenGroup = 66226;         // 显示屏
+
 // The framework's standard texts of the data exchange.
 inline constexpr int kEnterInteger = 61712;        // Enter an integer.
 inline constexpr int kEnterIntegerBetween = 61714; // Enter an integer between %1 and %2.
