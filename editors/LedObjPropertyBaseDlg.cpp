@@ -692,10 +692,10 @@ void CLedObjPropertyBaseDlg::RepaintPreview()
     if (CLedAreaPropertyGrid::IsPreviewing()) {
         window->StopPlay(1);
         window->StartPlay(1);
+        window->Invalidate();
     } else {
-        window->RefreshContent();
+        window->RefreshContent(); // renders the content again and repaints the window
     }
-    window->Invalidate();
 }
 
 // ---- Border

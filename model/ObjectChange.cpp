@@ -18,7 +18,8 @@ void NotifyObjectChanged(CObjHolder* object, ObjectChange change, const void* so
         return;
     }
     IPropertyPage* page = object->m_pPropertyPage;
-    if (!page || page == source)
+    // The source names the page as a whole object; the interface is one of its bases.
+    if (!page || dynamic_cast<const void*>(page) == source)
         return;
     if (change == ObjectChange::Rect)
         page->ExchangeRect(true);

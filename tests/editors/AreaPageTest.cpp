@@ -461,7 +461,7 @@ TEST_F(AreaPage, EditsRepaintThePreviewAndRaiseOneNotification)
     host->ShowObject(t);
     EXPECT_TRUE(changes.empty()); // showing changes nothing
     Control<QPlainTextEdit>("text")->setPlainText("abc");
-    EXPECT_EQ(preview.calls, (QStringList{"refresh", "invalidate"}));
+    EXPECT_EQ(preview.calls, QStringList{"refresh"}); // rendered and repainted once
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].first, t);
     EXPECT_EQ(changes[0].second, ObjectChange::Values);
@@ -472,8 +472,16 @@ TEST_F(AreaPage, EditsRepaintThePreviewAndRaiseOneNotification)
     Control<QCheckBox>("italic")->click();
     CLedAreaPropertyGrid::SetPreviewing(false);
     EXPECT_EQ(preview.calls, (QStringList{"stop", "start", "invalidate"}));
-    // A drag on the surface: the area raises the notification itself.
+    // Without the application's pane the page that made a change does not load the object again
+    // (a value changed behind its back shows only once something else changed the object).
     SetObjectChangeHandler(nullptr);
+    t->m_nStayTime = 9;
+    Control<QPlainTextEdit>("text")->setPlainText("abcd");
+    EXPECT_EQ(t->m_strText, "abcd");
+    EXPECT_NE(Control<QLineEdit>("stay")->text(), "9");
+    NotifyObjectChanged(t, ObjectChange::Values);
+    EXPECT_EQ(Control<QLineEdit>("stay")->text(), "9");
+    // A drag on the surface: the area raises the notification itself.
     t->m_nX = 30;
     t->SyncPageGeometry();
     EXPECT_EQ(Control<QSpinBox>("x")->value(), 30);
