@@ -146,6 +146,10 @@ CLedRelaySettings Settings(const QString& folder, bool virtualPorts)
     s.portFolder = folder;
     s.userId = QStringLiteral("1001");
     s.password = QStringLiteral("0000");
+    // All connections come from 127.0.0.1: the per-address caps are lifted.
+    s.maxPerSource = 1 << 20;
+    s.maxPending = 1 << 20;
+    s.maxPendingPerSource = 1 << 20;
     return s;
 }
 
@@ -153,10 +157,10 @@ void BM_RelayCarries1MiB(benchmark::State& state)
 {
     QTemporaryDir dir;
     CLedRelaySettings s = Settings(dir.path(), false);
-    s.allowed = {QStringLiteral("860000000000001")};
+    s.terminals.insert(QStringLiteral("860000000000001"), "bench-secret");
     Relay relay(s);
     const int modem = Connect(relay.ModemPort());
-    SendAll(modem, CLedRelayFrame::BuildRegister(QStringLiteral("860000000000001")));
+    SendAll(modem, CLedRelayFrame::BuildRegister(QStringLiteral("860000000000001"), "bench-secret"));
     char result[5];
     RecvExactly(modem, result, 5);
     const int client = Connect(relay.ClientPort());
@@ -272,13 +276,13 @@ void BM_RelayHolds1000IdleTerminals(benchmark::State& state)
         QTemporaryDir dir;
         CLedRelaySettings s = Settings(dir.path(), state.range(0) == 1);
         for (int i = 0; i < kTerminals; ++i)
-            s.allowed << QStringLiteral("T%1").arg(i);
+            s.terminals.insert(QStringLiteral("T%1").arg(i), "bench-secret");
         Relay relay(s);
         const long before = ResidentKiB();
         std::vector<int> fds;
         for (int i = 0; i < kTerminals; ++i) {
             const int fd = Connect(relay.ModemPort());
-            SendAll(fd, CLedRelayFrame::BuildRegister(QStringLiteral("T%1").arg(i)));
+            SendAll(fd, CLedRelayFrame::BuildRegister(QStringLiteral("T%1").arg(i), "bench-secret"));
             fds.push_back(fd);
         }
         char result[5];

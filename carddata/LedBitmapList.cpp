@@ -2,12 +2,12 @@
 
 #include "animation/Kinora.h"
 #include "carddata/ContentFile.h"
+#include "carddata/PictureDecoder.h"
 #include "richtext/Scrivane.h"
 #include "tables/GridCtrl.h"
 #include "tables/GridDecode.h"
 
 #include <QBuffer>
-#include <QImageReader>
 #include <QPainter>
 #include <QStringDecoder>
 #include <algorithm>
@@ -161,13 +161,11 @@ QImage CLedBitmapList::LoadPictureForCard(const QString& path, int width, int he
         SetError(error, why);
         return frame;
     }
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    const QImage picture = reader.read();
+    // Bounded in memory, scans and time: a refused picture is sent blank and named.
+    const QImage picture = CPictureDecoder::Decode(bytes, path, &why);
+    bytes = QByteArray();
     if (picture.isNull()) {
-        SetError(error, QStringLiteral("%1: %2").arg(path, reader.errorString()));
+        SetError(error, why);
         return frame;
     }
     // Stretched over the whole frame, nearest pixel, then drawn over black (transparency).

@@ -90,7 +90,7 @@ void CLedClockCardWriter::BackTextPosition(const Params& p, const Metrics& m, in
 {
     const int w = Inner(p.width, p.border);
     const int h = Inner(p.height, p.border);
-    const int tw = m.backText ? m.backText->TextWidth(p.backText) : 0;
+    const int tw = m.backText ? m.backText->ClampedTextWidth(p.backText) : 0;
     const int th = m.backText ? m.backText->Height() : 0;
     *x = (w - tw) / 2;
     *y = p.textY != 0 ? p.textY : p.border + std::max(0, (h / 2 - th) / 2);
@@ -111,7 +111,7 @@ CLedClockCardWriter::Dial CLedClockCardWriter::RenderDial(const Params& p, const
 
     BackTextPosition(p, m, &dial.textX, &dial.textY);
     if (m.backText) {
-        dial.textWidth = m.backText->TextWidth(p.backText);
+        dial.textWidth = m.backText->ClampedTextWidth(p.backText);
         dial.textHeight = m.backText->Height();
     }
     if (p.showBackText && m.backText) {
@@ -128,7 +128,7 @@ CLedClockCardWriter::Dial CLedClockCardWriter::RenderDial(const Params& p, const
         } else if (shape == 2 && m.points) {
             const QString numeral = QString::fromLatin1(g_clockNumerals[size_t(i / 5)]);
             painter.setPen(c);
-            m.points->Draw(painter, x - m.points->TextWidth(numeral) / 2, y - m.points->Height() / 2,
+            m.points->Draw(painter, x - m.points->ClampedTextWidth(numeral) / 2, y - m.points->Height() / 2,
                            numeral);
         } else {
             painter.setPen(Qt::NoPen);

@@ -18,7 +18,7 @@ QList<tagPartRect> CLedPartCardWriter::Layout(const QList<PartText>& parts, bool
     for (const PartText& part : parts) {
         tagPartRect r;
         if (part.shown && part.metric) {
-            r.m_nWidth = part.metric->TextWidth(part.text);
+            r.m_nWidth = part.metric->ClampedTextWidth(part.text);
             r.m_nHeight = part.metric->Height();
             if (multiLine) {
                 r.m_nLeft = border;
@@ -74,7 +74,7 @@ QImage CLedPartCardWriter::RenderGlyph(const Glyph& glyph, int align, int* width
                                        int* height)
 {
     const int a = Align(align);
-    const int cx = glyph.metric ? glyph.metric->TextWidth(glyph.text) : 0;
+    const int cx = glyph.metric ? glyph.metric->ClampedTextWidth(glyph.text) : 0;
     const int cy = glyph.metric ? glyph.metric->Height() : 0;
     const int p = (cx + a - 1) / a * a;
     *width = cx;
@@ -90,13 +90,40 @@ QImage CLedPartCardWriter::RenderGlyph(const Glyph& glyph, int align, int* width
     return image;
 }
 
+qint64 CLedPartCardWriter::GlyphSetSize(const QList<Glyph>& glyphs, int align, int series)
+{
+    const qint64 a = Align(align);
+    qint64 size = (series == 1 || series == 2) ? 4 * qint64(glyphs.size()) : 0;
+    for (const Glyph& glyph : glyphs) {
+        const qint64 cx = glyph.metric ? glyph.metric->TextWidth(glyph.text) : 0;
+        const qint64 cy = glyph.metric ? glyph.metric->Height() : 0;
+        const qint64 p = cx > 0 ? (cx + a - 1) / a * a : 0;
+        // The record carries each size in 16 bits: a larger glyph has no record.
+        if (cx > 0xFFFF || p > 0xFFFF || cy > 0xFFFF)
+            return -1;
+        size += 6 + CLedPixelPacker::PackedSize(0, int(p), int(cy), COLOR_MODE_SINGLE, int(a));
+    }
+    return size;
+}
+
 bool CLedPartCardWriter::WriteGlyphSet(CLedCardBuffer& buf, const QList<Glyph>& glyphs, int align, int series)
 {
+    if (buf.Failed())
+        return false;
+    // Measured before anything is drawn: a fixed text in a huge font would otherwise take
+    // gigabytes of glyph image only to be refused while it is packed.
+    const qint64 need = GlyphSetSize(glyphs, align, series);
+    if (need < 0 || need > buf.Limit() - buf.Size()) {
+        buf.Fail(CLedCardBuffer::kStatusDataTooLarge);
+        return false;
+    }
     const bool table = series == 1 || series == 2;
     const qsizetype tableAt = buf.Size();
     if (table && !glyphs.isEmpty() && !buf.Grow(4 * glyphs.size()))
         return false;
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        if (buf.CheckCancel())
+            return false;
         if (table)
             buf.PatchU32(tableAt + 4 * i, uint32_t(buf.Size() - 2));
         int cx = 0, p = 0, cy = 0;

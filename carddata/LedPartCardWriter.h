@@ -53,7 +53,12 @@ public:
     // leading bytes of the buffer the body goes into); then per glyph the text width, the
     // width padded to a multiple of align and the height (u16 each) and the glyph's pixels
     // packed as one bit plane.
+    // A glyph set that cannot fit what is left of the buffer (or a glyph whose size passes
+    // 16 bits) is refused from the measured sizes before any glyph is drawn.
     static bool WriteGlyphSet(CLedCardBuffer& buf, const QList<Glyph>& glyphs, int align, int series);
+    // The bytes WriteGlyphSet appends, from the measured sizes; -1 when a glyph's width,
+    // padded width or height does not fit its 16-bit field.
+    static qint64 GlyphSetSize(const QList<Glyph>& glyphs, int align, int series);
 
     // The glyph drawn in red on black into an image of exactly its padded size.
     static QImage RenderGlyph(const Glyph& glyph, int align, int* width, int* paddedWidth, int* height);

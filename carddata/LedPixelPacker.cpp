@@ -45,25 +45,146 @@ constexpr std::array<uint8_t, 256> MakeReversed()
 }
 constexpr std::array<uint8_t, 256> kReversed = MakeReversed();
 
-// Lit bits of eight pixels, the first pixel in bit 7: red (bit 23 of the pixel) and green (bit 15).
-inline void Gather8(const QRgb* p, unsigned& red, unsigned& green)
+// How the lit bits are read from one pixel layout: a red LED is lit by the top bit of the
+// pixel's red channel, a green one by the top bit of its green channel (the bits that stay
+// the top bits when Qt widens a 16-bit pixel to 32 bits).
+struct Rgb32Pixels
 {
+    using Pixel = QRgb;
+    static int Code(Pixel p) { return int((p >> 23) & 1) | int((p >> 14) & 2); }
+    // Lit bits of eight pixels, the first pixel in bit 7.
+    static void Gather8(const Pixel* p, unsigned& red, unsigned& green)
+    {
 #if defined(__SSE2__)
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
-    const int r = _mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(a, 8))) |
-                  (_mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(b, 8))) << 4);
-    const int g = _mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(a, 16))) |
-                  (_mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(b, 16))) << 4);
-    red = kReversed[size_t(r)];
-    green = kReversed[size_t(g)];
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
+        const int r = _mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(a, 8))) |
+                      (_mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(b, 8))) << 4);
+        const int g = _mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(a, 16))) |
+                      (_mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(b, 16))) << 4);
+        red = kReversed[size_t(r)];
+        green = kReversed[size_t(g)];
 #else
-    red = green = 0;
-    for (int j = 0; j < 8; ++j) {
-        red = (red << 1) | ((p[j] >> 23) & 1u);
-        green = (green << 1) | ((p[j] >> 15) & 1u);
-    }
+        red = green = 0;
+        for (int j = 0; j < 8; ++j) {
+            red = (red << 1) | ((p[j] >> 23) & 1u);
+            green = (green << 1) | ((p[j] >> 15) & 1u);
+        }
 #endif
+    }
+};
+
+// 16-bit pixels: red's top bit at redBit, green's at greenBit.
+template <int redBit, int greenBit>
+struct Rgb16Pixels
+{
+    using Pixel = quint16;
+    static int Code(Pixel p) { return int((p >> redBit) & 1) | (int((p >> greenBit) & 1) << 1); }
+    static void Gather8(const Pixel* p, unsigned& red, unsigned& green)
+    {
+#if defined(__SSE2__)
+        // Each bit shifted into the sign of its 16-bit lane; the signed pack keeps the signs.
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i zero = _mm_setzero_si128();
+        const int r = _mm_movemask_epi8(_mm_packs_epi16(_mm_slli_epi16(a, 15 - redBit), zero)) & 0xFF;
+        const int g = _mm_movemask_epi8(_mm_packs_epi16(_mm_slli_epi16(a, 15 - greenBit), zero)) & 0xFF;
+        red = kReversed[size_t(r)];
+        green = kReversed[size_t(g)];
+#else
+        red = green = 0;
+        for (int j = 0; j < 8; ++j) {
+            red = (red << 1) | ((p[j] >> redBit) & 1u);
+            green = (green << 1) | ((p[j] >> greenBit) & 1u);
+        }
+#endif
+    }
+};
+using Rgb555Pixels = Rgb16Pixels<14, 9>;
+using Rgb565Pixels = Rgb16Pixels<15, 10>;
+
+struct PackJob
+{
+    const QImage* img;
+    uint8_t* out;
+    CLedCardBuffer* buf;
+    RowLayout l;
+    int width;
+    int rows;
+    bool dbl;
+    bool swap;
+    bool packet;
+    bool pairSwap;
+    bool repeatLast;
+};
+
+template <typename Pixels>
+void PackRows(const PackJob& job)
+{
+    using Pixel = typename Pixels::Pixel;
+    const QImage& img = *job.img;
+    const RowLayout& l = job.l;
+    uint8_t* out = job.out;
+    const int width = job.width;
+    const int imgW = img.isNull() ? 0 : img.width();
+    const int imgH = img.isNull() ? 0 : img.height();
+    const int inside = std::min(width, imgW); // readable content columns of a row
+    const qsizetype planeSize = l.rowBytes * job.rows;
+    // Whole groups of eight readable pixels that fill one byte (content starting on a byte).
+    const int groups = l.lead % 8 == 0 ? inside / 8 : 0;
+
+    std::vector<uint8_t> redLit(size_t(l.rowBytes) + 1), greenLit(size_t(l.rowBytes) + 1);
+    int lastCode = 0; // opaque black before the first pixel read
+    for (int r = 0; r < job.rows; ++r) {
+        if (r % 64 == 63 && job.buf->CheckCancel())
+            return;
+        std::fill(redLit.begin(), redLit.end(), uint8_t(0));
+        std::fill(greenLit.begin(), greenLit.end(), uint8_t(0));
+        const Pixel* line = r < imgH ? reinterpret_cast<const Pixel*>(img.constScanLine(r)) : nullptr;
+        int col = 0;
+        if (line) {
+            for (int g = 0; g < groups; ++g) {
+                unsigned red, green;
+                Pixels::Gather8(line + 8 * g, red, green);
+                redLit[size_t(l.lead / 8 + g)] = uint8_t(red);
+                greenLit[size_t(l.lead / 8 + g)] = uint8_t(green);
+            }
+            col = 8 * groups;
+            if (inside > 0)
+                lastCode = Pixels::Code(line[inside - 1]);
+        }
+        for (; col < width; ++col) {
+            int code;
+            if (line && col < inside)
+                code = Pixels::Code(line[col]);
+            else
+                code = job.repeatLast ? lastCode : 0;
+            const int at = l.lead + col;
+            const uint8_t bit = uint8_t(0x80 >> (at & 7));
+            if (code & 1)
+                redLit[size_t(at >> 3)] |= bit;
+            if (code & 2)
+                greenLit[size_t(at >> 3)] |= bit;
+        }
+        const uint8_t* redRow = job.swap ? greenLit.data() : redLit.data();
+        const uint8_t* greenRow = job.swap ? redLit.data() : greenLit.data();
+
+        for (qsizetype k = 0; k < l.rowBytes; ++k) {
+            const uint8_t red = uint8_t(~redRow[k]); // a lit LED is a 0 bit
+            const uint8_t green = uint8_t(~greenRow[k]);
+            // Byte k of the row, or its partner when the pairs are swapped.
+            const qsizetype kk = (job.pairSwap && (k ^ 1) < l.rowBytes) ? (k ^ 1) : k;
+            if (!job.dbl) {
+                out[qsizetype(r) * l.rowBytes + kk] = red;
+            } else if (!job.packet) {
+                uint8_t* rowOut = out + qsizetype(r) * l.rowBytes * 2;
+                rowOut[2 * k] = green;
+                rowOut[2 * k + 1] = red;
+            } else {
+                out[qsizetype(r) * l.rowBytes + kk] = red;
+                out[planeSize + qsizetype(r) * l.rowBytes + kk] = green;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -87,76 +208,31 @@ void CLedPixelPacker::Pack(Source source, const QImage& image, CLedCardBuffer& b
     if (!out)
         return;
 
+    // 32-bit and 16-bit pixels are read as they are; other layouts are widened first.
     QImage img = image;
-    if (!img.isNull() && img.format() != QImage::Format_RGB32 && img.format() != QImage::Format_ARGB32)
+    const QImage::Format format = img.format();
+    const bool direct = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                        format == QImage::Format_RGB555 || format == QImage::Format_RGB16;
+    if (!img.isNull() && !direct)
         img = img.convertToFormat(QImage::Format_ARGB32);
 
-    const RowLayout l = LayoutOf(x, width, align);
-    const bool dbl = colorMode == COLOR_MODE_DOUBLE;
-    const bool swap = dbl && colorSwap == 1; // "G+R" screens trade red and green
-    const bool packet = series == 1 || series == 2;
-    const bool pairSwap = packet && (dbl || source == SourceBitmap || source == SourceDc);
+    PackJob job;
+    job.img = &img;
+    job.out = out;
+    job.buf = &buf;
+    job.l = LayoutOf(x, width, align);
+    job.width = width;
+    job.rows = rows;
+    job.dbl = colorMode == COLOR_MODE_DOUBLE;
+    job.swap = job.dbl && colorSwap == 1; // "G+R" screens trade red and green
+    job.packet = series == 1 || series == 2;
+    job.pairSwap = job.packet && (job.dbl || source == SourceBitmap || source == SourceDc);
     // Only a decoded image repeats the last pixel read for a pixel it cannot read.
-    const bool repeatLast = source == SourceImage;
-    const int imgW = img.isNull() ? 0 : img.width();
-    const int imgH = img.isNull() ? 0 : img.height();
-    const int inside = std::min(width, imgW); // readable content columns of a row
-    const qsizetype planeSize = l.rowBytes * rows;
-    // Whole groups of eight readable pixels that fill one byte (content starting on a byte).
-    const int groups = l.lead % 8 == 0 ? inside / 8 : 0;
-
-    std::vector<uint8_t> redLit(size_t(l.rowBytes) + 1), greenLit(size_t(l.rowBytes) + 1);
-    int lastCode = 0; // opaque black before the first pixel read
-    for (int r = 0; r < rows; ++r) {
-        if (r % 64 == 63 && buf.CheckCancel())
-            return;
-        std::fill(redLit.begin(), redLit.end(), uint8_t(0));
-        std::fill(greenLit.begin(), greenLit.end(), uint8_t(0));
-        const QRgb* line = r < imgH ? reinterpret_cast<const QRgb*>(img.constScanLine(r)) : nullptr;
-        int col = 0;
-        if (line) {
-            for (int g = 0; g < groups; ++g) {
-                unsigned red, green;
-                Gather8(line + 8 * g, red, green);
-                redLit[size_t(l.lead / 8 + g)] = uint8_t(red);
-                greenLit[size_t(l.lead / 8 + g)] = uint8_t(green);
-            }
-            col = 8 * groups;
-            if (inside > 0)
-                lastCode = int((line[inside - 1] >> 23) & 1) | int((line[inside - 1] >> 14) & 2);
-        }
-        for (; col < width; ++col) {
-            int code;
-            if (line && col < inside)
-                code = int((line[col] >> 23) & 1) | int((line[col] >> 14) & 2);
-            else
-                code = repeatLast ? lastCode : 0;
-            const int at = l.lead + col;
-            const uint8_t bit = uint8_t(0x80 >> (at & 7));
-            if (code & 1)
-                redLit[size_t(at >> 3)] |= bit;
-            if (code & 2)
-                greenLit[size_t(at >> 3)] |= bit;
-        }
-        const uint8_t* redRow = swap ? greenLit.data() : redLit.data();
-        const uint8_t* greenRow = swap ? redLit.data() : greenLit.data();
-
-        for (qsizetype k = 0; k < l.rowBytes; ++k) {
-            const uint8_t red = uint8_t(~redRow[k]); // a lit LED is a 0 bit
-            const uint8_t green = uint8_t(~greenRow[k]);
-            // Byte k of the row, or its partner when the pairs are swapped.
-            const qsizetype kk = (pairSwap && (k ^ 1) < l.rowBytes) ? (k ^ 1) : k;
-            if (!dbl) {
-                out[qsizetype(r) * l.rowBytes + kk] = red;
-            } else if (!packet) {
-                uint8_t* rowOut = out + qsizetype(r) * l.rowBytes * 2;
-                rowOut[2 * k] = green;
-                rowOut[2 * k + 1] = red;
-            } else {
-                out[qsizetype(r) * l.rowBytes + kk] = red;
-                out[planeSize + qsizetype(r) * l.rowBytes + kk] = green;
-            }
-        }
+    job.repeatLast = source == SourceImage;
+    switch (img.format()) {
+    case QImage::Format_RGB555: PackRows<Rgb555Pixels>(job); break;
+    case QImage::Format_RGB16: PackRows<Rgb565Pixels>(job); break;
+    default: PackRows<Rgb32Pixels>(job); break;
     }
 }
 

@@ -61,6 +61,9 @@ bool CLedPlayListCardWriter::WriteBody(CLedCardBuffer& buf, const Params& p, IFr
     const int x = p.cardX + p.border;
     qint64 total = 0;
     for (int e = 0; e < p.entries.size(); ++e) {
+        // A stop request ends the compile between entries and between frames.
+        if (buf.CheckCancel())
+            return false;
         const Entry& entry = p.entries[e];
         QString why;
         QList<QImage> frames = source.RenderEntry(e, entry, w, h, &why);
@@ -81,6 +84,8 @@ bool CLedPlayListCardWriter::WriteBody(CLedCardBuffer& buf, const Params& p, IFr
         }
         const int n = int(frames.size());
         for (int i = 0; i < n; ++i) {
+            if (buf.CheckCancel())
+                return false;
             uint8_t* out = buf.Grow(4);
             if (!out)
                 return false;

@@ -23,6 +23,10 @@ public:
     // Draws the text with its cell's top-left corner at (x, y) in the painter's pen colour.
     virtual void Draw(QPainter& painter, int x, int y, const QString& text) const = 0;
 
-    // Sum of the characters' widths.
-    int TextWidth(QStringView text) const;
+    // Sum of the characters' widths, in 64 bits: a long text in a wide font passes any int.
+    qint64 TextWidth(QStringView text) const;
+    // The same held at kMaxTextWidth, for layouts in int coordinates (the writers refuse
+    // a text that wide before drawing it).
+    int ClampedTextWidth(QStringView text) const;
+    static constexpr int kMaxTextWidth = 1 << 28;
 };

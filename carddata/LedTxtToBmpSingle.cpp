@@ -13,7 +13,7 @@ namespace {
 struct CharRun
 {
     QList<uint> chars;
-    std::vector<int> x; // left edge of character i; one extra entry: the line's width
+    std::vector<qint64> x; // left edge of character i; one extra entry: the line's width
 };
 
 CharRun Measure(const QString& text, const CLedTextMetric& metric)
@@ -21,7 +21,7 @@ CharRun Measure(const QString& text, const CLedTextMetric& metric)
     CharRun run;
     run.chars = text.toUcs4();
     run.x.reserve(size_t(run.chars.size()) + 1);
-    int x = 0;
+    qint64 x = 0; // 64 bits: a long text in a wide font passes any int
     for (const char32_t c : run.chars) {
         run.x.push_back(x);
         x += metric.CharWidth(c);
@@ -32,17 +32,17 @@ CharRun Measure(const QString& text, const CLedTextMetric& metric)
 
 // Columns [from, from + width) of the line, drawn into a slice at its left edge; columns
 // past the line's end stay background.
-QImage DrawSlice(const CharRun& run, int from, int width, int height, int y, const tagTextStyle& style,
+QImage DrawSlice(const CharRun& run, qint64 from, int width, int height, int y, const tagTextStyle& style,
                  const CLedTextMetric& metric)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(ColorRefToQColor(style.m_clrBack));
-    const int total = run.x.back();
-    const int visible = std::min(width, total - from);
+    const qint64 total = run.x.back();
+    const int visible = int(std::min<qint64>(width, total - from));
     if (visible <= 0)
         return image;
     // Characters that touch the columns, with a margin for glyphs that overhang their advance.
-    const int margin = std::max(metric.Height(), 8);
+    const qint64 margin = std::max(metric.Height(), 8);
     const size_t count = run.x.size() - 1;
     size_t first = size_t(std::upper_bound(run.x.begin(), run.x.end() - 1, from - margin) - run.x.begin());
     if (first > 0)
@@ -55,7 +55,7 @@ QImage DrawSlice(const CharRun& run, int from, int width, int height, int y, con
     QPainter painter(&image);
     painter.setClipRect(0, 0, visible, height);
     painter.setPen(ColorRefToQColor(style.m_clrText));
-    metric.Draw(painter, run.x[first] - from, y,
+    metric.Draw(painter, int(run.x[first] - from), y,
                 QString::fromUcs4(reinterpret_cast<const char32_t*>(run.chars.constData()) + first,
                                   qsizetype(last - first)));
     return image;
@@ -72,26 +72,26 @@ QList<QImage> Slice(CLedTxtToBmpSingle& self, const QString& text, const QRect& 
         return slices;
     }
     const CharRun run = Measure(text, metric);
-    const int total = run.x.back();
+    const qint64 total = run.x.back();
     // Centred vertically, each half truncated toward zero.
     const int y = height / 2 - metric.Height() / 2;
-    const int full = total / width;
-    const int rest = total % width;
+    const qint64 full = total / width;
+    const qint64 rest = total % width;
     self.m_nLastSliceWidth = CLedTxtToBmpSingle::LastSliceWidth(total, width);
-    const int count = full + (rest > 0 || full == 0 ? 1 : 0);
-    slices.reserve(count);
-    for (int i = 0; i < count; ++i)
+    const qint64 count = full + (rest > 0 || full <= 0 ? 1 : 0);
+    slices.reserve(qsizetype(count));
+    for (qint64 i = 0; i < count; ++i)
         slices.append(DrawSlice(run, i * width, width, height, y, style, metric));
     return slices;
 }
 
 } // namespace
 
-int CLedTxtToBmpSingle::LastSliceWidth(int textWidth, int sliceWidth)
+int CLedTxtToBmpSingle::LastSliceWidth(qint64 textWidth, int sliceWidth)
 {
     if (sliceWidth <= 0)
         return 0;
-    const int rest = textWidth % sliceWidth;
+    const int rest = int(textWidth % sliceWidth);
     return rest ? rest : sliceWidth;
 }
 

@@ -31,7 +31,7 @@ public:
                              const tagTextStyle& style);
 
     // The width of the last slice for a text width and a slice width.
-    static int LastSliceWidth(int textWidth, int sliceWidth);
+    static int LastSliceWidth(qint64 textWidth, int sliceWidth);
     // The text with its characters (code points, never halves of a pair) in reverse order.
     static QString ReverseCharacters(const QString& text);
 

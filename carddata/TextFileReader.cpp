@@ -1,17 +1,14 @@
 #include "carddata/TextFileReader.h"
 
-#include "carddata/LedRegularFile.h"
+#include "carddata/ContentFile.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
-bool CTextFileReader::Read(const QString& path, QString* out)
+bool CTextFileReader::Read(const QString& path, QString* out, QString* error)
 {
-    QFile file;
-    if (!CLedRegularFile::Open(file, path))
-        return false;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    // Bounded like every content file: a huge (or sparse) file is refused before it is read.
+    QByteArray bytes;
+    if (!CContentFile::ReadRegular(path, &bytes, error))
         return false;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
@@ -21,6 +18,7 @@ bool CTextFileReader::Read(const QString& path, QString* out)
         QStringDecoder gb("GB18030");
         text = gb.isValid() ? QString(gb.decode(bytes)) : QString::fromLatin1(bytes);
     }
+    bytes = QByteArray();
     text.remove(QLatin1Char('\r'));
     text.remove(QLatin1Char('\n'));
     *out = text;

@@ -7,6 +7,7 @@ class CTextFileReader
 {
 public:
     // The lines of a regular text file joined without line breaks (UTF-8, else code page
-    // 936); false, with `text` untouched, when the file cannot be read.
-    static bool Read(const QString& path, QString* text);
+    // 936); false, with `text` untouched and the reason in `error` (when given), when the
+    // file cannot be read or is larger than the content files' bound (CContentFile::kMaxSize).
+    static bool Read(const QString& path, QString* text, QString* error = nullptr);
 };

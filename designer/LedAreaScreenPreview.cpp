@@ -1,7 +1,6 @@
 #include "designer/LedAreaScreenPreview.h"
 
 #include <QPainter>
-#include <QPolygon>
 
 #include <algorithm>
 #include <array>
@@ -187,6 +186,20 @@ void FillPixels(QRgb* row, int n, QRgb colour)
     }
 }
 
+// Insertion sort of a handful of elements (the crossings and spans of one row).
+template <typename T, typename Less>
+void SortSmall(T* items, int n, Less less)
+{
+    for (int i = 1; i < n; ++i) {
+        const T item = items[i];
+        int j = i - 1;
+        for (; j >= 0 && less(item, items[j]); --j) {
+            items[j + 1] = items[j];
+        }
+        items[j + 1] = item;
+    }
+}
+
 } // namespace
 
 CLedAreaScreenPreview::CLedAreaScreenPreview() : m_clock(SteadyMs)
@@ -285,6 +298,7 @@ void CLedAreaScreenPreview::Step()
         return;
     }
     const bool timed = IsBlinds() && m_nStep < m_nSteps;
+    BindPlanes();
     RunRoutine(m_routine);
     if (timed) {
         m_lastTimedStepMs = m_clock();
@@ -368,7 +382,25 @@ void CLedAreaScreenPreview::FreeWorkObjects(bool keepOutput)
 
 // --- drawing helpers --------------------------------------------------------------------------
 
-void CLedAreaScreenPreview::Draw(const QImage& src, int sx0, int sx1, int sy0, int sy1, int dx, int dy)
+void CLedAreaScreenPreview::BindPlanes()
+{
+    // The canvas is detached once per step (a caller may hold a copy of it); the routines
+    // then write through these views without asking the images again.
+    auto view = [](const QImage& img) {
+        Plane p;
+        p.rows = reinterpret_cast<const QRgb*>(img.constBits());
+        p.stride = img.bytesPerLine() / 4;
+        p.width = img.width();
+        p.height = img.height();
+        return p;
+    };
+    m_a = view(m_first);
+    m_b = view(m_second);
+    m_canvas = m_work.isNull() ? nullptr : reinterpret_cast<QRgb*>(m_work.bits());
+    m_c = view(m_work);
+}
+
+void CLedAreaScreenPreview::Draw(const Plane& src, int sx0, int sx1, int sy0, int sy1, int dx, int dy)
 {
     int w = sx1 - sx0;
     int h = sy1 - sy0;
@@ -385,8 +417,8 @@ void CLedAreaScreenPreview::Draw(const QImage& src, int sx0, int sx1, int sy0, i
         h += sy0;
         sy0 = 0;
     }
-    w = std::min(w, src.width() - sx0);
-    h = std::min(h, src.height() - sy0);
+    w = std::min(w, src.width - sx0);
+    h = std::min(h, src.height - sy0);
     if (dx < 0) {
         sx0 -= dx;
         w += dx;
@@ -397,18 +429,17 @@ void CLedAreaScreenPreview::Draw(const QImage& src, int sx0, int sx1, int sy0, i
         h += dy;
         dy = 0;
     }
-    w = std::min(w, m_work.width() - dx);
-    h = std::min(h, m_work.height() - dy);
+    w = std::min(w, m_c.width - dx);
+    h = std::min(h, m_c.height - dy);
     if (w <= 0 || h <= 0) {
         return;
     }
-    QRgb* dstBase = reinterpret_cast<QRgb*>(m_work.bits());
-    const QRgb* srcBase = reinterpret_cast<const QRgb*>(src.constBits());
-    const qsizetype dstStride = m_work.bytesPerLine() / 4;
-    const qsizetype srcStride = src.bytesPerLine() / 4;
-    QRgb* dst = dstBase + dy * dstStride + dx;
-    const QRgb* from = srcBase + sy0 * srcStride + sx0;
-    if (w == 1 && srcBase != dstBase) {
+    const qsizetype dstStride = m_c.stride;
+    const qsizetype srcStride = src.stride;
+    QRgb* dst = m_canvas + dy * dstStride + dx;
+    const QRgb* from = src.rows + sy0 * srcStride + sx0;
+    const bool sameImage = src.rows == m_c.rows;
+    if (w == 1 && !sameImage) {
         // Single columns are the common case of the column-wise routines.
         for (int r = 0; r < h; ++r, dst += dstStride, from += srcStride) {
             *dst = *from;
@@ -416,7 +447,7 @@ void CLedAreaScreenPreview::Draw(const QImage& src, int sx0, int sx1, int sy0, i
         return;
     }
     // Within the canvas itself, rows moving down are copied from the bottom up.
-    const bool upwards = srcBase == dstBase && dy > sy0;
+    const bool upwards = sameImage && dy > sy0;
     for (int r = 0; r < h; ++r) {
         const int row = upwards ? h - 1 - r : r;
         std::memmove(dst + row * dstStride, from + row * srcStride, size_t(w) * 4);
@@ -425,7 +456,7 @@ void CLedAreaScreenPreview::Draw(const QImage& src, int sx0, int sx1, int sy0, i
 
 void CLedAreaScreenPreview::CopyB(int x0, int x1, int y0, int y1)
 {
-    Draw(m_second, x0, x1, y0, y1, x0, y0);
+    Draw(m_b, x0, x1, y0, y1, x0, y0);
 }
 
 void CLedAreaScreenPreview::CopyBRows(int y0, int y1)
@@ -445,35 +476,159 @@ void CLedAreaScreenPreview::CopyBWhole()
 
 void CLedAreaScreenPreview::CopyAWhole()
 {
-    Draw(m_first, 0, m_rcArea.width(), 0, m_rcArea.height(), 0, 0);
+    Draw(m_a, 0, m_rcArea.width(), 0, m_rcArea.height(), 0, 0);
+}
+
+void CLedAreaScreenPreview::ComposeRow(int y, int x0, int x1)
+{
+    const int W = m_c.width;
+    if (y < 0 || y >= m_c.height) {
+        return;
+    }
+    QRgb* row = m_canvas + y * m_c.stride;
+    const QRgb* a = m_a.rows + y * m_a.stride;
+    const QRgb* b = m_b.rows + y * m_b.stride;
+    x0 = std::clamp(x0, 0, W);
+    x1 = std::clamp(x1, x0, W);
+    std::memcpy(row, a, size_t(x0) * 4);
+    std::memcpy(row + x0, b + x0, size_t(x1 - x0) * 4);
+    std::memcpy(row + x1, a + x1, size_t(W - x1) * 4);
+}
+
+void CLedAreaScreenPreview::CopyBPixel(int sx, int sy, int dx, int dy)
+{
+    if (sx < 0 || sy < 0 || sx >= m_b.width || sy >= m_b.height || dx < 0 || dy < 0 || dx >= m_c.width ||
+        dy >= m_c.height) {
+        return;
+    }
+    m_canvas[dy * m_c.stride + dx] = m_b.rows[sy * m_b.stride + sx];
 }
 
 void CLedAreaScreenPreview::FillBlackRows(int y0, int y1)
 {
-    for (int y = std::max(0, y0); y < std::min(y1, m_work.height()); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(m_work.scanLine(y));
-        FillPixels(row, m_work.width(), kBlack);
+    for (int y = std::max(0, y0); y < std::min(y1, m_c.height); ++y) {
+        FillPixels(m_canvas + y * m_c.stride, m_c.width, kBlack);
     }
 }
 
 void CLedAreaScreenPreview::MoveRows(int y0, int y1, int toY)
 {
-    Draw(m_work, 0, m_rcArea.width(), y0, y1, 0, toY);
+    Draw(m_c, 0, m_rcArea.width(), y0, y1, 0, toY);
 }
 
 void CLedAreaScreenPreview::MoveColumns(int x0, int x1, int toX)
 {
-    Draw(m_work, x0, x1, 0, m_rcArea.height(), toX, 0);
+    Draw(m_c, x0, x1, 0, m_rcArea.height(), toX, 0);
 }
 
-void CLedAreaScreenPreview::FillBlackPolygons(const QPolygon& first, const QPolygon& second)
+CLedAreaScreenPreview::Fan CLedAreaScreenPreview::ScanPolygon(const QPoint* corners, int count) const
 {
-    QPainter painter(&m_work);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(Qt::black));
-    painter.drawPolygon(first, Qt::WindingFill);
-    painter.drawPolygon(second, Qt::WindingFill);
+    // The fill of the raster painter without anti-aliasing: rows are sampled at their centres,
+    // each edge crosses a row at a 16.16 fixed-point x (its slope cut to 16 fraction bits, its
+    // x stepped by the slope from row to row) and the row's pixels from floor(x) on are past
+    // the edge; edges are held between the canvas's left and right sides.
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    int minY = corners[0].y(), maxY = corners[0].y();
+    for (int i = 1; i < count; ++i) {
+        minY = std::min(minY, corners[i].y());
+        maxY = std::max(maxY, corners[i].y());
+    }
+    const int top = std::max(0, minY), bottom = std::min(H - 1, maxY - 1);
+    const qint64 right = qint64(W) << 16;
+    Fan fan;
+    for (int i = 0; i < count; ++i) {
+        QPoint a = corners[i], b = corners[(i + 1) % count];
+        int winding = 1;
+        if (a.y() > b.y()) {
+            std::swap(a, b);
+            winding = -1;
+        }
+        const int iTop = std::max(top, a.y());
+        const int iBottom = std::min(bottom, b.y() - 1);
+        if (iTop > iBottom) {
+            continue;
+        }
+        FanEdge& e = fan.edges[size_t(fan.count++)];
+        e.top = iTop;
+        e.bottom = iBottom;
+        e.winding = winding;
+        const qint64 aFP = 32768 + (qint64(a.x()) << 16);
+        if (a.x() == b.x()) {
+            e.x = std::clamp<qint64>(aFP, 0, right);
+            e.slope = 0;
+        } else {
+            const double slope = double(b.x() - a.x()) / double(b.y() - a.y());
+            e.slope = qint64(slope * 65536.0);
+            e.x = aFP + ((e.slope * ((qint64(iTop) << 16) + 32768 - (qint64(a.y()) << 16))) >> 16);
+        }
+    }
+    fan.right = right;
+    return fan;
+}
+
+void CLedAreaScreenPreview::AddFanSpans(const Fan& fan)
+{
+    // The crossings of each row, edge by edge; then per row in x order, the pixels between two
+    // crossings filled where the windings so far do not cancel.
+    const int H = m_rcArea.height();
+    m_fanCross.resize(size_t(H) * kFanEdges);
+    m_fanCrossCount.assign(size_t(H), 0);
+    for (int i = 0; i < fan.count; ++i) {
+        const FanEdge& e = fan.edges[size_t(i)];
+        qint64 x = e.x;
+        for (int y = e.top; y <= e.bottom; ++y, x += e.slope) {
+            const int k = m_fanCrossCount[size_t(y)]++;
+            m_fanCross[size_t(y) * kFanEdges + size_t(k)] = {int(std::clamp<qint64>(x, 0, fan.right) >> 16),
+                                                             e.winding};
+        }
+    }
+    for (int y = 0; y < H; ++y) {
+        std::pair<int, int>* cross = m_fanCross.data() + size_t(y) * kFanEdges;
+        const int n = m_fanCrossCount[size_t(y)];
+        SortSmall(cross, n, [](const auto& l, const auto& r) { return l.first < r.first; });
+        int winding = 0;
+        for (int i = 0; i + 1 < n; ++i) {
+            winding += cross[i].second;
+            const int from = cross[i].first, to = cross[i + 1].first;
+            int& count = m_fanSpanCount[size_t(y)];
+            if (winding != 0 && to > from && count < kFanSpans) {
+                m_fanSpans[size_t(y) * kFanSpans + size_t(count++)] = QPoint(from, to);
+            }
+        }
+    }
+}
+
+void CLedAreaScreenPreview::DrawFan(const std::array<QPoint, 5>& first, int firstCount,
+                                    const std::array<QPoint, 5>& second, int secondCount)
+{
+    // B with the two polygons black, each row written once.
+    const int W = m_rcArea.width(), H = m_rcArea.height();
+    m_fanSpans.resize(size_t(H) * kFanSpans);
+    m_fanSpanCount.assign(size_t(H), 0);
+    AddFanSpans(ScanPolygon(first.data(), firstCount));
+    AddFanSpans(ScanPolygon(second.data(), secondCount));
+    if (m_blackRow.size() != size_t(W)) {
+        m_blackRow.assign(size_t(W), kBlack);
+    }
+    for (int y = 0; y < H; ++y) {
+        QPoint* spans = m_fanSpans.data() + size_t(y) * kFanSpans;
+        const int n = m_fanSpanCount[size_t(y)];
+        SortSmall(spans, n, [](const QPoint& l, const QPoint& r) { return l.x() < r.x(); });
+        QRgb* row = m_canvas + y * m_c.stride;
+        const QRgb* b = m_b.rows + y * m_b.stride;
+        int x = 0;
+        for (int i = 0; i < n; ++i) {
+            const int from = std::max(x, spans[i].x());
+            const int to = spans[i].y();
+            if (to <= from) {
+                continue;
+            }
+            std::memcpy(row + x, b + x, size_t(from - x) * 4);
+            std::memcpy(row + from, m_blackRow.data(), size_t(to - from) * 4);
+            x = to;
+        }
+        std::memcpy(row + x, b + x, size_t(W - x) * 4);
+    }
 }
 
 double CLedAreaScreenPreview::Ratio() const
@@ -570,8 +725,8 @@ void CLedAreaScreenPreview::EffectPushLeft()
         return;
     }
     const int x = ToInt((1.0 - Ratio()) * W);
-    Draw(m_second, 0, W - x, 0, H, x, 0);
-    Draw(m_first, W - x, W, 0, H, 0, 0);
+    Draw(m_b, 0, W - x, 0, H, x, 0);
+    Draw(m_a, W - x, W, 0, H, 0, 0);
 }
 
 void CLedAreaScreenPreview::EffectPushRight()
@@ -582,8 +737,8 @@ void CLedAreaScreenPreview::EffectPushRight()
         return;
     }
     const int d = ToInt(Ratio() * W);
-    Draw(m_second, W - d, W, 0, H, 0, 0);
-    Draw(m_first, 0, W - d, 0, H, d, 0);
+    Draw(m_b, W - d, W, 0, H, 0, 0);
+    Draw(m_a, 0, W - d, 0, H, d, 0);
 }
 
 void CLedAreaScreenPreview::EffectPushDown()
@@ -594,8 +749,8 @@ void CLedAreaScreenPreview::EffectPushDown()
         return;
     }
     const int y = ToInt(H * (m_nStep + 1.0) / m_nSteps);
-    Draw(m_first, 0, W, 0, H - y, 0, y);
-    Draw(m_second, 0, W, H - y, H, 0, 0);
+    Draw(m_a, 0, W, 0, H - y, 0, y);
+    Draw(m_b, 0, W, H - y, H, 0, 0);
 }
 
 void CLedAreaScreenPreview::EffectPushUp()
@@ -606,8 +761,8 @@ void CLedAreaScreenPreview::EffectPushUp()
         return;
     }
     const int y = ToInt((1.0 - (m_nStep + 1.0) / m_nSteps) * H);
-    Draw(m_second, 0, W, 0, H - y, 0, y);
-    Draw(m_first, 0, W, H - y, H, 0, 0);
+    Draw(m_b, 0, W, 0, H - y, 0, y);
+    Draw(m_a, 0, W, H - y, H, 0, 0);
 }
 
 void CLedAreaScreenPreview::EffectCurtainUp()
@@ -796,7 +951,7 @@ void CLedAreaScreenPreview::EffectSlideFromTopLeft()
     const int W = m_rcArea.width(), H = m_rcArea.height();
     const double f = (m_nStep + 1.0) / m_nSteps;
     const int w = ToInt(f * W), v = ToInt(f * H);
-    Draw(m_second, W - w, W, H - v, H, 0, 0);
+    Draw(m_b, W - w, W, H - v, H, 0, 0);
 }
 
 void CLedAreaScreenPreview::EffectSlideFromTopRight()
@@ -809,7 +964,7 @@ void CLedAreaScreenPreview::EffectSlideFromTopRight()
     const double f = (m_nStep + 1.0) / m_nSteps;
     const int v = ToInt(f * H);
     const int x = ToInt((1.0 - f) * W);
-    Draw(m_second, 0, W - x, H - v, H, x, 0);
+    Draw(m_b, 0, W - x, H - v, H, x, 0);
 }
 
 void CLedAreaScreenPreview::EffectSlideFromBottomLeft()
@@ -822,7 +977,7 @@ void CLedAreaScreenPreview::EffectSlideFromBottomLeft()
     const double f = (m_nStep + 1.0) / m_nSteps;
     const int w = ToInt(f * W);
     const int y = ToInt((1.0 - f) * H);
-    Draw(m_second, W - w, W, 0, H - y, 0, y);
+    Draw(m_b, W - w, W, 0, H - y, 0, y);
 }
 
 void CLedAreaScreenPreview::EffectSlideFromBottomRight()
@@ -834,7 +989,7 @@ void CLedAreaScreenPreview::EffectSlideFromBottomRight()
     const int W = m_rcArea.width(), H = m_rcArea.height();
     const double f = (m_nStep + 1.0) / m_nSteps;
     const int w = ToInt(f * W), v = ToInt(f * H);
-    Draw(m_second, 0, w, 0, v, W - w, H - v);
+    Draw(m_b, 0, w, 0, v, W - w, H - v);
 }
 
 void CLedAreaScreenPreview::EffectRectFromCentre()
@@ -851,13 +1006,19 @@ void CLedAreaScreenPreview::EffectRectFromCentre()
 
 void CLedAreaScreenPreview::EffectRectToCentre()
 {
-    CopyAWhole();
     if (m_nStep >= m_nSteps) {
+        CopyAWhole();
         return;
     }
+    // A with a shrinking rectangle of B, each row written once.
     const int W = m_rcArea.width(), H = m_rcArea.height();
     const double q = Ratio();
-    CopyB(ToInt(q * W / 2), W - ToInt(q * W / 2), ToInt(q * H / 2), H - ToInt(q * H / 2));
+    const int x0 = ToInt(q * W / 2), x1 = W - ToInt(q * W / 2);
+    const int y0 = ToInt(q * H / 2), y1 = H - ToInt(q * H / 2);
+    for (int y = 0; y < H; ++y) {
+        const bool inside = y >= y0 && y < y1;
+        ComposeRow(y, inside ? x0 : 0, inside ? x1 : 0);
+    }
 }
 
 void CLedAreaScreenPreview::EffectCrossFromCentre()
@@ -874,14 +1035,20 @@ void CLedAreaScreenPreview::EffectCrossFromCentre()
 
 void CLedAreaScreenPreview::EffectCrossToCentre()
 {
-    CopyAWhole();
     if (m_nStep >= m_nSteps) {
+        CopyAWhole();
         return;
     }
+    // A with two shrinking bars of B: the rows of the horizontal bar are B whole, the other
+    // rows A with the vertical bar's columns of B.
     const int W = m_rcArea.width(), H = m_rcArea.height();
     const double q = Ratio();
-    CopyBColumns(ToInt(q * W / 2), W - ToInt(q * W / 2));
-    CopyBRows(ToInt(q * H / 2), H - ToInt(q * H / 2));
+    const int x0 = ToInt(q * W / 2), x1 = W - ToInt(q * W / 2);
+    const int y0 = ToInt(q * H / 2), y1 = H - ToInt(q * H / 2);
+    for (int y = 0; y < H; ++y) {
+        const bool bar = y >= y0 && y < y1;
+        ComposeRow(y, bar ? 0 : x0, bar ? W : x1);
+    }
 }
 
 void CLedAreaScreenPreview::EffectDiamondFromCentre()
@@ -898,13 +1065,13 @@ void CLedAreaScreenPreview::EffectDiamondFromCentre()
     for (int m = 0; m <= ToInt(r); ++m) {
         m_halfHeights.push_back(ToInt(t * r - t * m));
     }
-    CopyBDiamond();
+    CopyBDiamond(false);
 }
 
 void CLedAreaScreenPreview::EffectDiamondToCentre()
 {
-    CopyAWhole();
     if (m_nStep >= m_nSteps) {
+        CopyAWhole();
         return;
     }
     const int W = m_rcArea.width(), H = m_rcArea.height();
@@ -917,12 +1084,12 @@ void CLedAreaScreenPreview::EffectDiamondToCentre()
     for (int m = 0; m <= k; ++m) {
         m_halfHeights.push_back(std::min(hh, ToInt(g * t - t * m)));
     }
-    CopyBDiamond();
+    CopyBDiamond(true);
 }
 
 // The half heights shrink away from the centre column, so each row holds one centred span: the
-// columns whose half height reaches that row.
-void CLedAreaScreenPreview::CopyBDiamond()
+// columns whose half height reaches that row. Over A, the rest of each row is A.
+void CLedAreaScreenPreview::CopyBDiamond(bool overA)
 {
     const int W = m_rcArea.width(), H = m_rcArea.height();
     const int cx = W / 2, cy = H / 2;
@@ -931,7 +1098,9 @@ void CLedAreaScreenPreview::CopyBDiamond()
         const auto end = std::partition_point(m_halfHeights.begin(), m_halfHeights.end(),
                                               [need](int a) { return a >= need; });
         const int reach = int(end - m_halfHeights.begin());
-        if (reach > 0) {
+        if (overA) {
+            ComposeRow(y, reach > 0 ? cx - reach + 1 : 0, reach > 0 ? cx + reach : 0);
+        } else if (reach > 0) {
             CopyB(cx - reach + 1, cx + reach, y, y + 1);
         }
     }
@@ -1092,19 +1261,36 @@ void CLedAreaScreenPreview::EffectSweep90(bool clockwise)
             CopyB(cx - k1 + 1, cx - k0 + 1, y, y + 1);
         }
     };
-    const auto gs = m_halfHeights.begin(), ge = m_halfHeights.end();
-    const auto ls = m_spans.begin(), le = m_spans.end();
+    // g and len2 never fall as k grows, so each boundary moves one way from row to row: the
+    // boundaries are walked, not searched.
+    const std::vector<int>& g = m_halfHeights;
+    const std::vector<int>& len2 = m_spans;
+    const int gCount = int(g.size()), lCount = int(len2.size());
+    int leadAbove = gCount, trailAbove = lCount; // shrink as the rows go down to the centre
+    int trailBelow = 0, leadBelow = 0;           // grow as the rows go down from the centre
     for (int y = 0; y < H; ++y) {
         if (y < cy) {
             // Leading column above the centre: hh - g > y.
-            copySpan(y, lead, 0, int(std::partition_point(gs, ge, [&](int g) { return hh - g > y; }) - gs));
+            while (leadAbove > 0 && !(hh - g[size_t(leadAbove - 1)] > y)) {
+                --leadAbove;
+            }
+            copySpan(y, lead, 0, leadAbove);
             // Trailing column above the centre: len2 >= cy - y.
-            copySpan(y, -lead, int(std::partition_point(ls, le, [&](int l) { return l < cy - y; }) - ls), hw);
+            while (trailAbove > 0 && len2[size_t(trailAbove - 1)] >= cy - y) {
+                --trailAbove;
+            }
+            copySpan(y, -lead, trailAbove, hw);
         } else if (y < cy + hh) {
             // Trailing column below the centre: g <= y - cy.
-            copySpan(y, -lead, 0, int(std::partition_point(gs, ge, [&](int g) { return g <= y - cy; }) - gs));
+            while (trailBelow < gCount && g[size_t(trailBelow)] <= y - cy) {
+                ++trailBelow;
+            }
+            copySpan(y, -lead, 0, trailBelow);
             // Leading column below the centre: len2 > y - cy.
-            copySpan(y, lead, int(std::partition_point(ls, le, [&](int l) { return l <= y - cy; }) - ls), hw);
+            while (leadBelow < lCount && len2[size_t(leadBelow)] <= y - cy) {
+                ++leadBelow;
+            }
+            copySpan(y, lead, leadBelow, hw);
         }
     }
 }
@@ -1115,16 +1301,15 @@ void CLedAreaScreenPreview::EffectFanVertical()
         CopyBWhole();
         return;
     }
-    CopyBWhole();
     const int W = m_rcArea.width(), H = m_rcArea.height();
     const int p = (W + 1) / 2, q = (H + 1) / 2;
     const int i = int(m_nStep);
     if (i < p) {
-        FillBlackPolygons(QPolygon({{p - i, 0}, {0, 0}, {0, H}, {p - i, H}, {p, q}}),
-                          QPolygon({{p + i, 0}, {W, 0}, {W, H}, {p + i, H}, {p, q}}));
+        DrawFan({QPoint(p - i, 0), QPoint(0, 0), QPoint(0, H), QPoint(p - i, H), QPoint(p, q)}, 5,
+                {QPoint(p + i, 0), QPoint(W, 0), QPoint(W, H), QPoint(p + i, H), QPoint(p, q)}, 5);
     } else {
-        FillBlackPolygons(QPolygon({{0, i - p}, {p, q}, {0, p + H - i}}),
-                          QPolygon({{W, i - p}, {p, q}, {W, p + H - i}}));
+        DrawFan({QPoint(0, i - p), QPoint(p, q), QPoint(0, p + H - i)}, 3,
+                {QPoint(W, i - p), QPoint(p, q), QPoint(W, p + H - i)}, 3);
     }
 }
 
@@ -1134,16 +1319,15 @@ void CLedAreaScreenPreview::EffectFanHorizontal()
         CopyBWhole();
         return;
     }
-    CopyBWhole();
     const int W = m_rcArea.width(), H = m_rcArea.height();
     const int p = (W + 1) / 2, q = (H + 1) / 2;
     const int i = int(m_nStep);
     if (i < q) {
-        FillBlackPolygons(QPolygon({{0, q - i}, {0, 0}, {W, 0}, {W, q - i}, {p, q}}),
-                          QPolygon({{0, q + i}, {0, H}, {W, H}, {W, q + i}, {p, q}}));
+        DrawFan({QPoint(0, q - i), QPoint(0, 0), QPoint(W, 0), QPoint(W, q - i), QPoint(p, q)}, 5,
+                {QPoint(0, q + i), QPoint(0, H), QPoint(W, H), QPoint(W, q + i), QPoint(p, q)}, 5);
     } else {
-        FillBlackPolygons(QPolygon({{i - q, 0}, {p, q}, {q + W - i, 0}}),
-                          QPolygon({{i - q, H}, {p, q}, {q + W - i, H}}));
+        DrawFan({QPoint(i - q, 0), QPoint(p, q), QPoint(q + W - i, 0)}, 3,
+                {QPoint(i - q, H), QPoint(p, q), QPoint(q + W - i, H)}, 3);
     }
 }
 
@@ -1159,7 +1343,7 @@ void CLedAreaScreenPreview::EffectLaserUp()
         return;
     }
     for (int y = 0; y <= src; ++y) {
-        Draw(m_second, 0, W, src, src + 1, 0, y);
+        Draw(m_b, 0, W, src, src + 1, 0, y);
     }
 }
 
@@ -1175,7 +1359,7 @@ void CLedAreaScreenPreview::EffectLaserDown()
         return;
     }
     for (int y = src; y <= H; ++y) {
-        Draw(m_second, 0, W, src, src + 1, 0, y);
+        Draw(m_b, 0, W, src, src + 1, 0, y);
     }
 }
 
@@ -1192,8 +1376,7 @@ void CLedAreaScreenPreview::EffectLaserLeft()
     }
     // Column src of B smeared over columns 0 ... src.
     for (int y = 0; y < H; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(m_work.scanLine(y));
-        FillPixels(row, src + 1, reinterpret_cast<const QRgb*>(m_second.constScanLine(y))[src]);
+        FillPixels(m_canvas + y * m_c.stride, src + 1, m_b.rows[y * m_b.stride + src]);
     }
 }
 
@@ -1210,8 +1393,7 @@ void CLedAreaScreenPreview::EffectLaserRight()
     }
     // Column src of B smeared over columns src ... W - 1.
     for (int y = 0; y < H; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(m_work.scanLine(y));
-        FillPixels(row + src, W - src, reinterpret_cast<const QRgb*>(m_second.constScanLine(y))[src]);
+        FillPixels(m_canvas + y * m_c.stride + src, W - src, m_b.rows[y * m_b.stride + src]);
     }
 }
 
@@ -1226,8 +1408,8 @@ void CLedAreaScreenPreview::EffectInterleave()
     int x = W - s;
     for (int k = s; k > 0; k -= 2) {
         const int fromRight = k + W - s + 1;
-        Draw(m_second, fromRight, fromRight + 1, 0, H, k - 1, 0);
-        Draw(m_second, s - k, s - k + 1, 0, H, x, 0);
+        Draw(m_b, fromRight, fromRight + 1, 0, H, k - 1, 0);
+        Draw(m_b, s - k, s - k + 1, 0, H, x, 0);
         x += 2;
     }
 }
@@ -1282,8 +1464,8 @@ void CLedAreaScreenPreview::EffectSnow()
     FillBlackRows(0, 2);
     const int s = H - int(c / 2);
     for (int x = (c & 1) ? 2 : 0; x < W; x += 4) {
-        Draw(m_second, x, x + 1, s, s + 1, x, 0);
-        Draw(m_second, x + 1, x + 2, s, s + 1, x + 1, 1);
+        CopyBPixel(x, s, x, 0);
+        CopyBPixel(x + 1, s, x + 1, 1);
     }
     SettleRowsDown();
 }
@@ -1299,8 +1481,8 @@ void CLedAreaScreenPreview::EffectBubbles()
     FillBlackRows(H - 2, H);
     const int s = int(c / 2);
     for (int x = (c & 1) ? 2 : 0; x < W; x += 4) {
-        Draw(m_second, x, x + 1, s, s + 1, x, H - 2);
-        Draw(m_second, x + 1, x + 2, s, s + 1, x + 1, H - 1);
+        CopyBPixel(x, s, x, H - 2);
+        CopyBPixel(x + 1, s, x + 1, H - 1);
     }
     SettleRowsUp();
 }
@@ -1313,8 +1495,8 @@ void CLedAreaScreenPreview::EffectRowsRise()
     }
     const int W = m_rcArea.width(), H = m_rcArea.height();
     const int s = int(m_nCount / 2);
-    Draw(m_second, 0, W, s, s + 1, 0, H - 2);
-    Draw(m_second, 0, W, s + 1, s + 2, 0, H - 1);
+    Draw(m_b, 0, W, s, s + 1, 0, H - 2);
+    Draw(m_b, 0, W, s + 1, s + 2, 0, H - 1);
     SettleRowsUp();
 }
 
@@ -1327,8 +1509,8 @@ void CLedAreaScreenPreview::EffectRowsFall()
     const int W = m_rcArea.width(), H = m_rcArea.height();
     const int s = H - int(m_nCount / 2);
     FillBlackRows(0, 2);
-    Draw(m_second, 0, W, s, s + 1, 0, 0);
-    Draw(m_second, 0, W, s + 1, s + 2, 0, 1);
+    Draw(m_b, 0, W, s, s + 1, 0, 0);
+    Draw(m_b, 0, W, s + 1, s + 2, 0, 1);
     SettleRowsDown();
 }
 
@@ -1341,8 +1523,8 @@ void CLedAreaScreenPreview::EffectColumnsLeft()
     const int W = m_rcArea.width(), H = m_rcArea.height();
     const unsigned c = m_nCount;
     const int s = int(c / 2);
-    Draw(m_second, s, s + 1, 0, H, W - 2, 0);
-    Draw(m_second, s, s + 1, 0, H, W - 1, 0);
+    Draw(m_b, s, s + 1, 0, H, W - 2, 0);
+    Draw(m_b, s, s + 1, 0, H, W - 1, 0);
     if (c < unsigned(W / 2)) {
         MoveColumns(2, W, 0);
     } else {
@@ -1366,8 +1548,8 @@ void CLedAreaScreenPreview::EffectColumnsRight()
     const int W = m_rcArea.width(), H = m_rcArea.height();
     const unsigned c = m_nCount;
     const int s = W - int(c / 2) - 1;
-    Draw(m_second, s, s + 1, 0, H, 0, 0);
-    Draw(m_second, s, s + 1, 0, H, 1, 0);
+    Draw(m_b, s, s + 1, 0, H, 0, 0);
+    Draw(m_b, s, s + 1, 0, H, 1, 0);
     if (c < unsigned(W / 2)) {
         MoveColumns(0, W - 2, 2);
     } else {

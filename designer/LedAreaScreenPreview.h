@@ -3,10 +3,13 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // The drawing routines; each one performs one step of its effect on the canvas.
@@ -130,18 +133,53 @@ private:
     void RunRoutine(EntryRoutine routine);
     bool IsBlinds() const;
 
+    // A picture's pixels as the routines read them, bound once per step.
+    struct Plane
+    {
+        const QRgb* rows = nullptr;
+        qsizetype stride = 0; // in pixels
+        int width = 0;
+        int height = 0;
+    };
+    // One polygon edge as the raster painter fills it: active on rows [top, bottom], crossing
+    // the first at x (16.16 fixed point), stepping by slope a row.
+    struct FanEdge
+    {
+        qint64 x = 0;
+        qint64 slope = 0;
+        int top = 0;
+        int bottom = 0;
+        int winding = 0;
+    };
+    struct Fan
+    {
+        std::array<FanEdge, 5> edges;
+        int count = 0;
+        qint64 right = 0; // the canvas's right side, 16.16
+    };
+
+    void BindPlanes();
     // Drawing helpers: source rectangles are clipped to the source picture, destinations to the canvas.
-    void Draw(const QImage& src, int sx0, int sx1, int sy0, int sy1, int dx, int dy);
+    void Draw(const Plane& src, int sx0, int sx1, int sy0, int sy1, int dx, int dy);
     void CopyB(int x0, int x1, int y0, int y1);
     void CopyBRows(int y0, int y1);
     void CopyBColumns(int x0, int x1);
     void CopyBWhole();
     void CopyAWhole();
+    void CopyBPixel(int sx, int sy, int dx, int dy);
+    // Row y of the canvas: A, with B on columns [x0, x1).
+    void ComposeRow(int y, int x0, int x1);
     void FillBlackRows(int y0, int y1);
     void MoveRows(int y0, int y1, int toY);
     void MoveColumns(int x0, int x1, int toX);
-    void CopyBDiamond();
-    void FillBlackPolygons(const QPolygon& first, const QPolygon& second);
+    void CopyBDiamond(bool overA);
+    // The fan routines: B with two polygons filled black, pixel for pixel as the raster
+    // painter fills them, each row written once.
+    Fan ScanPolygon(const QPoint* corners, int count) const;
+    // Adds each row's filled spans of one polygon to m_fanSpans.
+    void AddFanSpans(const Fan& fan);
+    void DrawFan(const std::array<QPoint, 5>& first, int firstCount, const std::array<QPoint, 5>& second,
+                 int secondCount);
     double Ratio() const;
 
     void EffectShowAtOnce();
@@ -199,10 +237,12 @@ private:
     bool m_bFrameReady = false;
     QRect m_rcArea;
     unsigned m_nSteps = 0;
-    QImage m_first;  // A
-    QImage m_out;    // D, kept only by FreeWorkObjects(true)
-    QImage m_work;   // C
-    QImage m_second; // B
+    QImage m_first;      // A
+    QImage m_out;        // D, kept only by FreeWorkObjects(true)
+    QImage m_work;       // C
+    QImage m_second;     // B
+    Plane m_a, m_b, m_c; // views of A, B and C
+    QRgb* m_canvas = nullptr;
     unsigned m_nStep = 0;
     int m_nPile = 0;
     unsigned m_nCount = 0;
@@ -211,6 +251,14 @@ private:
     // Per-column extents of the shape routines, kept to avoid an allocation per step.
     std::vector<int> m_halfHeights;
     std::vector<int> m_spans;
+    // Per-row crossings and filled spans of the fan routines, and a black row to fill from.
+    static constexpr int kFanEdges = 5;
+    static constexpr int kFanSpans = 6;
+    std::vector<std::pair<int, int>> m_fanCross;
+    std::vector<int> m_fanCrossCount;
+    std::vector<QPoint> m_fanSpans;
+    std::vector<int> m_fanSpanCount;
+    std::vector<QRgb> m_blackRow;
     // The blinds pace: time of the last timed step, and a step that waits for its time.
     Clock m_clock;
     std::int64_t m_lastTimedStepMs = 0;

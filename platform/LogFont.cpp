@@ -4,9 +4,13 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMutex>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 QString LOGFONTW::FaceName() const
 {
@@ -112,9 +116,60 @@ QString DefaultFaceName()
     return QStringLiteral("WenQuanYi Zen Hei Sharp");
 }
 
-QString ResolveFaceName(const QString& face)
+namespace {
+
+// What the font database answered, kept until it changes: asking it costs about 100 us a face
+// (a fontconfig look-up), and every text area of a compile asks for its font more than once.
+// Guarded by one lock, since compiles run on worker threads.
+struct CellKey
 {
-    const QString name = face.trimmed();
+    QString face; // the resolved face
+    int weight;
+    bool italic;
+    int cell;
+    bool operator==(const CellKey& o) const
+    {
+        return std::tie(face, weight, italic, cell) == std::tie(o.face, o.weight, o.italic, o.cell);
+    }
+};
+size_t qHash(const CellKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.face, k.weight, k.italic, k.cell);
+}
+
+struct FontResolutionCache
+{
+    QMutex lock;
+    QHash<QString, QString> faces;  // face name of a record -> installed face
+    QHash<CellKey, int> pixelSizes; // cell height of a record -> pixel size
+    bool watching = false;          // cleared when the application's font database changes
+};
+
+FontResolutionCache& Cache()
+{
+    static FontResolutionCache cache;
+    return cache;
+}
+
+// Subscribes the cache to the application's font changes once an application exists. The
+// signal comes on the interface thread; the cache is cleared there under its lock.
+void WatchFontDatabase(FontResolutionCache& cache)
+{
+    if (cache.watching || !qGuiApp)
+        return;
+    cache.watching = true;
+    QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] { ClearFontResolutionCache(); });
+    QObject::connect(qGuiApp, &QObject::destroyed, [] {
+        FontResolutionCache& c = Cache();
+        QMutexLocker locker(&c.lock);
+        c.faces.clear();
+        c.pixelSizes.clear();
+        c.watching = false;
+    });
+}
+
+QString ResolveFaceNameUncached(const QString& name)
+{
     if (name.isEmpty())
         return DefaultFaceName();
     if (QFontDatabase::hasFamily(name))
@@ -129,6 +184,51 @@ QString ResolveFaceName(const QString& face)
         break;
     }
     return DefaultFaceName();
+}
+
+// The pixel size whose ascent + descent comes closest to the cell height without exceeding it.
+int PixelSizeForCell(QFont font, int cell)
+{
+    font.setPixelSize(cell);
+    const int measured = QFontMetrics(font).height();
+    int size = measured > 0 ? qBound(1, cell * cell / measured, 4096) : cell;
+    auto fits = [&](int px) {
+        font.setPixelSize(px);
+        return QFontMetrics(font).height() <= cell;
+    };
+    while (size > 1 && !fits(size))
+        --size;
+    while (size < 4096 && fits(size + 1))
+        ++size;
+    return size;
+}
+
+} // namespace
+
+void ClearFontResolutionCache()
+{
+    FontResolutionCache& cache = Cache();
+    QMutexLocker locker(&cache.lock);
+    cache.faces.clear();
+    cache.pixelSizes.clear();
+}
+
+QString ResolveFaceName(const QString& face)
+{
+    const QString name = face.trimmed();
+    FontResolutionCache& cache = Cache();
+    {
+        QMutexLocker locker(&cache.lock);
+        WatchFontDatabase(cache);
+        const auto it = cache.faces.constFind(name);
+        if (it != cache.faces.constEnd())
+            return *it;
+    }
+    // Asked without the lock: two threads may both ask for a new face; both get the same answer.
+    const QString resolved = ResolveFaceNameUncached(name);
+    QMutexLocker locker(&cache.lock);
+    cache.faces.insert(name, resolved);
+    return resolved;
 }
 
 namespace {
@@ -173,19 +273,20 @@ QFont LogFontToQFont(const LOGFONTW& lf)
         // The character height in pixels.
         font.setPixelSize(lf.lfHeight == INT32_MIN ? 4096 : qMin(-lf.lfHeight, 4096));
     } else if (lf.lfHeight > 0) {
-        // The cell height: find the pixel size whose ascent + descent comes closest without exceeding it.
+        // The cell height: the pixel size whose line fits it, measured once per face and style.
         const int cell = qMin(lf.lfHeight, 4096);
-        font.setPixelSize(cell);
-        const int measured = QFontMetrics(font).height();
-        int size = measured > 0 ? qBound(1, cell * cell / measured, 4096) : cell;
-        auto fits = [&](int px) {
-            font.setPixelSize(px);
-            return QFontMetrics(font).height() <= cell;
-        };
-        while (size > 1 && !fits(size))
-            --size;
-        while (size < 4096 && fits(size + 1))
-            ++size;
+        const CellKey key{font.family(), int(font.weight()), font.italic(), cell};
+        FontResolutionCache& cache = Cache();
+        int size = 0;
+        {
+            QMutexLocker locker(&cache.lock);
+            size = cache.pixelSizes.value(key, 0);
+        }
+        if (size <= 0) {
+            size = PixelSizeForCell(font, cell);
+            QMutexLocker locker(&cache.lock);
+            cache.pixelSizes.insert(key, size);
+        }
         font.setPixelSize(size);
     } else {
         // Zero asks for the default size: the program's default text height.

@@ -48,7 +48,11 @@ bool LogFontFromBytes(const QByteArray& bytes, LogFontRecord& rec); // false unl
 QString DefaultFaceName(); // "WenQuanYi Zen Hei Sharp"
 // An installed face for a face name of a project file: the face itself when installed, else its
 // substitute from the face table, else the default face.
+// Answers are kept per face name until the application's font database changes (or the cache is
+// cleared), since each question costs a font-configuration look-up. Thread-safe.
 QString ResolveFaceName(const QString& face);
+// Forgets every kept answer (face names and the pixel sizes of cell heights).
+void ClearFontResolutionCache();
 
 // Points and the record's height at a fixed 96 dots per inch (12 points are -16, a character
 // height of 16 pixels), never the screen's, so a project gives the same LED pixels on every PC.

@@ -2,25 +2,16 @@
 
 #include <QSslSocket>
 
-void CLedRelayClientServer::incomingConnection(qintptr descriptor)
+QTcpSocket* CLedRelayClientServer::MakeSocket(qintptr descriptor)
 {
-    if (m_cert.isNull()) {
-        auto* socket = new QTcpSocket(this);
-        if (!socket->setSocketDescriptor(descriptor)) {
-            delete socket;
-            return;
-        }
-        emit ClientConnected(socket);
-        return;
-    }
+    if (!m_bTls)
+        return CLedGuardedServer::MakeSocket(descriptor);
     auto* socket = new QSslSocket(this);
     if (!socket->setSocketDescriptor(descriptor)) {
         delete socket;
-        return;
+        return nullptr;
     }
-    socket->setLocalCertificate(m_cert);
-    socket->setPrivateKey(m_key);
-    socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+    socket->setSslConfiguration(m_tls);
     socket->startServerEncryption();
-    emit ClientConnected(socket);
+    return socket;
 }

@@ -1,29 +1,27 @@
 #pragma once
 
-#include <QSslCertificate>
-#include <QSslKey>
-#include <QTcpServer>
+#include "comm/gprs/LedGuardedServer.h"
 
-// The relay's client listener: with a certificate every connection becomes a QSslSocket
-// whose handshake starts at once; without one, a plain QTcpSocket.
-class CLedRelayClientServer : public QTcpServer
+#include <QSslConfiguration>
+
+// The relay's client listener: the connection caps of CLedGuardedServer, and with a TLS
+// configuration every admitted connection becomes a QSslSocket whose handshake starts at
+// once; without one, a plain QTcpSocket.
+class CLedRelayClientServer : public CLedGuardedServer
 {
     Q_OBJECT
 public:
-    using QTcpServer::QTcpServer;
-    void SetCertificate(const QSslCertificate& cert, const QSslKey& key)
+    using CLedGuardedServer::CLedGuardedServer;
+    void SetTls(const QSslConfiguration& config)
     {
-        m_cert = cert;
-        m_key = key;
+        m_tls = config;
+        m_bTls = true;
     }
 
-signals:
-    void ClientConnected(QTcpSocket* socket);
-
 protected:
-    void incomingConnection(qintptr descriptor) override;
+    QTcpSocket* MakeSocket(qintptr descriptor) override;
 
 private:
-    QSslCertificate m_cert;
-    QSslKey m_key;
+    QSslConfiguration m_tls;
+    bool m_bTls = false;
 };

@@ -1,43 +1,46 @@
 #include "relay/LedRelayServer.h"
 
 #include "comm/gprs/DccMessage.h"
+#include "comm/gprs/LedConnectionGuard.h"
+#include "comm/gprs/LedConnectionTicket.h"
+#include "comm/gprs/LedDescriptorLimit.h"
 #include "comm/gprs/LedRelayFrame.h"
 #include "comm/gprs/LedRelayFrameReader.h"
+#include "comm/gprs/LedSecret.h"
 #include "comm/gprs/LedTerminalHub.h"
 #include "relay/LedRelayClientServer.h"
+#include "relay/LedRelayTls.h"
 #include "relay/LedRelayVirtualPort.h"
 
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QSslSocket>
 #include <QTimer>
 
+namespace {
+// Descriptors kept free for the relay's own use (listeners, event loop, log, files).
+constexpr int64_t kReserveDescriptors = 64;
+constexpr int kClientReadBufferBytes = 256 * 1024;
+} // namespace
+
 struct CLedRelayServer::Client : QObject
 {
     QTcpSocket* socket = nullptr; // a QSslSocket when the relay has a certificate
+    QSslSocket* ssl = nullptr;    // the same socket when it is one
+    CLedConnectionTicket* ticket = nullptr;
     QTimer* authTimer = nullptr;
     CLedRelayFrameReader reader;
     bool authed = false;
     bool refused = false; // waiting out the failure delay, then closed
     bool dropping = false;
+    bool stalled = false; // not read while its outgoing queue is past the bound
 };
-
-namespace {
-
-// Compares without stopping at the first difference, so the time taken tells nothing.
-bool SameSecret(const QByteArray& a, const QByteArray& b)
-{
-    unsigned diff = unsigned(a.size() ^ b.size());
-    for (qsizetype i = 0; i < a.size(); ++i)
-        diff |= unsigned(uint8_t(a[i]) ^ uint8_t(i < b.size() ? b[i] : 0));
-    return diff == 0;
-}
-
-} // namespace
 
 CLedRelayServer::CLedRelayServer(const CLedRelaySettings& settings, QObject* parent)
     : QObject(parent), m_settings(settings)
 {
+    m_guard = new CLedConnectionGuard("relay", {}, this);
     m_hub = new CLedTerminalHub(this);
     connect(m_hub, &CLedTerminalHub::TerminalOnline, this, &CLedRelayServer::OnTerminalOnline);
     connect(m_hub, &CLedTerminalHub::TerminalOffline, this, &CLedRelayServer::OnTerminalOffline);
@@ -53,18 +56,17 @@ CLedRelayServer::~CLedRelayServer()
 
 bool CLedRelayServer::Start()
 {
+    if (m_settings.userId.isEmpty() || m_settings.password.isEmpty()) {
+        qWarning("relay: no client credentials are configured ([Relay] UserId and Password); not started");
+        return false;
+    }
+    if (m_settings.terminals.isEmpty())
+        qWarning("relay: no terminal is on the allow-list ([Terminals]); no modem can register");
+    QSslConfiguration tls;
     if (!m_settings.certFile.isEmpty() || !m_settings.keyFile.isEmpty()) {
-        QFile cf(m_settings.certFile), kf(m_settings.keyFile);
-        if (!cf.open(QIODevice::ReadOnly) || !kf.open(QIODevice::ReadOnly)) {
-            qWarning("relay: the certificate or its key cannot be read");
-            return false;
-        }
-        m_cert = QSslCertificate(&cf, QSsl::Pem);
-        m_key = QSslKey(&kf, QSsl::Rsa, QSsl::Pem);
-        if (m_key.isNull())
-            m_key = QSslKey(kf.seek(0) ? kf.readAll() : QByteArray(), QSsl::Ec, QSsl::Pem);
-        if (m_cert.isNull() || m_key.isNull()) {
-            qWarning("relay: the certificate or its key is not valid PEM");
+        QString error;
+        if (!CLedRelayTls::Load(m_settings.certFile, m_settings.keyFile, tls, error)) {
+            qWarning("relay: %s; not started", qPrintable(error));
             return false;
         }
         m_bTls = true;
@@ -74,27 +76,64 @@ bool CLedRelayServer::Start()
         qWarning("relay: the client address is not an address");
         return false;
     }
-    m_clientServer = new CLedRelayClientServer(this);
-    m_clientServer->setListenBacklogSize(1024);
+
+    // Descriptors: the soft limit goes up to the hard one, and the connections stay below it
+    // (a modem with its virtual port takes three).
+    const int64_t limit = CLedDescriptorLimit::RaiseToHard();
+    const int perConnection = m_settings.virtualPorts ? 3 : 1;
+    const int fits = CLedDescriptorLimit::Connections(limit, perConnection, kReserveDescriptors);
+    m_maxConnections = m_settings.maxConnections > 0 ? m_settings.maxConnections : fits;
+    if (m_maxConnections > fits)
+        qWarning("relay: MaxConnections %d is more than the descriptor limit %lld allows (%d)",
+                 m_maxConnections, qlonglong(limit), fits);
+    CLedConnectionGuard::Limits limits;
+    limits.maxConnections = m_maxConnections;
+    limits.maxPerSource = m_settings.maxPerSource;
+    limits.maxPending = m_settings.maxPending;
+    limits.maxPendingPerSource = m_settings.maxPendingPerSource;
+    limits.failDelayMs = m_settings.authFailDelayMs;
+    m_guard->SetLimits(limits);
+
+    RemoveStaleLinks();
+
+    m_clientServer = new CLedRelayClientServer(m_guard, "relay", this);
+    // Clients carry the program data in bulk: a larger read buffer takes more per turn.
+    m_clientServer->SetReadBufferBytes(kClientReadBufferBytes);
     if (m_bTls)
-        m_clientServer->SetCertificate(m_cert, m_key);
-    connect(m_clientServer, &CLedRelayClientServer::ClientConnected, this, &CLedRelayServer::OnClient);
-    if (!m_clientServer->listen(clientAddress, quint16(m_settings.clientPort))) {
+        m_clientServer->SetTls(tls);
+    connect(m_clientServer, &CLedGuardedServer::Connected, this, &CLedRelayServer::OnClient);
+    if (!m_clientServer->Listen(clientAddress, m_settings.clientPort)) {
         qWarning("relay: cannot listen for clients on the configured address and port");
         return false;
     }
     CLedTerminalHub::Settings hs;
     hs.address = m_settings.modemAddress;
     hs.port = m_settings.modemPort;
-    hs.allowed = m_settings.allowed;
+    hs.terminals = m_settings.terminals;
     hs.registerTimeoutMs = m_settings.registerTimeoutMs;
     hs.idleTimeoutMs = m_settings.idleTimeoutMs;
+    hs.guard = m_guard;
     return m_hub->Listen(hs);
+}
+
+void CLedRelayServer::RemoveStaleLinks()
+{
+    // Links of an earlier run point at pseudo-terminals that may now be another terminal's.
+    const QDir folder(m_settings.portFolder);
+    if (m_settings.portFolder.isEmpty() || !folder.exists())
+        return;
+    int removed = 0;
+    for (const QFileInfo& fi : folder.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        if (fi.isSymLink() && QFile::remove(fi.absoluteFilePath()))
+            ++removed;
+    }
+    if (removed > 0)
+        qInfo("relay: %d link(s) of an earlier run removed from the port folder", removed);
 }
 
 int CLedRelayServer::ClientPort() const
 {
-    return m_clientServer ? int(m_clientServer->serverPort()) : 0;
+    return m_clientServer ? m_clientServer->Port() : 0;
 }
 
 int CLedRelayServer::ModemPort() const
@@ -102,11 +141,18 @@ int CLedRelayServer::ModemPort() const
     return m_hub->Port();
 }
 
+qint64 CLedRelayServer::QueuedBytes(const Client* c) const
+{
+    return c->socket->bytesToWrite() + (c->ssl ? c->ssl->encryptedBytesToWrite() : 0);
+}
+
 void CLedRelayServer::OnClient(QTcpSocket* socket)
 {
     auto* c = new Client;
     c->setParent(this);
     c->socket = socket;
+    c->ssl = qobject_cast<QSslSocket*>(socket);
+    c->ticket = CLedConnectionTicket::Of(socket);
     socket->setParent(c);
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); // results go out at once
     c->authTimer = new QTimer(c);
@@ -115,57 +161,111 @@ void CLedRelayServer::OnClient(QTcpSocket* socket)
             [this, c] { DropClient(c, "did not authenticate in time"); });
     c->authTimer->start(m_settings.registerTimeoutMs);
     connect(socket, &QTcpSocket::readyRead, this, [this, c] { OnClientReadable(c); });
+    // A refused client that goes early leaves its place held for the whole wait.
     connect(socket, &QTcpSocket::disconnected, this, [this, c] { DropClient(c, nullptr); });
-    if (auto* ssl = qobject_cast<QSslSocket*>(socket))
-        connect(ssl, &QSslSocket::sslErrors, this, [this, c] { DropClient(c, "failed the TLS handshake"); });
+    // A stalled client is read again once its queue is down to half the bound.
+    auto resume = [this, c] {
+        if (c->stalled && !c->dropping && QueuedBytes(c) <= m_settings.clientQueueBytes / 2) {
+            c->stalled = false;
+            OnClientReadable(c);
+        }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, this, resume);
+    if (QSslSocket* ssl = c->ssl) {
+        connect(ssl, &QSslSocket::encryptedBytesWritten, this, resume);
+        connect(ssl, &QSslSocket::errorOccurred, this, [this, c, ssl](QAbstractSocket::SocketError) {
+            if (!ssl->isEncrypted() && !c->refused && !c->dropping) {
+                qWarning("relay: the TLS handshake with %s failed (%s)",
+                         qPrintable(c->ticket ? c->ticket->PeerText() : QStringLiteral("?")),
+                         qPrintable(ssl->errorString()));
+                Refuse(c, nullptr);
+            }
+        });
+    }
 }
 
 void CLedRelayServer::OnClientReadable(Client* c)
 {
-    if (c->dropping)
+    // A refused client is not read any more: its bytes wait in the bounded read buffer.
+    if (c->dropping || c->refused)
         return;
-    if (c->refused) {
-        c->socket->readAll(); // nothing more is heard from a refused client
-        return;
-    }
-    c->reader.Append(c->socket->readAll());
     uint8_t type = 0;
     QByteArray body;
-    int r;
-    while (!c->dropping && !c->refused && (r = c->reader.Next(type, body)) == 1) {
-        if (!c->authed) {
-            QByteArray user, password;
-            if (type != CLedRelayFrame::Auth || !CLedRelayFrame::ParseAuth(body, user, password)) {
-                DropClient(c, "did not begin with its credentials");
+    for (;;) {
+        if (c->dropping || c->refused)
+            return;
+        // Answers it does not take hold its reading back (TCP then holds the client back).
+        if (QueuedBytes(c) > m_settings.clientQueueBytes) {
+            c->stalled = true;
+            return;
+        }
+        const int r = c->reader.Next(type, body);
+        if (r < 0) {
+            if (c->authed)
+                DropClient(c, "sent a malformed frame");
+            else
+                Refuse(c, "sent a malformed frame");
+            return;
+        }
+        if (r == 1) {
+            if (!HandleFrame(c, type, body))
                 return;
-            }
-            const bool ok = SameSecret(user, m_settings.userId.toUtf8()) &
-                            SameSecret(password, m_settings.password.toUtf8());
-            if (ok) {
-                c->authed = true;
-                c->authTimer->stop();
-                c->socket->write(CLedRelayFrame::BuildResult(CLedRelayFrame::AuthResult, true));
-                continue;
-            }
-            // Refused after a delay, so that guessing is slow; then closed.
-            c->refused = true;
-            c->authTimer->stop();
-            qInfo("relay: a client failed authentication");
-            QTimer::singleShot(m_settings.authFailDelayMs, c, [this, c] {
-                c->socket->write(CLedRelayFrame::BuildResult(CLedRelayFrame::AuthResult, false));
-                c->socket->flush();
-                DropClient(c, nullptr);
-            });
-            return;
+            continue;
         }
-        if (type != CLedRelayFrame::Message) {
-            DropClient(c, "sent a frame clients do not send");
+        if (c->socket->bytesAvailable() <= 0)
             return;
-        }
-        HandleMessage(c, body);
+        c->reader.Append(c->socket->readAll()); // at most the socket's read buffer
     }
-    if (r < 0)
-        DropClient(c, "sent a malformed frame");
+}
+
+bool CLedRelayServer::HandleFrame(Client* c, uint8_t type, const QByteArray& body)
+{
+    if (!c->authed) {
+        QByteArray user, password;
+        if (type != CLedRelayFrame::Auth || !CLedRelayFrame::ParseAuth(body, user, password)) {
+            Refuse(c, "did not begin with its credentials");
+            return false;
+        }
+        const bool ok = CLedSecret::Same(user, m_settings.userId.toUtf8()) &
+                        CLedSecret::Same(password, m_settings.password.toUtf8());
+        if (!ok) {
+            Refuse(c, "failed authentication");
+            return false;
+        }
+        c->authed = true;
+        c->authTimer->stop();
+        if (c->ticket)
+            c->ticket->Admitted();
+        c->socket->write(CLedRelayFrame::BuildResult(CLedRelayFrame::AuthResult, true));
+        return true;
+    }
+    if (type != CLedRelayFrame::Message) {
+        DropClient(c, "sent a frame clients do not send");
+        return false;
+    }
+    HandleMessage(c, body);
+    return !c->dropping;
+}
+
+void CLedRelayServer::Refuse(Client* c, const char* why)
+{
+    // Refused after a wait that grows with each failure of the address, so that guessing is
+    // slow; then closed. `why` null: already logged (a failed TLS handshake).
+    c->refused = true;
+    c->authTimer->stop();
+    const int delay = c->ticket ? m_guard->Refuse(c->ticket) : 0;
+    if (why)
+        qWarning("relay: a client from %s %s; refused after %d ms",
+                 qPrintable(c->ticket ? c->ticket->PeerText() : QStringLiteral("?")), why, delay);
+    QTimer::singleShot(delay, c, [this, c] {
+        if (c->dropping)
+            return;
+        if (c->socket->state() == QAbstractSocket::ConnectedState && (!c->ssl || c->ssl->isEncrypted())) {
+            c->socket->write(CLedRelayFrame::BuildResult(CLedRelayFrame::AuthResult, false));
+            c->socket->flush();
+        }
+        DropClient(c, nullptr);
+    });
 }
 
 void CLedRelayServer::HandleMessage(Client* c, const QByteArray& body)
@@ -201,7 +301,8 @@ void CLedRelayServer::DropClient(Client* c, const char* why)
         return;
     c->dropping = true;
     if (why)
-        qInfo("relay: a client %s; it is closed", why);
+        qInfo("relay: a client from %s %s; it is closed",
+              qPrintable(c->ticket ? c->ticket->PeerText() : QStringLiteral("?")), why);
     for (auto it = m_peer.begin(); it != m_peer.end();) {
         if (it.value() == c)
             it = m_peer.erase(it);
@@ -221,11 +322,22 @@ void CLedRelayServer::OnTerminalOnline(const QString& id)
     auto* port = new CLedRelayVirtualPort(m_settings.portFolder, id, this);
     if (!port->IsOpen()) {
         delete port;
+        int64_t events = 0, total = 0;
+        if (m_ptyLog.Count(1, events, total))
+            qWarning("relay: %lld terminal(s) got no virtual port (no pseudo-terminal or no link)",
+                     qlonglong(events));
         return;
     }
     connect(port, &CLedRelayVirtualPort::DataFromProgram, this, [this, id](const QByteArray& data) {
         m_peer.insert(id, nullptr);
         m_hub->SendData(id, data);
+    });
+    connect(port, &CLedRelayVirtualPort::DataDropped, this, [this](qint64 bytes) {
+        int64_t events = 0, total = 0;
+        if (m_portLog.Count(bytes, events, total))
+            qWarning("relay: %lld byte(s) for virtual ports did not fit their lines and were dropped "
+                     "(%lld time(s) since the last such line)",
+                     qlonglong(total), qlonglong(events));
     });
     m_ports.insert(id, port);
 }
@@ -240,16 +352,20 @@ void CLedRelayServer::OnTerminalData(const QString& id, const QByteArray& data)
 {
     const auto it = m_peer.constFind(id);
     if (it != m_peer.constEnd() && it.value()) {
-        if (it.value()->socket->bytesToWrite() > 1024 * 1024) {
-            qWarning("relay: a client does not read its terminal's data; %lld byte(s) dropped",
-                     qlonglong(data.size()));
+        Client* c = it.value();
+        if (QueuedBytes(c) > m_settings.clientQueueBytes) {
+            int64_t events = 0, total = 0;
+            if (m_dropLog.Count(data.size(), events, total))
+                qWarning("relay: clients do not read their terminals' data; %lld byte(s) dropped "
+                         "(%lld time(s) since the last such line)",
+                         qlonglong(total), qlonglong(events));
             return;
         }
         tagDccMessage m;
         m.SetTerminalId(id);
         m.nType = tagDccMessage::kTypeData;
         m.SetData(reinterpret_cast<const uint8_t*>(data.constData()), int(data.size()));
-        it.value()->socket->write(CLedRelayFrame::Build(CLedRelayFrame::Message, m.Encode()));
+        c->socket->write(CLedRelayFrame::Build(CLedRelayFrame::Message, m.Encode()));
         return;
     }
     if (CLedRelayVirtualPort* port = m_ports.value(id))

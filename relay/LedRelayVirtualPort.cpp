@@ -21,21 +21,29 @@ CLedRelayVirtualPort::CLedRelayVirtualPort(const QString& folder, const QString&
         ptsname_r(master, name, sizeof name) != 0) {
         if (master >= 0)
             close(master);
-        qWarning("relay: no pseudo-terminal for a terminal");
         return;
     }
-    m_keepSlave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    const int slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (slave < 0) {
+        close(master);
+        return;
+    }
     termios t;
-    if (m_keepSlave >= 0 && tcgetattr(m_keepSlave, &t) == 0) {
+    if (tcgetattr(slave, &t) == 0) {
         cfmakeraw(&t);
-        tcsetattr(m_keepSlave, TCSANOW, &t);
+        tcsetattr(slave, TCSANOW, &t);
     }
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    const QString link = QDir(folder).filePath(terminalId);
+    QFile::remove(link);
+    if (!QFile::link(QString::fromLocal8Bit(name), link)) {
+        close(slave);
+        close(master);
+        return;
+    }
     m_master = master;
-    m_link = QDir(folder).filePath(terminalId);
-    QFile::remove(m_link);
-    if (!QFile::link(QString::fromLocal8Bit(name), m_link))
-        qWarning("relay: cannot link a pseudo-terminal into the port folder");
+    m_keepSlave = slave;
+    m_link = link;
     m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &CLedRelayVirtualPort::OnReadable);
 }
@@ -61,8 +69,7 @@ void CLedRelayVirtualPort::Write(const QByteArray& data)
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else {
-            qWarning("relay: %lld byte(s) for a virtual port did not fit its line and were dropped",
-                     qlonglong(data.size() - done));
+            emit DataDropped(data.size() - done);
             return;
         }
     }

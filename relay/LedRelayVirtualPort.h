@@ -10,6 +10,7 @@ class QSocketNotifier;
 // <folder>/<terminal id>, which the program lists as a serial port. What the program writes
 // there goes to the modem; what the modem sends is written back. The relay keeps its own
 // descriptor of the program's end, so the line stays up while the program has it closed.
+// The link goes with the port.
 class CLedRelayVirtualPort : public QObject
 {
     Q_OBJECT
@@ -17,13 +18,15 @@ public:
     CLedRelayVirtualPort(const QString& folder, const QString& terminalId, QObject* parent = nullptr);
     ~CLedRelayVirtualPort() override;
 
+    // Whether the pseudo-terminal is open and linked.
     bool IsOpen() const { return m_master >= 0; }
     QString LinkPath() const { return m_link; }
-    // Writes towards the program; what does not fit the line's buffer is dropped (logged).
+    // Writes towards the program; what does not fit the line's buffer is dropped (DataDropped).
     void Write(const QByteArray& data);
 
 signals:
     void DataFromProgram(const QByteArray& data);
+    void DataDropped(qint64 bytes);
 
 private:
     void OnReadable();

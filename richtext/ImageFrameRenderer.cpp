@@ -5,6 +5,40 @@
 #include <QImageReader>
 #include <QPainter>
 
+QImage ImageFrameRenderer::PageOf(const QImage& frame, QSize size)
+{
+    if (frame.size() != size || frame.isNull()) {
+        // Stretched by the painter (nearest pixel) over black.
+        QImage page(size, QImage::Format_RGB555);
+        if (page.isNull())
+            return page;
+        page.fill(Qt::black);
+        QPainter painter(&page);
+        painter.drawImage(QRect(QPoint(0, 0), size), frame);
+        return page;
+    }
+    // What the painter leaves on black, without the painter: each pixel premultiplied by its
+    // alpha, each channel cut to its top five bits.
+    QImage source = frame;
+    const QImage::Format format = frame.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        source = frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage page(size, QImage::Format_RGB555);
+    if (page.isNull() || source.isNull())
+        return QImage();
+    const bool premultiply = source.format() == QImage::Format_ARGB32;
+    for (int y = 0; y < size.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* out = reinterpret_cast<quint16*>(page.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb c = premultiply ? qPremultiply(in[x]) : in[x];
+            out[x] = quint16(((c >> 9) & 0x7C00) | ((c >> 6) & 0x03E0) | ((c >> 3) & 0x001F));
+        }
+    }
+    return page;
+}
+
 int ImageFrameRenderer::RenderImageFrames(QIODevice* stream, QSize size,
                                           std::vector<std::unique_ptr<QImage>>& pages)
 {
@@ -32,20 +66,24 @@ int ImageFrameRenderer::RenderImageFrames(QIODevice* stream, QSize size,
 
     std::vector<std::unique_ptr<QImage>> made;
     made.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
-        if (i > 0 && animated) {
-            // A frame that cannot be read leaves the last one showing.
-            QImage next = reader.read();
-            if (!next.isNull() && next.width() <= kMaxSide && next.height() <= kMaxSide)
-                frame = next;
+    auto first = std::make_unique<QImage>(PageOf(frame, size));
+    if (first->isNull())
+        return ScrivaneCodes::kErrParam;
+    made.push_back(std::move(first));
+    // The frame is let go before the next is read, so the reader decodes into its own image
+    // instead of copying it first.
+    frame = QImage();
+    for (int i = 1; i < count; ++i) {
+        QImage next = animated ? reader.read() : QImage();
+        // A frame that cannot be read leaves the last one showing (as does every image of a
+        // picture that is not an animation).
+        if (next.isNull() || next.width() > kMaxSide || next.height() > kMaxSide) {
+            made.push_back(std::make_unique<QImage>(*made.back()));
+            continue;
         }
-        auto page = std::make_unique<QImage>(size, QImage::Format_RGB555);
+        auto page = std::make_unique<QImage>(PageOf(next, size));
         if (page->isNull())
             return ScrivaneCodes::kErrParam;
-        page->fill(Qt::black);
-        QPainter painter(page.get());
-        painter.drawImage(QRect(QPoint(0, 0), size), frame);
-        painter.end();
         made.push_back(std::move(page));
     }
     pages = std::move(made);

@@ -24,4 +24,8 @@ public:
     // (frame size, frame count, total size of the pages) or a page that cannot be made.
     // Pages are only filled on success.
     static int RenderImageFrames(QIODevice* stream, QSize size, std::vector<std::unique_ptr<QImage>>& pages);
+
+    // One frame as a 16-bit page of the size: the frame over black, stretched by nearest
+    // pixel when its size differs; a frame of the page's size is converted, not painted.
+    static QImage PageOf(const QImage& frame, QSize size);
 };

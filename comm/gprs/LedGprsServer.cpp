@@ -1,6 +1,8 @@
 #include "comm/gprs/LedGprsServer.h"
 
+#include "comm/gprs/LedDescriptorLimit.h"
 #include "comm/gprs/LedGprsSettings.h"
+#include "comm/gprs/LedRelayFrame.h"
 #include "comm/gprs/LedTerminalHub.h"
 
 #include <QAbstractEventDispatcher>
@@ -19,13 +21,23 @@ int CLedGprsServer::Load()
     return m_bLoaded ? 1 : 0;
 }
 
-QStringList CLedGprsServer::AllowList() const
+QHash<QString, QByteArray> CLedGprsServer::AllowList() const
 {
     QStringList ids = CLedGprsSettings::ServerAllowedTerminals();
     for (const QString& id : m_projectIds)
         if (!ids.contains(id))
             ids << id;
-    return ids;
+    const QHash<QString, QByteArray> secrets = CLedGprsSettings::ServerTerminalSecrets();
+    QHash<QString, QByteArray> out;
+    for (const QString& id : ids) {
+        const auto it = secrets.constFind(id);
+        if (it != secrets.constEnd())
+            out.insert(id, it.value());
+        else if (CLedRelayFrame::IsValidTerminalId(id.toUtf8()))
+            qWarning("GPRS: terminal %s has no secret in [GPRS_Terminals] and is not admitted",
+                     qPrintable(id));
+    }
+    return out;
 }
 
 int CLedGprsServer::StartServer(const QString& address, int port)
@@ -36,9 +48,19 @@ int CLedGprsServer::StartServer(const QString& address, int port)
     CLedTerminalHub::Settings s;
     s.address = address;
     s.port = port;
-    s.allowed = AllowList();
+    s.terminals = AllowList();
     s.registerTimeoutMs = CLedGprsSettings::ServerRegisterTimeoutMs();
     s.idleTimeoutMs = CLedGprsSettings::ServerIdleTimeoutMs();
+    // Descriptors: the soft limit goes up to the hard one; the modems get at most half of it,
+    // so that a flood of connections leaves the program its own files and links.
+    const int64_t limit = CLedDescriptorLimit::RaiseToHard();
+    const int fits = CLedDescriptorLimit::Connections(limit / 2, 1, 0);
+    const int configured = CLedGprsSettings::ServerMaxConnections();
+    s.limits.maxConnections = configured > 0 ? configured : fits;
+    s.limits.maxPerSource = CLedGprsSettings::ServerMaxPerSource();
+    s.limits.maxPending = CLedGprsSettings::ServerMaxPending();
+    s.limits.maxPendingPerSource = CLedGprsSettings::ServerMaxPendingPerSource();
+    s.limits.failDelayMs = CLedGprsSettings::ServerRefuseDelayMs();
 
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("GPRS server"));
@@ -112,7 +134,7 @@ void CLedGprsServer::SetAllowedTerminals(const QStringList& ids)
     if (!m_hub)
         return;
     CLedTerminalHub* hub = m_hub;
-    const QStringList all = AllowList();
+    const QHash<QString, QByteArray> all = AllowList();
     QMetaObject::invokeMethod(
         hub, [hub, all] { hub->SetAllowed(all); }, Qt::BlockingQueuedConnection);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -7,11 +9,14 @@ class CLedTerminalHub;
 class QThread;
 
 // The program's own GPRS server: modems of GPRS-terminal screens connect to it and register
-// with their terminal id (frames of comm/gprs/LedRelayFrame.h); it reports which are online.
-// It runs on a thread of its own, binds only [GPRS] Ip and Port, admits only allowed terminal
-// ids (the project's, given by the program, and [GPRS] AllowedTerminals) and drops modems
-// that do not register in time or fall silent. When [GPRS] Enabled is 0 it is never loaded,
-// and every query answers 0 or an empty text. Used on the UI thread.
+// with their terminal id and its secret (frames of comm/gprs/LedRelayFrame.h); it reports
+// which are online. It runs on a thread of its own, binds only [GPRS] Ip and Port, admits
+// only allowed terminal ids (the project's, given by the program, and [GPRS]
+// AllowedTerminals) that present their secret from [GPRS_Terminals], never replaces a live
+// registration, holds its connections within the caps of comm/gprs/LedGprsSettings.h (below
+// the descriptor limit, whose soft value it raises to the hard one) and drops modems that do
+// not register in time or fall silent. When [GPRS] Enabled is 0 it is never loaded, and
+// every query answers 0 or an empty text. Used on the UI thread.
 class CLedGprsServer
 {
 public:
@@ -37,14 +42,14 @@ public:
     // Stops listening and closes every modem connection.
     void Stop();
 
-    // The project's terminal ids, admitted beside [GPRS] AllowedTerminals; applies to
-    // registrations from now on.
+    // The project's terminal ids, admitted beside [GPRS] AllowedTerminals (each with its
+    // secret from [GPRS_Terminals]); applies to registrations from now on.
     void SetAllowedTerminals(const QStringList& ids);
     // The port the running server listens on (0 when not running).
     int Port() const;
 
 private:
-    QStringList AllowList() const;
+    QHash<QString, QByteArray> AllowList() const;
 
     bool m_bLoaded = false;
     QThread* m_thread = nullptr;

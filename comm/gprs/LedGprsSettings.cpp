@@ -1,5 +1,6 @@
 #include "comm/gprs/LedGprsSettings.h"
 
+#include "comm/gprs/LedRelayFrame.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 
@@ -139,4 +140,49 @@ int CLedGprsSettings::ServerRegisterTimeoutMs()
 int CLedGprsSettings::ServerIdleTimeoutMs()
 {
     return int(std::clamp<int64_t>(Int(kServer, "IdleTimeoutMs", 90000), 1, 3600000));
+}
+
+QHash<QString, QByteArray> CLedGprsSettings::ServerTerminalSecrets()
+{
+    QHash<QString, QByteArray> out;
+    const CIniFile ini(Path());
+    const QString section = QStringLiteral("GPRS_Terminals");
+    for (const QString& key : ini.Keys(section)) {
+        const QString id = key.trimmed();
+        const QByteArray secret = ini.GetString(section, key).trimmed().toUtf8();
+        if (!CLedRelayFrame::IsValidTerminalId(id.toUtf8()))
+            continue;
+        if (secret.isEmpty() || secret.size() > CLedRelayFrame::kMaxSecret) {
+            qWarning("GPRS: terminal %s has no secret of 1 to %d bytes and is not admitted", qPrintable(id),
+                     int(CLedRelayFrame::kMaxSecret));
+            continue;
+        }
+        out.insert(id, secret);
+    }
+    return out;
+}
+
+int CLedGprsSettings::ServerMaxConnections()
+{
+    return int(std::clamp<int64_t>(Int(kServer, "MaxConnections", 0), 0, 1 << 24));
+}
+
+int CLedGprsSettings::ServerMaxPerSource()
+{
+    return int(std::clamp<int64_t>(Int(kServer, "MaxPerSource", 256), 1, 1 << 24));
+}
+
+int CLedGprsSettings::ServerMaxPending()
+{
+    return int(std::clamp<int64_t>(Int(kServer, "MaxPending", 128), 1, 1 << 24));
+}
+
+int CLedGprsSettings::ServerMaxPendingPerSource()
+{
+    return int(std::clamp<int64_t>(Int(kServer, "MaxPendingPerSource", 8), 1, 1 << 24));
+}
+
+int CLedGprsSettings::ServerRefuseDelayMs()
+{
+    return int(std::clamp<int64_t>(Int(kServer, "RefuseDelayMs", 2000), 0, 60000));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -25,6 +27,18 @@
 //                     terminal ids, which the program adds)
 //   RegisterTimeoutMs a connection must register within this (default 10000)
 //   IdleTimeoutMs     a registered modem silent this long is dropped (default 90000)
+//   MaxConnections    modem connections held in all (0, the default: half the descriptor
+//                     limit, the other half staying for the program's own files and links)
+//   MaxPerSource      connections held from one address (an IPv6 /64) (default 256)
+//   MaxPending        connections not yet registered, in all (default 128)
+//   MaxPendingPerSource the same from one address (default 8)
+//   RefuseDelayMs     the pause before a refused modem hears of it (default 2000); it
+//                     doubles with each failure from the same address, up to 60 s
+//
+// [GPRS_Terminals], the terminals' secrets: one line per terminal, "<terminal id> = <secret>"
+// (1..64 bytes, what the modem's registration carries). A terminal admitted by the project
+// or by AllowedTerminals registers only with its secret; one without a secret here is not
+// admitted. Never logged or shown.
 class CLedGprsSettings
 {
 public:
@@ -48,6 +62,15 @@ public:
     static QStringList ServerAllowedTerminals();
     static int ServerRegisterTimeoutMs();
     static int ServerIdleTimeoutMs();
+    // Terminal id -> secret, from [GPRS_Terminals] (ids and secrets that are not well formed
+    // are left out, with a warning naming the id).
+    static QHash<QString, QByteArray> ServerTerminalSecrets();
+    // 0: from the descriptor limit.
+    static int ServerMaxConnections();
+    static int ServerMaxPerSource();
+    static int ServerMaxPending();
+    static int ServerMaxPendingPerSource();
+    static int ServerRefuseDelayMs();
 
     enum : int64_t
     {

@@ -33,12 +33,17 @@ QByteArray CLedRelayFrame::BuildResult(uint8_t type, bool ok)
     return Build(type, QByteArray(1, ok ? '\1' : '\0'));
 }
 
-QByteArray CLedRelayFrame::BuildRegister(const QString& terminalId)
+QByteArray CLedRelayFrame::BuildRegister(const QString& terminalId, const QByteArray& secret)
 {
     const QByteArray id = terminalId.toLatin1();
-    if (!IsValidTerminalId(id))
+    if (!IsValidTerminalId(id) || secret.isEmpty() || secret.size() > kMaxSecret)
         return {};
-    return Build(Register, id);
+    QByteArray body;
+    body.append(char(id.size()));
+    body.append(id);
+    body.append(char(secret.size()));
+    body.append(secret);
+    return Build(Register, body);
 }
 
 bool CLedRelayFrame::BodyFits(uint8_t type, int length)
@@ -49,7 +54,7 @@ bool CLedRelayFrame::BodyFits(uint8_t type, int length)
     case AuthResult:
     case SendResult:
     case RegisterResult: return length == 1;
-    case Register: return length >= 1 && length <= kMaxTerminalId;
+    case Register: return length >= 4 && length <= 2 + kMaxTerminalId + kMaxSecret;
     case Heartbeat: return length == 0;
     case Data: return length >= 1 && length <= kMaxData;
     default: return false;
@@ -70,6 +75,26 @@ bool CLedRelayFrame::ParseAuth(const QByteArray& body, QByteArray& userId, QByte
         return false;
     userId = body.mid(1, ul);
     password = body.mid(2 + ul, pl);
+    return true;
+}
+
+bool CLedRelayFrame::ParseRegister(const QByteArray& body, QByteArray& terminalId, QByteArray& secret)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(body.constData());
+    const int n = int(body.size());
+    if (n < 1)
+        return false;
+    const int il = p[0];
+    if (il < 1 || il > kMaxTerminalId || 1 + il + 1 > n)
+        return false;
+    const int sl = p[1 + il];
+    if (sl < 1 || sl > kMaxSecret || 2 + il + sl != n)
+        return false;
+    const QByteArray id = body.mid(1, il);
+    if (!IsValidTerminalId(id))
+        return false;
+    terminalId = id;
+    secret = body.mid(2 + il, sl);
     return true;
 }
 

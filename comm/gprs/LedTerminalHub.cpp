@@ -1,9 +1,11 @@
 #include "comm/gprs/LedTerminalHub.h"
 
+#include "comm/gprs/LedConnectionTicket.h"
+#include "comm/gprs/LedGuardedServer.h"
 #include "comm/gprs/LedRelayFrame.h"
 #include "comm/gprs/LedRelayFrameReader.h"
+#include "comm/gprs/LedSecret.h"
 
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
@@ -15,9 +17,11 @@ constexpr qint64 kMaxQueuedBytes = 256 * 1024;
 struct CLedTerminalHub::Conn : QObject
 {
     QTcpSocket* socket = nullptr;
+    CLedConnectionTicket* ticket = nullptr;
     QTimer* timer = nullptr;
     CLedRelayFrameReader reader;
-    QString id; // empty until registered
+    QString id;           // empty until registered
+    bool refused = false; // waiting out the failure delay, then closed
     bool dropping = false;
 };
 
@@ -38,17 +42,25 @@ bool CLedTerminalHub::Listen(const Settings& settings)
         return false;
     }
     m_settings = settings;
-    SetAllowed(settings.allowed);
-    m_server = new QTcpServer(this);
-    m_server->setListenBacklogSize(1024); // many modems reconnect at once after an outage
-    if (!m_server->listen(address, quint16(settings.port))) {
+    m_settings.terminals.clear();
+    SetAllowed(settings.terminals);
+    if (settings.guard) {
+        m_guard = settings.guard;
+    } else {
+        if (!m_ownGuard)
+            m_ownGuard = new CLedConnectionGuard("GPRS", settings.limits, this);
+        m_ownGuard->SetLimits(settings.limits);
+        m_guard = m_ownGuard;
+    }
+    m_server = new CLedGuardedServer(m_guard, "GPRS", this);
+    if (!m_server->Listen(address, settings.port)) {
         qWarning("GPRS: cannot listen on the configured address and port");
         delete m_server;
         m_server = nullptr;
         return false;
     }
-    connect(m_server, &QTcpServer::newConnection, this, &CLedTerminalHub::OnNewConnection);
-    m_listenPort = int(m_server->serverPort());
+    connect(m_server, &CLedGuardedServer::Connected, this, &CLedTerminalHub::OnNewConnection);
+    m_listenPort = m_server->Port();
     return true;
 }
 
@@ -64,18 +76,18 @@ void CLedTerminalHub::Stop()
         c->socket->abort();
         if (!c->id.isEmpty())
             emit TerminalOffline(c->id);
-        delete c; // with its socket and timer
+        delete c; // with its socket, ticket and timer
     }
     if (m_server) {
-        m_server->close();
+        m_server->Close();
         delete m_server;
         m_server = nullptr;
     }
 }
 
-void CLedTerminalHub::SetAllowed(const QStringList& ids)
+void CLedTerminalHub::SetAllowed(const QHash<QString, QByteArray>& terminals)
 {
-    m_allowed = QSet<QString>(ids.begin(), ids.end());
+    m_allowed = terminals;
 }
 
 QStringList CLedTerminalHub::OnlineIds() const
@@ -126,54 +138,40 @@ bool CLedTerminalHub::SendData(const QString& id, const QByteArray& data)
     return true;
 }
 
-void CLedTerminalHub::OnNewConnection()
+void CLedTerminalHub::OnNewConnection(QTcpSocket* s)
 {
-    while (QTcpSocket* s = m_server->nextPendingConnection()) {
-        auto* c = new Conn;
-        c->setParent(this);
-        c->socket = s;
-        s->setParent(c);
-        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        c->timer = new QTimer(c);
-        c->timer->setSingleShot(true);
-        connect(c->timer, &QTimer::timeout, this,
-                [this, c] { Drop(c, c->id.isEmpty() ? "did not register in time" : "fell silent"); });
-        c->timer->start(m_settings.registerTimeoutMs);
-        m_conns.insert(s, c);
-        connect(s, &QTcpSocket::readyRead, this, [this, c] { OnReadyRead(c); });
-        connect(s, &QTcpSocket::disconnected, this, [this, c] { Drop(c, nullptr); });
-    }
+    auto* c = new Conn;
+    c->setParent(this);
+    c->socket = s;
+    c->ticket = CLedConnectionTicket::Of(s);
+    s->setParent(c);
+    s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    c->timer = new QTimer(c);
+    c->timer->setSingleShot(true);
+    connect(c->timer, &QTimer::timeout, this,
+            [this, c] { Drop(c, c->id.isEmpty() ? "did not register in time" : "fell silent"); });
+    c->timer->start(m_settings.registerTimeoutMs);
+    m_conns.insert(s, c);
+    connect(s, &QTcpSocket::readyRead, this, [this, c] { OnReadyRead(c); });
+    connect(s, &QTcpSocket::disconnected, this, [this, c] { Drop(c, nullptr); });
 }
 
 void CLedTerminalHub::OnReadyRead(Conn* c)
 {
-    if (c->dropping)
+    // A refused modem is not read any more: its bytes wait in the bounded read buffer.
+    if (c->dropping || c->refused)
         return;
     c->reader.Append(c->socket->readAll());
     uint8_t type = 0;
     QByteArray body;
-    int r;
-    while ((r = c->reader.Next(type, body)) == 1) {
+    int r = 0;
+    while (!c->dropping && !c->refused && (r = c->reader.Next(type, body)) == 1) {
         if (c->id.isEmpty()) {
             if (type != CLedRelayFrame::Register) {
-                Drop(c, "sent data before registering");
+                Refuse(c, "sent something else than a registration", QString());
                 return;
             }
-            const QString id = QString::fromLatin1(body);
-            const bool ok = CLedRelayFrame::IsValidTerminalId(body) && m_allowed.contains(id);
-            c->socket->write(CLedRelayFrame::BuildResult(CLedRelayFrame::RegisterResult, ok));
-            if (!ok) {
-                c->socket->flush();
-                Drop(c, "registered a terminal id that is not allowed");
-                return;
-            }
-            if (Conn* old = m_byId.value(id))
-                Drop(old, "was replaced by a new registration");
-            c->id = id;
-            m_byId.insert(id, c);
-            UpdateOnline();
-            c->timer->start(m_settings.idleTimeoutMs);
-            emit TerminalOnline(id);
+            Register(c, body);
             continue;
         }
         c->timer->start(m_settings.idleTimeoutMs);
@@ -186,8 +184,67 @@ void CLedTerminalHub::OnReadyRead(Conn* c)
         Drop(c, "sent a frame modems do not send");
         return;
     }
-    if (r < 0)
-        Drop(c, "sent a malformed frame");
+    if (r < 0 && !c->dropping && !c->refused) {
+        if (c->id.isEmpty())
+            Refuse(c, "sent a malformed frame", QString());
+        else
+            Drop(c, "sent a malformed frame");
+    }
+}
+
+void CLedTerminalHub::Register(Conn* c, const QByteArray& body)
+{
+    QByteArray idBytes, secret;
+    const bool parsed = CLedRelayFrame::ParseRegister(body, idBytes, secret);
+    const QString id = parsed ? QString::fromLatin1(idBytes) : QString();
+    const auto it = parsed ? m_allowed.constFind(id) : m_allowed.constEnd();
+    const bool known = it != m_allowed.constEnd();
+    // Compared even for an unknown id, so that the time taken does not tell which ids exist.
+    const bool secretOk = CLedSecret::Same(secret, known ? it.value() : QByteArray());
+    if (!parsed) {
+        Refuse(c, "sent a malformed registration", QString());
+        return;
+    }
+    if (!known) {
+        Refuse(c, "registered a terminal id that is not allowed", id);
+        return;
+    }
+    if (!secretOk) {
+        Refuse(c, "presented a secret that is not the terminal's", id);
+        return;
+    }
+    if (m_byId.contains(id)) {
+        Refuse(c, "registered a terminal that is online on another connection", id);
+        return;
+    }
+    c->socket->write(CLedRelayFrame::BuildResult(CLedRelayFrame::RegisterResult, true));
+    if (c->ticket)
+        c->ticket->Admitted();
+    c->id = id;
+    m_byId.insert(id, c);
+    UpdateOnline();
+    c->timer->start(m_settings.idleTimeoutMs);
+    emit TerminalOnline(id);
+}
+
+void CLedTerminalHub::Refuse(Conn* c, const char* why, const QString& id)
+{
+    c->refused = true;
+    c->timer->stop();
+    const int delay = c->ticket ? m_guard->Refuse(c->ticket) : 0;
+    const QString peer = c->ticket ? c->ticket->PeerText() : QStringLiteral("?");
+    if (id.isEmpty())
+        qWarning("GPRS: a modem from %s %s; refused after %d ms", qPrintable(peer), why, delay);
+    else
+        qWarning("GPRS: a modem from %s %s (terminal %s); refused after %d ms", qPrintable(peer), why,
+                 qPrintable(id), delay);
+    QTimer::singleShot(delay, c, [this, c] {
+        if (c->dropping)
+            return;
+        c->socket->write(CLedRelayFrame::BuildResult(CLedRelayFrame::RegisterResult, false));
+        c->socket->flush();
+        Drop(c, nullptr);
+    });
 }
 
 void CLedTerminalHub::Drop(Conn* c, const char* why)
@@ -196,7 +253,8 @@ void CLedTerminalHub::Drop(Conn* c, const char* why)
         return;
     c->dropping = true;
     if (why)
-        qInfo("GPRS: a modem connection %s; it is closed", why);
+        qInfo("GPRS: a modem connection from %s %s; it is closed",
+              qPrintable(c->ticket ? c->ticket->PeerText() : QStringLiteral("?")), why);
     m_conns.remove(c->socket);
     const QString id = c->id;
     if (!id.isEmpty() && m_byId.value(id) == c) {
@@ -206,7 +264,7 @@ void CLedTerminalHub::Drop(Conn* c, const char* why)
     c->timer->stop();
     c->socket->disconnect(this);
     c->socket->disconnectFromHost();
-    // The record, its socket and timer go once pending events for them are delivered.
+    // The record, its socket, ticket and timer go once pending events for them are delivered.
     c->deleteLater();
     if (!id.isEmpty())
         emit TerminalOffline(id);

@@ -1,25 +1,31 @@
 #pragma once
 
+#include "comm/gprs/LedConnectionGuard.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <atomic>
 #include <mutex>
 
-class QTcpServer;
+class CLedGuardedServer;
 class QTcpSocket;
 class QTimer;
 
 // The modem side of the relay and of the program's GPRS server: listens on one configured
-// address, takes connections from modems, admits those that register in time with a
-// terminal id on the allow-list, keeps them while they send frames (data or heartbeats) and
-// drops them when they fall silent. Carries data frames both ways. Frames are those of
-// comm/gprs/LedRelayFrame.h. Lives on one thread with an event loop; the online list may be
-// read from any thread.
+// address, takes connections from modems within the connection caps, admits those that
+// register in time with a terminal id on the allow-list and that id's secret, keeps them
+// while they send frames (data or heartbeats) and drops them when they fall silent. Carries
+// data frames both ways. Frames are those of comm/gprs/LedRelayFrame.h.
+//
+// A registration is refused (after the guard's growing failure delay, the peer address
+// logged, never the secret) when it is malformed, its id is not allowed, its secret is not
+// the id's, or the id is online on another connection: a live registration is never
+// replaced. Lives on one thread with an event loop; the online list may be read from any
+// thread.
 class CLedTerminalHub : public QObject
 {
     Q_OBJECT
@@ -28,9 +34,15 @@ public:
     {
         QString address; // bound as given; nothing else is bound
         int port = 0;    // 0: the system chooses (tests)
-        QStringList allowed;
+        // The allow-list: terminal id -> its secret (an id with an empty secret is refused).
+        QHash<QString, QByteArray> terminals;
         int registerTimeoutMs = 10000;
         int idleTimeoutMs = 90000;
+        // The caps, used when no guard is given (the hub then has one of its own).
+        CLedConnectionGuard::Limits limits;
+        // A guard shared with another listener of the same server (the relay's client
+        // port); it must live on the hub's thread and outlive the hub's connections.
+        CLedConnectionGuard* guard = nullptr;
     };
 
     explicit CLedTerminalHub(QObject* parent = nullptr);
@@ -43,7 +55,8 @@ public:
     // May be asked from any thread.
     bool IsListening() const { return m_listenPort.load() != 0; }
     int Port() const { return m_listenPort.load(); }
-    void SetAllowed(const QStringList& ids);
+    // A new allow-list; applies to registrations from now on.
+    void SetAllowed(const QHash<QString, QByteArray>& terminals);
 
     // Thread-safe views of the registered terminals.
     QStringList OnlineIds() const;
@@ -61,14 +74,18 @@ signals:
 
 private:
     struct Conn;
-    void OnNewConnection();
+    void OnNewConnection(QTcpSocket* socket);
     void OnReadyRead(Conn* conn);
+    void Register(Conn* conn, const QByteArray& body);
+    void Refuse(Conn* conn, const char* why, const QString& id);
     void Drop(Conn* conn, const char* why);
     void UpdateOnline();
 
-    QTcpServer* m_server = nullptr;
+    CLedGuardedServer* m_server = nullptr;
+    CLedConnectionGuard* m_guard = nullptr; // the settings' or m_ownGuard
+    CLedConnectionGuard* m_ownGuard = nullptr;
     Settings m_settings;
-    QSet<QString> m_allowed;
+    QHash<QString, QByteArray> m_allowed;
     QHash<QTcpSocket*, Conn*> m_conns;
     QHash<QString, Conn*> m_byId;
     mutable std::mutex m_mutex;

@@ -368,3 +368,74 @@ TEST_F(PartBody, GlyphWordsFollowTheCurrentLanguage)
     EXPECT_EQ(glyphs[28].text, QStringLiteral("日"));
     EXPECT_EQ(glyphs[35].text, QStringLiteral("Sun"));
 }
+
+namespace {
+
+// A metric of huge characters that counts what it is asked to draw.
+class HugeMetric : public CLedTextMetric
+{
+public:
+    HugeMetric(int width, int height) : m_width(width), m_height(height) {}
+    int CharWidth(char32_t) const override { return m_width; }
+    int Height() const override { return m_height; }
+    void Draw(QPainter&, int, int, const QString&) const override { ++draws; }
+    mutable int draws = 0;
+
+private:
+    int m_width, m_height;
+};
+
+} // namespace
+
+TEST_F(PartBody, GlyphSetsThatCannotFitAreRefusedBeforeAnyGlyphIsDrawn)
+{
+    // A fixed text of 20 "W" in a 4096-pixel font: 1.3 GB of glyph image to draw, refused
+    // from its measured size; a glyph wider than its 16-bit field is refused too, however
+    // small its bit plane.
+    struct Case
+    {
+        const char* name;
+        int width, height;
+        qsizetype limit;
+    };
+    const Case cases[] = {
+        {"huge font", 3800, 4096, CLedCardBuffer::kPayloadSize},
+        {"wider than 16 bits", 4000, 1, CLedCardBuffer::kPayloadSize},
+        {"one byte short", 8, 16, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HugeMetric huge(c.width, c.height);
+        const QList<CLedPartCardWriter::Glyph> glyphs = {{QStringLiteral("0"), &metric},
+                                                         {QString(20, u'W'), &huge}};
+        for (const int series : {0, 1}) {
+            CLedCardBuffer buf(c.limit);
+            if (c.limit == 0) {
+                // Exactly the set's size fits; one byte less does not.
+                const qint64 need = CLedPartCardWriter::GlyphSetSize(glyphs, 16, series);
+                ASSERT_GT(need, 0);
+                CLedCardBuffer fits(need);
+                EXPECT_TRUE(CLedPartCardWriter::WriteGlyphSet(fits, glyphs, 16, series));
+                EXPECT_EQ(fits.Size(), need);
+                buf.SetLimit(need - 1);
+                huge.draws = 0;
+            }
+            EXPECT_FALSE(CLedPartCardWriter::WriteGlyphSet(buf, glyphs, 16, series));
+            EXPECT_EQ(buf.Status(), CLedCardBuffer::kStatusDataTooLarge);
+            EXPECT_EQ(buf.Size(), 0);
+            EXPECT_EQ(huge.draws, 0);
+        }
+    }
+
+    // Through a whole date body: the part records are written, the glyphs never drawn.
+    const HugeMetric huge(3800, 4096);
+    CLedDateCardWriter::Params p;
+    p.fixedText = true;
+    p.fixedTextStr = QString(20, u'W');
+    p.width = 64;
+    p.height = 16;
+    CLedCardBuffer buf;
+    EXPECT_FALSE(CLedDateCardWriter::WriteBody(buf, p, {&huge, &metric, &metric, &metric}));
+    EXPECT_EQ(buf.Status(), CLedCardBuffer::kStatusDataTooLarge);
+    EXPECT_EQ(huge.draws, 0);
+}

@@ -95,3 +95,35 @@ TEST(PixelPacker, DoubleColourBytesAgreeWithSplitPlanes)
         EXPECT_EQ(buf.At(1), planes & 0xFF) << word; // red
     }
 }
+
+TEST(PixelPacker, SixteenBitPagesPackAsTheirWidenedPixels)
+{
+    // Pages of 16-bit pixels are read as they are: the bytes are those of the same page
+    // widened to 32 bits first, for every source, series, colour mode, offset and width.
+    for (const QImage::Format format : {QImage::Format_RGB555, QImage::Format_RGB16}) {
+        QImage page(45, 3, format);
+        for (int y = 0; y < page.height(); ++y) {
+            auto* row = reinterpret_cast<quint16*>(page.scanLine(y));
+            for (int x = 0; x < page.width(); ++x)
+                row[x] = quint16((x * 2654435761u + y * 40503u) >> 7);
+        }
+        const QImage wide = page.convertToFormat(QImage::Format_ARGB32);
+        for (const auto source :
+             {CLedPixelPacker::SourceBitmap, CLedPixelPacker::SourceDc, CLedPixelPacker::SourceImage}) {
+            for (const int series : {0, 1}) {
+                for (const int colorMode : {COLOR_MODE_SINGLE, COLOR_MODE_DOUBLE}) {
+                    for (const int x : {0, 3, 8}) {
+                        for (const int width : {45, 40, 50}) {
+                            CLedCardBuffer a, b;
+                            CLedPixelPacker::Pack(source, page, a, x, width, 4, colorMode, 1, 16, series);
+                            CLedPixelPacker::Pack(source, wide, b, x, width, 4, colorMode, 1, 16, series);
+                            ASSERT_GT(a.Size(), 0);
+                            EXPECT_EQ(a.Data(), b.Data()) << format << " " << source << " " << series << " "
+                                                          << colorMode << " " << x << " " << width;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -205,3 +205,18 @@ TEST(PlayListWriter, FramesAreRenderedAtTheInnerSizeAndPackedAtTheContentX)
     // x 8 with alignment 8: no padding before; 16 pixels, one row: 2 bytes after the header.
     EXPECT_EQ(HexOf(buf), "01 00 00 00 00 7F FF");
 }
+
+TEST(PlayListWriter, AStopRequestEndsTheBodyBetweenEntriesAndFrames)
+{
+    // Stopped once the first entry was rendered: its frames are not all packed and the
+    // second entry is never rendered.
+    for (const int stopAfterChecks : {1, 2}) {
+        CLedCardBuffer buf;
+        int checks = 0;
+        buf.SetCancelCheck([&] { return ++checks > stopAfterChecks; });
+        FakeSource src;
+        EXPECT_FALSE(W::WriteBody(buf, Area(1, false, {E("a:3", 1, 0, 0), E("b:2", 1, 0, 0)}), src));
+        EXPECT_EQ(buf.Status(), CLedCardBuffer::kStatusCancelled);
+        EXPECT_EQ(src.calls, 1) << stopAfterChecks;
+    }
+}

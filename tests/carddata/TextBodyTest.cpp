@@ -225,3 +225,26 @@ TEST(TextBody, PageCountsNeverWrap)
         EXPECT_EQ(buf.Status(), limit == 110 ? 0 : CLedCardBuffer::kStatusDataTooLarge);
     }
 }
+
+TEST(TextBody, TextWidthsPastIntAreRefusedNotWrapped)
+{
+    // Characters 2^29 pixels wide: eight of them sum to 2^32, which an int sum wrapped to 0
+    // and sent as an empty body. Summed in 64 bits, the slices are too many to send.
+    struct WideMetric : FakeMetric
+    {
+        int CharWidth(char32_t) const override { return 1 << 29; }
+    };
+    const WideMetric wide;
+    EXPECT_EQ(wide.TextWidth(QString(8, u'W')), qint64(1) << 32);
+    EXPECT_EQ(wide.ClampedTextWidth(QString(8, u'W')), CLedTextMetric::kMaxTextWidth);
+    for (const int series : {0, 1}) {
+        for (const int count : {4, 8, 9}) {
+            Params p = TextArea("", 64, 16, series);
+            p.text = QString(count, u'W');
+            CLedCardBuffer buf;
+            EXPECT_FALSE(CLedTextCardWriter::WriteBody(buf, p, &wide)) << count;
+            EXPECT_EQ(buf.Status(), CLedCardBuffer::kStatusTooManyFrames) << count;
+            EXPECT_EQ(buf.Size(), 0);
+        }
+    }
+}

@@ -1,8 +1,11 @@
 #include "designer/LedAreaScreenPreview.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QPolygon>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -720,3 +723,164 @@ TEST(LedAreaScreenPreview, ToCentreWithBlackSecondUncoversThePageFromTheEdges)
 }
 
 } // namespace
+
+namespace {
+
+QRgb PatternA(int x, int y)
+{
+    return qRgb(0x40, (x * 7) & 0xFF, (y * 13) & 0xFF);
+}
+QRgb PatternB(int x, int y)
+{
+    return qRgb(0xC0, (x * 5 + 3) & 0xFF, (y * 11 + 1) & 0xFF);
+}
+
+// FNV-1a over every frame of a transition, from Start to its last step.
+uint64_t TransitionHash(int series, int effect, int w, int h, int steps)
+{
+    const QImage a = Page(w, h, PatternA), b = Page(w, h, PatternB);
+    CLedAreaScreenPreview engine;
+    engine.SetSeries(series);
+    if (!engine.Init(&a, &b, w, h) || !engine.Start(effect, steps)) {
+        return 0;
+    }
+    uint64_t hash = 1469598103934665603ull;
+    for (int frame = 0; frame < 4 * steps + 8; ++frame) {
+        const QImage& canvas = engine.Canvas();
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+            for (int x = 0; x < w; ++x) {
+                hash = (hash ^ row[x]) * 1099511628211ull;
+            }
+        }
+        if (engine.StepIndex() > engine.Steps()) {
+            break;
+        }
+        engine.Step();
+    }
+    return hash;
+}
+
+} // namespace
+
+TEST(LedAreaScreenPreview, EveryRoutineDrawsTheFramesOfItsFirstImplementation)
+{
+    // One effect number per routine (series, number) and the hash of all its frames at
+    // 37 x 13 in 23 steps and at 16 x 40 in 31 steps, as the first, plainly written
+    // routines drew them: the faster routines must not change a pixel.
+    struct Row
+    {
+        int series, effect;
+        uint64_t wide, tall;
+    };
+    const Row rows[] = {
+        {1, 1, 0x18cd439a8a365e0eull, 0x0125917a3a2e7be3ull},
+        {1, 2, 0x47b9dfbef2acef56ull, 0xd646ad8b914a4f33ull},
+        {1, 3, 0xe40cbb374e3a513cull, 0xf8f28f773af71df3ull},
+        {1, 4, 0xc1eb8981ece77e13ull, 0x465d11f35d621e33ull},
+        {1, 5, 0x2d9cb92e03c16b25ull, 0xbf7c8bcb55edee93ull},
+        {1, 10, 0x400e833c7791cc53ull, 0x076d889b700830b3ull},
+        {1, 11, 0xe2dba034cff0f02full, 0x5bb23907dbc563d3ull},
+        {1, 12, 0xe9bc5cfa02650aa3ull, 0x7095046723503753ull},
+        {1, 13, 0xc9f3fd9544d3e879ull, 0x2cf4464194f3de73ull},
+        {1, 14, 0x4e3e783bf201ffc7ull, 0x0718aa55e17fafe3ull},
+        {1, 15, 0xb5e6c1a2b27c5f77ull, 0xaec12a23093e26e3ull},
+        {1, 16, 0x81419160a44b2b48ull, 0x34b034c865eeb3e3ull},
+        {1, 17, 0x715504ad3c6a5c38ull, 0x7eee7b6f26524203ull},
+        {1, 19, 0x3cd0a059ae51315aull, 0xcf5c110fc0f20513ull},
+        {1, 20, 0x1584c7d0b8dcda88ull, 0xbbbff94845013173ull},
+        {1, 21, 0xefa0f05e264271caull, 0x7d30e7c33e996093ull},
+        {1, 22, 0x2ec4e354f226f33aull, 0xe7a7f0d625843773ull},
+        {1, 23, 0xcf6eb86df41e0e9full, 0x34bcb962c59ae3a3ull},
+        {1, 24, 0x507ea0ef630795aeull, 0x38b19ed6327d6683ull},
+        {1, 25, 0x56478d893fec60cbull, 0x3a85d9d91ab88383ull},
+        {1, 26, 0x6e87ed9d3b4c3d66ull, 0xcd0813a29259c023ull},
+        {1, 27, 0xf9e3af55d6108135ull, 0x6db61696bebe4c53ull},
+        {1, 28, 0xc026cf13c930d6aaull, 0xb324e553aef7dfb3ull},
+        {1, 29, 0x79c68f3fdf54b912ull, 0xcf12b044dc185883ull},
+        {1, 30, 0xfa1c5cd4edcc35bbull, 0x867443f67c98fe73ull},
+        {1, 31, 0x4150778eb7a6feb8ull, 0x36cc10fdaec7d4a3ull},
+        {1, 32, 0xa771e9f6af391283ull, 0xf3c938c4636e9a83ull},
+        {1, 33, 0xb4fcffd32b49b1a7ull, 0xbd9d6f7699b707c3ull},
+        {1, 34, 0x6e97f11f8cb64b47ull, 0x10fcb70947ffd403ull},
+        {1, 35, 0x412bc819b562f6bcull, 0x28ed5e9b807dc933ull},
+        {1, 36, 0x356328513506c8f6ull, 0x646335f715e2227bull},
+        {1, 37, 0x8a53f51df6b4493eull, 0x6bc7bd31cf0c3343ull},
+        {1, 38, 0xa73fab03255d7624ull, 0xf1bfd321cd24a0abull},
+        {1, 39, 0xbc5c1281236fafe4ull, 0xf0d2682f36b78a7bull},
+        {1, 40, 0x4124f1d4e402a3f0ull, 0x0f0e76d66e079c75ull},
+        {1, 41, 0x49c0050a69057408ull, 0x0c481b52cc569541ull},
+        {1, 42, 0x0873433c07aefd19ull, 0x16847c07996fa5d9ull},
+        {1, 43, 0x0e8d60d4b5ab8ef0ull, 0x061f61e8137635f1ull},
+        {1, 44, 0xfcdef04b250bbccdull, 0xe65e4ffea15a6b79ull},
+        {1, 45, 0x62d0076a2fb8b288ull, 0x23209b935e4d3b9dull},
+        {1, 46, 0x6b7c96ffbc664210ull, 0x7ad187ccaa8d419full},
+        {1, 47, 0x6b6b9745832e538full, 0x0e9bb12e9131b0cfull},
+        {1, 48, 0x3f51f41378e0eabfull, 0xdc2f401537b6923full},
+        {1, 49, 0x0680e120534d8af6ull, 0x1511c187b6f78ccfull},
+        {1, 50, 0xb9c84f4f4cc4c3e0ull, 0x35e194014063c53full},
+        {0, 25, 0x2ca4ac01a927e46full, 0xdf606e220e986fa0ull},
+        {0, 26, 0x0ee42452f80f6f83ull, 0x2183ad7e2b6c4b83ull},
+        {0, 27, 0x19188e353ad8936bull, 0xe9d7b91139ac2d4full},
+        {0, 28, 0x6751212b578e3dffull, 0xf50f66e803493402ull},
+        {0, 33, 0x92542ee033e363a1ull, 0x5262eb420cbac0d1ull},
+        {0, 34, 0x0e958c315c7dab41ull, 0xacb30427df05b883ull},
+        {0, 35, 0xe6cb3716f605edb7ull, 0x6e212e916849696bull},
+        {0, 36, 0x38842fb8c66b1cb1ull, 0x6ea8ca630fcf58b9ull},
+        {0, 43, 0xd2de1a313a36aea7ull, 0x2ebbe09d04472acfull},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << "series " << r.series << ", effect " << r.effect);
+        EXPECT_EQ(TransitionHash(r.series, r.effect, 37, 13, 23), r.wide);
+        EXPECT_EQ(TransitionHash(r.series, r.effect, 16, 40, 31), r.tall);
+    }
+}
+
+TEST(LedAreaScreenPreview, FansFillWhatThePainterFills)
+{
+    // Every step of both fans at many sizes against B with the two polygons filled black
+    // by the painter (winding fill, no anti-aliasing).
+    for (const int w : {1, 2, 3, 4, 5, 7, 8, 13, 16, 31, 33, 64, 97, 480}) {
+        for (const int h : {1, 2, 3, 5, 8, 13, 16, 17, 40, 64}) {
+            const QImage a = Page(w, h, PatternA), b = Page(w, h, PatternB);
+            const int p = (w + 1) / 2, q = (h + 1) / 2;
+            const int steps = w + h + 4;
+            for (const int effect : {34, 35}) {
+                CLedAreaScreenPreview engine;
+                engine.SetSeries(1);
+                ASSERT_TRUE(engine.Init(&a, &b, w, h));
+                ASSERT_TRUE(engine.Start(effect, steps));
+                for (int i = 0; i < steps; ++i) {
+                    QImage expected = b.copy();
+                    QPainter painter(&expected);
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(QColor(Qt::black));
+                    QPolygon one, two;
+                    if (effect == 34 && i < p) {
+                        one << QPoint(p - i, 0) << QPoint(0, 0) << QPoint(0, h) << QPoint(p - i, h)
+                            << QPoint(p, q);
+                        two << QPoint(p + i, 0) << QPoint(w, 0) << QPoint(w, h) << QPoint(p + i, h)
+                            << QPoint(p, q);
+                    } else if (effect == 34) {
+                        one << QPoint(0, i - p) << QPoint(p, q) << QPoint(0, p + h - i);
+                        two << QPoint(w, i - p) << QPoint(p, q) << QPoint(w, p + h - i);
+                    } else if (i < q) {
+                        one << QPoint(0, q - i) << QPoint(0, 0) << QPoint(w, 0) << QPoint(w, q - i)
+                            << QPoint(p, q);
+                        two << QPoint(0, q + i) << QPoint(0, h) << QPoint(w, h) << QPoint(w, q + i)
+                            << QPoint(p, q);
+                    } else {
+                        one << QPoint(i - q, 0) << QPoint(p, q) << QPoint(q + w - i, 0);
+                        two << QPoint(i - q, h) << QPoint(p, q) << QPoint(q + w - i, h);
+                    }
+                    painter.drawPolygon(one, Qt::WindingFill);
+                    painter.drawPolygon(two, Qt::WindingFill);
+                    painter.end();
+                    ASSERT_EQ(engine.Canvas(), expected)
+                        << "effect " << effect << ", " << w << " x " << h << ", step " << i;
+                    engine.Step();
+                }
+            }
+        }
+    }
+}

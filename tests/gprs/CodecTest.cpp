@@ -90,8 +90,11 @@ TEST(RelayFrame, BuildsTheDocumentedBytes)
          QByteArray::fromHex("8100010001")},
         {"send result refused", CLedRelayFrame::BuildResult(CLedRelayFrame::SendResult, false),
          QByteArray::fromHex("8200010000")},
-        {"register", CLedRelayFrame::BuildRegister("QV-GP000001"),
-         QByteArray::fromHex("10000b00") + "QV-GP000001"},
+        {"register", CLedRelayFrame::BuildRegister("QV-GP000001", "s3cr"),
+         QByteArray::fromHex("10001100") + "\x0b"
+                                           "QV-GP000001"
+                                           "\x04"
+                                           "s3cr"},
         {"register result", CLedRelayFrame::BuildResult(CLedRelayFrame::RegisterResult, true),
          QByteArray::fromHex("9000010001")},
         {"heartbeat", CLedRelayFrame::Build(CLedRelayFrame::Heartbeat, {}), QByteArray::fromHex("11000000")},
@@ -105,9 +108,11 @@ TEST(RelayFrame, BuildsTheDocumentedBytes)
     // Bodies that do not fit their type are not built.
     EXPECT_TRUE(CLedRelayFrame::BuildAuth("", "0000").isEmpty());
     EXPECT_TRUE(CLedRelayFrame::BuildAuth(QString(33, '1'), "0000").isEmpty());
-    EXPECT_TRUE(CLedRelayFrame::BuildRegister("bad id").isEmpty());
-    EXPECT_TRUE(CLedRelayFrame::BuildRegister("../etc").isEmpty());
-    EXPECT_TRUE(CLedRelayFrame::BuildRegister(QString(32, '1')).isEmpty());
+    EXPECT_TRUE(CLedRelayFrame::BuildRegister("bad id", "s").isEmpty());
+    EXPECT_TRUE(CLedRelayFrame::BuildRegister("../etc", "s").isEmpty());
+    EXPECT_TRUE(CLedRelayFrame::BuildRegister(QString(32, '1'), "s").isEmpty());
+    EXPECT_TRUE(CLedRelayFrame::BuildRegister("A1", "").isEmpty());
+    EXPECT_TRUE(CLedRelayFrame::BuildRegister("A1", QByteArray(65, 's')).isEmpty());
     EXPECT_TRUE(CLedRelayFrame::Build(CLedRelayFrame::Data, QByteArray(1493, 'x')).isEmpty());
     EXPECT_TRUE(CLedRelayFrame::Build(CLedRelayFrame::Data, {}).isEmpty());
     EXPECT_TRUE(CLedRelayFrame::Build(CLedRelayFrame::Message, QByteArray(1527, 0)).isEmpty());
@@ -137,9 +142,50 @@ TEST(RelayFrame, ParsesCredentials)
         EXPECT_FALSE(CLedRelayFrame::ParseAuth(bad, user, password)) << Hex(bad);
 }
 
+TEST(RelayFrame, ParsesRegistrations)
+{
+    QByteArray id, secret;
+    const QByteArray longest = CLedRelayFrame::BuildRegister(QString(31, 'A'), QByteArray(64, '\xff'));
+    ASSERT_EQ(longest.size(), 4 + 97);
+    EXPECT_TRUE(CLedRelayFrame::ParseRegister(longest.mid(4), id, secret));
+    EXPECT_EQ(id, QByteArray(31, 'A'));
+    EXPECT_EQ(secret, QByteArray(64, '\xff'));
+    struct Case
+    {
+        const char* name;
+        QByteArray body;
+    };
+    const Case bad[] = {
+        {"empty", {}},
+        {"the id alone, as older modems sent it", "QV-GP000001"},
+        {"no secret", QByteArray("\x02"
+                                 "A1\x00",
+                                 4)},
+        {"secret shorter than its length", QByteArray("\x02"
+                                                      "A1\x05"
+                                                      "abcd")},
+        {"bytes after the secret", QByteArray("\x02"
+                                              "A1\x01"
+                                              "ab")},
+        {"id longer than the body", QByteArray("\x09"
+                                               "A1")},
+        {"id with a slash", QByteArray("\x03"
+                                       "A/1\x01"
+                                       "s")},
+        {"secret too long", QByteArray("\x02"
+                                       "A1\x41") +
+                                QByteArray(65, 's')},
+    };
+    for (const Case& c : bad)
+        EXPECT_FALSE(CLedRelayFrame::ParseRegister(c.body, id, secret)) << c.name;
+    // A register head whose length does not fit the type breaks the stream.
+    EXPECT_FALSE(CLedRelayFrame::BodyFits(CLedRelayFrame::Register, 3));
+    EXPECT_FALSE(CLedRelayFrame::BodyFits(CLedRelayFrame::Register, 98));
+}
+
 TEST(RelayFrameReader, CutsAStreamFedByteByByte)
 {
-    const QByteArray stream = CLedRelayFrame::BuildRegister("A1") +
+    const QByteArray stream = CLedRelayFrame::BuildRegister("A1", "k") +
                               CLedRelayFrame::Build(CLedRelayFrame::Heartbeat, {}) +
                               CLedRelayFrame::Build(CLedRelayFrame::Data, Pattern(1492)) +
                               CLedRelayFrame::Build(CLedRelayFrame::Message, HandMessage("9", 0, "q"));
@@ -153,7 +199,9 @@ TEST(RelayFrameReader, CutsAStreamFedByteByByte)
             frames.emplace_back(type, body);
     }
     ASSERT_EQ(frames.size(), 4u);
-    EXPECT_EQ(frames[0], std::make_pair(int(CLedRelayFrame::Register), QByteArray("A1")));
+    EXPECT_EQ(frames[0], std::make_pair(int(CLedRelayFrame::Register), QByteArray("\x02"
+                                                                                  "A1\x01"
+                                                                                  "k")));
     EXPECT_EQ(frames[1], std::make_pair(int(CLedRelayFrame::Heartbeat), QByteArray()));
     EXPECT_EQ(frames[2].second, Pattern(1492));
     EXPECT_EQ(frames[3].second, HandMessage("9", 0, "q"));

@@ -12,9 +12,16 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
+#include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <future>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 RelayRunner::RelayRunner(const CLedRelaySettings& settings)
 {
@@ -106,7 +113,8 @@ CLedRelaySettings GprsTest::RelaySettings() const
     s.modemPort = 0;
     s.userId = QStringLiteral("4321");
     s.password = QStringLiteral("8765");
-    s.allowed = {kImeiA, kImeiB, kImeiC};
+    for (const QString& id : {kImeiA, kImeiB, kImeiC})
+        s.terminals.insert(id, SimModem::TestSecret(id));
     s.registerTimeoutMs = 2000;
     s.idleTimeoutMs = 2000;
     s.authFailDelayMs = 50;
@@ -176,4 +184,99 @@ void GprsTest::ClearPauses()
 {
     std::lock_guard<std::mutex> lock(m_pauseLog->mutex);
     m_pauseLog->pauses.clear();
+}
+
+int ConnectFrom(const char* source, int port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &from.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(uint16_t(port));
+    if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS)) {
+        close(fd);
+        return -1;
+    }
+    pollfd p{fd, POLLOUT, 0};
+    int err = 0;
+    socklen_t len = sizeof err;
+    if (poll(&p, 1, 2000) != 1 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool SendAllTo(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (n > 0) {
+            done += n;
+        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pollfd p{fd, POLLOUT, 0};
+            if (poll(&p, 1, 2000) != 1)
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+QByteArray ReadUpTo(int fd, int count, int ms, bool* closed)
+{
+    QByteArray out;
+    if (closed)
+        *closed = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    char buf[4096];
+    while (out.size() < count) {
+        const int left =
+            int(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                    .count());
+        if (left <= 0)
+            break;
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, left) != 1)
+            break;
+        const ssize_t n = recv(fd, buf, std::min<size_t>(sizeof buf, size_t(count - out.size())), 0);
+        if (n > 0) {
+            out.append(buf, int(n));
+        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            continue;
+        } else {
+            if (closed)
+                *closed = true;
+            break;
+        }
+    }
+    return out;
+}
+
+bool PeerClosed(int fd, int ms)
+{
+    pollfd p{fd, POLLIN | POLLRDHUP, 0};
+    if (poll(&p, 1, ms) != 1)
+        return false;
+    if (p.revents & (POLLRDHUP | POLLHUP | POLLERR))
+        return true;
+    char c;
+    const ssize_t n = recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR);
+}
+
+void CloseAll(std::vector<int>& fds)
+{
+    for (int fd : fds)
+        if (fd >= 0)
+            close(fd);
+    fds.clear();
 }

@@ -46,7 +46,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Loopback relay settings: ephemeral ports, the test's terminal ids allowed, short
+    // Loopback relay settings: ephemeral ports, the test's terminal ids allowed with their
+    // test secrets, credentials, short
     // registration and idle times, virtual ports in the test's data folder.
     CLedRelaySettings RelaySettings() const;
     RelayRunner& StartRelay(const CLedRelaySettings& settings);
@@ -68,6 +69,18 @@ protected:
     std::vector<std::unique_ptr<RelayRunner>> m_relays;
     std::vector<std::unique_ptr<SimModem>> m_modems;
 };
+
+// Raw loopback connections for the hostile cases: a connection to 127.0.0.1:port made from
+// the loopback address `source` (another address of 127.0.0.0/8 stands for another host);
+// -1 when it cannot be made within 2 s.
+int ConnectFrom(const char* source, int port);
+bool SendAllTo(int fd, const QByteArray& bytes);
+// Reads until `count` bytes came, the peer closed or `ms` passed; what came.
+QByteArray ReadUpTo(int fd, int count, int ms, bool* closed = nullptr);
+// Whether the peer has closed the connection (end of stream or reset), waiting up to ms.
+bool PeerClosed(int fd, int ms = 0);
+// Closes every descriptor of the list.
+void CloseAll(std::vector<int>& fds);
 
 inline const QString kImeiA = QStringLiteral("860000000000001");
 inline const QString kImeiB = QStringLiteral("860000000000002");

@@ -5,10 +5,14 @@
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 
+#include "comm/gprs/LedRelayFrame.h"
+
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <chrono>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +39,9 @@ protected:
         WritePrivateProfileString("GPRS", "AllowedTerminals", "QV-GP000001", ini);
         WritePrivateProfileString("GPRS", "RegisterTimeoutMs", "300", ini);
         WritePrivateProfileString("GPRS", "IdleTimeoutMs", "300", ini);
+        WritePrivateProfileString("GPRS", "RefuseDelayMs", "50", ini);
+        for (const char* id : {"QV-GP000001", "QV-GP000002", "QV-GP000009"})
+            WritePrivateProfileString("GPRS_Terminals", id, SimModem::TestSecret(id), ini);
     }
 };
 
@@ -122,4 +129,72 @@ TEST_F(GprsServer, DisabledServerReportsNothing)
     EXPECT_EQ(server.IsRunning(), 0);
     EXPECT_EQ(server.GetOnlineCount(), 0);
     EXPECT_EQ(server.GetOnlineTerminalIds(), QString());
+}
+
+TEST_F(GprsServer, RegistersOnlyWithTheSecretAndNeverReplacesALiveOne)
+{
+    const QString ini = DataPath("SysConfig.ini");
+    // QV-GP000003 is allowed but has no secret.
+    WritePrivateProfileString("GPRS", "AllowedTerminals", "QV-GP000001;QV-GP000003", ini);
+    CLedGprsServer server;
+    ASSERT_EQ(server.Load(), 1);
+    server.StartFromConfig();
+    ASSERT_EQ(server.IsRunning(), 1);
+    SimModem live(QStringLiteral("QV-GP000001"), server.Port(), nullptr, SimProtocol::Classic, 50);
+    ASSERT_EQ(live.WaitRegistered(5000), 1);
+
+    struct Attempt
+    {
+        const char* name;
+        const char* id;
+        QByteArray secret;
+    };
+    const Attempt attempts[] = {
+        {"a wrong secret", "QV-GP000001", "guess"},
+        {"the right secret while the terminal is online", "QV-GP000001", SimModem::TestSecret("QV-GP000001")},
+        {"an allowed id without a configured secret", "QV-GP000003", "anything"},
+        {"an id that is not allowed", "QV-GP000009", SimModem::TestSecret("QV-GP000009")},
+    };
+    for (const Attempt& a : attempts) {
+        const auto t0 = std::chrono::steady_clock::now();
+        SimModem thief(QString::fromLatin1(a.id), server.Port(), nullptr, SimProtocol::Classic, 50, a.secret);
+        EXPECT_EQ(thief.WaitRegistered(5000), 0) << a.name;
+        EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(45)) << a.name;
+        EXPECT_TRUE(thief.WaitClosed(5000)) << a.name;
+    }
+    EXPECT_EQ(server.OnlineTerminalIdList(), QStringList{"QV-GP000001"});
+    EXPECT_FALSE(live.Closed());
+    // The good terminal of the project still registers.
+    server.SetAllowedTerminals({QStringLiteral("QV-GP000002")});
+    SimModem good(QStringLiteral("QV-GP000002"), server.Port());
+    EXPECT_EQ(good.WaitRegistered(5000), 1);
+    EXPECT_TRUE(WaitFor([&] { return server.GetOnlineCount() == 2; }));
+}
+
+TEST_F(GprsServer, AConnectionFloodFromOneAddressLeavesRoom)
+{
+    WritePrivateProfileString("GPRS", "MaxPerSource", "4", DataPath("SysConfig.ini"));
+    WritePrivateProfileString("GPRS", "RegisterTimeoutMs", "10000", DataPath("SysConfig.ini"));
+    CLedGprsServer server;
+    server.Load();
+    server.StartFromConfig();
+    ASSERT_EQ(server.IsRunning(), 1);
+    // The soft descriptor limit was raised to the hard one.
+    rlimit r{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &r), 0);
+    EXPECT_EQ(r.rlim_cur, r.rlim_max);
+    std::vector<int> flood;
+    for (int i = 0; i < 50; ++i) {
+        const int fd = ConnectFrom("127.0.0.2", server.Port());
+        if (fd >= 0)
+            flood.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    int open = 0;
+    for (int fd : flood)
+        open += PeerClosed(fd, 0) ? 0 : 1;
+    EXPECT_EQ(open, 4);
+    SimModem good(QStringLiteral("QV-GP000001"), server.Port());
+    EXPECT_EQ(good.WaitRegistered(5000), 1);
+    CloseAll(flood);
 }

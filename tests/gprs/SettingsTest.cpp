@@ -3,6 +3,7 @@
 #include "common/TempHome.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
+#include "relay/LedRelaySettings.h"
 
 #include <gtest/gtest.h>
 
@@ -47,4 +48,45 @@ TEST(GprsSettings, DefaultsAndBoundsOfPauseWaitAndBlockLength)
     // The whole address, however long.
     WritePrivateProfileString("RZ_GPRS", "Ip", "relay.gprs.example.invalid", ini);
     EXPECT_EQ(CLedGprsSettings::DataCentreAddress(), QStringLiteral("relay.gprs.example.invalid"));
+}
+
+TEST(GprsSettings, AllowListsTakeOnlyTerminalsWithASecret)
+{
+    TempHome home;
+    // The relay's [Terminals] and the program's [GPRS_Terminals] read the same way.
+    const QString relayIni = home.filePath("relay.ini");
+    const QString sysIni = DataPath("SysConfig.ini");
+    const QByteArray tooLong(65, 'x'); // longer than a registration carries
+    struct Case
+    {
+        const char* id;
+        const char* secret;
+        bool admitted;
+    };
+    const Case cases[] = {
+        {"860000000000001", "s3cret", true},
+        {"QV-GP_02", "with spaces and ; inside", true},
+        {"860000000000003", "", false}, // no secret
+        {"860000000000004", tooLong.constData(), false},
+        {"bad/id", "s", false}, // not a terminal id
+    };
+    for (const Case& c : cases) {
+        WritePrivateProfileString("Terminals", c.id, c.secret, relayIni);
+        WritePrivateProfileString("GPRS_Terminals", c.id, c.secret, sysIni);
+    }
+    WritePrivateProfileString("Relay", "UserId", "", relayIni);
+    const CLedRelaySettings relay = CLedRelaySettings::FromIni(relayIni);
+    const QHash<QString, QByteArray> server = CLedGprsSettings::ServerTerminalSecrets();
+    for (const Case& c : cases) {
+        EXPECT_EQ(relay.terminals.contains(c.id), c.admitted) << c.id;
+        EXPECT_EQ(server.contains(c.id), c.admitted) << c.id;
+        if (c.admitted) {
+            EXPECT_EQ(relay.terminals.value(c.id), QByteArray(c.secret)) << c.id;
+            EXPECT_EQ(server.value(c.id), QByteArray(c.secret)) << c.id;
+        }
+    }
+    EXPECT_EQ(relay.terminals.size(), 2);
+    // The relay has no built-in credentials.
+    EXPECT_TRUE(relay.userId.isEmpty());
+    EXPECT_TRUE(relay.password.isEmpty());
 }

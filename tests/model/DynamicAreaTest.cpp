@@ -207,6 +207,21 @@ TEST(DynamicAreaSource, ChangeDetection)
     EXPECT_EQ(area.m_strText, QStringLiteral("new"));
     EXPECT_EQ(area.m_tmFile.GetTime(), 1700000005);
 
+    // Grown past the content files' bound (a sparse file: no disk is used): refused unread,
+    // no change, the text stays; looked at again once it is back within the bound.
+    {
+        QFile grown(path);
+        ASSERT_TRUE(grown.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(grown.resize(qint64(300) << 20));
+    }
+    SetMtime(path, 1700000009, 0);
+    EXPECT_EQ(area.CheckSourceChanged(), 0);
+    EXPECT_EQ(area.m_strText, QStringLiteral("new"));
+    WriteFile(path, "back");
+    SetMtime(path, 1700000010, 0);
+    EXPECT_EQ(area.CheckSourceChanged(), 1);
+    EXPECT_EQ(area.m_strText, QStringLiteral("back"));
+
     // An update of an older change leaves the newer one pending.
     area.MarkUpdated(serial);
     EXPECT_TRUE(area.IsUpdatePending());

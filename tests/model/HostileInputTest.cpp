@@ -9,9 +9,12 @@
 #include "common/TempHome.h"
 #include "model/AreaWatcherReaper.h"
 #include "model/KorvelantisDoc.h"
+#include "model/LedDateObj.h"
 #include "model/LedDymanicObj.h"
 #include "model/LedFileItem.h"
+#include "model/LedTemperObj.h"
 #include "model/LedTextObj.h"
+#include "model/LedTimeObj.h"
 #include "model/ModelGlobals.h"
 #include "platform/Archive.h"
 
@@ -19,9 +22,13 @@
 #include <QFile>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +70,61 @@ QByteArray Read(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+long PeakRssKb()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Runs `body` in a child process and returns its exit code (100 and more when it died),
+// or 98 when the child's peak memory grew by more than `most` bytes. The child's address
+// space is capped a little above that, so a regression fails the test without taking the
+// machine's memory (the sanitizer's shadow memory cannot live under that cap: there only
+// the peak is checked); it is stopped after a minute.
+int RunWithMemoryBound(long most, const std::function<int()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        if (!kAddressSanitizer && pages > 0) {
+            const rlim_t limit = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + rlim_t(most) * 16;
+            const rlimit r{limit, limit};
+            ::setrlimit(RLIMIT_AS, &r);
+        }
+        ::alarm(60);
+        const long before = PeakRssKb();
+        int code = 99;
+        try {
+            code = body();
+        } catch (...) {
+        }
+        ::_exit(PeakRssKb() - before > most / 1024 ? 98 : code);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
 } // namespace
@@ -124,6 +186,43 @@ TEST(HostileInput, TextPagesThatCannotFitAreRefusedBeforeTheyAreDrawn)
     area->m_strText = QString(100, QLatin1Char('W'));
     Compile c(*f.screen);
     EXPECT_EQ(c.status, CLedCardBuffer::kStatusDataTooLarge);
+}
+
+TEST(HostileInput, FixedTextInAHugeFontIsRefusedBeforeItIsDrawn)
+{
+    // Twenty "W" at 4096 pixels took 1.3 GB of glyph image before the compile refused it;
+    // the glyph set is measured first, so the compile refuses within a small memory bound.
+    const QString fixed(20, u'W');
+    auto date = [&](ScreenFixture& f) {
+        auto* a = f.Add(new CLedDateObj(QStringLiteral("时间1")), 0, 0, 148, 16);
+        a->m_bFixedText = 1;
+        a->m_strFixedText = fixed;
+        a->m_lfFixedText.lf.lfHeight = -4096;
+    };
+    auto countDown = [&](ScreenFixture& f) {
+        auto* a = f.Add(new CLedTimeObj(QStringLiteral("计时1")), 0, 0, 148, 16);
+        a->m_bFixedText = 1;
+        a->m_strFixedText = fixed;
+        a->m_lfFixedText.lf.lfHeight = -4096;
+    };
+    auto sensor = [&](ScreenFixture& f) {
+        auto* a = f.Add(new CLedTemperObj(QStringLiteral("温度1")), 0, 0, 148, 16);
+        a->m_bFixedText = 1;
+        a->m_strFixedText = fixed;
+        a->m_lfFixedText.lf.lfHeight = -4096;
+    };
+    const std::function<void(ScreenFixture&)> kinds[] = {date, countDown, sensor};
+    for (const int model : {0, 16}) {
+        for (const auto& add : kinds) {
+            const int code = RunWithMemoryBound(long(128) << 20, [&] {
+                ScreenFixture f(model);
+                add(f);
+                Compile c(*f.screen);
+                return c.status == CLedCardBuffer::kStatusDataTooLarge ? 0 : 1;
+            });
+            EXPECT_EQ(code, 0) << "model " << model;
+        }
+    }
 }
 
 TEST(HostileInput, ScreensBeyondEveryCardAndUnknownColourTypesAreRefused)

@@ -2,6 +2,7 @@
 #include "carddata/LedTxtToBmpSingle.h"
 #include "common/CardDataTestUtil.h"
 #include "model/LedTextObj.h"
+#include "platform/LogFont.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -218,6 +219,14 @@ TEST(ScreenData, TextFileImport)
     EXPECT_EQ(text.m_strText, QString::fromUtf8("你好世界"));
     EXPECT_FALSE(text.LoadTextFile(dir.filePath("missing.txt")));
     EXPECT_EQ(text.m_strText, QString::fromUtf8("你好世界")); // unreadable: the text stays
+    // A file beyond the content files' bound (sparse: no disk is used) is refused unread.
+    const QString huge = dir.filePath("huge.txt");
+    QFile c(huge);
+    ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(c.resize(qint64(300) << 20));
+    c.close();
+    EXPECT_FALSE(text.LoadTextFile(huge));
+    EXPECT_EQ(text.m_strText, QString::fromUtf8("你好世界"));
 }
 
 TEST(ScreenData, OnlySeries2TextBodiesStartWithTheBorderBlock)
@@ -271,4 +280,31 @@ TEST(ScreenData, ProgramAndAreaCountsNeverWrap)
                 << qPrintable(why);
         }
     }
+}
+
+TEST(ScreenData, KeptFontResolutionsCompileTheSameBytes)
+{
+    // Text areas in their own fonts, compiled with every font asked for afresh and again
+    // with the answers kept: the same card data.
+    ScreenFixture f(16);
+    const char16_t* faces[] = {u"WenQuanYi Zen Hei Sharp", u"宋体", u"Arial", u"No Such Face"};
+    int x = 0;
+    for (const char16_t* face : faces) {
+        for (const int height : {-16, 14}) {
+            auto* area = f.Add(new CLedTextObj(QStringLiteral("文本%1").arg(x), 1), x, 0, 24, 16);
+            area->m_strText = QStringLiteral("显示屏 LED 12:30");
+            area->m_logFont.lf.SetFaceName(QString::fromUtf16(face));
+            area->m_logFont.lf.lfHeight = height;
+            area->m_nEffect = 1;
+            x += 24;
+        }
+    }
+    ClearFontResolutionCache();
+    Payload cold;
+    cold.Encode(*f.screen);
+    ASSERT_EQ(cold.status, 0);
+    Payload warm;
+    warm.Encode(*f.screen);
+    EXPECT_EQ(HexOf(warm.buf), HexOf(cold.buf));
+    EXPECT_EQ(HexOf(warm.buf2), HexOf(cold.buf2));
 }

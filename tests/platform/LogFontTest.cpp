@@ -2,10 +2,14 @@
 #include "platform/Archive.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace {
 LogFontRecord sampleRecord()
@@ -122,4 +126,90 @@ TEST(LogFont, WindowsFacesResolveToInstalledFaces)
     if (!QFontDatabase::hasFamily(QStringLiteral("宋体"))) {
         EXPECT_EQ(QFontInfo(LogFontToQFont(lf)).family(), def);
     }
+}
+
+namespace {
+
+// DejaVu Sans with its family renamed (same length, so every offset stays): a face that is
+// installed only while the test adds it.
+QByteArray RenamedFace(const QByteArray& from, const QByteArray& to)
+{
+    QFile file(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    auto utf16be = [](const QByteArray& s) {
+        QByteArray b;
+        for (const char c : s)
+            b.append('\0').append(c);
+        return b;
+    };
+    bytes.replace(from, to);
+    bytes.replace(utf16be(from), utf16be(to));
+    return bytes;
+}
+
+std::vector<LOGFONTW> SampleRecords()
+{
+    std::vector<LOGFONTW> records;
+    for (const char16_t* face : {u"宋体", u"Arial", u"DejaVu Sans", u"No Such Face", u""}) {
+        for (const int height : {-16, 16, 24, 0}) {
+            for (const int weight : {400, 700}) {
+                LOGFONTW lf;
+                lf.SetFaceName(QString::fromUtf16(face));
+                lf.lfHeight = height;
+                lf.lfWeight = weight;
+                records.push_back(lf);
+            }
+        }
+    }
+    return records;
+}
+
+} // namespace
+
+TEST(LogFont, ResolutionsAreKeptUntilTheFontDatabaseChanges)
+{
+    // Kept answers give the fonts that asking every time gives, on any thread.
+    const std::vector<LOGFONTW> records = SampleRecords();
+    std::vector<QFont> asked;
+    for (const LOGFONTW& lf : records) {
+        ClearFontResolutionCache();
+        asked.push_back(LogFontToQFont(lf));
+    }
+    for (size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(LogFontToQFont(records[i]), asked[i]) << i;
+        EXPECT_EQ(LogFontToQFont(records[i]).pixelSize(), asked[i].pixelSize()) << i;
+    }
+    ClearFontResolutionCache();
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < 20; ++round) {
+                for (size_t i = 0; i < records.size(); ++i) {
+                    const QFont f = LogFontToQFont(records[i]);
+                    if (f.family() != asked[i].family() || f.pixelSize() != asked[i].pixelSize())
+                        ++mismatches;
+                }
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(mismatches.load(), 0);
+
+    // A face added to the application is seen at once, and forgotten when it goes.
+    const QByteArray face = RenamedFace("DejaVu Sans", "KorvTest Ab");
+    if (face.isEmpty())
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    const QString name = QStringLiteral("KorvTest Ab");
+    ASSERT_FALSE(QFontDatabase::hasFamily(name));
+    EXPECT_EQ(ResolveFaceName(name), DefaultFaceName()); // kept from here on
+    const int id = QFontDatabase::addApplicationFontFromData(face);
+    ASSERT_GE(id, 0);
+    ASSERT_TRUE(QFontDatabase::applicationFontFamilies(id).contains(name));
+    EXPECT_EQ(ResolveFaceName(name), name);
+    QFontDatabase::removeApplicationFont(id);
+    EXPECT_EQ(ResolveFaceName(name), DefaultFaceName());
 }

@@ -4,6 +4,8 @@
 #include "richtext/RtfTableSpacer.h"
 
 #include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -146,6 +148,55 @@ TEST(PictureFrames, OnePagePerFrame)
     ASSERT_EQ(result, 1);
     EXPECT_LT(qRed(pages[0].pixel(15, 15)), 16);
     EXPECT_GT(qBlue(pages[0].pixel(15, 15)), 230);
+}
+
+TEST(PictureFrames, PagesAreWhatThePainterLeavesOnBlack)
+{
+    // Frames of the page's size are converted, not painted: the pages must not tell.
+    QTemporaryDir dir;
+    QImage alpha(37, 9, QImage::Format_ARGB32);
+    QImage opaque(37, 9, QImage::Format_RGB32);
+    QImage indexed(37, 9, QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (int i = 0; i < 256; ++i)
+        table.append(qRgba((i * 53) & 0xFF, (i * 29) & 0xFF, (i * 7) & 0xFF, i < 128 ? i * 2 : 255));
+    indexed.setColorTable(table);
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 37; ++x) {
+            const int v = x * 9 + y * 37;
+            alpha.setPixel(x, y, qRgba(v & 0xFF, (v * 3) & 0xFF, (v * 5) & 0xFF, (v * 7) & 0xFF));
+            opaque.setPixel(x, y, qRgb((v * 11) & 0xFF, (v * 13) & 0xFF, (v * 17) & 0xFF));
+            indexed.setPixel(x, y, uint(v & 0xFF));
+        }
+    }
+    const QString files[] = {dir.filePath("alpha.png"), dir.filePath("opaque.png"),
+                             dir.filePath("indexed.png"), fixturePath("frames.gif")};
+    ASSERT_TRUE(alpha.save(files[0], "PNG"));
+    ASSERT_TRUE(opaque.save(files[1], "PNG"));
+    ASSERT_TRUE(indexed.save(files[2], "PNG"));
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        QImageReader reader(file);
+        std::vector<QImage> frames;
+        for (QImage f; reader.read(&f);)
+            frames.push_back(f);
+        ASSERT_FALSE(frames.empty());
+        const QSize own = frames[0].size();
+        for (const QSize size : {own, QSize(own.width() + 5, own.height() * 2)}) {
+            int result = 0;
+            const std::vector<QImage> pages = renderPicture(file, size.width(), size.height(), &result);
+            ASSERT_EQ(result, int(frames.size()));
+            for (size_t i = 0; i < frames.size(); ++i) {
+                QImage expected(size, QImage::Format_RGB555);
+                expected.fill(Qt::black);
+                QPainter painter(&expected);
+                painter.drawImage(QRect(QPoint(0, 0), size), frames[i]);
+                painter.end();
+                EXPECT_EQ(pages[i], expected)
+                    << "frame " << i << " at " << size.width() << " x " << size.height();
+            }
+        }
+    }
 }
 
 TEST(PictureFrames, HostilePicturesGiveTheParameterError)

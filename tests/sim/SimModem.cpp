@@ -30,7 +30,8 @@ public:
     }
 };
 
-SimModem::SimModem(const QString& terminalId, int port, SimCard* card, SimProtocol protocol, int heartbeatMs)
+SimModem::SimModem(const QString& terminalId, int port, SimCard* card, SimProtocol protocol, int heartbeatMs,
+                   const QByteArray& secret)
     : m_id(terminalId), m_port(port), m_heartbeatMs(heartbeatMs)
 {
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -51,7 +52,8 @@ SimModem::SimModem(const QString& terminalId, int port, SimCard* card, SimProtoc
     } else {
         int one = 1;
         setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        WriteAll(CLedRelayFrame::BuildRegister(terminalId));
+        WriteAll(
+            CLedRelayFrame::BuildRegister(terminalId, secret.isEmpty() ? TestSecret(terminalId) : secret));
     }
     m_thread = std::thread([this] { Run(); });
 }

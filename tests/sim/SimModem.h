@@ -13,14 +13,18 @@
 class SimCard;
 
 // A GPRS modem: connects to the modem port of a relay or GPRS server on 127.0.0.1,
-// registers with its terminal id, sends heartbeats, and carries a simulated card's byte
+// registers with its terminal id and secret (TestSecret of the id unless one is given),
+// sends heartbeats, and carries a simulated card's byte
 // stream (each data frame in is one write to the card, each answer of the card one data
 // frame out). Without a card it keeps what it receives and sends what it is given.
 class SimModem
 {
 public:
     SimModem(const QString& terminalId, int port, SimCard* card = nullptr,
-             SimProtocol protocol = SimProtocol::Classic, int heartbeatMs = 50);
+             SimProtocol protocol = SimProtocol::Classic, int heartbeatMs = 50,
+             const QByteArray& secret = {});
+    // The secret the tests configure for a terminal id.
+    static QByteArray TestSecret(const QString& terminalId) { return "secret-" + terminalId.toLatin1(); }
     ~SimModem();
     SimModem(const SimModem&) = delete;
     SimModem& operator=(const SimModem&) = delete;
