@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -161,11 +162,33 @@ void CLedPropertyGrid::ShowObject(CObjHolder* obj)
     m_wndGrid->Rebuild();
     UpdateFileBar();
     m_dlgObjProperty->ShowObject(obj);
+    FitOrientation();
 }
 
 void CLedPropertyGrid::RecreatePages()
 {
     m_dlgObjProperty->RecreatePages();
+    FitOrientation(); // the pages' widths change with the language
+}
+
+void CLedPropertyGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FitOrientation();
+}
+
+void CLedPropertyGrid::FitOrientation()
+{
+    // Beside the grid only when both fit without cutting the page: the grid keeps a usable column.
+    constexpr int kGridColumn = 240;
+    const int pageWidth = m_dlgObjProperty->minimumSizeHint().width() + 24; // room for a scroll bar
+    const Qt::Orientation wanted = width() >= kGridColumn + pageWidth ? Qt::Horizontal : Qt::Vertical;
+    if (m_splitter->orientation() == wanted)
+        return;
+    m_splitter->setOrientation(wanted);
+    // The grid and the page share the length evenly after a turn.
+    const int length = wanted == Qt::Horizontal ? width() : height();
+    m_splitter->setSizes({length / 2, length - length / 2});
 }
 
 void CLedPropertyGrid::StopCommands()

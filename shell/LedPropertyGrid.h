@@ -59,7 +59,12 @@ signals:
     // A content object changed (after the editors loaded it again).
     void objectChanged(CObjHolder* obj, ObjectChange change);
 
+protected:
+    // The page strip goes beside the grid when the pane is wide enough for both, else below it.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void FitOrientation();
     void OnObjectChanged(CObjHolder* obj, ObjectChange change, const void* source);
     // Fills the grid again from the object, keeping the selected item and the scroll position.
     void ReloadGrid();

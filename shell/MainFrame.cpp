@@ -357,6 +357,7 @@ void CMainFrame::CreatePanes()
     m_dockProperty->setWidget(m_wndPropertyPane);
     addDockWidget(Qt::LeftDockWidgetArea, m_dockProperty);
     splitDockWidget(m_dockScreen, m_dockProperty, Qt::Vertical);
+    resizeDocks({m_dockProperty}, {460}, Qt::Horizontal); // room for the property pages
 
     m_dockCluster = new QDockWidget(LoadStr(kStrClusterPane), this);
     m_dockCluster->setObjectName(QStringLiteral("paneCluster"));

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -108,6 +109,13 @@ TEST_F(PropertyPane, EverySelectionShowsItsPageBesideTheGrid)
     EXPECT_EQ(Page(), Pane()->Pages()->Page(LedPageKind::Text));
     EXPECT_EQ(Control<QSpinBox>("x")->value(), 4);
     EXPECT_EQ(Pane()->Grid()->FindItem(TextId::kStartX)->GetIntValue(), 4);
+    // A pane too narrow for both puts the page below the grid, so no page is cut.
+    auto* splitter = Pane()->findChild<QSplitter*>();
+    ASSERT_NE(splitter, nullptr);
+    Pane()->resize(300, 900);
+    EXPECT_EQ(splitter->orientation(), Qt::Vertical);
+    Pane()->resize(1300, 600);
+    EXPECT_EQ(splitter->orientation(), Qt::Horizontal);
 }
 
 TEST_F(PropertyPane, ThePageAndTheGridFollowEachOther)
