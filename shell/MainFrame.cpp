@@ -148,8 +148,9 @@ CMainFrame::CMainFrame(CKorvelantisDoc* doc, CGuiNotifier* notifier, QWidget* pa
     CreateMenusAndToolBars();
     CreateStatusBar();
     CreateTrayIcon();
-    // The left panes wide enough for the property grid's names and values side by side.
-    resizeDocks({m_dockScreen}, {qMax(300, fontMetrics().averageCharWidth() * 42)}, Qt::Horizontal);
+    // The left panes wide enough for the property grid's names and values side by side, and for
+    // a property page below the grid.
+    resizeDocks({m_dockScreen}, {qMax(460, fontMetrics().averageCharWidth() * 42)}, Qt::Horizontal);
     UpdateCardCapabilities(nullptr);
 
     if (m_pNotifier) {
@@ -390,7 +391,6 @@ void CMainFrame::CreatePanes()
     m_dockProperty->setWidget(m_wndPropertyPane);
     addDockWidget(Qt::LeftDockWidgetArea, m_dockProperty);
     splitDockWidget(m_dockScreen, m_dockProperty, Qt::Vertical);
-    resizeDocks({m_dockProperty}, {460}, Qt::Horizontal); // room for the property pages
 
     m_dockCluster = new QDockWidget(LoadStr(kStrClusterPane), this);
     m_dockCluster->setObjectName(QStringLiteral("paneCluster"));
