@@ -9,8 +9,49 @@
 #include "platform/LogFont.h"
 
 #include <QFont>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+#include <unordered_map>
+
+namespace {
+
+// The design frame of a window, a dotted line two pixels wide along its edge, drawn once per size
+// and colour: stroking the dotted pen costs more than rendering an area's text, and the frame is
+// composed after every change. The windows live on the interface thread only.
+const QImage& DesignFrame(QSize size, int frameWidth, int frameHeight, QRgb color)
+{
+    struct Key
+    {
+        int w, h, fw, fh;
+        QRgb color;
+        bool operator==(const Key& o) const
+        {
+            return w == o.w && h == o.h && fw == o.fw && fh == o.fh && color == o.color;
+        }
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key& k) const { return qHashMulti(0, k.w, k.h, k.fw, k.fh, k.color); }
+    };
+    static std::unordered_map<Key, QImage, KeyHash> frames;
+    const Key key{size.width(), size.height(), frameWidth, frameHeight, color};
+    auto it = frames.find(key);
+    if (it != frames.end())
+        return it->second;
+    if (frames.size() > 64)
+        frames.clear();
+    QImage frame(size, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::transparent);
+    QPainter p(&frame);
+    p.setPen(QPen(QColor::fromRgb(color), 2, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(0, 0, frameWidth, frameHeight));
+    p.end();
+    return frames.emplace(key, std::move(frame)).first->second;
+}
+
+} // namespace
 
 CLedAreaScreen::CLedAreaScreen(CLedScreen* surface, const LedRect& rect, COLORREF background)
     : QWidget(surface), m_pSurface(surface), m_crBack(background)
@@ -155,12 +196,11 @@ void CLedAreaScreen::ComposeInto(QImage& image, bool designFrame)
     if (designFrame) {
         // The design frame: a dotted line two pixels wide along the window's edge.
         QPainter p(&image);
-        QPen pen(ColorRefToQColor(m_pAreaObj->m_crDesign), 2, Qt::DotLine);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(0, 0, m_rect.Width(), m_rect.Height()));
+        p.drawImage(0, 0,
+                    DesignFrame(image.size(), m_rect.Width(), m_rect.Height(),
+                                ColorRefToQColor(m_pAreaObj->m_crDesign).rgb()));
     }
-    if (m_pAreaObj->m_bBorder)
+    if (m_pAreaObj->HasBorder()) // area borders are drawn on series 2 screens only
         PaintBorderStrips(image, m_pAreaObj->m_border, m_rect.Width(), m_rect.Height());
 }
 

@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -64,6 +65,25 @@ void MarkEditedOn(QWidget* editor)
 {
     editor->setProperty(kEdited, true);
 }
+
+// The picker's display format of a date-time item: its own, else the value format's fields
+// (%Y/%m/%d shows a date only, %H:%M a time only), else date and time.
+QString PickerFormat(const CPropertyGridItem* item)
+{
+    if (!item->GetEditFormat().isEmpty())
+        return item->GetEditFormat();
+    QString format = item->GetValueFormat();
+    if (format.isEmpty())
+        return QStringLiteral("yyyy/MM/dd HH:mm:ss");
+    const std::pair<const char*, const char*> fields[] = {
+        {"%Y", "yyyy"}, {"%y", "yy"}, {"%m", "MM"}, {"%d", "dd"}, {"%H", "HH"}, {"%M", "mm"}, {"%S", "ss"}};
+    for (const auto& [from, to] : fields)
+        format.replace(QLatin1String(from), QLatin1String(to));
+    return format;
+}
+
+// Multi-line texts are edited in a box of several lines laid over the rows below.
+constexpr int kMultiLineRows = 5;
 
 } // namespace
 
@@ -151,17 +171,40 @@ QWidget* CPropertyGridDelegate::createEditor(QWidget* parent, const QStyleOption
     }
     case CPropertyGridItem::kindFont: {
         LogFontRecord font = item->GetFontValue();
+        // The dialog works in points at a fixed 96 dpi (12 points are 16 pixels).
+        QFont shown = LogFontToQFont(font.lf);
+        const int shownPoints = FontHeightToPoints(font.lf.lfHeight);
+        shown.setPointSize(std::max(shownPoints, 1));
         bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, LogFontToQFont(font.lf), parent);
-        if (ok) {
+        const QFont chosen = QFontDialog::getFont(&ok, shown, parent);
+        if (!ok)
+            return nullptr;
+        // Only what was changed in the dialog is written: a face that is not installed (the
+        // dialog showed its substitute) or a size the dialog cannot show stays as stored.
+        bool changed = false;
+        if (chosen.family() != shown.family()) {
             font.lf.SetFaceName(chosen.family());
-            if (chosen.pixelSize() > 0)
-                font.lf.lfHeight = -chosen.pixelSize();
-            else if (chosen.pointSize() > 0)
-                font.lf.lfHeight = -(chosen.pointSize() * 96 / 72);
+            changed = true;
+        }
+        const int points =
+            chosen.pointSize() > 0 ? chosen.pointSize() : FontHeightToPoints(-chosen.pixelSize());
+        if (points != std::max(shownPoints, 1)) {
+            font.lf.lfHeight = PointsToFontHeight(points);
+            changed = true;
+        }
+        if (chosen.bold() != shown.bold()) {
             font.lf.lfWeight = chosen.bold() ? 700 : 400;
+            changed = true;
+        }
+        if (chosen.italic() != shown.italic()) {
             font.lf.lfItalic = chosen.italic() ? 1 : 0;
+            changed = true;
+        }
+        if (chosen.underline() != shown.underline()) {
             font.lf.lfUnderline = chosen.underline() ? 1 : 0;
+            changed = true;
+        }
+        if (changed) {
             item->SetFontValue(font);
             emit m_grid->propertyValueChanged(item);
         }
@@ -169,8 +212,8 @@ QWidget* CPropertyGridDelegate::createEditor(QWidget* parent, const QStyleOption
     }
     case CPropertyGridItem::kindDateTime: {
         auto* edit = new QDateTimeEdit(parent);
-        edit->setDisplayFormat(item->GetEditFormat().isEmpty() ? QStringLiteral("yyyy/MM/dd HH:mm:ss")
-                                                               : item->GetEditFormat());
+        edit->setDisplayFormat(PickerFormat(item));
+        edit->setCalendarPopup(edit->displayedSections() & QDateTimeEdit::DateSections_Mask);
         connect(edit, &QDateTimeEdit::dateTimeChanged, edit, [edit] { MarkEditedOn(edit); });
         editor = edit;
         break;
@@ -191,6 +234,12 @@ void CPropertyGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOp
     QStyledItemDelegate::updateEditorGeometry(editor, option, index);
     if (qobject_cast<QSlider*>(editor))
         editor->setGeometry(option.rect.adjusted(SliderReserve(option), 0, 0, 0));
+    if (qobject_cast<QPlainTextEdit*>(editor)) {
+        QRect r = option.rect;
+        r.setHeight(std::max(r.height(), option.fontMetrics.lineSpacing() * kMultiLineRows + 8));
+        editor->setGeometry(r);
+        editor->raise();
+    }
 }
 
 void CPropertyGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
@@ -237,7 +286,13 @@ void CPropertyGridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, c
             return;
         text = combo->currentText();
     } else if (auto* dt = qobject_cast<QDateTimeEdit*>(editor)) {
-        item->SetDateTimeValue(COleDateTime::FromQDateTime(dt->dateTime()));
+        // The parts the picker does not show keep their stored values.
+        const QDateTime stored = item->GetDateTimeValue().ToQDateTime();
+        const bool showsDate = dt->displayedSections() & QDateTimeEdit::DateSections_Mask;
+        const bool showsTime = dt->displayedSections() & QDateTimeEdit::TimeSections_Mask;
+        const QDate date = showsDate || !stored.isValid() ? dt->date() : stored.date();
+        const QTime time = showsTime || !stored.isValid() ? dt->time() : stored.time();
+        item->SetDateTimeValue(COleDateTime::FromQDateTime(QDateTime(date, time)));
         emit m_grid->propertyValueChanged(item);
         return;
     }

@@ -6,8 +6,11 @@
 #include "model/PropertyGridItem.h"
 #include "platform/ColorRef.h"
 
+#include "platform/ColorIndex.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -107,6 +110,13 @@ void CPropertyGridWidget::RefreshRow(QTreeWidgetItem* row)
         item->GetKind() == CPropertyGridItem::kindButton ? item->GetButtonText() : item->GetValue();
     if (item->GetKind() == CPropertyGridItem::kindButton && value.isEmpty())
         value = item->GetValue();
+    if (auto* button = qobject_cast<QPushButton*>(itemWidget(row, 0))) {
+        // A push button over the whole row: its caption and whether it can be pressed now.
+        button->setText(value);
+        button->setEnabled(!item->IsReadOnly());
+        button->setToolTip(item->GetDescription());
+        return;
+    }
     if (item->IsMultiLine())
         value.replace(QLatin1Char('\n'), QStringLiteral(" ⏎ "));
     row->setText(1, value);
@@ -132,7 +142,31 @@ void CPropertyGridWidget::RefreshRow(QTreeWidgetItem* row)
         QPixmap swatch(12, 12);
         swatch.fill(ColorRefToQColor(item->GetColorValue()));
         row->setIcon(1, QIcon(swatch));
+    } else if (item->GetImageIndex() >= 0) {
+        // A colour choice shows the swatch of its colour index.
+        QPixmap swatch(20, 14);
+        swatch.fill(ColorRefToQColor(ColorIndexToRgb(unsigned(item->GetImageIndex()))));
+        row->setIcon(1, QIcon(swatch));
     }
+}
+
+void CPropertyGridWidget::AttachPushButton(QTreeWidgetItem* row, CPropertyGridItem* item)
+{
+    // A button item is a push button over the whole row, made with the row (a collapsed
+    // category takes it away, expanding makes it again).
+    row->setFirstColumnSpanned(true);
+    auto* button = new QPushButton(this);
+    button->setObjectName(QStringLiteral("button%1").arg(item->GetID()));
+    button->setCursor(Qt::PointingHandCursor);
+    std::weak_ptr<CPropertyGridItem> weak = item->GetWeak();
+    connect(button, &QPushButton::clicked, this, [this, weak] {
+        auto locked = weak.lock();
+        if (!locked || locked->IsReadOnly())
+            return;
+        locked->SetPressed(!locked->IsPressed());
+        PressInplaceButton(locked.get(), 0);
+    });
+    setItemWidget(row, 0, button);
 }
 
 void CPropertyGridWidget::AttachButtons(QTreeWidgetItem* row, CPropertyGridItem* item)
@@ -166,6 +200,8 @@ void CPropertyGridWidget::AddRows(QTreeWidgetItem* parent, CPropertyGridItem* it
         return;
     auto* row = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
     row->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(item)));
+    if (item->GetKind() == CPropertyGridItem::kindButton)
+        AttachPushButton(row, item);
     RefreshRow(row);
     std::vector<CPropertyGridItem*> children;
     for (int i = 0; i < item->GetChildCount(); ++i)

@@ -9,7 +9,8 @@ class CPropertyGridItem;
 // CPropertyGrid. Categories are bold top rows; hidden items are left out; read-only
 // items show their value greyed and open no editor. Each kind gets its own editor
 // (text, multi-line text, number or ranged spin, slider, choice, check, colour, font,
-// date-time), pictures show as thumbnails, and items may carry in-place buttons. Edits write
+// date-time), pictures show as thumbnails, button items are push buttons over their row,
+// colour choices show their swatch, and items may carry in-place buttons. Edits write
 // the bound member through the item, only when the user changed the editor, and are reported
 // by signal.
 class CPropertyGridWidget : public QTreeWidget
@@ -43,6 +44,7 @@ private:
     void RefreshRow(QTreeWidgetItem* row);
     void OnItemChanged(CPropertyGridItem* item);
     void AttachButtons(QTreeWidgetItem* row, CPropertyGridItem* item);
+    void AttachPushButton(QTreeWidgetItem* row, CPropertyGridItem* item);
 
     CPropertyGrid* m_grid;
     bool m_categorized = true;

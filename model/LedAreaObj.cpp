@@ -16,7 +16,7 @@
 #include "model/LedScreenObj.h"
 #include "model/LedUsbExportFiles.h"
 #include "model/ModelGlobals.h"
-#include "model/PropertyPage.h"
+#include "model/ObjectChange.h"
 #include "platform/Archive.h"
 
 KORV_IMPLEMENT_SERIAL(CLedAreaObj, CObject, 0)
@@ -78,12 +78,17 @@ void CLedAreaObj::SetProgram(CLedProgramObj* program)
     FitToScreen();
 }
 
+int CLedAreaObj::GetProgramBorder() const
+{
+    return m_pProgram && m_pProgram->m_border.m_bShow ? m_pProgram->m_border.GetThickness() : 0;
+}
+
 int CLedAreaObj::FitToScreen()
 {
     const CLedScreenObj* screen = GetScreen();
     if (!screen)
         return 0;
-    const int t = m_pProgram->m_border.m_bShow ? m_pProgram->m_border.GetThickness() : 0;
+    const int t = GetProgramBorder();
     CAreaGeometry::FitSpan(m_nX, m_nWidth, CAreaGeometry::BoundedWidth(screen->m_nWidth), t);
     CAreaGeometry::FitSpan(m_nY, m_nHeight, CAreaGeometry::BoundedHeight(screen->m_nHeight), t);
     return t;
@@ -93,7 +98,7 @@ QRect CLedAreaObj::HeldRect() const
 {
     const CLedScreenObj* screen = GetScreen();
     return CAreaGeometry::Held(m_nX, m_nY, m_nWidth, m_nHeight, screen ? screen->m_nWidth : kMaxScreenWidth,
-                               screen ? screen->m_nHeight : kMaxScreenHeight);
+                               screen ? screen->m_nHeight : kMaxScreenHeight, GetProgramBorder());
 }
 
 int CLedAreaObj::GetCardX() const
@@ -116,8 +121,7 @@ bool CLedAreaObj::IsContinuousMove(int effect, int cardSeries)
 
 void CLedAreaObj::SyncPageGeometry()
 {
-    if (m_pPropertyPage)
-        m_pPropertyPage->ExchangeRect(true);
+    NotifyObjectChanged(this, ObjectChange::Rect);
 }
 
 CLedFileItem* CLedAreaObj::AddFileItem(const QString& path, QString* name, int vAlign)
@@ -169,7 +173,7 @@ CLedAreaCardWriter::Header CLedAreaObj::GetHeader(uint32_t contentOffset, int al
     h.typeCode = m_nTypeCode;
     h.cardModel = screen ? screen->m_nCardModel : 0;
     h.series = GetCardSeries();
-    h.border = m_bBorder;
+    h.border = HasBorder() ? 1 : 0;
     const QRect held = HeldRect();
     h.x = GetCardX() + t;
     h.y = held.y() + t;
@@ -227,7 +231,7 @@ bool CLedAreaObj::CheckContentRect(CLedCardBuffer& buffer) const
 
 void CLedAreaObj::BuildBorderData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align) const
 {
-    if (m_bBorder)
+    if (HasBorder())
         CLedAreaCardWriter::WriteBorderBlock(buffer, m_border, colorMode, colorSwap, align, GetCardSeries());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "carddata/BorderInfo.h"
+#include "carddata/CardModel.h"
 #include "carddata/LedAreaCardWriter.h"
 #include "model/LedFileManageList.h"
 #include "model/ObjHolder.h"
@@ -36,6 +37,8 @@ public:
     // the border thickness used.
     virtual int FitToScreen();
 
+    // The thickness of the parent program's border (0 when it has none or no program).
+    int GetProgramBorder() const;
     // Sets the parent program, then fits the area to the screen.
     void SetProgram(CLedProgramObj* program);
     // The screen of the parent program, or null.
@@ -75,8 +78,11 @@ public:
                            int lastFrameWidth) const;
     // The values of the area header: the content rectangle, the screen's model and series.
     CLedAreaCardWriter::Header GetHeader(uint32_t contentOffset, int align, int lastFrameWidth) const;
+    // Whether the area's border is drawn and compiled: area borders exist on series 2 cards only.
+    // On other screens m_bBorder is kept as stored (switching the screen back brings it back).
+    bool HasBorder() const { return m_bBorder != 0 && GetCardSeries() == CARD_SERIES_K6; }
     // The border thickness that narrows the content (0 without border).
-    int ContentBorder() const { return m_bBorder ? GetBorderThickness() : 0; }
+    int ContentBorder() const { return HasBorder() ? GetBorderThickness() : 0; }
     // Fails the buffer with a status naming the area when its content rectangle is empty.
     bool CheckContentRect(CLedCardBuffer& buffer) const;
     // The border block (series 2 bodies start with it) when the area has a border.
@@ -101,7 +107,8 @@ public:
     // A kind whose file differs overrides this.
     virtual void BuildUsbData(CLedCardBuffer& buffer);
 
-    // Asks an open property page to show the area's rectangle.
+    // The area's rectangle was changed on the design surface: raises the change notification,
+    // after which the editors show the new rectangle.
     void SyncPageGeometry();
 
     // Adds a file to the play list of a picture or animation area; returns the new

@@ -175,8 +175,9 @@ void CLedAreaPropertyGrid::AddColorOptions(const CLedAreaObj& area, CPropertyGri
     if (doubleColour) {
         for (int i = 1; i < std::min<int>(count, int(colors.size())); ++i)
             item->AddOption(LoadStr(colors[i]), i);
-    } else if (color) {
-        *color = 0;
+    } else if (color && *color > 0 && *color < int(colors.size())) {
+        // A colour the screen cannot show is shown as stored, never replaced by red unasked.
+        item->AddOption(LoadStr(colors[size_t(*color)]), *color);
     }
     item->SetImageIndex(color ? *color : 0);
 }
@@ -245,19 +246,14 @@ bool CLedAreaPropertyGrid::OnBaseValueChanged(CLedAreaObj& area, CPropertyGridIt
         return true;
     if (id != kIdX && id != kIdY && id != kIdWidth && id != kIdHeight)
         return false;
-    const CLedScreenObj* screen = area.GetScreen();
-    const int screenW = screen ? screen->m_nWidth : 0;
-    const int screenH = screen ? screen->m_nHeight : 0;
-    // The edited value is corrected, then the area fits the screen (and the program's border)
-    // as it does everywhere else, so no area extends past the screen.
-    switch (id) {
-    case kIdX: CAreaGeometry::CorrectStart(area.m_nX, area.m_nWidth, screen != nullptr, screenW); break;
-    case kIdY: CAreaGeometry::CorrectStart(area.m_nY, area.m_nHeight, screen != nullptr, screenH); break;
-    case kIdWidth: CAreaGeometry::CorrectLength(area.m_nWidth, area.m_nX, screen != nullptr, screenW); break;
-    case kIdHeight:
-        CAreaGeometry::CorrectLength(area.m_nHeight, area.m_nY, screen != nullptr, screenH);
-        break;
-    default: break;
+    // The edited rectangle goes under the one rule of the area's rectangle (the length first,
+    // then the start, inside the screen less the program's border), as everywhere else.
+    if (!area.GetScreen()) {
+        int* length = id == kIdX || id == kIdWidth ? &area.m_nWidth : &area.m_nHeight;
+        int* start = id == kIdX || id == kIdWidth ? &area.m_nX : &area.m_nY;
+        if (*length <= 0)
+            *length = CAreaGeometry::kDefaultLength;
+        *start = std::max(*start, 0);
     }
     area.FitToScreen();
     UpdateGeometryItems(area, item->GetGrid());

@@ -69,7 +69,8 @@ public:
     // The speed choices of CAreaChoices (shown 1 to 64) with values from firstValue on.
     static void AddSpeedChoices(CPropertyGridItem* item, int firstValue);
     // Colour choices: red, and up to `count` in all (red, green, yellow, black) unless the
-    // screen is single colour, where the variable becomes 0 (red); the swatch shows the value.
+    // screen is single colour, where red alone is offered (a stored other colour is kept and
+    // listed as it is); the swatch shows the value.
     static void AddColorOptions(const CLedAreaObj& area, CPropertyGridItem* item, int count, int* color);
     // Item builders of the kinds' own items, each captioned with the text of its id (or of
     // captionId): a value bound to `member`; a choice or option item with the captions of

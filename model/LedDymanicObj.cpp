@@ -14,10 +14,10 @@
 #include "model/LedFileItem.h"
 #include "model/ModelGlobals.h"
 #include "model/NoWatcherScope.h"
+#include "model/ObjectChange.h"
 #include "model/PlayListArea.h"
 #include "model/PropertyGrid.h"
 #include "model/PropertyGridItem.h"
-#include "model/PropertyPage.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 
@@ -138,9 +138,8 @@ void CLedDymanicObj::Serialize(CArchive& ar)
 
 void CLedDymanicObj::EditContent()
 {
-    ChooseTextFile();
-    if (m_pPropertyPage)
-        m_pPropertyPage->ExchangeObject(false);
+    if (ChooseTextFile())
+        NotifyObjectChanged(this, ObjectChange::Values);
 }
 
 // ---- Sources and the change check
@@ -283,6 +282,7 @@ int CLedDymanicObj::CheckSourceChanged()
         return 0;
     MarkPending();
     CLedAreaPropertyGrid::RefreshPreview(*this);
+    NotifyObjectChanged(this, ObjectChange::Values); // both editors show the reloaded source
     return 1;
 }
 

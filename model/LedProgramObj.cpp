@@ -259,14 +259,39 @@ int CLedProgramObj::OnPropertyValueChanged(CPropertyGridItem* item)
     return 1;
 }
 
+namespace {
+
+CLedProgramObj::LockStarter& Starter()
+{
+    static CLedProgramObj::LockStarter starter;
+    return starter;
+}
+
+} // namespace
+
+void CLedProgramObj::SetLockStarter(LockStarter starter)
+{
+    Starter() = std::move(starter);
+}
+
 void CLedProgramObj::ToggleLock()
 {
     if (!m_pScreen)
         return;
-    const int wasLocked = m_bLocked;
-    if (!m_pScreen->SendLockProgram(this, m_bLocked))
+    // The application sends the command off the interface thread and calls FinishLock.
+    if (Starter() && Starter()(this))
         return;
-    m_bLocked = !wasLocked;
+    const int wasLocked = m_bLocked;
+    FinishLock(wasLocked, m_pScreen->SendLockProgram(this, m_bLocked));
+}
+
+void CLedProgramObj::FinishLock(int wasLocked, int result)
+{
+    if (!result)
+        return;
+    if (m_pScreen)
+        m_pScreen->OnProgramLockSent(this);
+    m_bLocked = wasLocked ? 0 : 1;
     if (std::shared_ptr<CPropertyGridItem> button = m_pLockButton.lock()) {
         button->SetStringValue(LoadStr(wasLocked ? TextId::kLockProgram : TextId::kUnlockProgram));
         button->RefreshButtonText();

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class CLedAreaObj;
@@ -44,8 +45,17 @@ public:
     // Per-model limits of the screen.
     int GetMaxAreaCount() const;
     int GetMaxAreasOfType(int typeCode) const;
-    // Sends the lock (or unlock, when locked) command through the screen.
+    // Sends the lock (or unlock, when locked) command through the screen: through the lock
+    // starter when the application set one, else on this thread.
     void ToggleLock();
+    // After the command for a program that was locked (wasLocked) or not: on success the
+    // program takes the other state, the screen forgets a program locked before and the grid's
+    // button shows the next command; a failure changes nothing.
+    void FinishLock(int wasLocked, int result);
+    // Starts the command for the program without waiting (true: started, FinishLock follows
+    // on the interface thread; false: not started, the command is sent at once instead).
+    using LockStarter = std::function<bool(CLedProgramObj* program)>;
+    static void SetLockStarter(LockStarter starter);
 
     // Card records: when and how long the card plays the program, its header (the border
     // block) and its body (the areas; on series 1 and 2 their contents go to buffer2).

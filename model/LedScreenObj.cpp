@@ -262,12 +262,18 @@ int CLedScreenObj::SendLockProgram(CLedProgramObj* program, int flag)
     if (!hook || !program)
         return 0;
     const int result = hook(*this, GetProgramIndex(program), flag);
-    if (result) {
-        if (m_pLockedProgram && m_pLockedProgram != program && m_programs.Contains(m_pLockedProgram))
-            m_pLockedProgram->m_bLocked = 0;
-        m_pLockedProgram = program;
-    }
+    if (result)
+        OnProgramLockSent(program);
     return result;
+}
+
+void CLedScreenObj::OnProgramLockSent(CLedProgramObj* program)
+{
+    if (!program || !m_programs.Contains(program))
+        return;
+    if (m_pLockedProgram && m_pLockedProgram != program && m_programs.Contains(m_pLockedProgram))
+        m_pLockedProgram->m_bLocked = 0;
+    m_pLockedProgram = program;
 }
 
 void CLedScreenObj::OnDataSent(int state)
@@ -444,6 +450,23 @@ int CLedScreenObj::UpdateMemorySize()
     return m_nMemorySize / 1024;
 }
 
+int CLedScreenObj::GetMemorySizeKb() const
+{
+    const tagCardModel* model = FindCardModel(m_nCardModel);
+    if (model && (m_nCardModel != 8 || m_nCardVariant == 0))
+        return model->nMemory / 1024;
+    return m_nMemorySize / 1024;
+}
+
+QString CLedScreenObj::FormatMemorySize(int kb, bool megabytes)
+{
+    // In megabytes only when that is exact to two decimals (1.5MByte, 2MByte): never rounded
+    // down to a smaller memory than the card has.
+    if (megabytes && kb > 1024 && (qint64(kb) * 100) % 1024 == 0)
+        return QStringLiteral("%1MByte").arg(QString::number(double(kb) / 1024.0, 'g', 6));
+    return QStringLiteral("%1KByte").arg(kb);
+}
+
 int CLedScreenObj::GetCardTypeCode() const
 {
     const tagCardModel* model = FindCardModel(m_nCardModel);
@@ -496,8 +519,7 @@ void CLedScreenObj::FillPropertyGrid(CPropertyGrid* grid)
     const int kb = UpdateMemorySize();
     const bool megabytes =
         (m_nCardModel >= 8 && m_nCardModel <= 11) || m_nCardModel == 22 || m_nCardModel == 23;
-    add(TextId::kStorageCapacity, megabytes && kb > 1024 ? QStringLiteral("%1MByte").arg(kb / 1024)
-                                                         : QStringLiteral("%1KByte").arg(kb));
+    add(TextId::kStorageCapacity, FormatMemorySize(kb, megabytes));
     add(TextId::kScreenType, m_nColorType == 0   ? LoadStr(TextId::kSingleColor)
                              : m_nColorType == 1 ? LoadStr(TextId::kDualColor)
                                                  : QString());

@@ -81,6 +81,9 @@ public:
     // the command. Returns the command's result (non-zero on success); without a
     // lock hook (the communication layer sets one) it fails.
     int SendLockProgram(CLedProgramObj* program, int flag);
+    // A lock or unlock command for the program succeeded: the card holds at most one locked
+    // program, so a program locked before is no longer locked.
+    void OnProgramLockSent(CLedProgramObj* program);
     // Sends the lock command: (screen, program index, flag) -> result.
     using LockProgramHook = std::function<int(CLedScreenObj& screen, int programIndex, int flag)>;
     static void SetLockProgramHook(LockProgramHook hook);
@@ -111,6 +114,10 @@ public:
     bool IsDataTooLarge(qint64 size) const;
     int GetMaxProgramCount() const;
     int UpdateMemorySize(); // kilobytes
+    // The card's memory in kilobytes as UpdateMemorySize finds it, without storing it.
+    int GetMemorySizeKb() const;
+    // "%dKByte", or "%gMByte" when megabytes are asked for and give the size exactly.
+    static QString FormatMemorySize(int kb, bool megabytes);
     int GetCardTypeCode() const;
     int GetSizeClass() const;
     QString GetModelName() const;

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 #include <tuple>
 
@@ -228,6 +229,28 @@ QString ResolveFaceName(const QString& face)
     QMutexLocker locker(&cache.lock);
     cache.faces.insert(name, resolved);
     return resolved;
+}
+
+namespace {
+
+// a * b / c rounded half away from zero, in 64 bits.
+int MulDivRounded(qint64 a, qint64 b, qint64 c)
+{
+    const qint64 p = a * b;
+    const qint64 q = (p >= 0 ? p + c / 2 : p - c / 2) / c;
+    return int(std::clamp<qint64>(q, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
+
+int PointsToFontHeight(int points)
+{
+    return -MulDivRounded(points, 96, 72);
+}
+
+int FontHeightToPoints(int lfHeight)
+{
+    return MulDivRounded(qAbs(qint64(lfHeight)), 72, 96);
 }
 
 QFont LogFontToQFont(const LOGFONTW& lf)

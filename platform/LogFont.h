@@ -54,6 +54,13 @@ QString ResolveFaceName(const QString& face);
 // Forgets every kept answer (face names and the pixel sizes of cell heights).
 void ClearFontResolutionCache();
 
+// Points and the record's height at a fixed 96 dots per inch (12 points are -16, a character
+// height of 16 pixels), never the screen's, so a project gives the same LED pixels on every PC.
+// The height is -(points * 96 / 72) rounded; points come back rounded from the height's size
+// (a positive cell height counts by its size too).
+int PointsToFontHeight(int points);
+int FontHeightToPoints(int lfHeight);
+
 // For LED text: no anti-aliasing, no kerning; a negative height is the pixel size,
 // a positive one the cell height. Windows face names resolve to an installed face.
 QFont LogFontToQFont(const LOGFONTW& lf);

@@ -3,6 +3,8 @@
 #include "platform/StringTable.h"
 
 #include "forms/LedDialogFactory.h"
+#include "editors/LedObjPropertyDlg.h"
+#include "forms/LedObjectPage.h"
 #include "forms/LedWidgetText.h"
 #include "forms/PropertyGridWidget.h"
 #include "model/KorvelantisDoc.h"
@@ -20,6 +22,11 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -40,13 +47,35 @@ enum
 } // namespace
 
 CLedPropertyGrid::CLedPropertyGrid(QWidget* parent)
-    : QWidget(parent), m_wndGrid(new CPropertyGridWidget(this)), m_wndFileBar(new QToolBar(this))
+    : QWidget(parent), m_wndGrid(new CPropertyGridWidget), m_wndFileBar(new QToolBar),
+      m_splitter(new QSplitter(Qt::Horizontal, this)), m_dlgObjProperty(new CLedObjPropertyDlg)
 {
+    // The grid with its file bar, and the page strip beside it.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_wndFileBar);
-    layout->addWidget(m_wndGrid, 1);
+    layout->addWidget(m_splitter);
+    auto* gridColumn = new QWidget(m_splitter);
+    auto* gridLayout = new QVBoxLayout(gridColumn);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->setSpacing(0);
+    m_wndFileBar->setParent(gridColumn);
+    m_wndGrid->setParent(gridColumn);
+    gridLayout->addWidget(m_wndFileBar);
+    gridLayout->addWidget(m_wndGrid, 1);
+    auto* pages = new QScrollArea(m_splitter);
+    pages->setObjectName(QStringLiteral("pageStrip"));
+    pages->setWidgetResizable(true);
+    pages->setFrameShape(QFrame::NoFrame);
+    pages->setWidget(m_dlgObjProperty);
+    m_splitter->addWidget(gridColumn);
+    m_splitter->addWidget(pages);
+    m_splitter->setStretchFactor(0, 2);
+    m_splitter->setStretchFactor(1, 3);
+    m_splitter->setChildrenCollapsible(false);
+    SetObjectChangeHandler([this](CObjHolder* obj, ObjectChange change, const void* source) {
+        OnObjectChanged(obj, change, source);
+    });
     m_wndFileBar->setObjectName(QStringLiteral("fileBar"));
     m_wndFileBar->setIconSize(QSize(16, 16));
     struct Cmd
@@ -107,6 +136,7 @@ CLedPropertyGrid::CLedPropertyGrid(QWidget* parent)
 
 CLedPropertyGrid::~CLedPropertyGrid()
 {
+    SetObjectChangeHandler(nullptr);
     // The grid widget is destroyed after this object: nothing of it reaches us any more.
     m_wndGrid->disconnect(this);
     if (m_editors && GetAreaContentEditors() == m_editors.get())
@@ -166,10 +196,87 @@ QAction* CLedPropertyGrid::FileAction(int commandId) const
 void CLedPropertyGrid::ShowObject(CObjHolder* obj)
 {
     m_pObject = obj;
+    m_bReloadPending = false;
     Grid()->ResetContent();
     if (obj)
         obj->FillPropertyGrid(Grid());
     m_wndGrid->Rebuild();
+    UpdateFileBar();
+    m_dlgObjProperty->ShowObject(obj);
+    FitOrientation();
+}
+
+void CLedPropertyGrid::RecreatePages()
+{
+    m_dlgObjProperty->RecreatePages();
+    FitOrientation(); // the pages' widths change with the language
+}
+
+void CLedPropertyGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FitOrientation();
+}
+
+void CLedPropertyGrid::FitOrientation()
+{
+    // Beside the grid only when both fit without cutting the page: the grid keeps a usable column.
+    constexpr int kGridColumn = 240;
+    const int pageWidth = m_dlgObjProperty->minimumSizeHint().width() + 24; // room for a scroll bar
+    const Qt::Orientation wanted = width() >= kGridColumn + pageWidth ? Qt::Horizontal : Qt::Vertical;
+    if (m_splitter->orientation() == wanted)
+        return;
+    m_splitter->setOrientation(wanted);
+    // The grid and the page share the length evenly after a turn.
+    const int length = wanted == Qt::Horizontal ? width() : height();
+    m_splitter->setSizes({length / 2, length - length / 2});
+}
+
+void CLedPropertyGrid::StopCommands()
+{
+    m_dlgObjProperty->StopCommands();
+}
+
+void CLedPropertyGrid::OnObjectChanged(CObjHolder* obj, ObjectChange change, const void* source)
+{
+    if (!obj)
+        return;
+    // The page shows the object: it loads it again, unless it made the change.
+    if (obj == m_dlgObjProperty->ShownObject()) {
+        CLedObjectPage* page = m_dlgObjProperty->CurrentPage();
+        if (page && page != source && page->Object() == obj) {
+            if (change == ObjectChange::Rect)
+                page->ExchangeRect(true);
+            else
+                page->ExchangeObject(false);
+        }
+    }
+    // The grid: once after the current event, however many changes it brings.
+    if (obj == m_pObject && source != this && !m_bReloadPending) {
+        m_bReloadPending = true;
+        QTimer::singleShot(0, this, [this] {
+            if (m_bReloadPending)
+                ReloadGrid();
+        });
+    }
+    emit objectChanged(obj, change);
+}
+
+void CLedPropertyGrid::ReloadGrid()
+{
+    m_bReloadPending = false;
+    // An object that went meanwhile is no longer shown by the pages either.
+    if (!m_pObject || m_dlgObjProperty->ShownObject() != m_pObject)
+        return;
+    const CPropertyGridItem* selected = Grid()->GetSelectedItem();
+    const int selectedId = selected ? selected->GetID() : 0;
+    const int scroll = m_wndGrid->verticalScrollBar()->value();
+    Grid()->ResetContent();
+    m_pObject->FillPropertyGrid(Grid());
+    if (CPropertyGridItem* again = selectedId ? Grid()->FindItem(selectedId) : nullptr)
+        Grid()->SetSelectedItem(again);
+    m_wndGrid->Rebuild();
+    m_wndGrid->verticalScrollBar()->setValue(scroll);
     UpdateFileBar();
 }
 
@@ -205,6 +312,7 @@ int CLedPropertyGrid::AddFiles(const QStringList& paths)
         if (m_pDoc)
             m_pDoc->SetModifiedFlag(true);
         ShowObject(m_pObject); // the grid lists the new files
+        NotifyObjectChanged(m_pObject, ObjectChange::Values, this);
     }
     return added;
 }
@@ -214,10 +322,12 @@ void CLedPropertyGrid::OnValueChanged(CPropertyGridItem* item)
     if (!m_pObject || !item)
         return;
     const int id = item->GetID();
-    m_pObject->OnPropertyValueChanged(item);
+    CObjHolder* obj = m_pObject;
+    obj->OnPropertyValueChanged(item);
     if (m_pDoc)
         m_pDoc->SetModifiedFlag(true);
     emit valueChanged(id);
+    NotifyObjectChanged(obj, ObjectChange::Values, this);
 }
 
 void CLedPropertyGrid::RunFileCommand(void (*run)(CLedAreaObj&, CPropertyGrid*))
@@ -230,6 +340,7 @@ void CLedPropertyGrid::RunFileCommand(void (*run)(CLedAreaObj&, CPropertyGrid*))
     if (m_pDoc)
         m_pDoc->SetModifiedFlag(true);
     UpdateFileBar();
+    NotifyObjectChanged(area, ObjectChange::Values, this);
 }
 
 void CLedPropertyGrid::OnInplaceButton(CPropertyGridItem* item, int buttonId)
@@ -241,8 +352,10 @@ void CLedPropertyGrid::OnInplaceButton(CPropertyGridItem* item, int buttonId)
         OnValueChanged(item);
         return;
     }
-    m_pObject->OnPropertyInplaceButton(item, buttonId);
+    CObjHolder* obj = m_pObject;
+    obj->OnPropertyInplaceButton(item, buttonId);
     if (m_pDoc)
         m_pDoc->SetModifiedFlag(true);
     emit valueChanged(item->GetID());
+    NotifyObjectChanged(obj, ObjectChange::Values, this);
 }

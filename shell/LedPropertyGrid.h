@@ -1,9 +1,14 @@
 #pragma once
 
+#include "model/ObjectChange.h"
+
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
 class CAreaContentEditors;
+class CLedObjPropertyDlg;
+class QSplitter;
 
 class CKorvelantisDoc;
 class CLedAreaObj;
@@ -15,9 +20,12 @@ class CPropertyGridWidget;
 class QAction;
 class QToolBar;
 
-// The object-property pane: the property grid of the current object and a file toolbar
-// for the play lists of picture and dynamic areas. Grid notifications go to the current
-// object; value changes and in-place buttons mark the document modified.
+// The object-property pane: the property grid of the current object with a file toolbar for the
+// play lists of picture and dynamic areas, and beside it the strip of property pages. Grid
+// notifications go to the current object; value changes and in-place buttons mark the document
+// modified. The pane handles the change notification of content objects: after any change (the
+// page, the grid, an import, a source reload, a drag on the surface) the page and the grid that
+// did not make it load the object again, and objectChanged tells the main window.
 class CLedPropertyGrid : public QWidget
 {
     Q_OBJECT
@@ -34,8 +42,13 @@ public:
     QAction* FileAction(int commandId) const;
     CObjHolder* CurrentObject() const { return m_pObject; }
 
-    // Shows the object's properties (null: none).
+    // Shows the object's properties in the grid (null: none) and its page (null: the page stays).
     void ShowObject(CObjHolder* obj);
+    // The page strip, made again in the current language (the same object shows).
+    void RecreatePages();
+    CLedObjPropertyDlg* Pages() const { return m_dlgObjProperty; }
+    // Stops the pages' commands still running (before the document deletes its screens).
+    void StopCommands();
     void ShowFileToolBar(bool show);
     // Adds content files to the current picture or dynamic area's play list.
     int AddFiles(const QStringList& paths);
@@ -48,8 +61,18 @@ public:
 
 signals:
     void valueChanged(int itemId);
+    // A content object changed (after the editors loaded it again).
+    void objectChanged(CObjHolder* obj, ObjectChange change);
+
+protected:
+    // The page strip goes beside the grid when the pane is wide enough for both, else below it.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void FitOrientation();
+    void OnObjectChanged(CObjHolder* obj, ObjectChange change, const void* source);
+    // Fills the grid again from the object, keeping the selected item and the scroll position.
+    void ReloadGrid();
     void OnValueChanged(CPropertyGridItem* item);
     void OnInplaceButton(CPropertyGridItem* item, int buttonId);
     // 32852: the table editor on the selected table entry, or on a new table, of the current
@@ -60,6 +83,9 @@ private:
 
     CPropertyGridWidget* m_wndGrid;
     QToolBar* m_wndFileBar;
+    QSplitter* m_splitter;
+    CLedObjPropertyDlg* m_dlgObjProperty;
+    bool m_bReloadPending = false;
     CKorvelantisDoc* m_pDoc = nullptr;
     CObjHolder* m_pObject = nullptr;
     const CLedDialogFactory* m_pFactory = nullptr;

@@ -148,8 +148,9 @@ CMainFrame::CMainFrame(CKorvelantisDoc* doc, CGuiNotifier* notifier, QWidget* pa
     CreateMenusAndToolBars();
     CreateStatusBar();
     CreateTrayIcon();
-    // The left panes wide enough for the property grid's names and values side by side.
-    resizeDocks({m_dockScreen}, {qMax(300, fontMetrics().averageCharWidth() * 42)}, Qt::Horizontal);
+    // The left panes wide enough for the property grid's names and values side by side, and for
+    // a property page below the grid.
+    resizeDocks({m_dockScreen}, {qMax(460, fontMetrics().averageCharWidth() * 42)}, Qt::Horizontal);
     UpdateCardCapabilities(nullptr);
 
     if (m_pNotifier) {
@@ -469,17 +470,21 @@ void CMainFrame::CreatePanes()
         const QAction* b = Button(QStringLiteral("addArea%1").arg(type));
         return b && b->isVisible() && b->isEnabled();
     });
-    connect(m_wndPropertyPane, &CLedPropertyGrid::valueChanged, this, [this](int itemId) {
-        if (itemId == TextId::kName) { // the name item
-            if (CObjHolder* obj = m_wndScreenPane->GetSelectedObject()) {
+    // After every change of a content object (page, grid, import, source reload, surface drag):
+    // its node shows its name, the surface follows an area's rectangle and border, and a
+    // program's border change builds the area windows again.
+    connect(m_wndPropertyPane, &CLedPropertyGrid::objectChanged, this,
+            [this](CObjHolder* obj, ObjectChange change) {
                 if (auto* node = static_cast<QTreeWidgetItem*>(obj->m_hTreeItem))
                     node->setText(0, obj->m_strName);
-            }
-        }
-        // The surface follows grid edits of geometry and border.
-        if (auto* area = dynamic_cast<CLedAreaObj*>(m_wndScreenPane->GetSelectedObject()))
-            m_wndScreen->SelectArea(area);
-    });
+                if (auto* area = dynamic_cast<CLedAreaObj*>(obj)) {
+                    if (area == m_wndScreenPane->GetSelectedObject() &&
+                        area->m_pProgram == m_wndScreen->Program())
+                        m_wndScreen->SelectArea(area);
+                } else if (change == ObjectChange::ProgramBorder && obj == m_wndScreen->Program()) {
+                    m_wndScreen->UpdateProgramBorder(true);
+                }
+            });
 }
 
 void CMainFrame::CreateStatusBar()
@@ -565,6 +570,8 @@ void CMainFrame::ClearCommands()
     m_progressOf.clear();
     m_statusOf.clear();
     m_listCmd.DeleteAll(); // deleting a running command stops it
+    if (m_wndPropertyPane)
+        m_wndPropertyPane->StopCommands();
     if (m_progress)
         UpdateProgressBar();
 }
@@ -880,7 +887,8 @@ void CMainFrame::RefreshLanguage()
     m_statusPanes[PANE_TIP]->setText(GetPrivateProfileString(
         QStringLiteral("Tip"), QStringLiteral("TipsInfo"), LoadStr(TextId::kWelcome), ProfilePath()));
     m_statusPanes[PANE_TIP]->setToolTip(LoadStr(kStrSetTip));
-    // The property grid fills its items again in the new language.
+    // The property pages are made again and the grid fills its items in the new language.
+    m_wndPropertyPane->RecreatePages();
     m_wndPropertyPane->ShowObject(m_wndScreenPane->GetSelectedObject());
     CLanguageSwitch::UpdateLanguageChecks(this);
     UpdateTitle();

@@ -150,14 +150,20 @@ TEST(AreaGrid, ColourOptionsBySceenColourType)
         int colour = 2;
         G::AddColorOptions(*pic, item, 4, &colour);
         if (colorType == 0) {
-            ASSERT_EQ(item->GetOptions().size(), 1u);
-            EXPECT_EQ(colour, 0);
+            // Red alone is offered; the stored yellow is listed as it is and kept, not replaced.
+            ASSERT_EQ(item->GetOptions().size(), 2u);
+            EXPECT_EQ(item->GetOptions()[0].value, 0);
+            EXPECT_EQ(item->GetOptions()[1].caption, LoadStr(4102));
+            EXPECT_EQ(colour, 2);
+            int red = 0;
+            G::AddColorOptions(*pic, item, 4, &red);
+            EXPECT_EQ(item->GetOptions().size(), 1u);
         } else {
             ASSERT_EQ(item->GetOptions().size(), 4u);
             EXPECT_EQ(item->GetOptions()[3].caption, LoadStr(4192));
             EXPECT_EQ(colour, 2);
         }
-        EXPECT_EQ(item->GetImageIndex(), colour);
+        EXPECT_EQ(item->GetImageIndex(), colorType == 0 ? 0 : colour);
     }
 }
 

@@ -57,8 +57,8 @@ TEST(AreaHeader, ByKindSeriesBorderAndWordPosition)
          "00 00 00 00 00 00 00 08 00 00 00 40 00 10 00 08 08 40 00"},
         {"text, series 0, x 0", Header(Pages(m0x, 0, 0, 64, 16)),
          "00 00 00 00 00 00 00 00 00 00 00 40 00 10 00 10 10 40 00"},
-        {"bordered, thickness 3", Header(bordered),
-         "00 00 00 00 00 00 00 0D 00 08 00 22 00 0E 00 03 0F 22 00"},
+        // a border off series 2 is kept in the area but not compiled
+        {"bordered, series 0", Header(bordered), "00 00 00 00 00 00 00 0A 00 05 00 28 00 14 00 06 02 28 00"},
         {"dynamic on model 0", Header(dyn0), "00 00 00 00 00 00 00 00 00 00 00 40 00 10 00 10 10 40 00"},
         // model 12 keeps a 1024-wide buffer for a 480-wide screen: x + 544
         {"dynamic on model 12", Header(dyn12), "08 00 00 00 00 00 00 20 02 00 00 40 00 10 00 10 10 40 00"},
@@ -69,5 +69,5 @@ TEST(AreaHeader, ByKindSeriesBorderAndWordPosition)
          "00 10 00 10 00 40 00 10 00 10 10 40 00 00 01 00 00"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.header, c.expected) << c.name;
+        EXPECT_EQ(c.header.toStdString(), c.expected) << c.name;
 }

@@ -393,7 +393,7 @@ TEST_F(ClockDateAreas, ClockGridAndMoveText)
     clock->m_nBackTextColor = 2;
     CPropertyGrid grid;
     clock->FillPropertyGrid(&grid);
-    EXPECT_EQ(clock->m_nBackTextColor, 0); // red alone on a single-colour screen
+    EXPECT_EQ(clock->m_nBackTextColor, 2); // filling the grid writes nothing
     CPropertyGridItem* hours = grid.FindItem(4210);
     ASSERT_NE(hours, nullptr);
     hours->SetValue(QStringLiteral("30"));

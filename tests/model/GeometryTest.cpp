@@ -2,10 +2,12 @@
 #include "carddata/CardModel.h"
 #include "carddata/LedPixelPacker.h"
 #include "common/RecordingNotifier.h"
+#include "model/AreaGeometry.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
 #include "model/LedTextObj.h"
 
+#include <algorithm>
 #include <climits>
 #include <gtest/gtest.h>
 
@@ -67,6 +69,48 @@ TEST(AreaGeometry, FitToScreen)
         EXPECT_EQ(area->m_nY, c.ey) << c.y;
         EXPECT_EQ(area->m_nWidth, c.ew);
         EXPECT_EQ(area->m_nHeight, c.eh);
+    }
+}
+
+TEST(AreaGeometry, OneRuleForEveryUser)
+{
+    // The length first (0 or less: 16; at most the screen less twice the border), then the
+    // start (from the border to the last start that keeps the span inside).
+    struct Case
+    {
+        int pos, length, extent, border;
+        int ePos, eLength;
+    };
+    const Case cases[] = {
+        {10, 64, 480, 0, 10, 64},     // inside: unchanged
+        {10, 0, 480, 0, 10, 16},      // no width: the default
+        {10, -40, 480, 0, 10, 16},    // a negative width too
+        {0, 600, 480, 0, 0, 480},     // wider than the screen: the screen
+        {0, 600, 480, 8, 8, 464},     // ... less twice the program border
+        {400, 200, 480, 0, 280, 200}, // past the right edge: moved back, not cut
+        {-5, 64, 480, 0, 0, 64},      // left of the screen
+        {-5, 64, 480, 4, 4, 64},      // left of the border
+        {-500, 1000, 480, 4, 4, 472}, // wider and off the left: never left of the border
+        {470, 64, 64, 7, 7, 50},      // a short side
+        {3, 20, 10, 8, 5, 0},         // a border thicker than half the side: no room
+        {5, 16, 0, 0, 0, 0},          // no screen side
+    };
+    for (const Case& c : cases) {
+        int pos = c.pos, length = c.length;
+        CAreaGeometry::ClampSpan(pos, length, c.extent, c.border);
+        EXPECT_EQ(pos, c.ePos) << c.pos << "/" << c.length << " in " << c.extent << " less " << c.border;
+        EXPECT_EQ(length, c.eLength) << c.pos << "/" << c.length << " in " << c.extent << " less "
+                                     << c.border;
+        // The same rule for the compiled rectangle and the surface's drag.
+        EXPECT_EQ(CAreaGeometry::Held(c.pos, 0, c.length, 16, c.extent, 64, c.border).x(), pos);
+        int first = c.pos, last = c.pos + c.length;
+        if (c.length > 0) {
+            CAreaGeometry::CutWithin(first, last, std::clamp(c.border, 0, std::max(c.extent, 0) / 2),
+                                     std::max(c.extent, 0) -
+                                         std::clamp(c.border, 0, std::max(c.extent, 0) / 2));
+            EXPECT_EQ(first, pos);
+            EXPECT_EQ(last - first, length);
+        }
     }
 }
 

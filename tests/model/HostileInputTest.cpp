@@ -154,9 +154,9 @@ TEST(HostileInput, AreasAreHeldInsideTheirScreenWithoutTouchingTheStoredValues)
     };
     const Case cases[] = {
         {0, 0, 0x7FFFFFF0, 0x7FFFFFF0, 0, 0, 480, 64},
-        {0x7FFFFFF0, 0, 0x7FFFFFF0, 16, 480, 0, 0, 16},
+        {0x7FFFFFF0, 0, 0x7FFFFFF0, 16, 0, 0, 480, 16}, // the length first, then the start
         {-50, -7, 100, 20, 0, 0, 100, 20},
-        {400, 60, 200, 16, 400, 60, 80, 4},
+        {400, 60, 200, 16, 280, 48, 200, 16}, // moved back inside, not cut
         {8, 0, 64, 16, 8, 0, 64, 16},
     };
     for (const Case& c : cases) {

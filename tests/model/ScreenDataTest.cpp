@@ -133,13 +133,21 @@ TEST(ScreenData, RefusalsNameTheArea)
     const QString why = p.buf.Failed() ? p.buf.StatusText() : p.buf2.StatusText();
     EXPECT_TRUE(why.contains(QStringLiteral("窄区域"))) << qPrintable(why);
 
+    // Area borders count on series 2 screens (elsewhere they are kept but not compiled).
+    ScreenFixture k6(40);
+    CLedTextObj* bordered = CardText(k6, "AB");
+    bordered->m_bBorder = 1;
+    bordered->m_border.m_nKind = BORDER_SINGLE;
+    bordered->m_border.m_nIndexSingle = 22; // thickness 8: nothing left inside a 16-high area
+    Payload q;
+    q.Encode(*k6.screen);
+    EXPECT_EQ(q.status, CLedCardBuffer::kStatusAreaTooSmall);
     text->m_nWidth = 32;
     text->m_bBorder = 1;
-    text->m_border.m_nKind = BORDER_SINGLE;
-    text->m_border.m_nIndexSingle = 22; // thickness 8: nothing left inside a 16-high area
-    Payload q;
-    q.Encode(*f.screen);
-    EXPECT_EQ(q.status, CLedCardBuffer::kStatusAreaTooSmall);
+    text->m_border = bordered->m_border;
+    Payload r;
+    r.Encode(*f.screen);
+    EXPECT_EQ(r.status, 0);
 }
 
 TEST(ScreenData, HeaderCarriesTheLastSliceWidthOfItsOwnRendering)

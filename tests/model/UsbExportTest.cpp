@@ -56,13 +56,11 @@ CLedTextObj* CardText(ScreenFixture& f, int x, CLedProgramObj* to = nullptr)
     return area;
 }
 
-// A 32 x 16 area whose 8-pixel border leaves no content: its compile is refused.
+// An area narrower than one character cell: its compile is refused.
 CLedTextObj* TooSmall(ScreenFixture& f, CLedProgramObj* to)
 {
     CLedTextObj* area = CardText(f, 64, to);
-    area->m_bBorder = 1;
-    area->m_border.m_nKind = BORDER_SINGLE;
-    area->m_border.m_nIndexSingle = 22; // solid, 8 thick
+    area->m_nWidth = 4;
     return area;
 }
 

@@ -1,0 +1,31 @@
+#include "editors/LedObjPropertyDlg.h"
+
+#include "editors/LedObjPropertyProgram.h"
+#include "editors/LedObjPropertyScreen.h"
+#include "editors/LedObjPropertyText.h"
+#include "editors/LedProgramLockRunner.h"
+#include "model/LedProgramObj.h"
+
+CLedObjPropertyDlg::CLedObjPropertyDlg(QWidget* parent)
+    : CLedPageHost(parent), m_pLockRunner(new CLedProgramLockRunner(this))
+{
+    setObjectName(QStringLiteral("propertyPages"));
+    RegisterPage(LedPageKind::Screen, std::make_unique<CLedObjPropertyScreen>());
+    auto* program = static_cast<CLedObjPropertyProgram*>(
+        RegisterPage(LedPageKind::Program, std::make_unique<CLedObjPropertyProgram>()));
+    program->SetLockRunner(m_pLockRunner);
+    RegisterPage(LedPageKind::Text, std::make_unique<CLedObjPropertyText>());
+    // The property grid's lock button goes through the same runner.
+    CLedProgramObj::SetLockStarter([runner = m_pLockRunner](CLedProgramObj* p) { return runner->Start(p); });
+}
+
+CLedObjPropertyDlg::~CLedObjPropertyDlg()
+{
+    CLedProgramObj::SetLockStarter(nullptr);
+    m_pLockRunner->StopAll();
+}
+
+void CLedObjPropertyDlg::StopCommands()
+{
+    m_pLockRunner->StopAll();
+}
