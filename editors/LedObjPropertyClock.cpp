@@ -64,8 +64,8 @@ void CLedObjPropertyClock::BuildControls(QWidget* body)
          &CLedClockObj::m_nQuarterPointColor, &CLedClockObj::m_nQuarterPointShape},
         {"secondPoint", TextId::kPageSecondPointRadius, &CLedClockObj::m_nMinutePointRadius,
          &CLedClockObj::m_nMinutePointColor, &CLedClockObj::m_nMinutePointShape},
-        {"hourHand", TextId::kClockHourHandWidth, &CLedClockObj::m_nHourHandWidth, &CLedClockObj::m_nHourHandColor,
-         nullptr},
+        {"hourHand", TextId::kClockHourHandWidth, &CLedClockObj::m_nHourHandWidth,
+         &CLedClockObj::m_nHourHandColor, nullptr},
         {"minuteHand", TextId::kClockMinuteHandWidth, &CLedClockObj::m_nMinuteHandWidth,
          &CLedClockObj::m_nMinuteHandColor, nullptr},
         {"secondHand", TextId::kClockSecondHandWidth, &CLedClockObj::m_nSecondHandWidth,
@@ -78,15 +78,17 @@ void CLedObjPropertyClock::BuildControls(QWidget* body)
         grid->addWidget(AddIndexList(group, (name + "Size").constData(), pixels, member(r.size)), row, 1);
         grid->addWidget(AddColor(group, (name + "Color").constData(), member(r.color)), row, 2);
         if (r.shape)
-            grid->addWidget(AddIndexList(group, (name + "Shape").constData(), shapes, member(r.shape)), row, 3);
+            grid->addWidget(AddIndexList(group, (name + "Shape").constData(), shapes, member(r.shape)), row,
+                            3);
         ++row;
     }
 
     auto font = [this]() -> LogFontRecord* { return m_pClock ? &m_pClock->m_fontBackText : nullptr; };
-    QCheckBox* fixed = AddCheck(group, "fixedText", TextId::kDateFixedText, member(&CLedClockObj::m_bShowBackText));
+    QCheckBox* fixed =
+        AddCheck(group, "fixedText", TextId::kDateFixedText, member(&CLedClockObj::m_bShowBackText));
     grid->addWidget(fixed, row, 0);
-    QLineEdit* text =
-        AddText(group, "text", [this]() -> QString* { return m_pClock ? &m_pClock->m_strBackText : nullptr; });
+    QLineEdit* text = AddText(group, "text",
+                              [this]() -> QString* { return m_pClock ? &m_pClock->m_strBackText : nullptr; });
     grid->addWidget(text, row, 1, 1, 2);
     auto* moves = new QHBoxLayout;
     auto* up = new QToolButton(group);
@@ -119,11 +121,13 @@ void CLedObjPropertyClock::BuildControls(QWidget* body)
                               }),
                     row, 0, 1, 4);
     ++row;
-    EnableWith(fixed, {text, face, size, color, up, down, group->findChild<QCheckBox*>(QStringLiteral("bold")),
-                       group->findChild<QCheckBox*>(QStringLiteral("italic")),
-                       group->findChild<QCheckBox*>(QStringLiteral("underline"))});
-    grid->addLayout(AddOffset(group, member(&CLedClockObj::m_bTimeOffset), member(&CLedClockObj::m_nOffsetSign),
-                              member(&CLedClockObj::m_nOffsetHours), member(&CLedClockObj::m_nOffsetMinutes)),
+    EnableWith(fixed,
+               {text, face, size, color, up, down, group->findChild<QCheckBox*>(QStringLiteral("bold")),
+                group->findChild<QCheckBox*>(QStringLiteral("italic")),
+                group->findChild<QCheckBox*>(QStringLiteral("underline"))});
+    grid->addLayout(AddOffset(group, member(&CLedClockObj::m_bTimeOffset),
+                              member(&CLedClockObj::m_nOffsetSign), member(&CLedClockObj::m_nOffsetHours),
+                              member(&CLedClockObj::m_nOffsetMinutes)),
                     row, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);

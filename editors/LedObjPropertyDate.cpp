@@ -104,21 +104,21 @@ void CLedObjPropertyDate::BuildControls(QWidget* body)
     grid->addWidget(AddSize(group, "partsSize", font(&CLedDateObj::m_lfDate)), row, 1);
     ++row;
     // Shown from the fixed text's font, as the two fonts are styled together.
-    grid->addLayout(AddStyles(group,
-                              [this] {
-                                  if (!m_pDate)
-                                      return std::vector<LogFontRecord*>{};
-                                  return std::vector<LogFontRecord*>{&m_pDate->m_lfFixedText,
-                                                                     &m_pDate->m_lfDate};
-                              }),
-                    row, 0, 1, 4);
+    grid->addLayout(
+        AddStyles(group,
+                  [this] {
+                      if (!m_pDate)
+                          return std::vector<LogFontRecord*>{};
+                      return std::vector<LogFontRecord*>{&m_pDate->m_lfFixedText, &m_pDate->m_lfDate};
+                  }),
+        row, 0, 1, 4);
     ++row;
 
-    QCheckBox* fixed = AddCheck(group, "fixedText", TextId::kDateFixedText, member(&CLedDateObj::m_bFixedText));
+    QCheckBox* fixed =
+        AddCheck(group, "fixedText", TextId::kDateFixedText, member(&CLedDateObj::m_bFixedText));
     grid->addWidget(fixed, row, 0);
-    QLineEdit* text = AddText(group, "text", [this]() -> QString* {
-        return m_pDate ? &m_pDate->m_strFixedText : nullptr;
-    });
+    QLineEdit* text =
+        AddText(group, "text", [this]() -> QString* { return m_pDate ? &m_pDate->m_strFixedText : nullptr; });
     grid->addWidget(text, row, 1, 1, 3);
     ++row;
     label(TextId::kTextFont, row, 0);
@@ -136,7 +136,8 @@ void CLedObjPropertyDate::BuildControls(QWidget* body)
                        group->findChild<QCheckBox*>(QStringLiteral("italic")),
                        group->findChild<QCheckBox*>(QStringLiteral("underline"))});
     grid->addLayout(AddOffset(group, member(&CLedDateObj::m_bTimeDiff), member(&CLedDateObj::m_nTimeDiffSign),
-                              member(&CLedDateObj::m_nTimeDiffHours), member(&CLedDateObj::m_nTimeDiffMinutes)),
+                              member(&CLedDateObj::m_nTimeDiffHours),
+                              member(&CLedDateObj::m_nTimeDiffMinutes)),
                     row, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);

@@ -5,11 +5,11 @@
 #include "editors/LedObjPropertyDate.h"
 #include "editors/LedObjPropertyDymanic.h"
 #include "editors/LedObjPropertyNoise.h"
-#include "editors/LedObjPropertyTemper.h"
-#include "editors/LedObjPropertyTime.h"
 #include "editors/LedObjPropertyProgram.h"
 #include "editors/LedObjPropertyScreen.h"
+#include "editors/LedObjPropertyTemper.h"
 #include "editors/LedObjPropertyText.h"
+#include "editors/LedObjPropertyTime.h"
 #include "editors/LedProgramLockRunner.h"
 #include "model/LedProgramObj.h"
 

@@ -136,7 +136,8 @@ void CLedObjPropertyDymanic::OnOpenSource()
     if (!m_pDymanic)
         return;
     // The source changes only when a file was chosen and read.
-    const bool changed = m_pDymanic->m_nSourceKind == 0 ? m_pDymanic->ChooseTextFile() : m_pDymanic->AddPictureFiles();
+    const bool changed =
+        m_pDymanic->m_nSourceKind == 0 ? m_pDymanic->ChooseTextFile() : m_pDymanic->AddPictureFiles();
     if (!changed)
         return;
     MarkDocumentModified();

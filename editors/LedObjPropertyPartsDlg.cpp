@@ -131,7 +131,8 @@ QComboBox* CLedObjPropertyPartsDlg::AddSize(QWidget* parent, const char* name, F
             return;
         const int height = f->lf.lfHeight;
         const int points = FontHeightToPoints(height);
-        const bool listed = height < 0 && PointsToFontHeight(points) == height && guard->findData(points) >= 0;
+        const bool listed =
+            height < 0 && PointsToFontHeight(points) == height && guard->findData(points) >= 0;
         ShowStored(guard, listed ? points : -1, SizeText(height));
         Select(guard, listed ? points : -1);
     });
@@ -286,7 +287,7 @@ QButtonGroup* CLedObjPropertyPartsDlg::AddLines(QWidget* parent, QBoxLayout* row
 }
 
 QBoxLayout* CLedObjPropertyPartsDlg::AddStyles(QWidget* parent,
-                                                std::function<std::vector<LogFontRecord*>()> fonts)
+                                               std::function<std::vector<LogFontRecord*>()> fonts)
 {
     auto* row = new QHBoxLayout;
     struct Style

@@ -115,12 +115,14 @@ void CLedObjPropertySensor::BuildControls(QWidget* body)
     grid->addWidget(AddIndexList(group, "unit", units, field(&Members::unit)), row, 3);
     ++row;
     if (m_nKind == Temperature) {
-        grid->addWidget(AddIndexList(group, "channel", {LoadStr(71), LoadStr(72)}, field(&Members::channel)), row,
-                        1);
+        grid->addWidget(AddIndexList(group, "channel", {LoadStr(71), LoadStr(72)}, field(&Members::channel)),
+                        row, 1);
         ++row;
     }
 
-    auto font = [this](LogFontRecord* Members::*member) { return [this, member] { return Fields().*member; }; };
+    auto font = [this](LogFontRecord* Members::*member) {
+        return [this, member] { return Fields().*member; };
+    };
     label(TextId::kTextFont, row, 0);
     grid->addWidget(AddFace(group, "valueFace", font(&Members::valueFont)), row, 1, 1, 3);
     ++row;

@@ -109,16 +109,17 @@ void CLedObjPropertyTime::BuildControls(QWidget* body)
     grid->addWidget(AddSize(group, "valueSize", font(&CLedTimeObj::m_lfValue)), 4, 1);
     label(TextId::kTextColor, 4, 2);
     grid->addWidget(AddColor(group, "valueColor", member(&CLedTimeObj::m_nValueColor)), 4, 3);
-    grid->addLayout(AddStyles(group,
-                              [this] {
-                                  if (!m_pTime)
-                                      return std::vector<LogFontRecord*>{};
-                                  return std::vector<LogFontRecord*>{&m_pTime->m_lfFixedText,
-                                                                     &m_pTime->m_lfValue};
-                              }),
-                    5, 0, 1, 4);
+    grid->addLayout(
+        AddStyles(group,
+                  [this] {
+                      if (!m_pTime)
+                          return std::vector<LogFontRecord*>{};
+                      return std::vector<LogFontRecord*>{&m_pTime->m_lfFixedText, &m_pTime->m_lfValue};
+                  }),
+        5, 0, 1, 4);
 
-    QCheckBox* fixed = AddCheck(group, "fixedText", TextId::kCountFixedText, member(&CLedTimeObj::m_bFixedText));
+    QCheckBox* fixed =
+        AddCheck(group, "fixedText", TextId::kCountFixedText, member(&CLedTimeObj::m_bFixedText));
     grid->addWidget(fixed, 6, 0);
     QLineEdit* fixedText = AddText(group, "text", text(&CLedTimeObj::m_strFixedText));
     grid->addWidget(fixedText, 6, 1, 1, 3);

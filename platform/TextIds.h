@@ -295,6 +295,16 @@ inline constexpr int kTableMergesOverlap = 65141; // 表格的合并单元格相
 inline constexpr int kAreaTablePagesCut = 65142;  // 区域%s的表格%s页数太多,只发送前%s页!
 inline constexpr int kSettingsSaveFailed = 65143; // 设置文件%s无法保存:%s
 
+// The main window: yes/no words of the property grid, messages of projects and sends.
+inline constexpr int kGridYes = 65400;             // 是
+inline constexpr int kGridNo = 65401;              // 否
+inline constexpr int kScreenAndMessage = 65402;    // %s%s
+inline constexpr int kSaveProjectQuestion = 65403; // 项目“%s”已修改,是否保存?
+inline constexpr int kStopCommand = 65404;         // 停止发送
+inline constexpr int kNetConnectFailed = 65405; // 网络连接失败,请检查网络和控制卡的IP地址、端口!
+inline constexpr int kSendLogLocation = 65406; // 今天的发送记录在:%s
+inline constexpr int kElapsedSeconds = 65407;  // %s (%s秒)
+
 // Communication: command progress and outcome, send checks.
 inline constexpr int kConnectingCard = 4313;       // 连接控制卡....
 inline constexpr int kGeneratingData = 4314;       // 正在生成数据....

@@ -109,7 +109,7 @@ int CLedGprsSettings::OnlineWaitMs()
 
 bool CLedGprsSettings::ServerEnabled()
 {
-    return Int(kServer, "Enabled", 1) != 0;
+    return Int(kServer, "Enabled", 0) != 0; // off until the user turns it on
 }
 
 QString CLedGprsSettings::ServerAddress()

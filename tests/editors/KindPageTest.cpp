@@ -4,6 +4,7 @@
 // windows, the refused target year, and a dynamic area reloaded while its page is open.
 #include "PageFixture.h"
 
+#include "carddata/LedCardBuffer.h"
 #include "editors/LedObjPropertyText.h"
 #include "model/LedClockObj.h"
 #include "model/LedDateObj.h"
@@ -12,9 +13,11 @@
 #include "model/LedNoiseObj.h"
 #include "model/LedTemperObj.h"
 #include "model/LedTimeObj.h"
+#include "platform/Archive.h"
 #include "platform/LogFont.h"
 #include "platform/TextIds.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -84,10 +87,10 @@ struct Edit
 struct SensorSnapshot
 {
     explicit SensorSnapshot(const CLedTemperObj& t)
-        : ints{t.m_bMultiLine, t.m_nSensorModel, t.m_nUnit, t.m_nChannel, t.m_nValueColor, t.m_bFixedText,
-               t.m_nFixedTextColor, t.m_nWidth, t.m_nHeight},
-          value(Font(t.m_lfValue)), fixed(Font(t.m_lfFixedText)), text(t.m_strFixedText),
-          faces{t.m_lfValue.lf.FaceName(), t.m_lfFixedText.lf.FaceName()}
+        : ints{t.m_bMultiLine, t.m_nSensorModel,    t.m_nUnit,  t.m_nChannel, t.m_nValueColor,
+               t.m_bFixedText, t.m_nFixedTextColor, t.m_nWidth, t.m_nHeight},
+          value(Font(t.m_lfValue)), fixed(Font(t.m_lfFixedText)),
+          text(t.m_strFixedText), faces{t.m_lfValue.lf.FaceName(), t.m_lfFixedText.lf.FaceName()}
     {}
     bool operator==(const SensorSnapshot&) const = default;
     std::vector<int> ints, value, fixed;
@@ -119,7 +122,8 @@ TEST_F(KindPage, SensorControlsWriteTheirOwnMember)
     const E edits[] = {
         {"unit", [&] { Choose("unit", "(℉)"); }, [](SensorSnapshot& s) { s.ints[2] = 1; }},
         {"channel", [&] { Combo("channel")->setCurrentIndex(1); }, [](SensorSnapshot& s) { s.ints[3] = 1; }},
-        {"text colour", [&] { Combo("textColor")->setCurrentIndex(1); }, [](SensorSnapshot& s) { s.ints[6] = 1; }},
+        {"text colour", [&] { Combo("textColor")->setCurrentIndex(1); },
+         [](SensorSnapshot& s) { s.ints[6] = 1; }},
         {"fixed text", [&] { QTest::mouseClick(Control<QCheckBox>("fixedText"), Qt::LeftButton); },
          [](SensorSnapshot& s) { s.ints[5] = 1; }},
         {"text", [&] { QTest::keyClicks(Control<QLineEdit>("text"), "ab"); },
@@ -183,8 +187,8 @@ TEST_F(KindPage, SensorPagesDifferByKind)
 struct TimeSnapshot
 {
     explicit TimeSnapshot(const CLedTimeObj& t)
-        : ints{t.m_bMultiLine, t.m_bShowDays, t.m_bShowHours, t.m_bShowMinutes, t.m_bShowSeconds, t.m_nValueColor,
-               t.m_bFixedText, t.m_nFixedTextColor},
+        : ints{t.m_bMultiLine,   t.m_bShowDays,   t.m_bShowHours, t.m_bShowMinutes,
+               t.m_bShowSeconds, t.m_nValueColor, t.m_bFixedText, t.m_nFixedTextColor},
           units{t.m_strDayUnit, t.m_strHourUnit, t.m_strMinuteUnit, t.m_strSecondUnit, t.m_strFixedText},
           value(Font(t.m_lfValue)), fixed(Font(t.m_lfFixedText)), target(t.m_dtTarget.m_dt)
     {}
@@ -218,7 +222,8 @@ TEST_F(KindPage, CountDownEditsUnitsAndTarget)
          [](TimeSnapshot& s) { s.units[3] = ""; }},
         {"target", [&] { Control<QDateTimeEdit>("target")->setDateTime(fifth.ToQDateTime()); },
          [&](TimeSnapshot& s) { s.target = fifth.m_dt; }},
-        {"value colour", [&] { Combo("valueColor")->setCurrentIndex(2); }, [](TimeSnapshot& s) { s.ints[5] = 2; }},
+        {"value colour", [&] { Combo("valueColor")->setCurrentIndex(2); },
+         [](TimeSnapshot& s) { s.ints[5] = 2; }},
     };
     for (const E& e : edits) {
         SCOPED_TRACE(e.what);
@@ -321,7 +326,8 @@ TEST_F(KindPage, ClockEditsItsDialAndMovesItsText)
     host->ShowObject(c);
     EXPECT_EQ(Combo("secondPointSize")->currentText(), "40");
     EXPECT_EQ(Items(Combo("hourPointShape")),
-              QStringList({LoadStr(TextId::kShapeRound), LoadStr(TextId::kShapeSquare), LoadStr(TextId::kShapeNumeral)}));
+              QStringList({LoadStr(TextId::kShapeRound), LoadStr(TextId::kShapeSquare),
+                           LoadStr(TextId::kShapeNumeral)}));
 
     struct Case
     {
@@ -399,4 +405,64 @@ TEST_F(KindPage, DynamicPageNeverWritesTheReloadedText)
     EXPECT_EQ(d->m_logFont.lf.lfHeight, height);
     EXPECT_EQ(d->m_strText, "new content");
     d->m_pPreviewWnd = nullptr;
+}
+
+namespace {
+
+QByteArray Store(CObject& obj)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    CArchive ar(&buffer, CArchive::store);
+    obj.Serialize(ar);
+    ar.Flush();
+    return bytes;
+}
+
+void Load(CObject& obj, QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    CArchive ar(&buffer, CArchive::load);
+    obj.Serialize(ar);
+}
+
+} // namespace
+
+TEST_F(KindPage, EditedAreasSaveLoadAndCompileAlike)
+{
+    struct Case
+    {
+        CLedAreaObj* area;
+        const char* size; // the size list edited on the page
+        std::function<CLedAreaObj*()> fresh;
+        bool sameCardBytes; // a count-down's body carries the time of the compile
+    };
+    const Case cases[] = {
+        {Add(new CLedTemperObj("T")), "valueSize", [] { return new CLedTemperObj; }, true},
+        {Add(new CLedTimeObj("C")), "valueSize", [] { return new CLedTimeObj; }, false},
+        {Add(new CLedDateObj("D"), 148, 16), "partsSize", [] { return new CLedDateObj; }, true},
+        {Add(new CLedClockObj("K"), 64, 64), "textSize", [] { return new CLedClockObj; }, true},
+        {Add(new CLedDymanicObj("Y")), "size", [] { return new CLedDymanicObj; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        host->ShowObject(c.area);
+        Choose(c.size, "9");
+        QTest::mouseClick(Control<QCheckBox>("bold"), Qt::LeftButton);
+        const QByteArray saved = Store(*c.area);
+        std::unique_ptr<CLedAreaObj> loaded(c.fresh());
+        Load(*loaded, saved);
+        EXPECT_EQ(Store(*loaded), saved);
+        CLedCardBuffer before, after;
+        c.area->BuildCardData(before, 1, 0, 16);
+        loaded->m_pProgram = program;
+        loaded->BuildCardData(after, 1, 0, 16);
+        loaded->m_pProgram = nullptr;
+        EXPECT_FALSE(before.Failed());
+        EXPECT_GT(before.Size(), 24);
+        if (c.sameCardBytes)
+            EXPECT_EQ(after.Data().toHex().toStdString(), before.Data().toHex().toStdString());
+    }
 }
