@@ -130,8 +130,9 @@ void CLedClockObj::MoveText(bool up)
     if (!m_pPreviewWnd)
         return;
     const int height = m_nBackTextHeight > 0 ? m_nBackTextHeight : CLedFontMetric(m_fontBackText.lf).Height();
+    // The text stays inside the area, at least one row below its top.
     m_nTextY += up ? -2 : 2;
-    m_nTextY = std::max(0, std::min(m_nTextY, m_nHeight - height));
+    m_nTextY = std::max(1, std::min(m_nTextY, m_nHeight - height));
     CLedAreaPropertyGrid::RefitPreview(*this, false);
 }
 

@@ -408,13 +408,13 @@ TEST_F(ClockDateAreas, ClockGridAndMoveText)
     EXPECT_EQ(clock->m_nTextY, 5);
     FakeWindow window;
     clock->m_pPreviewWnd = &window;
-    clock->m_nTextY = 1;
+    clock->m_nTextY = 2;
     clock->OnPropertyInplaceButton(text, 120);
-    EXPECT_EQ(clock->m_nTextY, 0);
+    EXPECT_EQ(clock->m_nTextY, 1); // the upward stop
     clock->MoveText(true);
-    EXPECT_EQ(clock->m_nTextY, 0);
+    EXPECT_EQ(clock->m_nTextY, 1);
     clock->MoveText(false);
-    EXPECT_EQ(clock->m_nTextY, 2);
+    EXPECT_EQ(clock->m_nTextY, 3);
     EXPECT_EQ(window.refreshes, 3);
     clock->m_pPreviewWnd = nullptr;
 }
