@@ -1,12 +1,16 @@
 // The property pages. A keystroke on the text page (the text stored, the area's preview window
 // rendering it again) against rendering the same text with the card-data renderer alone; goal:
 // ratio at most 1.3. Switching the shown object between two text areas against setting the same
-// values into the same kind of widgets directly; goal: ratio at most 2.
+// values into the same kind of widgets directly; goal: ratio at most 2. A colour change on the
+// date page (stored, laid out, the preview rendered again) against laying out the date area and
+// rendering its preview alone; goal: ratio at most 1.5.
 #include "carddata/LedFontMetric.h"
 #include "carddata/LedTextCardWriter.h"
 #include "designer/LedScreen.h"
 #include "editors/LedObjPropertyDlg.h"
 #include "forms/LedObjectPage.h"
+#include "model/AreaPreviewWindow.h"
+#include "model/LedDateObj.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
 #include "model/LedTextObj.h"
@@ -181,6 +185,58 @@ void BM_SwitchShownObject(benchmark::State& state)
         host.ShowObject(scene.areas[i++ & 1]);
 }
 
+// A date area on the surface, for the date page.
+struct DateScene
+{
+    CLedScreenObj screen{QStringLiteral("s"), 480, 64};
+    CLedProgramObj* program = nullptr;
+    CLedDateObj* date = nullptr;
+    CLedScreen surface;
+
+    DateScene()
+    {
+        RegisterModelClasses();
+        screen.SetCardModel(16);
+        program = screen.AddNewProgram();
+        date = new CLedDateObj(QStringLiteral("d"));
+        date->m_nWidth = 148;
+        date->m_nHeight = 32;
+        date->m_bMultiLine = 1;
+        date->m_bShowWeek = 1;
+        program->m_areas.AddHead(date);
+        date->SetProgram(program);
+        surface.SetScreenSize(480, 64);
+        surface.SetProgram(program);
+    }
+    ~DateScene() { surface.SetProgram(nullptr); }
+};
+
+void BM_DateLayoutAndDraw(benchmark::State& state)
+{
+    DateScene scene;
+    int i = 0;
+    for (auto _ : state) {
+        scene.date->m_nDateColor = i++ & 1;
+        scene.date->UpdatePartRects();
+        scene.date->m_pPreviewWnd->RefreshContent();
+        scene.date->m_pPreviewWnd->Invalidate();
+    }
+}
+
+void BM_DatePageColourChange(benchmark::State& state)
+{
+    DateScene scene;
+    CLedObjPropertyDlg host;
+    host.CreatePages();
+    host.ShowObject(scene.date);
+    auto* color = host.CurrentPage()->findChild<QComboBox*>(QStringLiteral("colorDate"));
+    int i = 0;
+    for (auto _ : state) {
+        color->setCurrentIndex(i++ & 1); // stored, laid out, the preview renders it again
+        benchmark::DoNotOptimize(scene.date->m_nDateColor);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_RenderTextAlone)->Unit(benchmark::kMicrosecond);
@@ -188,6 +244,8 @@ BENCHMARK(BM_TextPageKeystroke)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextEditAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SetWidgetsDirectly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SwitchShownObject)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DateLayoutAndDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DatePageColourChange)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

@@ -1,8 +1,15 @@
 #include "editors/LedObjPropertyDlg.h"
 
+#include "editors/LedObjPropertyClock.h"
+#include "editors/LedObjPropertyDamp.h"
+#include "editors/LedObjPropertyDate.h"
+#include "editors/LedObjPropertyDymanic.h"
+#include "editors/LedObjPropertyNoise.h"
 #include "editors/LedObjPropertyProgram.h"
 #include "editors/LedObjPropertyScreen.h"
+#include "editors/LedObjPropertyTemper.h"
 #include "editors/LedObjPropertyText.h"
+#include "editors/LedObjPropertyTime.h"
 #include "editors/LedProgramLockRunner.h"
 #include "model/LedProgramObj.h"
 
@@ -15,6 +22,13 @@ CLedObjPropertyDlg::CLedObjPropertyDlg(QWidget* parent)
         RegisterPage(LedPageKind::Program, std::make_unique<CLedObjPropertyProgram>()));
     program->SetLockRunner(m_pLockRunner);
     RegisterPage(LedPageKind::Text, std::make_unique<CLedObjPropertyText>());
+    RegisterPage(LedPageKind::Temperature, std::make_unique<CLedObjPropertyTemper>());
+    RegisterPage(LedPageKind::Humidity, std::make_unique<CLedObjPropertyDamp>());
+    RegisterPage(LedPageKind::Noise, std::make_unique<CLedObjPropertyNoise>());
+    RegisterPage(LedPageKind::CountDown, std::make_unique<CLedObjPropertyTime>());
+    RegisterPage(LedPageKind::Date, std::make_unique<CLedObjPropertyDate>());
+    RegisterPage(LedPageKind::Dynamic, std::make_unique<CLedObjPropertyDymanic>());
+    RegisterPage(LedPageKind::Clock, std::make_unique<CLedObjPropertyClock>());
     // The property grid's lock button goes through the same runner.
     CLedProgramObj::SetLockStarter([runner = m_pLockRunner](CLedProgramObj* p) { return runner->Start(p); });
 }

@@ -539,6 +539,7 @@ inline constexpr int kPageMemory = 66223;              // 存储大小:
 inline constexpr int kPageCardModel = 66224;           // 控制卡类型:
 inline constexpr int kPageImportText = 66225;          // 打开文本文件
 inline constexpr int kPageScreenGroup = 66226;         // 显示屏
+inline constexpr int kPageSecondPointRadius = 66227;   // 秒点半径
 
 // The framework's standard texts of the data exchange.
 inline constexpr int kEnterInteger = 61712;        // Enter an integer.

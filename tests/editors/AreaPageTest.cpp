@@ -512,9 +512,9 @@ TEST_F(AreaPage, DeletedObjectsAreForgottenAcrossALanguageSwitch)
     EXPECT_EQ(Control<QLineEdit>("name")->text(), p->m_strName);
     EXPECT_EQ(Control<QCheckBox>("dateLimit")->text(), "Play dates");
     // Kinds without a page of their own show none.
-    CLedAreaObj* clock = MakeArea(AREA_CLOCK, "C", 1);
-    p->m_areas.AddHead(clock);
-    host->ShowObject(clock);
+    CLedAreaObj* picture = MakeArea(AREA_PICTURE, "P", 1);
+    p->m_areas.AddHead(picture);
+    host->ShowObject(picture);
     EXPECT_EQ(host->CurrentPage(), nullptr);
-    EXPECT_EQ(host->ShownObject(), clock);
+    EXPECT_EQ(host->ShownObject(), picture);
 }

@@ -85,10 +85,8 @@ struct PropertyPane : ::testing::Test
     {
         return Page() ? Page()->findChild<T*>(QString::fromLatin1(name)) : nullptr;
     }
-    void Select(CObjHolder* obj)
-    {
-        frame->ScreenPane()->Tree()->setCurrentItem(static_cast<QTreeWidgetItem*>(obj->m_hTreeItem));
-    }
+    // Area nodes are made when their program is expanded or the area is selected.
+    void Select(CObjHolder* obj) { frame->ScreenPane()->SelectObject(obj); }
     CPropertyGridItem* GridItem(int id) const { return Pane()->Grid()->FindItem(id); }
     static void Settle() { QCoreApplication::processEvents(); }
 };

@@ -1,0 +1,4 @@
+#include "editors/LedObjPropertyDamp.h"
+
+CLedObjPropertyDamp::CLedObjPropertyDamp(QWidget* parent) : CLedObjPropertySensor(parent, Humidity)
+{}

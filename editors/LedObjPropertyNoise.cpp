@@ -1,0 +1,4 @@
+#include "editors/LedObjPropertyNoise.h"
+
+CLedObjPropertyNoise::CLedObjPropertyNoise(QWidget* parent) : CLedObjPropertySensor(parent, Noise)
+{}

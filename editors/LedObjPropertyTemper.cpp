@@ -1,0 +1,4 @@
+#include "editors/LedObjPropertyTemper.h"
+
+CLedObjPropertyTemper::CLedObjPropertyTemper(QWidget* parent) : CLedObjPropertySensor(parent, Temperature)
+{}
