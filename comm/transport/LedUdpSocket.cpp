@@ -152,32 +152,37 @@ int CLedUdpSocket::ReceiveCounted(uint8_t* buffer, int size, int ms, bool anyAdd
     CLedDeadline deadline(ms);
     uint8_t datagram[65536];
     int skippedLate = 0;
+    // Waits first, then reads what is waiting: a receive usually follows a send at once,
+    // before the answer can be there, and a read that finds nothing would be wasted.
     for (;;) {
-        sockaddr_in from{};
-        socklen_t len = sizeof from;
-        ssize_t n =
-            recvfrom(m_fd, datagram, sizeof datagram, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &len);
-        if (n >= 0) {
-            const bool inet = len >= socklen_t(sizeof from) && from.sin_family == AF_INET;
-            const bool counted = inet && (anyAddress ? from.sin_port == m_dest.sin_port : FromCard(from));
-            if (!counted) {
-                // Not the card's: skipped; a stream of them does not stretch the wait for long.
-                if (deadline.Expired() && ++skippedLate > 64)
-                    return -1;
-                continue;
-            }
-            const int take = int(n) < size ? int(n) : size;
-            std::copy(datagram, datagram + take, buffer);
-            if (sender)
-                *sender = from;
-            return int(n);
-        }
-        if (errno == EINTR)
-            continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != ECONNREFUSED)
-            return -1;
         if (LedWaitFd(m_fd, POLLIN, deadline, m_token) != 1)
             return -1;
+        for (;;) {
+            sockaddr_in from{};
+            socklen_t len = sizeof from;
+            ssize_t n = recvfrom(m_fd, datagram, sizeof datagram, MSG_DONTWAIT,
+                                 reinterpret_cast<sockaddr*>(&from), &len);
+            if (n >= 0) {
+                const bool inet = len >= socklen_t(sizeof from) && from.sin_family == AF_INET;
+                const bool counted = inet && (anyAddress ? from.sin_port == m_dest.sin_port : FromCard(from));
+                if (!counted) {
+                    // Not the card's: skipped; a stream of them does not stretch the wait for long.
+                    if (deadline.Expired() && ++skippedLate > 64)
+                        return -1;
+                    continue;
+                }
+                const int take = int(n) < size ? int(n) : size;
+                std::copy(datagram, datagram + take, buffer);
+                if (sender)
+                    *sender = from;
+                return int(n);
+            }
+            if (errno == EINTR)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != ECONNREFUSED)
+                return -1;
+            break; // nothing more waiting (or a refusal from an earlier send): wait again
+        }
     }
 }
 

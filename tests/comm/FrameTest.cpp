@@ -51,6 +51,18 @@ TEST(XorChecksumTest, XorOfAllBytesAndZeroForNone)
     const uint8_t bytes[] = {0x01, 0xA4, 0x10, 0x05, 0x10, 0x17, 0x03, 0x07, 0x24};
     EXPECT_EQ(XorChecksum(bytes, 9), 0x97);
     EXPECT_EQ(XorChecksum(bytes, 0), 0);
+    // Every length and start offset around the eight-byte steps agrees with a byte-wise XOR.
+    uint8_t data[64];
+    for (int i = 0; i < 64; ++i)
+        data[i] = uint8_t(i * 37 + 11);
+    for (int start = 0; start < 8; ++start) {
+        uint8_t expected = 0;
+        for (int length = 0; start + length <= 64; ++length) {
+            EXPECT_EQ(XorChecksum(data + start, length), expected) << start << " " << length;
+            if (start + length < 64)
+                expected ^= data[start + length];
+        }
+    }
 }
 
 TEST(ClassicFrameTest, HeaderOfTheTimeSyncExampleAndModelFour)
