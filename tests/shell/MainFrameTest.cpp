@@ -87,6 +87,8 @@ struct FrameFixture : ::testing::Test
         // Nothing here may reach a real network or serial port: the real searches are taken out.
         frame->DialogFactory().SetCardTypeSearch(nullptr);
         frame->DialogFactory().Register(LedDialogKind::CardSearch, nullptr);
+        // The screen-parameter dialog is modal: the tests here see its opening through their own openers.
+        frame->DialogFactory().Register(LedDialogKind::ScreenPara, nullptr);
         frame->SetConfirm([this](const QString& t) {
             confirms << t;
             return confirmAnswer;
