@@ -295,6 +295,16 @@ inline constexpr int kTableMergesOverlap = 65141; // 表格的合并单元格相
 inline constexpr int kAreaTablePagesCut = 65142;  // 区域%s的表格%s页数太多,只发送前%s页!
 inline constexpr int kSettingsSaveFailed = 65143; // 设置文件%s无法保存:%s
 
+// The main window: yes/no words of the property grid, messages of projects and sends.
+inline constexpr int kGridYes = 65400;             // 是
+inline constexpr int kGridNo = 65401;              // 否
+inline constexpr int kScreenAndMessage = 65402;    // %s%s
+inline constexpr int kSaveProjectQuestion = 65403; // 项目“%s”已修改,是否保存?
+inline constexpr int kStopCommand = 65404;         // 停止发送
+inline constexpr int kNetConnectFailed = 65405; // 网络连接失败,请检查网络和控制卡的IP地址、端口!
+inline constexpr int kSendLogLocation = 65406; // 今天的发送记录在:%s
+inline constexpr int kElapsedSeconds = 65407;  // %s (%s秒)
+
 // Communication: command progress and outcome, send checks.
 inline constexpr int kConnectingCard = 4313;       // 连接控制卡....
 inline constexpr int kGeneratingData = 4314;       // 正在生成数据....
@@ -614,6 +624,110 @@ inline constexpr int kMenuCloseOption = 32943;         // 关闭程序设置
 inline constexpr int kMenuAbout = 57664;               // 关于 Korvelantis(&A)...
 inline constexpr int kMenuExtend = 32944;              // 扩展功能
 inline constexpr int kMenuRestore = 32842;             // 恢复窗口
+
+// The card network, MAC, PC address, communication-parameter, GPRS server, voice and
+// screen-test dialogs.
+inline constexpr int kNetIpLabel = 112;                 // IP地址
+inline constexpr int kNetMaskLabel = 114;               // 子网掩码
+inline constexpr int kNetGatewayLabel = 115;            // 网关
+inline constexpr int kLocalIpAdapterLabel = 116;        // 网络适配器
+inline constexpr int kLocalIpAuto = 119;                // 自动获取
+inline constexpr int kLocalIpDone = 121;                // 修改IP地址成功！
+inline constexpr int kModifyIpSending = 18;             // 正在修改IP地址....
+inline constexpr int kModifyIpDone = 19;                // 修改IP地址成功
+inline constexpr int kModifyIpFailed = 20;              // 修改IP地址失败
+inline constexpr int kNetConfigOk = 91;                 // 配置成功
+inline constexpr int kNetConfigFailed = 92;             // 配置失败
+inline constexpr int kMacSending = 4513;                // 正在设置MAC地址....
+inline constexpr int kMacDone = 4514;                   // 发送设置MAC地址成功
+inline constexpr int kMacFailed = 4515;                 // 发送设置MAC地址失败
+inline constexpr int kVoiceSending = 4591;              // 正在发送语音设置....
+inline constexpr int kVoiceDone = 4589;                 // 发送语音设置成功
+inline constexpr int kVoiceFailed = 4590;               // 发送语音设置失败
+inline constexpr int kVoice1 = 6;                       // 女声
+inline constexpr int kVoice2 = 7;                       // 男声
+inline constexpr int kVoice3 = 8;                       // 女声(柔和)
+inline constexpr int kVoice4 = 9;                       // 男声(浑厚)
+inline constexpr int kVoice5 = 10;                      // 女童声
+inline constexpr int kVoice6 = 11;                      // 男童声
+inline constexpr int kCommParaSetAddressDone = 67;      // 发送设置屏号成功
+inline constexpr int kCommParaSetAddressFailed = 68;    // 发送设置屏号失败
+inline constexpr int kCommParaGetAddressDone = 69;      // 发送获取屏号成功
+inline constexpr int kCommParaGetAddressFailed = 70;    // 发送获取屏号失败
+inline constexpr int kCommParaSetBaudDone = 87;         // 设置波特率成功
+inline constexpr int kCommParaSetBaudFailed = 88;       // 设置波特率失败
+inline constexpr int kCommParaSearchDone = 89;          // 获取通讯参数成功
+inline constexpr int kCommParaSearchFailed = 90;        // 获取通讯参数失败
+inline constexpr int kCommParaSetTimeoutDone = 65006;   // 设置超时时间成功
+inline constexpr int kCommParaSetTimeoutFailed = 65007; // 设置超时时间失败
+inline constexpr int kNetSettingTitle = 66400;          // 网络高级设置
+inline constexpr int kNetStaticMode = 66401;            // 静态IP地址
+inline constexpr int kNetDynamicMode = 66402;           // 动态IP
+inline constexpr int kNetPort = 66403;                  // 端口
+inline constexpr int kNetServerIp = 66404;              // 服务器IP
+inline constexpr int kNetServerPort = 66405;            // 服务器端口
+inline constexpr int kNetTerminalName = 66406;          // 终端名称
+inline constexpr int kNetLocalIp = 66407;               // 本机IP地址
+inline constexpr int kNetPublicIp = 66408;              // 外网IP地址
+inline constexpr int kNetPublicIpButton = 66409;        // 公网IP
+inline constexpr int kNetStartServerWithApp = 66410;    // 启动软件同时启动网络服务器
+inline constexpr int kNetStatus = 66411;                // 状态
+inline constexpr int kNetConfigure = 66412;             // 配置
+inline constexpr int kNetOnlyOneCard = 66413; // 请确定在使用此功能时局域网内只有一个控制卡!
+inline constexpr int kNetAnswerFrom = 66414;   // 应答来自 %s
+inline constexpr int kNetSeveralCards = 66415; // 有多个控制卡应答(%s):它们都采用了这个地址!
+inline constexpr int kNetSentNotConfirmed = 66416; // 已发送,未确认
+inline constexpr int kNetAcceptUnconfirmed =
+    66417; // 配置已发送。这种控制卡不应答,无法确认它已采用新地址%s(端口%s)。现在让显示屏使用该地址吗?
+inline constexpr int kNetLocalPortTaken = 66418; // 本机端口%s无法使用(可能已被其他程序占用),未发送任何数据。
+inline constexpr int kNetAdapterMissing = 66419; // 网络适配器%s不存在,未发送任何数据。
+inline constexpr int kNetBadBroadcast = 66420;   // 广播地址%s无效,未发送任何数据。
+inline constexpr int kNetBadAddress = 66421;     // IP地址无效:请输入一个主机地址。
+inline constexpr int kNetBadMask = 66422;        // 子网掩码无效。
+inline constexpr int kNetBadGateway = 66423; // 网关无效:网关必须是同一子网内的另一个地址。
+inline constexpr int kNetBadPort = 66424;    // 端口必须在1到65535之间。
+inline constexpr int kNetBadServerIp = 66425;   // 服务器IP无效。
+inline constexpr int kNetBadServerPort = 66426; // 服务器端口必须在%s到%s之间。
+inline constexpr int kNetBadTerminalName = 66427; // 终端名称无效:不能为空,最多16个汉字或32个字母。
+inline constexpr int kNetPublicIpFailed = 66428; // 未能获取外网IP地址。
+inline constexpr int kMacInvalid =
+    66430; // MAC地址无效:请输入6个完整的十六进制字节;组播地址、全0和全FF的地址不能使用。
+inline constexpr int kMacNoScreen = 66431;     // 请先选择一个显示屏。
+inline constexpr int kModifyIpTitle = 66432;   // 修改IP
+inline constexpr int kModifyIpCurrent = 66433; // 当前网络参数
+inline constexpr int kModifyIpNew = 66434;     // 修改后的网络参数
+inline constexpr int kLocalIpConfirm = 66440; // 修改本机IP地址会中断本机当前的网络连接,继续吗?
+inline constexpr int kLocalIpNoNetworkManager = 66441; // 此功能不可用:本机没有运行NetworkManager(nmcli)。
+inline constexpr int kLocalIpFailed = 66442;           // 修改IP地址失败:%s
+inline constexpr int kLocalIpNotSeen = 66443; // 修改IP地址失败:网络适配器没有得到新的地址。
+inline constexpr int kLocalIpNoAdapter = 66444; // 没有可用的网络适配器。
+inline constexpr int kCommParaPort = 66450;     // 通信串口
+inline constexpr int kCommParaBaud = 66451;     // 串口波特率
+inline constexpr int kCommParaNewBaud = 66452;  // 将当前波特率修改为：
+inline constexpr int kCommParaTimeout = 66453;  // 超时时间：
+inline constexpr int kCommParaNoteGet = 66454; // 注：如果不知道当前通讯参数，请先获取通讯参数。
+inline constexpr int kCommParaNoteTimeout = 66455; // 注：推荐GPRS通讯时设置超时时间为10，串口通讯为2。
+inline constexpr int kCommParaBaudCaution = 66456;    // 修改波特率(请谨慎使用)
+inline constexpr int kCommParaSet = 66457;            // 设置
+inline constexpr int kCommParaGet = 66458;            // 获取
+inline constexpr int kCommParaSetAddressSent = 66459; // 设置屏号已发送,控制卡不应答,未确认
+inline constexpr int kCommParaNoPermission = 66460; // 无权使用串口%s:请把当前用户加入dialout组并重新登录。
+inline constexpr int kGprsDlgTitle = 66470;        // GPRS服务器设置
+inline constexpr int kGprsDlgLocalIp = 66471;      // 获取本机IP
+inline constexpr int kGprsDlgStartServer = 66472;  // 启动服务器
+inline constexpr int kVoiceDlgTitle = 66475;       // 语音设置
+inline constexpr int kVoiceDlgType = 66476;        // 声音类型：
+inline constexpr int kVoiceDlgSpeed = 66477;       // 语速：
+inline constexpr int kVoiceDlgTone = 66478;        // 语调：
+inline constexpr int kVoiceDlgVolume = 66479;      // 音量：
+inline constexpr int kScreenTestTitle = 66480;     // 显示屏测试
+inline constexpr int kScreenTestPatterns = 66481;  // 测试素材
+inline constexpr int kScreenTestRed = 66482;       // 全屏红
+inline constexpr int kScreenTestGreen = 66483;     // 全屏绿
+inline constexpr int kScreenTestYellow = 66484;    // 全屏黄
+inline constexpr int kScreenTestGrid = 66485;      // 网格
+inline constexpr int kScreenTestAlternate = 66486; // 交替显示
+inline constexpr int kScreenTestButton = 66487;    // 测试
 
 // The designer, the editors and the settings dialogs load no text by id.
 // The screen-parameter dialog, its pages and the scan modes.

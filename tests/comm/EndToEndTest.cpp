@@ -67,7 +67,6 @@ protected:
         l.write(Pattern(3000)); // more than one classic block
         l.close();
         CLedZiKuCmdObj::SetLibraryPath(m_library);
-        WritePrivateProfileString("VOICE", "VoiceType", "3", DataPath("VOICE.ini"));
     }
     void TearDown() override
     {
@@ -136,7 +135,9 @@ std::vector<E2ECase> EndToEndTest::Cases()
              EXPECT_EQ(st.lockProgram, 2);
          }},
         {"voice", true, true,
-         [](CLedScreenObj* s) { return new CLedSetVoiceCmdObj(s, CMD_SET_VOICE, 4591, 4589, 4590); },
+         [](CLedScreenObj* s) {
+             return new CLedSetVoiceCmdObj(s, CMD_SET_VOICE, 4591, 4589, 4590, 3, 1, 1, 1);
+         },
          [](const SimCardState& st, CLedCmdObj&, const CLedScreenObj&) {
              EXPECT_EQ(st.voice, QVector<int>({3, 1, 1, 1}));
          }},
