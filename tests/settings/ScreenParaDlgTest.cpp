@@ -130,8 +130,9 @@ TEST_F(ScreenParaTest, AutoScanSendsEveryModeOfTheGroupInTurn)
     QObject::connect(&scan, &CLedAutoScan::ModeSent, [&](int mode) {
         sent << mode;
         acceptedAtSend << m_card->State().accepted.value(CMD_SET_SCAN_MODE);
-        if (mode > 0) // the previous mode reached the card before this one left
+        if (mode > 0) { // the previous mode reached the card before this one left
             EXPECT_EQ(uint8_t(m_card->State().scanMode.at(7)), 0x20 + mode - 1);
+        }
     });
     int finished = -2;
     QObject::connect(&scan, &CLedAutoScan::Finished, [&](int last) { finished = last; });
