@@ -1,5 +1,7 @@
 #include "model/KorvelantisDoc.h"
 
+#include "model/ScanModeFile.h"
+
 #include "model/DocumentModified.h"
 #include "model/IMainFrame.h"
 #include "model/ModelClasses.h"
@@ -143,6 +145,9 @@ bool CKorvelantisDoc::OnOpenDocument(const QString& path)
 
     m_strPathName = path;
     m_bModified = false;
+    // The scan values and rules are not saved: each screen takes those of its group and mode.
+    for (CLedScreenObj* screen : m_listScreens)
+        CScanModeFile::LoadScanInfo(*screen);
     if (IMainFrame* frame = GetMainFrame())
         frame->SetScreenList(&m_listScreens);
     return true;

@@ -36,6 +36,9 @@ void EnsureDataDefaults(const QString& shippedDir)
     while (it.hasNext()) {
         const QString from = it.next();
         const QString rel = source.relativeFilePath(from);
+        // Read where it is installed: the data folder's copy overrides it key by key.
+        if (rel.compare(QLatin1String("ScanMode.ini"), Qt::CaseInsensitive) == 0)
+            continue;
         const QString to = target + QLatin1Char('/') + rel;
         if (QFileInfo::exists(to))
             continue;

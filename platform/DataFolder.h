@@ -8,7 +8,8 @@ QString DataFolder();
 // A path inside the data folder ("SysConfig.ini", "Project/project.kvp", ...).
 QString DataPath(const QString& relative);
 // Copies the shipped read-only defaults (INI files, tips, language files) into the data
-// folder where they are missing. `shippedDir` is where they are installed.
+// folder where they are missing. `shippedDir` is where they are installed. ScanMode.ini is
+// not copied: it is read where it is installed, and a data folder's file overrides it by key.
 void EnsureDataDefaults(const QString& shippedDir);
 // Reduces a name to a safe file name: no separators, no "." or "..", no control characters.
 QString SafeFileName(const QString& name);

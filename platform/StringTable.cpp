@@ -73,6 +73,11 @@ bool parseLanguageFile(const QByteArray& data, QHash<int, QString>& out)
 }
 } // namespace
 
+QString BuiltinStr(int id)
+{
+    return builtin().value(id);
+}
+
 QString LoadStr(int id)
 {
     {

@@ -6,6 +6,9 @@
 // User texts by string-table id. The Simplified Chinese texts are built in
 // (platform/BuiltinStrings.inc); a loaded language file overrides them.
 QString LoadStr(int id); // empty when the id is unknown
+// The built-in Simplified Chinese text of an id, whatever language is loaded (values that are
+// derived from a text, such as the scan modes' names, come from this one).
+QString BuiltinStr(int id);
 
 class StringTable
 {

@@ -1,6 +1,7 @@
 #include "settings/ScreenCharescLogic.h"
 
 #include "carddata/CardModel.h"
+#include "carddata/CardSizeLimits.h"
 #include "model/LedScreenObj.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
@@ -109,6 +110,8 @@ void CScreenCharescLogic::CopyToTemplate(const CLedScreenObj& e, CLedScreenObj& 
     t.m_nScanParam2 = known ? e.m_nScanParam2 : 0;
     t.m_nScanParam3 = known ? e.m_nScanParam3 : 0;
     t.m_nDecoder138 = known ? e.m_nDecoder138 : 0;
+    // Within what the model drives, as every place that takes a model and size from outside.
+    CCardSizeLimits::ClampSize(t.m_nCardModel, t.m_nColorType, t.m_nWidth, t.m_nHeight);
 }
 
 int CScreenCharescLogic::BaudIndexOfText(const QString& baud)

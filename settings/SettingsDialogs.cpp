@@ -9,6 +9,7 @@
 #include "settings/LedScreenAddSetDlg.h"
 #include "settings/LedScreenGprsSettingDlg.h"
 #include "settings/LedScreenMACSettingDlg.h"
+#include "settings/LedScreenParaSettingDlg.h"
 #include "settings/LedScreenTestDlg.h"
 #include "settings/LedSearchOnlineTerminalDlg.h"
 #include "settings/ScreenCharescDlg.h"
@@ -66,6 +67,22 @@ void RegisterSettingsDialogs(CLedDialogFactory& factory)
         ScreenCharescDlg dlg(r.parent, r.screen);
         return dlg.exec() == QDialog::Accepted ? int(CLedDialogFactory::kOk)
                                                : int(CLedDialogFactory::kCancel);
+    });
+
+    // The screen-parameter dialog. Template screens (from a card search) become new screens first.
+    factory.Register(LedDialogKind::ScreenPara, [](const LedDialogRequest& r) {
+        CLedScreenParaSettingDlg dlg(r.parent);
+        dlg.m_pScreenList = r.screens;
+        dlg.m_pDocument = r.doc;
+        dlg.m_bAdvanced = r.advanced;
+        for (int i = 0; i < r.templateScreens.size(); ++i) {
+            if (r.templateScreens.at(i))
+                dlg.AddScreen(r.templateNames.value(i), *r.templateScreens.at(i));
+        }
+        if (!r.templateScreens.isEmpty() && r.doc)
+            r.doc->SetModifiedFlag(true);
+        dlg.exec();
+        return int(CLedDialogFactory::kOk);
     });
 
     // The cards registered with the network server; on OK the chosen card's display

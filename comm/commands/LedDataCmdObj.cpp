@@ -8,6 +8,7 @@
 #include "comm/transport/LedCancelToken.h"
 #include "comm/transport/LedTiming.h"
 #include "model/LedScreenObj.h"
+#include "model/ScanModeFile.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "platform/OleDateTime.h"
@@ -24,8 +25,7 @@ CLedDataCmdObj::CLedDataCmdObj(CLedScreenObj* screen, int code, int sendingTextI
     // The scan rule of the packet series is read here, on the creator's thread, into the screen
     // itself, so the screen keeps what was sent; the compile copy takes it along.
     if (screen && screen->m_nCardSeries != 0)
-        CLedUsbDataFile::ReadScanRule(DataPath(QStringLiteral("ScanMode.ini")), screen->m_nModuleType,
-                                      screen->m_nScanMode, screen->m_scanInfo);
+        CScanModeFile::LoadScanInfo(*screen);
     m_pSnapshot = screen ? screen->CloneForCompile() : nullptr;
 }
 
@@ -62,8 +62,7 @@ int CLedDataCmdObj::BuildPayload()
 void CLedDataCmdObj::LoadScanRule(int moduleType, int scanMode)
 {
     if (m_pSnapshot)
-        CLedUsbDataFile::ReadScanRule(DataPath(QStringLiteral("ScanMode.ini")), moduleType, scanMode,
-                                      m_pSnapshot->m_scanInfo);
+        CScanModeFile::ReadScanRule(moduleType, scanMode, m_pSnapshot->m_scanInfo);
 }
 
 int CLedDataCmdObj::UsbFailed()

@@ -30,7 +30,7 @@ public:
     // 1 when the file was written.
     int SaveToUsbDisk(const QString& folder, const COleDateTime& t, int setParams, int timeSync);
 
-    // Fills the scan values and rule of the compiled copy from ScanMode.ini in the data folder.
+    // Fills the scan values and rule of the compiled copy from the scan-mode file.
     void LoadScanRule(int moduleType, int scanMode);
 
     // The copy the command compiles (null when it could not be made).

@@ -3,34 +3,9 @@
 #include "carddata/LedScreenCardWriter.h"
 #include "comm/protocol/LedPayloadBytes.h"
 #include "model/LedScreenObj.h"
-#include "platform/IniFile.h"
 #include "platform/OleDateTime.h"
 
 namespace {
-
-// A decimal conversion that takes leading blanks, a sign and the digits that follow, and
-// gives 0 when there are none.
-int DecimalPrefix(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && (text.at(i) == u' ' || text.at(i) == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
-        negative = text.at(i++) == u'-';
-    qint64 v = 0;
-    while (i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9' && v < 100000000)
-        v = v * 10 + (text.at(i++).unicode() - u'0');
-    return int(negative ? -v : v);
-}
-
-// Splits at commas; piece i of `count` goes to values[i] (0 when missing).
-void SplitInto(const QString& text, int* values, int count)
-{
-    const QStringList pieces = text.split(u',');
-    for (int i = 0; i < count; ++i)
-        values[i] = i < pieces.size() ? DecimalPrefix(pieces.at(i)) : 0;
-}
 
 bool HasVariantByte(int model)
 {
@@ -194,14 +169,4 @@ QByteArray CLedUsbDataFile::PacketParams(const CLedScreenObj& s, int setParams, 
     b.append(PowerRecord(s));
     b.append(TimeBytes(t, false));
     return b;
-}
-
-void CLedUsbDataFile::ReadScanRule(const QString& path, int moduleType, int scanMode, tagScanInfo& info)
-{
-    const CIniFile ini(path);
-    const QString section = QString::number(moduleType);
-    const QString def = QStringLiteral("16,16,16,16,1");
-    SplitInto(ini.GetString(section, QString::number(scanMode + 1), def).left(32), info.m_anScanValues, 5);
-    SplitInto(ini.GetString(section, QStringLiteral("ScanRule%1").arg(scanMode + 1), def).left(128),
-              info.m_anScanRule, 32);
 }

@@ -5,7 +5,6 @@
 
 class COleDateTime;
 class CLedScreenObj;
-struct tagScanInfo;
 
 // The parts of a USB-drive data file, from which a USB-capable card loads its programs:
 // the file name, the model marker, the screen's parameter block with its brightness and
@@ -46,9 +45,4 @@ public:
     // power records and the six time bytes.
     static QByteArray PacketParams(const CLedScreenObj& screen, int setParams, int timeSync,
                                    const COleDateTime& t);
-
-    // Reads the scan values and the scan rule of module type `moduleType` and scan mode
-    // `scanMode` from the INI file at `path` ([<module type>] <mode + 1> and
-    // ScanRule<mode + 1>; missing values read as "16,16,16,16,1"; missing pieces are 0).
-    static void ReadScanRule(const QString& path, int moduleType, int scanMode, tagScanInfo& info);
 };

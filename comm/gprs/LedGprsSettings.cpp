@@ -122,6 +122,17 @@ int CLedGprsSettings::OnlineWaitMs()
     return int(std::clamp<int64_t>(Int(kLink, "OnlineWaitMs", 5000), 0, 60000));
 }
 
+bool CLedGprsSettings::SetLinkTiming(int dataLen, int replyWaitSeconds, int delaySeconds)
+{
+    CIniFile ini(Path());
+    if (!ini.IsReadable())
+        return false;
+    ini.SetInt(kLink, QStringLiteral("DataLen"), dataLen);
+    ini.SetInt(kLink, QStringLiteral("ReturnWaitTime"), replyWaitSeconds);
+    ini.SetInt(kLink, QStringLiteral("DelayTime"), delaySeconds);
+    return ini.Save();
+}
+
 bool CLedGprsSettings::ServerEnabled()
 {
     return Int(kServer, "Enabled", 0) != 0; // off until the user turns it on

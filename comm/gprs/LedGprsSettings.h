@@ -55,6 +55,9 @@ public:
     // DataLen within 8..1492 (a value outside is taken to the nearest end, with a warning).
     static int DataLen();
     static int OnlineWaitMs();
+    // Writes DataLen, ReturnWaitTime (seconds) and DelayTime (seconds), in this order; false
+    // when the file could not be written.
+    static bool SetLinkTiming(int dataLen, int replyWaitSeconds, int delaySeconds);
 
     static bool ServerEnabled();
     static QString ServerAddress();

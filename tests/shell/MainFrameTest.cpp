@@ -87,6 +87,8 @@ struct FrameFixture : ::testing::Test
         // Nothing here may reach a real network or serial port: the real searches are taken out.
         frame->DialogFactory().SetCardTypeSearch(nullptr);
         frame->DialogFactory().Register(LedDialogKind::CardSearch, nullptr);
+        // The screen-parameter dialog is modal: the tests here see its opening through their own openers.
+        frame->DialogFactory().Register(LedDialogKind::ScreenPara, nullptr);
         frame->SetConfirm([this](const QString& t) {
             confirms << t;
             return confirmAnswer;
@@ -435,9 +437,10 @@ TEST(DialogRegistry, TheDialogsThatExistAreRegistered)
 {
     CLedDialogFactory f;
     RegisterDialogs(f);
-    for (LedDialogKind k : {LedDialogKind::CardSearch, LedDialogKind::OnlineTerminals, LedDialogKind::About})
+    for (LedDialogKind k : {LedDialogKind::CardSearch, LedDialogKind::OnlineTerminals, LedDialogKind::About,
+                            LedDialogKind::ScreenPara})
         EXPECT_TRUE(f.IsAvailable(k)) << int(k);
-    for (LedDialogKind k : {LedDialogKind::ScreenPara, LedDialogKind::Brightness, LedDialogKind::UsbSaveData})
+    for (LedDialogKind k : {LedDialogKind::Brightness, LedDialogKind::UsbSaveData})
         EXPECT_FALSE(f.IsAvailable(k)) << int(k);
     EXPECT_TRUE(bool(f.CardTypeSearch())); // registered, never run here
 }
