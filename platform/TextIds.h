@@ -615,5 +615,52 @@ inline constexpr int kMenuAbout = 57664;               // 关于 Korvelantis(&A)
 inline constexpr int kMenuExtend = 32944;              // 扩展功能
 inline constexpr int kMenuRestore = 32842;             // 恢复窗口
 
+// Card maintenance dialogs.
+inline constexpr int kPowerConflict = 93; // 当前%s—%s与%s—%s开关机时间段有冲突,请重新设置!
+inline constexpr int kBrightnessDialog = 65460;     // 显示屏调亮
+inline constexpr int kPowerTimetableDialog = 65461; // 显示屏定时开关机
+inline constexpr int kOpenFirmwareButton = 65462;   // 打开固件文件
+inline constexpr int kUpdateFirmwareButton = 65463; // 升级
+inline constexpr int kGetVersionButton = 65464;     // 获取控制卡版本
+inline constexpr int kSoftwareVersion = 65465;      // 软件版本
+inline constexpr int kHardwareVersion = 65466;      // 硬件版本
+inline constexpr int kFirmwareWarning = 65467; // 注意:请不要在升级过程中将控制卡断电！ 请选择和控制卡类型相
+inline constexpr int kFirmwareConfirm = 65468;    // 将升级显示屏“%s”(控制卡%s)的固件。
+inline constexpr int kFirmwareUnreadable = 65469; // 无法读取固件文件:%s
+inline constexpr int kFirmwareSize = 65470;       // 固件文件为空或超出控制卡的容量:%s
+inline constexpr int kDeadlineBlanksNow = 65471; // 截至日期%s不晚于今天,发送后显示屏将立即黑屏。继续吗?
+inline constexpr int kDeadlineRange = 65472;    // 截至日期必须在2000年到2099年之间。
+inline constexpr int kPowerTimeInvalid = 65473; // 定时时间%d的开机或关机时间无效,请重新设置!
+inline constexpr int kFirmwareFiles = 65475;
+inline constexpr int kHelpMissing = 65476; // 帮助文件不存在:%s
+inline constexpr int kBrightnessCategory = 4361;
+inline constexpr int kBrightnessModeItem = 4363;
+inline constexpr int kBrightnessTimed = 4364;
+inline constexpr int kBrightnessManual = 4365;
+inline constexpr int kBrightnessGroup1 = 4366;
+inline constexpr int kBrightnessTime = 4370;
+inline constexpr int kBrightnessLevel = 4371;
+inline constexpr int kBrightnessManualLevel = 4374;
+inline constexpr int kBrightnessLevelHelp = 4375;
+inline constexpr int kPowerCategory = 4376;
+inline constexpr int kPowerGroup1 = 4377;
+inline constexpr int kPowerOnTime = 4380;
+inline constexpr int kPowerOffTime = 4381;
+inline constexpr int kDeadlineCategory = 4388;
+inline constexpr int kDeadlineSending = 4389;
+inline constexpr int kDeadlineItem = 4390;
+inline constexpr int kDeadlineHelp = 4391;
+inline constexpr int kDeadlineDone = 4392;
+inline constexpr int kDeadlineFailed = 4393;
+inline constexpr int kFirmwareSending = 4487;
+inline constexpr int kFirmwareDone = 4488;
+inline constexpr int kFirmwareFailed = 4489;
+inline constexpr int kBootSending = 4491;
+inline constexpr int kBootDone = 4492;
+inline constexpr int kBootFailed = 4493;
+inline constexpr int kVersionSending = 4529;
+inline constexpr int kVersionDone = 4530;
+inline constexpr int kVersionFailed = 4531;
+
 // The designer, the editors and the settings dialogs load no text by id.
 } // namespace TextId

@@ -23,6 +23,7 @@
 #include "shell/CardCapabilities.h"
 #include "shell/CloseOption.h"
 #include "shell/GuiNotifier.h"
+#include "shell/HelpManual.h"
 #include "shell/LanguageSwitch.h"
 #include "shell/LedCloseOptionDlg.h"
 #include "shell/LedDialogRegistry.h"
@@ -33,6 +34,7 @@
 #include "shell/LedSetTips.h"
 #include "shell/LedSingleCardSearch.h"
 #include "shell/ProfileFile.h"
+#include "shell/RecentFileList.h"
 #include "shell/SendLog.h"
 #include "shell/ShellIcons.h"
 #include "shell/StatusCodeText.h"
@@ -92,7 +94,8 @@ constexpr int kStrSetTip = TextId::kClickToSetTip;
 
 CMainFrame::CMainFrame(CKorvelantisDoc* doc, CGuiNotifier* notifier, QWidget* parent)
     : QMainWindow(parent), m_pDoc(doc), m_pNotifier(notifier),
-      m_sendLog(std::make_unique<CSendLog>(DataFolder()))
+      m_sendLog(std::make_unique<CSendLog>(DataFolder())),
+      m_recent(std::make_unique<CRecentFileList>(ProfilePath()))
 {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(ShellIcons::App());
@@ -234,8 +237,9 @@ void CMainFrame::CreateMenusAndToolBars()
     QMenu* file = AddMenu(nullptr, "menuFile", TextId::kMenuFile);
     for (const char* n : {"fileNew", "fileOpen", "fileSave", "fileSaveAs"})
         file->addAction(Action(QString::fromLatin1(n)));
-    file->addSeparator();
+    QAction* recentEnd = file->addSeparator();
     file->addAction(Action(QStringLiteral("appExit")));
+    connect(file, &QMenu::aboutToShow, this, [this, file, recentEnd] { FillRecentFiles(file, recentEnd); });
 
     QMenu* edit = AddMenu(nullptr, "menuEdit", TextId::kMenuEdit);
     for (const char* n : {"editCut", "editCopy", "editPaste", "editDelete"})
@@ -630,10 +634,7 @@ void CMainFrame::OnCommand(int id)
         m_wndScreen->SetLayoutLocked(Action(QStringLiteral("extendLock"))->isChecked());
         return;
     case MainCmd::OpenSendLog: QDesktopServices::openUrl(QUrl::fromLocalFile(m_sendLog->TodayPath())); return;
-    case MainCmd::HelpTopics:
-        ShowMessage(FormatText(LoadStr(TextId::kNotAvailable),
-                               {LoadStr(TextId::kMenuHelpTopics).remove(QLatin1Char('&'))}));
-        return;
+    case MainCmd::HelpTopics: CHelpManual::Open(this); return;
     case MainCmd::LangChinese:
     case MainCmd::LangTraditional:
     case MainCmd::LangEnglish:
@@ -972,11 +973,42 @@ bool CMainFrame::OpenProject(const QString& path)
 {
     if (!m_pDoc->OnOpenDocument(path)) {
         QMessageBox::warning(this, QStringLiteral("Korvelantis"), m_pDoc->GetLastError());
+        m_recent->Remove(path);
         UpdateTitle();
         return false;
     }
+    m_recent->Add(path);
     UpdateTitle();
     return true;
+}
+
+QStringList CMainFrame::RecentFiles() const
+{
+    return m_recent->Entries();
+}
+
+void CMainFrame::FillRecentFiles(QMenu* file, QAction* before)
+{
+    qDeleteAll(m_recentActions);
+    m_recentActions.clear();
+    const QStringList entries = m_recent->Entries();
+    for (int i = 0; i < entries.size(); ++i) {
+        auto* action = new QAction(CRecentFileList::MenuText(i, entries[i]), file);
+        action->setToolTip(entries[i]);
+        const QString path = entries[i];
+        connect(action, &QAction::triggered, this, [this, path] {
+            m_pDoc->SaveModified();
+            OpenProject(path);
+        });
+        file->insertAction(before, action);
+        m_recentActions << action;
+    }
+    if (!entries.isEmpty()) {
+        QAction* separator = new QAction(file);
+        separator->setSeparator(true);
+        file->insertAction(m_recentActions.first(), separator);
+        m_recentActions << separator;
+    }
 }
 
 bool CMainFrame::SaveProject()
@@ -986,6 +1018,7 @@ bool CMainFrame::SaveProject()
         QMessageBox::warning(this, QStringLiteral("Korvelantis"), m_pDoc->GetLastError());
         return false;
     }
+    m_recent->Add(path);
     UpdateTitle();
     return true;
 }
@@ -1018,6 +1051,8 @@ void CMainFrame::OnFileSaveAs()
         path += QStringLiteral(".kvp");
     if (!m_pDoc->OnSaveDocument(path))
         QMessageBox::warning(this, QStringLiteral("Korvelantis"), m_pDoc->GetLastError());
+    else
+        m_recent->Add(path);
     UpdateTitle();
 }
 

@@ -307,3 +307,19 @@ TEST_F(EndToEndTest, PacketTransferReportsProgressPerPacket)
     ASSERT_EQ(ends.size(), 1);
     EXPECT_EQ(ends[0].seq, 3);
 }
+
+TEST_F(EndToEndTest, CommandsSendWhatTheyCapturedWhenMade)
+{
+    // Voice values and the firmware image are taken on the creator's thread: a change to
+    // VOICE.ini or to the firmware file after the command was made does not reach the card.
+    auto card = NewCard(1);
+    auto screen = MakeScreen(16, 1, card.port);
+    CLedSetVoiceCmdObj voice(screen.get(), CMD_SET_VOICE, 4591, 4589, 4590);
+    WritePrivateProfileString("VOICE", "VoiceType", "7", DataPath("VOICE.ini"));
+    CLedUpdateFirewareCmdObj update(screen.get(), CMD_UPDATE_FIRMWARE, 4487, 4488, 4489, m_firmware);
+    QFile::remove(m_firmware);
+    ASSERT_EQ(Run(voice), 1);
+    EXPECT_EQ(card.card.State().voice, QVector<int>({3, 1, 1, 1}));
+    ASSERT_EQ(Run(update), 1);
+    EXPECT_EQ(card.card.State().firmware, Pattern(1300).mid(7));
+}

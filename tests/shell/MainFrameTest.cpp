@@ -415,9 +415,11 @@ TEST(DialogRegistry, TheDialogsThatExistAreRegistered)
 {
     CLedDialogFactory f;
     RegisterDialogs(f);
-    for (LedDialogKind k : {LedDialogKind::CardSearch, LedDialogKind::OnlineTerminals, LedDialogKind::About})
+    for (LedDialogKind k : {LedDialogKind::CardSearch, LedDialogKind::OnlineTerminals, LedDialogKind::About,
+                            LedDialogKind::Brightness, LedDialogKind::PowerTimetable, LedDialogKind::Deadline,
+                            LedDialogKind::Firmware})
         EXPECT_TRUE(f.IsAvailable(k)) << int(k);
-    for (LedDialogKind k : {LedDialogKind::ScreenPara, LedDialogKind::Brightness, LedDialogKind::UsbSaveData})
+    for (LedDialogKind k : {LedDialogKind::ScreenPara, LedDialogKind::UsbSaveData})
         EXPECT_FALSE(f.IsAvailable(k)) << int(k);
     EXPECT_TRUE(bool(f.CardTypeSearch())); // registered, never run here
 }
