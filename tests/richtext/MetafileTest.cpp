@@ -87,6 +87,8 @@ TEST(Metafile, DamagedOrOversizedMetafilesAreRefusedWithAReason)
         const QImage image = MetafileDecoder::RenderWmf(c.bytes, c.size, &error, c.cancel, c.limits);
         EXPECT_TRUE(image.isNull()) << c.name;
         EXPECT_FALSE(error.isEmpty()) << c.name;
+        if (c.cancel)
+            EXPECT_TRUE(error.contains("stopped")) << error.toStdString(); // seen while it played
     }
 }
 

@@ -241,6 +241,8 @@ TEST_F(FrameFixture, ClusterModeSendsToTheTickedRowsAndSingleModeChecksTheScreen
 
 TEST_F(FrameFixture, DialogsOpenThroughTheFactoryBehindTheirAccessCodes)
 {
+    // A dialog nobody registered says so.
+    frame->DialogFactory().Register(LedDialogKind::Brightness, nullptr);
     Trigger("brightness");
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QString::fromUtf16(u"调亮")));

@@ -340,8 +340,10 @@ TEST_F(PaneFixture, ShareDialogMarksTheTickedScreensAndTheCommandSharesIntoThem)
         CLedScreenCopyObjDlg again(&doc.m_listScreens, src);
         again.SetAllChecked(true);
         again.SetAllChecked(false);
+        again.List()->topLevelItem(1)->setCheckState(0, Qt::Checked);
         again.accept();
-        EXPECT_EQ(t1->m_bTreeMark + t2->m_bTreeMark, 0);
+        EXPECT_EQ(t1->m_bTreeMark, 0);
+        EXPECT_EQ(t2->m_bTreeMark, 1);
     }
     t2->AddNewProgram();
     t2->AddNewProgram();
