@@ -1,6 +1,6 @@
-add_executable(bench_empty_window ${CMAKE_CURRENT_LIST_DIR}/EmptyWindowMain.cpp)
-target_link_libraries(bench_empty_window PRIVATE Qt6::Widgets)
+add_executable(bench_minimal_window ${CMAKE_CURRENT_LIST_DIR}/MinimalWindowMain.cpp)
+target_link_libraries(bench_minimal_window PRIVATE Qt6::Widgets)
 korv_add_bench(shell_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/ShellBench.cpp LIBS korv_shell)
 target_compile_definitions(shell_bench PRIVATE KORV_PROGRAM="$<TARGET_FILE:korvelantis>"
-  KORV_EMPTY_WINDOW="$<TARGET_FILE:bench_empty_window>")
-add_dependencies(shell_bench korvelantis bench_empty_window)
+  KORV_MINIMAL_WINDOW="$<TARGET_FILE:bench_minimal_window>")
+add_dependencies(shell_bench korvelantis bench_minimal_window)

@@ -63,6 +63,9 @@ int CLedDialogFactory::TitleTextId(LedDialogKind kind)
     case LedDialogKind::About: return TextId::kMenuAbout;
     case LedDialogKind::Options: return TextId::kOptionsCommand;
     case LedDialogKind::FoundCardLink: return TextId::kFoundCardLink;
+    case LedDialogKind::NetSettings: return TextId::kMenuNetworkConfig;
+    case LedDialogKind::GprsServer: return TextId::kGprsDlgTitle;
+    case LedDialogKind::ScreenTest: return TextId::kMenuFullScreenTest;
     }
     return TextId::kUnknownError;
 }

@@ -35,6 +35,10 @@ enum class LedDialogKind
     About,
     Options,
     FoundCardLink, // copies the found card (`templateScreens[0]`) into the current screen (`screen`)
+    NetSettings,   // card network settings for `screen`'s card series; re-addresses `screen` on OK
+                   // only when its card confirmed the new address
+    GprsServer,    // GPRS server settings: [GPRS] with `ownGprsServer`, else [RZ_GPRS]
+    ScreenTest,    // screen test (behind the access-code prompt)
 };
 
 // What an opener gets. Pointers may be null (no current screen).
@@ -44,7 +48,8 @@ struct LedDialogRequest
     CKorvelantisDoc* doc = nullptr;
     CLedScreenObjList* screens = nullptr;
     CLedScreenObj* screen = nullptr;
-    bool advanced = false; // the screen-parameter prompt took the advanced-settings code
+    bool advanced = false;      // the screen-parameter prompt took the advanced-settings code
+    bool ownGprsServer = false; // GprsServer: the program's own server instead of the data-centre link
     // Screen parameters after a card search: template screens for the new screens, by name.
     QStringList templateNames;
     QList<std::shared_ptr<CLedScreenObj>> templateScreens;

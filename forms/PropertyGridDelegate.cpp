@@ -3,6 +3,8 @@
 #include "forms/PropertyGridWidget.h"
 #include "model/PropertyGridItem.h"
 #include "platform/OleDateTime.h"
+#include "platform/StringTable.h"
+#include "platform/TextIds.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -123,7 +125,7 @@ QWidget* CPropertyGridDelegate::createEditor(QWidget* parent, const QStyleOption
     case CPropertyGridItem::kindBool: {
         auto* combo = new QComboBox(parent);
         if (item->GetKind() == CPropertyGridItem::kindBool) {
-            combo->addItems({QStringLiteral("True"), QStringLiteral("False")});
+            combo->addItems({LoadStr(TextId::kGridYes), LoadStr(TextId::kGridNo)});
         } else {
             for (const auto& o : item->GetOptions())
                 combo->addItem(o.caption);

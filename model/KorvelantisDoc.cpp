@@ -80,7 +80,6 @@ bool CKorvelantisDoc::OnNewDocument()
     AddDefaultScreen();
     m_strPathName.clear();
     m_bModified = false;
-    m_bOpenFailed = false;
     if (IMainFrame* frame = GetMainFrame())
         frame->SetScreenList(&m_listScreens);
     return true;
@@ -136,14 +135,12 @@ bool CKorvelantisDoc::OnOpenDocument(const QString& path)
         g_nTextFileCounter = counters[1];
         g_nProjectCounter3 = counters[2];
         g_nProjectCounter4 = counters[3];
+        // A new project without a path: it replaces nothing on disk.
         OnNewDocument();
-        // The new project replaces nothing on disk unless the user asks for it.
-        m_bOpenFailed = true;
         m_strLastError = error;
         return false;
     }
 
-    m_bOpenFailed = false;
     m_strPathName = path;
     m_bModified = false;
     if (IMainFrame* frame = GetMainFrame())
@@ -175,33 +172,28 @@ bool CKorvelantisDoc::OnSaveDocument(const QString& path)
         m_strLastError = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         return false;
     }
-    m_bOpenFailed = false;
     m_strPathName = path;
     m_bModified = false;
     return true;
 }
 
-QString CKorvelantisDoc::ClosePath() const
+QString CKorvelantisDoc::NewProjectPath()
 {
-    return m_strPathName.isEmpty() ? ProjectFilePath() : m_strPathName;
+    const QFileInfo standard(ProjectFilePath());
+    const QDir folder = standard.absoluteDir();
+    QString path = standard.absoluteFilePath();
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = folder.filePath(
+            QStringLiteral("%1%2.%3").arg(standard.completeBaseName()).arg(n).arg(standard.suffix()));
+    return path;
 }
 
-bool CKorvelantisDoc::CloseNeedsConsent() const
+bool CKorvelantisDoc::OnCloseDocument()
 {
-    return m_bOpenFailed && m_bModified && QFileInfo::exists(ClosePath());
-}
-
-bool CKorvelantisDoc::OnCloseDocument(bool userChoseSave)
-{
-    const QString path = ClosePath();
-    // After a failed open the document is a stand-in project: it replaces an existing file
-    // (the project file included) only when the user changed it and chose to save.
-    if (m_bOpenFailed && QFileInfo::exists(path) && !(m_bModified && userChoseSave)) {
-        m_strLastError = QStringLiteral("the project did not open; %1 is kept as it is").arg(path);
-        return false;
-    }
-    m_strPathName = path;
-    return OnSaveDocument(path);
+    m_strLastError.clear();
+    if (!m_bModified)
+        return true; // nothing changed: nothing is written
+    return OnSaveDocument(m_strPathName.isEmpty() ? NewProjectPath() : m_strPathName);
 }
 
 CLedScreenObj* CKorvelantisDoc::FindScreenById(int screenId) const

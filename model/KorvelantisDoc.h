@@ -21,20 +21,19 @@ public:
     // A new project: one default screen with one program; the path is cleared.
     bool OnNewDocument();
     // Replaces the project by the file's. On failure (GetLastError says why) the
-    // document holds a new project and the file is left as it was; closing then saves
-    // over no existing file unless the user changed the project and chose to save.
+    // document holds a new project and the file is left as it was.
     bool OnOpenDocument(const QString& path);
     // Writes the project to the file atomically (the old file stays on failure).
     bool OnSaveDocument(const QString& path);
-    // Saves to the document's path (the project file when it has none), whatever the
-    // modified flag says. After a failed open it saves over an existing file only when
-    // the project was changed since and `userChoseSave` is set (the user was asked).
-    // Returns whether it saved.
-    bool OnCloseDocument(bool userChoseSave = false);
-    // Whether closing would need the user's consent to save: an open failed, the project
-    // was changed since, and the file closing would write exists.
-    bool CloseNeedsConsent() const;
-    // New and Open replace the project without asking.
+    // Closing: an unmodified project writes nothing; a modified one is saved to its path,
+    // or, when it has none (a new project, or the stand-in after a failed open), to a new
+    // name in the project folder (NewProjectPath), so it never replaces another project's
+    // file. False only when a save failed (GetLastError says why).
+    bool OnCloseDocument();
+    // The first of project.kvp, project2.kvp, project3.kvp ... in the project folder that no
+    // file holds yet.
+    static QString NewProjectPath();
+    // Clears the modified flag; the main window asks about saving before New and Open.
     bool SaveModified();
     // The envelope: the screen list, the default screen's fields, the four counters.
     void Serialize(CArchive& ar);
@@ -57,11 +56,9 @@ public:
 
 private:
     void ClearContents();
-    QString ClosePath() const;
 
     bool m_bModified = false;
     QString m_strTitle;
     QString m_strPathName;
     QString m_strLastError;
-    bool m_bOpenFailed = false; // the last open failed: closing saves over no file unasked
 };

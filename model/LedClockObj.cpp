@@ -148,7 +148,8 @@ void CLedClockObj::FillPropertyGrid(CPropertyGrid* grid)
 {
     using Item = CPropertyGridItem;
     Item* category = grid->AddCategory(m_strName);
-    // The geometry and border items of every area kind come first (the area base adds them).
+    // Name, coordinates and border first, as in every area kind.
+    CLedAreaPropertyGrid::AddGeometryItems(*this, category);
 
     auto points = [&](int id, int* radius, int* color, int* shape) {
         Item* group = category->AddChild(Item::kindCategory, id, LoadStr(id));
@@ -220,7 +221,7 @@ void CLedClockObj::FillPropertyGrid(CPropertyGrid* grid)
 
 int CLedClockObj::OnPropertyValueChanged(CPropertyGridItem* item)
 {
-    MarkDocumentModified();
+    CLedAreaPropertyGrid::OnBaseValueChanged(*this, item); // marks the document modified
     const CPropertyGridItem* parent = item->GetParentItem();
     const int parentId = parent ? parent->GetID() : 0;
     switch (item->GetID()) {

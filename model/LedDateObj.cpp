@@ -111,7 +111,8 @@ void CLedDateObj::FillPropertyGrid(CPropertyGrid* grid)
 {
     using Item = CPropertyGridItem;
     Item* category = grid->AddCategory(m_strName);
-    // The geometry and border items of every area kind come first (the area base adds them).
+    // Name, coordinates and border first, as in every area kind.
+    CLedAreaPropertyGrid::AddGeometryItems(*this, category);
     CLedAreaPropertyGrid::AddChoices(category, Item::kindOption, TextId::kDateMode, &m_bMultiLine,
                                      {TextId::kDateSingleLine, TextId::kDateMultiLine});
     CLedAreaPropertyGrid::AddFont(category, TextId::kDateFont, m_lfDate);
@@ -153,7 +154,7 @@ void CLedDateObj::FillPropertyGrid(CPropertyGrid* grid)
 
 int CLedDateObj::OnPropertyValueChanged(CPropertyGridItem* item)
 {
-    MarkDocumentModified();
+    const bool geometry = CLedAreaPropertyGrid::OnBaseValueChanged(*this, item);
     const CPropertyGridItem* parent = item->GetParentItem();
     switch (item->GetID()) {
     case TextId::kHours:
@@ -174,6 +175,7 @@ int CLedDateObj::OnPropertyValueChanged(CPropertyGridItem* item)
     default: break;
     }
     UpdatePartRects();
-    CLedAreaPropertyGrid::RefitPreview(*this, true);
+    // The area takes its content's size unless the user just gave it one.
+    CLedAreaPropertyGrid::RefitPreview(*this, !geometry);
     return 1;
 }

@@ -13,6 +13,7 @@
 #include "platform/TextIds.h"
 
 #include <QDir>
+#include <iterator>
 
 KORV_IMPLEMENT_SERIAL(CLedProgramObj, CObject, 0)
 
@@ -102,10 +103,11 @@ bool CLedProgramObj::HasOverlappingAreas()
 {
     m_strOverlap = QStringLiteral("%1:\t").arg(m_strName);
     bool found = false;
-    for (const CLedAreaObj* a : m_areas) {
-        for (const CLedAreaObj* b : m_areas) {
-            if (a == b)
-                continue;
+    // Each pair once, the newer area first.
+    for (auto i = m_areas.begin(); i != m_areas.end(); ++i) {
+        for (auto j = std::next(i); j != m_areas.end(); ++j) {
+            const CLedAreaObj* a = *i;
+            const CLedAreaObj* b = *j;
             const int ta = a->m_nTypeCode;
             const int tb = b->m_nTypeCode;
             if ((ta == AREA_CLOCK && tb == AREA_DATE) || (ta == AREA_DATE && tb == AREA_CLOCK))

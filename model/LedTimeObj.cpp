@@ -124,7 +124,8 @@ void CLedTimeObj::FillPropertyGrid(CPropertyGrid* grid)
 {
     using Item = CPropertyGridItem;
     Item* category = grid->AddCategory(m_strName);
-    // The geometry and border items of every area kind come first (the area base adds them).
+    // Name, coordinates and border first, as in every area kind.
+    CLedAreaPropertyGrid::AddGeometryItems(*this, category);
     Item* target =
         category->AddChild(Item::kindDateTime, TextId::kCountTargetTime, LoadStr(TextId::kCountTargetTime));
     target->BindDateTime(&m_dtTarget);
@@ -151,7 +152,7 @@ void CLedTimeObj::FillPropertyGrid(CPropertyGrid* grid)
 
 int CLedTimeObj::OnPropertyValueChanged(CPropertyGridItem* item)
 {
-    MarkDocumentModified();
+    const bool geometry = CLedAreaPropertyGrid::OnBaseValueChanged(*this, item);
     switch (item->GetID()) {
     case TextId::kCountTargetTime:
         // A target whose year the card's BCD field cannot carry is not taken.
@@ -165,6 +166,7 @@ int CLedTimeObj::OnPropertyValueChanged(CPropertyGridItem* item)
     default: break;
     }
     UpdatePartRects(COleDateTime::GetCurrentTime());
-    CLedAreaPropertyGrid::RefitPreview(*this, true);
+    // The area takes its content's size unless the user just gave it one.
+    CLedAreaPropertyGrid::RefitPreview(*this, !geometry);
     return 1;
 }

@@ -1,6 +1,8 @@
 #include "model/PropertyGridItem.h"
 
 #include "model/PropertyGrid.h"
+#include "platform/StringTable.h"
+#include "platform/TextIds.h"
 
 #include <QDate>
 #include <QLocale>
@@ -66,7 +68,7 @@ QString CPropertyGridItem::GetValue() const
     case kindPicture: return m_strValue;
     case kindChoice:
     case kindOption: return OptionCaption(GetIntValue());
-    case kindBool: return GetIntValue() ? QStringLiteral("True") : QStringLiteral("False");
+    case kindBool: return LoadStr(GetIntValue() ? TextId::kGridYes : TextId::kGridNo);
     case kindColor: return ColorRefToQColor(GetColorValue()).name().toUpper();
     case kindDateTime: {
         const COleDateTime value = GetDateTimeValue();
@@ -177,10 +179,11 @@ bool CPropertyGridItem::SetValue(const QString& text)
         }
         return false;
     case kindBool: {
-        const QString t = text.trimmed().toLower();
-        if (t == u"true" || t == u"1")
+        // The words of the interface language, as the grid shows them, or true/false and 1/0.
+        const QString t = text.trimmed();
+        if (t == LoadStr(TextId::kGridYes) || t.compare(u"true", Qt::CaseInsensitive) == 0 || t == u"1")
             SetIntValue(1);
-        else if (t == u"false" || t == u"0")
+        else if (t == LoadStr(TextId::kGridNo) || t.compare(u"false", Qt::CaseInsensitive) == 0 || t == u"0")
             SetIntValue(0);
         else
             return false;

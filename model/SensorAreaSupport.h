@@ -96,7 +96,8 @@ void FillPropertyGrid(Area& a, CLedSensorCardWriter::Kind kind, CPropertyGrid* g
     constexpr COLORREF kRed = 0x0000FF;
     const GridIds ids = IdsOf(kind);
     Item* category = grid->AddCategory(a.m_strName);
-    // The geometry and border items of every area kind come first (the area base adds them).
+    // Name, coordinates and border first, as in every area kind.
+    CLedAreaPropertyGrid::AddGeometryItems(a, category);
     CLedAreaPropertyGrid::AddChoices(category, Item::kindOption, TextId::kCountMode, &a.m_bMultiLine,
                                      {TextId::kCountSingleLine, TextId::kCountMultiLine});
     if constexpr (requires { a.m_nSensorModel; }) {
@@ -132,7 +133,7 @@ void FillPropertyGrid(Area& a, CLedSensorCardWriter::Kind kind, CPropertyGrid* g
 template <class Area>
 int OnPropertyValueChanged(Area& a, CLedSensorCardWriter::Kind kind, CPropertyGridItem* item)
 {
-    MarkDocumentModified();
+    const bool geometry = CLedAreaPropertyGrid::OnBaseValueChanged(a, item);
     const GridIds ids = IdsOf(kind);
     const int id = item->GetID();
     if (id == ids.color)
@@ -142,7 +143,8 @@ int OnPropertyValueChanged(Area& a, CLedSensorCardWriter::Kind kind, CPropertyGr
     else if (id == ids.fixedFont)
         a.m_lfFixedText = item->GetFontValue();
     UpdatePartRects(a, kind);
-    CLedAreaPropertyGrid::RefitPreview(a, true);
+    // The area takes its content's size unless the user just gave it one.
+    CLedAreaPropertyGrid::RefitPreview(a, !geometry);
     return 1;
 }
 

@@ -4,14 +4,26 @@
 #include "model/IMainFrame.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedScreenObj.h"
+#include "settings/LedModifyLocalIPDlg.h"
+#include "settings/LedNetSettingDlg.h"
+#include "settings/LedScreenAddSetDlg.h"
 #include "settings/LedScreenFirewareUpdateDlg.h"
+#include "settings/LedScreenGprsSettingDlg.h"
 #include "settings/LedScreenLightSettingDlg.h"
+#include "settings/LedScreenMACSettingDlg.h"
+#include "settings/LedScreenTestDlg.h"
 #include "settings/LedScreenTimeLimitSettingDlg.h"
 #include "settings/LedScreenTimingSettingDlg.h"
 #include "settings/LedSearchOnlineTerminalDlg.h"
 #include "settings/ScreenCharescDlg.h"
+#include "settings/VoiceSettingDlg.h"
 
 namespace {
+
+int Result(bool ok)
+{
+    return ok ? int(CLedDialogFactory::kOk) : int(CLedDialogFactory::kCancel);
+}
 
 LedDialogRequest DocumentRequest(QWidget* parent)
 {
@@ -92,5 +104,54 @@ void RegisterSettingsDialogs(CLedDialogFactory& factory)
         if (dlg.HasResult() && r.screen)
             r.screen->CopyDisplaySettings(dlg.ResultScreen());
         return int(CLedDialogFactory::kOk);
+    });
+
+    // The card network dialogs and the PC's own address.
+    factory.Register(LedDialogKind::NetSettings, [](const LedDialogRequest& r) {
+        CLedNetSettingDlg dlg(r.parent);
+        if (r.screen) {
+            dlg.m_nCardSeries = r.screen->m_nCardSeries;
+            dlg.m_strInitialIp = r.screen->m_strIpAddress;
+        }
+        dlg.exec();
+        // The screen is re-addressed only when its card confirmed the address (or the user
+        // accepted it for a card that never answers).
+        const tagNetAddressResult& result = dlg.Result();
+        if (result.confirmed && r.screen) {
+            r.screen->m_strIpAddress = result.ip;
+            r.screen->m_nPort = result.port;
+        }
+        return Result(result.confirmed);
+    });
+    factory.Register(LedDialogKind::Mac, [](const LedDialogRequest& r) {
+        CLedScreenMACSettingDlg dlg(r.parent, r.screen);
+        return Result(dlg.exec() == QDialog::Accepted);
+    });
+    factory.Register(LedDialogKind::ModifyLocalIp, [](const LedDialogRequest& r) {
+        CLedModifyLocalIPDlg dlg(r.parent);
+        return Result(dlg.exec() == QDialog::Accepted);
+    });
+
+    // The card's communication parameters: the dialog needs the screen whose card it addresses.
+    factory.Register(LedDialogKind::CommPara, [](const LedDialogRequest& r) {
+        if (!r.screen)
+            return Result(false);
+        CLedScreenAddSetDlg dlg(r.parent, r.screen);
+        dlg.exec();
+        return Result(dlg.ScreenChanged()); // OK: the screen took something from its card
+    });
+
+    // GPRS server settings, the voice module and the screen test.
+    factory.Register(LedDialogKind::GprsServer, [](const LedDialogRequest& r) {
+        CLedScreenGprsSettingDlg dlg(r.parent, r.ownGprsServer);
+        return Result(dlg.exec() == QDialog::Accepted);
+    });
+    factory.Register(LedDialogKind::Voice, [](const LedDialogRequest& r) {
+        CVoiceSettingDlg dlg(r.parent, r.screen);
+        return Result(dlg.exec() == QDialog::Accepted);
+    });
+    factory.Register(LedDialogKind::ScreenTest, [](const LedDialogRequest& r) {
+        CLedScreenTestDlg dlg(r.parent);
+        return Result(dlg.exec() == QDialog::Accepted);
     });
 }

@@ -2,6 +2,8 @@
 
 #include "comm/commands/LedCommSetup.h"
 #include "comm/gprs/LedGprsServer.h"
+#include "comm/gprs/LedGprsSettings.h"
+#include "comm/protocol/LedStatusCodes.h"
 #include "model/LedScreenObj.h"
 #include "shell/LedScreenPane.h"
 
@@ -16,6 +18,7 @@
 #include "platform/Notifier.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
+#include "settings/LedScreenGprsSettingDlg.h"
 #include "shell/GuiNotifier.h"
 #include "shell/LanguageRecord.h"
 #include "shell/LanguageSwitch.h"
@@ -23,6 +26,7 @@
 #include "shell/MainFrame.h"
 #include "shell/ProfileFile.h"
 #include "shell/TipOfTheDayDlg.h"
+#include "shell/ToastWidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,14 +38,25 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
+#include <ctime>
 
 namespace {
 
 // Shown when another copy runs.
 const QString kAlreadyRunning = QStringLiteral("已经有一个Korvelantis 2013示例正在运行！");
+
+// Processor time of the whole process so far, in milliseconds (the start-up benchmark).
+double ProcessCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 } // namespace
 
@@ -49,6 +64,7 @@ CKorvelantisApp::CKorvelantisApp() = default;
 
 CKorvelantisApp::~CKorvelantisApp()
 {
+    CLedScreenGprsSettingDlg::SetServerStarter({});
     SetNotifier(nullptr);
     m_pMainFrame.reset();
     m_pDoc.reset();
@@ -105,9 +121,11 @@ QString CKorvelantisApp::LockFilePath()
 void CKorvelantisApp::LoadDefaultFonts()
 {
     LogFontRecord font = DefaultTextFont();
-    const QString face = GetPrivateProfileString(QStringLiteral("Def_Font"), QStringLiteral("Name"),
-                                                 DefaultFaceName(), DataPath(QStringLiteral("SysConfig.ini")))
-                             .left(19);
+    // Kept whole up to the font record's 31 characters: the default face's own name is longer
+    // than 19, and a cut name is a face that does not exist.
+    const QString face =
+        GetPrivateProfileString(QStringLiteral("Def_Font"), QStringLiteral("Name"), DefaultFaceName(),
+                                DataPath(QStringLiteral("SysConfig.ini")));
     font.lf.lfHeight = -16;
     font.lf.lfQuality = 0;
     font.lf.SetFaceName(face);
@@ -133,6 +151,16 @@ void CKorvelantisApp::StartGprsServer()
     auto allowed = std::make_shared<QStringList>(projectIds());
     m_gprsServer->SetAllowedTerminals(*allowed);
     m_gprsServer->StartFromConfig();
+    if (!m_gprsServer->IsRunning()) {
+        // Said in the window, not only on the terminal: the address it could not listen on.
+        m_pMainFrame->SetStatusPane(
+            QStringLiteral("%1 %2:%3")
+                .arg(LoadStr(TextId::kGprsServerFailed), CLedGprsSettings::ServerAddress())
+                .arg(CLedGprsSettings::ServerPort()));
+        m_pMainFrame->OnStatusCode(0, LEDMSG_GPRS_SERVER_FAILED);
+    }
+    // The GPRS server dialog's "启动服务器" starts this server from [GPRS] unless it runs.
+    CLedScreenGprsSettingDlg::SetServerStarter([server = m_gprsServer.get()] { server->StartFromConfig(); });
     m_pMainFrame->ScreenPane()->SetOnlineIdSource([server = m_gprsServer.get(), projectIds, allowed] {
         QStringList ids = projectIds();
         if (ids != *allowed) {
@@ -171,8 +199,11 @@ bool CKorvelantisApp::InitInstance(const QStringList& arguments, int* exitCode)
     // The shipped language files and defaults are copied into the data folder where missing.
     EnsureDataDefaults(ShippedDataDir());
     CLanguageSwitch::SetShippedFolder(ShippedDataDir() + QStringLiteral("/Language"));
-    if (CLedSplashWnd::ShouldShow(options.noSplash, false))
-        (new CLedSplashWnd)->ShowFor(CLedSplashWnd::kShowMsec);
+    CLedSplashWnd* splash = nullptr;
+    if (CLedSplashWnd::ShouldShow(options.noSplash, false)) {
+        splash = new CLedSplashWnd;
+        splash->ShowFor(CLedSplashWnd::kShowMsec);
+    }
 
     RegisterModelClasses();
     InstallLedComm();
@@ -183,8 +214,6 @@ bool CKorvelantisApp::InitInstance(const QStringList& arguments, int* exitCode)
     m_pDoc = std::make_unique<CKorvelantisDoc>();
     m_pMainFrame = std::make_unique<CMainFrame>(m_pDoc.get(), m_notifier.get());
     m_pMainFrame->CreateLanguageMenu();
-    m_pMainFrame->resize(1024, 700);
-    m_pMainFrame->showMaximized();
 
     // The interface language of the last run; a missing or malformed file keeps the built-in one.
     const int language = GetPrivateProfileInt(QStringLiteral("Settings"), QStringLiteral("Current Language"),
@@ -194,41 +223,85 @@ bool CKorvelantisApp::InitInstance(const QStringList& arguments, int* exitCode)
         m_pMainFrame->RefreshLanguage(); // the window's texts all from the built-in table
     }
 
-    // A project named on the command line is opened (and later saved) as itself; the
-    // default project file only when none is named.
-    const QString path = options.projectFile.isEmpty() ? ProjectFilePath() : options.projectFile;
-    if (QFileInfo::exists(path)) {
-        m_pMainFrame->OpenProject(path);
-    } else {
-        m_pDoc->OnNewDocument();
-        m_pDoc->SetPathName(path);
-    }
-    StartGprsServer();
-    // Benchmarks time start-up to the shown window: once the event loop runs, the program
-    // says so on its standard output and ends.
-    if (!qEnvironmentVariableIsEmpty("KORVELANTIS_QUIT_WHEN_SHOWN")) {
-        QTimer::singleShot(0, qApp, [] {
-            QTextStream(stdout) << "shown" << Qt::endl;
-            QCoreApplication::exit(0);
-        });
-    }
-    ShowTipAtStartup(options.noSplash);
-    RunTestActions();
+    // The window comes first; the project opens once it has been shown (or, should the
+    // window system never show it, after a while all the same).
+    m_options = options;
+    m_splash = splash;
+    QObject::connect(
+        m_pMainFrame.get(), &CMainFrame::firstShown, m_pMainFrame.get(), [this] { AfterShown(); },
+        Qt::QueuedConnection);
+    QTimer::singleShot(kShowWaitMsec, m_pMainFrame.get(), [this] { AfterShown(); });
+    m_pMainFrame->resize(1024, 700);
+    m_pMainFrame->showMaximized();
     return true;
 }
 
-void CKorvelantisApp::ShowTipAtStartup(bool noSplash)
+void CKorvelantisApp::AfterShown()
+{
+    if (m_bStarted)
+        return;
+    m_bStarted = true;
+    // Benchmarks time start-up to the shown window, and optionally to the opened project:
+    // the program says so on its standard output and ends.
+    const QString quitWhenShown = qEnvironmentVariable("KORVELANTIS_QUIT_WHEN_SHOWN");
+    if (!quitWhenShown.isEmpty()) {
+        QTextStream(stdout) << "shown cpu_ms=" << ProcessCpuMs() << Qt::endl;
+        if (quitWhenShown != QLatin1String("project")) {
+            QCoreApplication::exit(0);
+            return;
+        }
+    }
+    OpenStartProject(m_options.projectFile);
+    if (!quitWhenShown.isEmpty()) {
+        QTextStream(stdout) << "project cpu_ms=" << ProcessCpuMs() << Qt::endl;
+        QCoreApplication::exit(0);
+        return;
+    }
+    StartGprsServer();
+    ShowTipAtStartup(m_options.noSplash, m_splash.data());
+    RunTestActions();
+}
+
+void CKorvelantisApp::OpenStartProject(const QString& named)
+{
+    // A project named on the command line is opened (and later saved) as itself; otherwise
+    // the project opened or saved last, else the default project file, else a new project
+    // (which is saved, when changed, under a name no other project holds).
+    if (!named.isEmpty()) {
+        if (QFileInfo::exists(named)) {
+            m_pMainFrame->OpenProject(named);
+        } else {
+            m_pDoc->OnNewDocument();
+            m_pDoc->SetPathName(named);
+        }
+        return;
+    }
+    for (const QString& path : {CMainFrame::LastProjectPath(), ProjectFilePath()}) {
+        if (!path.isEmpty() && QFileInfo(path).isFile()) {
+            m_pMainFrame->OpenProject(path);
+            return;
+        }
+    }
+    m_pDoc->OnNewDocument();
+}
+
+void CKorvelantisApp::ShowTipAtStartup(bool noSplash, QWidget* splash)
 {
     if (noSplash || !CTipOfTheDayDlg::ShowAtStartup(ProfilePath()))
         return;
-    // Once the window is up (queued); not a nested loop: the window runs behind it.
-    QTimer::singleShot(0, m_pMainFrame.get(), [frame = m_pMainFrame.get()] {
+    // Not a nested loop: the window runs behind it. While the splash is up the tip waits for
+    // it to close, so it never opens under the splash.
+    auto open = [frame = m_pMainFrame.get()] {
         const QString tips = DataPath(QStringLiteral("tips.txt"));
         CTipOfTheDayDlg::EnsureTipsFile(tips);
         auto* dlg = new CTipOfTheDayDlg(tips, ProfilePath(), frame);
         dlg->setAttribute(Qt::WA_DeleteOnClose);
         dlg->open();
-    });
+    };
+    if (splash)
+        QObject::connect(splash, &QObject::destroyed, m_pMainFrame.get(), open);
+    else
+        QTimer::singleShot(0, m_pMainFrame.get(), open);
 }
 
 void CKorvelantisApp::ExitInstance()
@@ -254,6 +327,18 @@ void CKorvelantisApp::DumpWindowTexts(const QString& name)
         QString text = t.text;
         text.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
         out << t.kind << '\t' << t.name << '\t' << t.textId << '\t' << int(t.checked) << '\t' << text << '\n';
+    }
+    // What the user sees of a send: the progress bar (maximum 0: busy), whether a command of
+    // the current screen runs, the open pop-up messages.
+    const QProgressBar* bar = m_pMainFrame->ProgressBar();
+    out << "progress\tsendProgress\t-1\t0\t" << bar->value() << '/' << bar->maximum() << '\n';
+    const CLedScreenObj* current = m_pMainFrame->GetCurrentScreen();
+    out << "commands\trunning\t-1\t0\t"
+        << int(current && m_pMainFrame->IsCommandRunning(current->GetScreenId())) << '\n';
+    for (const CToastWidget* toast : m_pMainFrame->Toasts()) {
+        QString text = toast->Text();
+        text.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        out << "toast\ttoast\t-1\t0\t" << text << '\n';
     }
 }
 

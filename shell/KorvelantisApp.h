@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <memory>
 
 class CGuiNotifier;
@@ -47,7 +49,13 @@ private:
     void LoadDefaultFonts();
     void RunTestActions();
     void DumpWindowTexts(const QString& name);
-    void ShowTipAtStartup(bool noSplash);
+    // Once the window has been shown: the project, the GPRS server, the tip of the day.
+    void AfterShown();
+    static constexpr int kShowWaitMsec = 5000;
+    // After the splash (when one is up); not at all with the splash switched off.
+    void ShowTipAtStartup(bool noSplash, QWidget* splash);
+    // The project of the command line, else the last opened or saved, else the default one.
+    void OpenStartProject(const QString& named);
 
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<CGuiNotifier> m_notifier;
@@ -55,4 +63,7 @@ private:
     std::unique_ptr<CLedGprsServer> m_gprsServer;
     std::unique_ptr<CKorvelantisDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pMainFrame;
+    Options m_options;
+    QPointer<QWidget> m_splash;
+    bool m_bStarted = false;
 };

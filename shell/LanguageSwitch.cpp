@@ -8,10 +8,12 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
@@ -19,11 +21,36 @@
 #include <QStatusBar>
 #include <QTextDocumentFragment>
 #include <QToolBar>
+#include <QTranslator>
 
 namespace {
 
 int g_currentLanguage = 0;
 QString g_shippedFolder;
+QTranslator* g_qtTranslator = nullptr;
+
+// Qt's own texts (the buttons of message boxes, the file and font dialogs) in the language:
+// Qt's translations as the system installs them. Without them Qt speaks English.
+void InstallQtTranslations(const char* locale)
+{
+    if (!QCoreApplication::instance())
+        return;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const QLocale language{QString::fromLatin1(locale)};
+    if (!translator->load(language, QStringLiteral("qt"), QStringLiteral("_"), folder) &&
+        !translator->load(language, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+        delete translator;
+        translator = nullptr;
+    }
+    if (g_qtTranslator) {
+        QCoreApplication::removeTranslator(g_qtTranslator);
+        delete g_qtTranslator;
+    }
+    g_qtTranslator = translator;
+    if (translator)
+        QCoreApplication::installTranslator(translator);
+}
 
 const char* const kLangId = "langId";
 
@@ -66,6 +93,7 @@ bool CLanguageSwitch::SetLanguage(const LanguageRecord& record, const QString& f
     // not depend on the interface language. The windows take the language's locale instead
     // (CurrentLocale).
     g_currentLanguage = record.langId;
+    InstallQtTranslations(record.locale);
     const Qt::LayoutDirection direction = record.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
     if (QApplication::layoutDirection() != direction)
         QApplication::setLayoutDirection(direction);

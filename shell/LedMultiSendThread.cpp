@@ -183,10 +183,14 @@ void CLedMultiSendThread::Run(Settings settings, int code, int param, unsigned g
         if (stopped)
             break;
         // The pass's commands are deleted where they were made.
-        if (!CallOnUi(generation, [this] {
+        if (!CallOnUi(generation, [this, once = settings.sendMode == 0] {
                 m_pCurrent = nullptr;
                 m_listCmd.clear();
                 m_bPassActive = false;
+                if (once) { // nothing runs any more once this is said
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_bRunning = false;
+                }
                 emit passFinished();
             }))
             break;

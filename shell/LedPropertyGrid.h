@@ -38,6 +38,8 @@ public:
     int AddFiles(const QStringList& paths);
     // Applies the toolbar's enable rules (also run on every grid selection change).
     void UpdateFileBar();
+    // Presses an item's in-place button (0: a push-button item) as the user would.
+    void PressButton(CPropertyGridItem* item, int buttonId) { OnInplaceButton(item, buttonId); }
 
     static bool s_bPreviewing; // set while the preview plays
 

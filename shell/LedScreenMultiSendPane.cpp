@@ -215,6 +215,10 @@ std::unique_ptr<ILedClusterJob> CLedScreenMultiSendPane::StartCommand(int screen
     CLedScreenObj* screen = ScreenById(screenId);
     if (!screen)
         return nullptr; // the screen went away since the pass started
+    if (m_isBusy && m_isBusy(screenId)) {
+        emit statusCode(screenId, LEDMSG_BUSY); // the others are still served
+        return nullptr;
+    }
     if (code == CMD_DATA) {
         const QString refusal = SendDataRefusal(*screen);
         if (!refusal.isEmpty()) {

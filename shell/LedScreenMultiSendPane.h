@@ -36,6 +36,11 @@ public:
     void UpdateScreenRow(CLedScreenObj* screen, const QString& status);
     void RefreshColumnTitles();
     void StopSendThread();
+    // A pass over the ticked screens is under way.
+    bool IsSending() const { return m_sender.PassUnderWay(); }
+    // Screens busy with a command of their own (started in single mode) are left out of a
+    // pass with the busy status instead of being sent to twice at once.
+    void SetBusyCheck(std::function<bool(int screenId)> busy) { m_isBusy = std::move(busy); }
     // Ticks (or unticks) every row and its screen.
     void TickAll(bool tick);
 
@@ -70,6 +75,7 @@ private:
     QTreeWidget* m_wndReport;
     CLedScreenObjList* m_pScreenList = nullptr;
     CommandMaker m_makeCommand;
+    std::function<bool(int screenId)> m_isBusy;
     CLedMultiSendThread m_sender;
     bool m_bFilling = false;
 };

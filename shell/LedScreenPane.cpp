@@ -17,8 +17,10 @@
 #include "platform/TextIds.h"
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -33,7 +35,8 @@ constexpr int kStatusTooManyAreas = 5;
 constexpr int kStatusNoProgram = 8;
 constexpr int kWordProgram = TextId::kProgram;
 constexpr int kIconOffline = 12;
-constexpr int kIconRole = Qt::UserRole + 1; // the node's icon index
+constexpr int kIconRole = Qt::UserRole + 1;      // the node's icon index
+constexpr int kAreasMadeRole = Qt::UserRole + 2; // a program node whose area nodes were made
 
 } // namespace
 
@@ -54,6 +57,14 @@ CLedScreenPane::CLedScreenPane(QWidget* parent)
             });
     m_wndTree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_wndTree, &QWidget::customContextMenuRequested, this, &CLedScreenPane::OnContextMenu);
+    // The keyboard's menu key arrives as a context-menu event of the tree itself (a click's
+    // goes through the viewport); Shift+F10 asks for the same menu (eventFilter).
+    m_wndTree->installEventFilter(this);
+    // Area nodes are made when their program is first expanded.
+    connect(m_wndTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (GetItemDepth(item) == 1)
+            EnsureAreaNodes(item);
+    });
     m_timerOnline->setInterval(1000);
     connect(m_timerOnline, &QTimer::timeout, this, &CLedScreenPane::UpdateOnlineState);
     m_timerOnline->start();
@@ -95,6 +106,41 @@ void CLedScreenPane::InsertAreas(QTreeWidgetItem* programNode, CLedProgramObj* p
     }
 }
 
+QTreeWidgetItem* CLedScreenPane::InsertProgramNode(QTreeWidgetItem* screenNode, CLedProgramObj* program)
+{
+    QTreeWidgetItem* node = InsertNode(screenNode, program->m_strName, 1, program);
+    // The areas belong to the program (and fit its screen) whether or not their nodes exist.
+    for (CLedAreaObj* area : program->m_areas) {
+        area->m_hTreeItem = nullptr;
+        area->SetProgram(program);
+    }
+    if (program->m_areas.GetCount() > 0)
+        node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    else
+        node->setData(0, kAreasMadeRole, true);
+    return node;
+}
+
+void CLedScreenPane::EnsureAreaNodes(QTreeWidgetItem* programNode)
+{
+    if (!programNode || GetItemDepth(programNode) != 1 || programNode->data(0, kAreasMadeRole).toBool())
+        return;
+    programNode->setData(0, kAreasMadeRole, true);
+    InsertAreas(programNode, static_cast<CLedProgramObj*>(ObjectOf(programNode)));
+    programNode->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+void CLedScreenPane::SelectObject(CObjHolder* obj)
+{
+    if (!obj)
+        return;
+    if (auto* area = dynamic_cast<CLedAreaObj*>(obj); area && !area->m_hTreeItem && area->m_pProgram)
+        EnsureAreaNodes(static_cast<QTreeWidgetItem*>(area->m_pProgram->m_hTreeItem));
+    auto* node = static_cast<QTreeWidgetItem*>(obj->m_hTreeItem);
+    if (node && node->treeWidget() == m_wndTree && m_wndTree->currentItem() != node)
+        m_wndTree->setCurrentItem(node);
+}
+
 void CLedScreenPane::SetScreenList(CLedScreenObjList* list)
 {
     m_pScreenList = list;
@@ -116,9 +162,8 @@ void CLedScreenPane::SetScreenList(CLedScreenObjList* list)
         screen->m_nScreenNo = number++;
         QTreeWidgetItem* node = InsertNode(nullptr, screen->m_strName, 0, screen, true);
         for (auto p = screen->m_programs.rbegin(); p != screen->m_programs.rend(); ++p) {
-            QTreeWidgetItem* pn = InsertNode(node, (*p)->m_strName, 1, *p);
             (*p)->SetScreen(screen);
-            InsertAreas(pn, *p);
+            InsertProgramNode(node, *p);
         }
         node->setFont(0, bold);
         screenNodes.append(node);
@@ -240,8 +285,7 @@ QTreeWidgetItem* CLedScreenPane::PlaceProgram(CLedScreenObj* screen, QTreeWidget
     program->m_bLocked = 0;
     program->AttachAreas();
     screen->m_programs.AddHead(program);
-    QTreeWidgetItem* node = InsertNode(screenNode, program->m_strName, 1, program);
-    InsertAreas(node, program);
+    QTreeWidgetItem* node = InsertProgramNode(screenNode, program);
     if (select)
         m_wndTree->setCurrentItem(node);
     return node;
@@ -276,6 +320,7 @@ bool CLedScreenPane::PlaceArea(CLedAreaObj* area)
         return false;
     }
     QTreeWidgetItem* programNode = static_cast<QTreeWidgetItem*>(program->m_hTreeItem);
+    EnsureAreaNodes(programNode);
     area->m_strName = AreaKindWord(type) + QString::number(count);
     SetSensorModelFor(area, program);
     const AreaKind* kind = FindAreaKind(type);
@@ -463,12 +508,48 @@ void CLedScreenPane::OnContextMenu(const QPoint& pos)
         m_wndTree->iconSize().width() + 8 + QFontMetrics(item->font(0)).horizontalAdvance(item->text(0)) + 8;
     if (pos.x() < rect.left() || pos.x() > rect.left() + labelWidth)
         return;
+    RunContextMenu(item, m_wndTree->viewport()->mapToGlobal(pos));
+}
+
+void CLedScreenPane::OnKeyboardContextMenu()
+{
+    QTreeWidgetItem* item = m_wndTree->currentItem();
+    if (!item)
+        return;
+    m_wndTree->scrollToItem(item);
+    const QRect rect = m_wndTree->visualItemRect(item);
+    // Under the node's label, as a click on it would open it.
+    const QPoint at(rect.left() + m_wndTree->iconSize().width() + 8, rect.bottom());
+    RunContextMenu(item, m_wndTree->viewport()->mapToGlobal(at));
+}
+
+bool CLedScreenPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_wndTree)
+        return QWidget::eventFilter(watched, event);
+    const bool menuKey = event->type() == QEvent::ContextMenu &&
+                         static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
+    const bool shiftF10 = event->type() == QEvent::KeyPress &&
+                          static_cast<QKeyEvent*>(event)->keyCombination() == (Qt::SHIFT | Qt::Key_F10);
+    if (menuKey || shiftF10) {
+        OnKeyboardContextMenu();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CLedScreenPane::RunContextMenu(QTreeWidgetItem* item, const QPoint& globalPos)
+{
     m_wndTree->setCurrentItem(item); // the menu acts on the node it was opened on
-    const std::vector<ScreenTreeMenu::Entry> entries = ScreenTreeMenu::Entries(GetItemDepth(item));
-    const QPoint global = m_wndTree->viewport()->mapToGlobal(pos);
+    std::vector<ScreenTreeMenu::Entry> entries = ScreenTreeMenu::Entries(GetItemDepth(item));
+    // The program menu offers the area kinds the toolbar offers for the card.
+    std::erase_if(entries, [this](const ScreenTreeMenu::Entry& e) {
+        const int type = ScreenTreeMenu::AreaTypeOf(e.command);
+        return type >= 0 && m_areaKindOffered && !m_areaKindOffered(type);
+    });
     int command = 0;
     if (m_menuRunner) {
-        command = m_menuRunner(entries, global);
+        command = m_menuRunner(entries, globalPos);
     } else {
         QMenu menu(this);
         for (const ScreenTreeMenu::Entry& e : entries) {
@@ -476,7 +557,7 @@ void CLedScreenPane::OnContextMenu(const QPoint& pos)
             QAction* a = menu.addAction(e.textId ? LoadStr(e.textId) : AreaKindWord(type));
             a->setData(e.command);
         }
-        if (QAction* chosen = menu.exec(global))
+        if (QAction* chosen = menu.exec(globalPos))
             command = chosen->data().toInt();
     }
     if (command)

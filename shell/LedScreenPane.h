@@ -60,6 +60,19 @@ public:
     // Context menu at a point of the tree (viewport coordinates): a node hit on its icon or
     // label is selected first, then its depth's menu runs on it.
     void OnContextMenu(const QPoint& pos);
+    // The context menu of the selected node, by its label (the Menu key and Shift+F10).
+    void OnKeyboardContextMenu();
+    // Which area kinds the program menu offers (the kinds the toolbar offers for the card);
+    // every kind without a filter.
+    void SetAreaKindFilter(std::function<bool(int typeCode)> offered)
+    {
+        m_areaKindOffered = std::move(offered);
+    }
+    // Selects the node of a screen, program or area; an area's node is made first when its
+    // program's nodes were not made yet.
+    void SelectObject(CObjHolder* obj);
+    // Makes the area nodes of a program node (they are made when it is first expanded).
+    void EnsureAreaNodes(QTreeWidgetItem* programNode);
     // A command of the context menus on the selected node.
     void RunMenuCommand(int command);
     // Marks GPRS-terminal screens whose terminal is not online (icon and red text).
@@ -78,6 +91,9 @@ public:
     void SetOnlineIdSource(std::function<QStringList()> source) { m_onlineIds = std::move(source); }
     QTimer* OnlineTimer() const { return m_timerOnline; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void statusCode(int screenId, int code); // screenId 0: no screen
     void toast(const QString& text);
@@ -92,6 +108,9 @@ private:
     QTreeWidgetItem* InsertNode(QTreeWidgetItem* parent, const QString& name, int icon, CObjHolder* obj,
                                 bool detached = false);
     void InsertAreas(QTreeWidgetItem* programNode, CLedProgramObj* program);
+    // A program's node; its area nodes wait until it is expanded.
+    QTreeWidgetItem* InsertProgramNode(QTreeWidgetItem* screenNode, CLedProgramObj* program);
+    void RunContextMenu(QTreeWidgetItem* item, const QPoint& globalPos);
     CLedProgramObj* TargetProgram() const;
     QTreeWidgetItem* TargetScreenNode() const;
     // Adds an area (new or pasted) to the target program, or refuses and deletes it.
@@ -113,4 +132,5 @@ private:
     ShareChooser m_shareChooser;
     std::function<bool()> m_confirmDelete;
     std::function<QStringList()> m_onlineIds;
+    std::function<bool(int)> m_areaKindOffered;
 };

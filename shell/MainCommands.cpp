@@ -85,6 +85,7 @@ const QList<MainCommandInfo>& MainCommands()
         {MacAddress, "macAddress", TextId::kMacCommand, {Key(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_H)}},
         {Options, "options", TextId::kOptionsCommand, {Key(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_C)}},
         {UsbSaveData, "usbSaveData", TextId::kUsbSaveData, {}},
+        {StopCommand, "stopCommand", TextId::kStopCommand, {Key(Qt::Key_Escape)}},
     };
     return table;
 }
@@ -109,6 +110,7 @@ bool IsMainCommandEnabled(int id, const MainCommandState& state)
     case PreviewStop: return state.previewing;
     case UsbExport:
     case CommPara: return state.hasCurrentScreen;
+    case StopCommand: return state.commandRunning;
     default: return true;
     }
 }

@@ -66,6 +66,7 @@ enum : int
     MacAddress = 32959,
     Options = 32993,
     UsbSaveData = 32956,
+    StopCommand = 32998, // stops the card commands running for the current screen
 };
 } // namespace MainCmd
 
@@ -97,6 +98,7 @@ struct MainCommandState
 {
     bool previewing = false;
     bool hasCurrentScreen = false;
+    bool commandRunning = false; // a card command of the current screen runs
 };
 bool IsMainCommandEnabled(int id, const MainCommandState& state);
 // The system reset item exists but is never shown.

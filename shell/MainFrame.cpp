@@ -11,9 +11,12 @@
 #include "model/DocumentModified.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedAreaObj.h"
+#include "model/LedAreaPropertyGrid.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
 #include "model/ModelGlobals.h"
+#include "model/PropertyGrid.h"
+#include "model/PropertyGridItem.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
@@ -48,10 +51,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDebug>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -62,10 +68,12 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidgetItem>
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 
@@ -115,6 +123,26 @@ CMainFrame::CMainFrame(CKorvelantisDoc* doc, CGuiNotifier* notifier, QWidget* pa
         *second = dlg.m_bSecondCode;
         return true;
     };
+    m_saveQuestion = [this](const QString& text) {
+        return int(QMessageBox::question(this, QStringLiteral("Korvelantis"), text,
+                                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                         QMessageBox::Save));
+    };
+    m_pathChooser = [this](bool save) {
+        const QString filter = QStringLiteral("Korvelantis Files (*.kvp)");
+        const QString folder = QFileInfo(ProjectFilePath()).absolutePath();
+        QDir().mkpath(folder); // the dialogs start in the project folder
+        if (!save)
+            return QFileDialog::getOpenFileName(this, QString(), folder, filter);
+        // A project without a path is offered the first free name of the project folder.
+        const QString suggested =
+            m_pDoc->GetPathName().isEmpty() ? CKorvelantisDoc::NewProjectPath() : m_pDoc->GetPathName();
+        return QFileDialog::getSaveFileName(this, QString(), suggested, filter);
+    };
+    m_fileOpener = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    m_commandTimer = new QTimer(this);
+    m_commandTimer->setInterval(1000);
+    connect(m_commandTimer, &QTimer::timeout, this, &CMainFrame::OnCommandTick);
     RegisterDialogs(m_factory);
     m_factory.SetCurrentScreenProvider(
         [this] { return m_wndScreenPane && m_wndMultiSendPane ? GetCurrentScreen() : nullptr; });
@@ -123,6 +151,8 @@ CMainFrame::CMainFrame(CKorvelantisDoc* doc, CGuiNotifier* notifier, QWidget* pa
     CreateMenusAndToolBars();
     CreateStatusBar();
     CreateTrayIcon();
+    // The left panes wide enough for the property grid's names and values side by side.
+    resizeDocks({m_dockScreen}, {qMax(300, fontMetrics().averageCharWidth() * 42)}, Qt::Horizontal);
     UpdateCardCapabilities(nullptr);
 
     if (m_pNotifier) {
@@ -143,6 +173,7 @@ CMainFrame::~CMainFrame()
         SetMainFrame(nullptr);
     m_search->Stop();
     m_wndMultiSendPane->StopSendThread();
+    m_running.clear();
     m_listCmd.DeleteAll();
     // The document still lives: its areas are detached from their windows before these go.
     m_wndScreen->SetProgram(nullptr);
@@ -260,8 +291,8 @@ void CMainFrame::CreateMenusAndToolBars()
     for (const char* n : {"setScreenPara", "resetPara", "systemReset"})
         settings->addAction(Action(QString::fromLatin1(n)));
     settings->addSeparator();
-    for (const char* n :
-         {"timing", "brightness", "powerTiming", "powerOn", "powerOff", "sendData", "voice", "searchCard"})
+    for (const char* n : {"timing", "brightness", "powerTiming", "powerOn", "powerOff", "sendData",
+                          "stopCommand", "voice", "searchCard"})
         settings->addAction(Action(QString::fromLatin1(n)));
     settings->addSeparator();
     for (const char* n : {"networkConfig", "screenTest", "usbExport", "serverSearch", "firmware", "commPara",
@@ -306,7 +337,7 @@ void CMainFrame::CreateMenusAndToolBars()
         GetPrivateProfileInt(QStringLiteral("Extend"), QStringLiteral("Visible"), 0, ProfilePath()) != 0);
     QToolBar* send = AddToolBar("toolbarSend", TextId::kSendCommandsToolBar);
     for (const char* n : {"timing", "brightness", "powerOn", "powerOff", "powerTiming", "usbExport",
-                          "searchCard", "sendData"})
+                          "searchCard", "sendData", "stopCommand"})
         AddButton(send, QString::fromLatin1(n));
     // The voice button is always hidden: it is left off the toolbar.
 
@@ -317,6 +348,8 @@ void CMainFrame::CreateMenusAndToolBars()
     m_sendModeCombo->addItem(LoadStr(TextId::kClusterSendItem));
     m_sendModeCombo->setToolTip(LoadStr(TextId::kSendModeTip));
     m_sendModeCombo->setCurrentIndex(m_nSendMode);
+    // Its width follows the texts of the language shown, never cutting them.
+    m_sendModeCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     mode->addWidget(m_sendModeCombo);
     connect(m_sendModeCombo, &QComboBox::activated, this, &CMainFrame::SetSendMode);
     ApplySysType();
@@ -375,6 +408,11 @@ void CMainFrame::CreatePanes()
     // Refusals of the data send are raised here, on the interface thread, without blocking the pass.
     connect(m_wndMultiSendPane, &CLedScreenMultiSendPane::message, this, &CMainFrame::ShowMessage,
             Qt::QueuedConnection);
+    // A screen never takes two sends at once: a pass leaves out a screen whose own command
+    // runs, and Stop follows the pass.
+    m_wndMultiSendPane->SetBusyCheck([this](int screenId) { return IsCommandRunning(screenId); });
+    connect(m_wndMultiSendPane->Sender(), &CLedMultiSendThread::passFinished, this,
+            &CMainFrame::UpdateCommandStates);
     connect(m_wndMultiSendPane, &CLedScreenMultiSendPane::screenSelected, this,
             [this](CLedScreenObj* screen) {
                 if (m_nSendMode != 1)
@@ -415,6 +453,24 @@ void CMainFrame::CreatePanes()
                 m_wndScreen->SetProgram(area->m_pProgram);
             m_wndScreen->SelectArea(area);
         }
+    });
+    // The surface selects what it shows: an area picked there selects its node, so the
+    // property pane and Delete act on it; a click on empty surface selects the program.
+    connect(m_wndScreen, &CLedScreen::areaSelected, m_wndScreenPane,
+            [this](CLedAreaObj* area) { m_wndScreenPane->SelectObject(area); });
+    connect(m_wndScreen, &CLedScreen::programClicked, m_wndScreenPane,
+            [this](CLedProgramObj* program) { m_wndScreenPane->SelectObject(program); });
+    connect(m_wndScreen, &CLedScreen::editRequested, this, &CMainFrame::OnEditArea);
+    // A move or resize on the surface shows at once in the pane's coordinates.
+    connect(m_wndScreen, &CLedScreen::areaGeometryChanged, this, [this](CLedAreaObj* area) {
+        MarkDocumentModified();
+        if (area && m_wndPropertyPane->CurrentObject() == area)
+            CLedAreaPropertyGrid::UpdateGeometryItems(*area, m_wndPropertyPane->Grid());
+    });
+    // The tree's program menu offers the area kinds whose toolbar buttons the card offers.
+    m_wndScreenPane->SetAreaKindFilter([this](int type) {
+        const QAction* b = Button(QStringLiteral("addArea%1").arg(type));
+        return b && b->isVisible() && b->isEnabled();
     });
     connect(m_wndPropertyPane, &CLedPropertyGrid::valueChanged, this, [this](int itemId) {
         if (itemId == TextId::kName) { // the name item
@@ -508,7 +564,12 @@ void CMainFrame::SetScreenList(CLedScreenObjList* list)
 
 void CMainFrame::ClearCommands()
 {
+    m_running.clear();
+    m_progressOf.clear();
+    m_statusOf.clear();
     m_listCmd.DeleteAll(); // deleting a running command stops it
+    if (m_progress)
+        UpdateProgressBar();
 }
 
 void CMainFrame::StopSendThread()
@@ -555,13 +616,20 @@ void CMainFrame::ReloadScreenLists()
     ApplySysType();
     // The tree selects again the node it had selected, when that object is still there.
     if (last) {
-        QTreeWidget* tree = m_wndScreenPane->Tree();
-        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-            if (CLedScreenPane::ObjectOf(*it) == last) {
-                tree->setCurrentItem(*it);
-                break;
+        CObjHolder* found = nullptr;
+        for (CLedScreenObj* screen : m_pDoc->m_listScreens) {
+            if (screen == last)
+                found = screen;
+            for (CLedProgramObj* program : screen->m_programs) {
+                if (program == last)
+                    found = program;
+                for (CLedAreaObj* area : program->m_areas) {
+                    if (area == last)
+                        found = area;
+                }
             }
         }
+        m_wndScreenPane->SelectObject(found);
     }
     UpdateCommandStates();
 }
@@ -633,7 +701,8 @@ void CMainFrame::OnCommand(int id)
     case MainCmd::ExtendLock:
         m_wndScreen->SetLayoutLocked(Action(QStringLiteral("extendLock"))->isChecked());
         return;
-    case MainCmd::OpenSendLog: QDesktopServices::openUrl(QUrl::fromLocalFile(m_sendLog->TodayPath())); return;
+    case MainCmd::OpenSendLog: OnOpenSendLog(); return;
+    case MainCmd::StopCommand: StopCommands(); return;
     case MainCmd::HelpTopics: CHelpManual::Open(this); return;
     case MainCmd::LangChinese:
     case MainCmd::LangTraditional:
@@ -658,7 +727,10 @@ void CMainFrame::RunRoute(const CommandRoute& route)
     switch (route.kind) {
     case CommandRoute::Local: return;
     case CommandRoute::CardCommand: RunCardCommand(route.code, route.param); return;
-    case CommandRoute::ClusterSend: m_wndMultiSendPane->SendCommand(route.code, route.param); return;
+    case CommandRoute::ClusterSend:
+        m_wndMultiSendPane->SendCommand(route.code, route.param);
+        UpdateCommandStates();
+        return;
     case CommandRoute::SendData: OnSendData(); return;
     case CommandRoute::SingleSearch: OnSingleSearch(); return;
     case CommandRoute::Dialog: break;
@@ -673,6 +745,13 @@ void CMainFrame::RunRoute(const CommandRoute& route)
     case LedDialogKind::CardSearch:
         // The dialog may have added, deleted or changed screens.
         ReloadScreenLists();
+        break;
+    case LedDialogKind::CommPara:
+        // The card's baud rate or the found card's parameters went into the screen.
+        if (result == CLedDialogFactory::kOk) {
+            MarkDocumentModified();
+            ReloadScreenLists();
+        }
         break;
     case LedDialogKind::TipSetting:
         if (result == CLedDialogFactory::kOk) {
@@ -690,12 +769,23 @@ void CMainFrame::RunCardCommand(int code, int param)
     CLedScreenObj* screen = GetCurrentScreen();
     if (!screen)
         return;
+    // One command at a time per screen: a second one would interleave with the first on
+    // the same card.
+    if (IsScreenBusy(*screen)) {
+        OnStatusCode(screen->GetScreenId(), LEDMSG_BUSY);
+        return;
+    }
     std::unique_ptr<CLedCmdObj> cmd = MakeCardCommand(screen, code, param);
     if (!cmd)
         return;
     CLedCmdObj* c = cmd.release();
     m_listCmd.AddHead(c);
+    m_progressOf.remove(screen->GetScreenId());
+    m_statusOf.remove(screen->GetScreenId());
+    m_running[c].start();
     c->Start();
+    m_commandTimer->start();
+    OnCommandTick();
 }
 
 void CMainFrame::OnSendData()
@@ -704,6 +794,10 @@ void CMainFrame::OnSendData()
     CLedScreenObj* screen = GetCurrentScreen();
     if (!screen)
         return;
+    if (IsScreenBusy(*screen)) {
+        OnStatusCode(screen->GetScreenId(), LEDMSG_BUSY);
+        return;
+    }
     const QString refusal = SendDataRefusal(*screen);
     if (!refusal.isEmpty()) {
         ShowMessage(refusal);
@@ -794,6 +888,12 @@ void CMainFrame::RefreshLanguage()
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!m_bPainted && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        m_bPainted = true;
+        windowHandle()->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, &CMainFrame::firstShown, Qt::QueuedConnection);
+    }
     if (watched == m_statusPanes.value(PANE_TIP) && event->type() == QEvent::MouseButtonRelease) {
         OnCommand(MainCmd::TipSetting);
         return true;
@@ -896,7 +996,12 @@ void CMainFrame::UpdateCommandStates()
 {
     MainCommandState state;
     state.previewing = m_wndScreen && m_wndScreen->IsPreviewing();
-    state.hasCurrentScreen = m_wndScreenPane && m_wndMultiSendPane && GetCurrentScreen() != nullptr;
+    const CLedScreenObj* current = m_wndScreenPane && m_wndMultiSendPane ? GetCurrentScreen() : nullptr;
+    state.hasCurrentScreen = current != nullptr;
+    // Stop: the current screen's command, or in cluster mode the passes under way.
+    state.commandRunning =
+        (current && IsCommandRunning(current->GetScreenId())) ||
+        (m_nSendMode == 1 && m_wndMultiSendPane && m_wndMultiSendPane->Sender()->IsRunning());
     for (const MainCommandInfo& c : MainCommands()) {
         if (QAction* a = Action(QString::fromLatin1(c.name)))
             a->setEnabled(IsMainCommandEnabled(c.id, state));
@@ -909,22 +1014,107 @@ void CMainFrame::OnCmdStatus(int screenId, const QString& text)
     if (!screen)
         return; // the screen went away
     // The text travels with the message; the worker's objects are never read here.
+    m_statusOf.insert(screenId, text);
     if (screen == GetCurrentScreen()) {
         m_statusPanes[PANE_SCREEN_NAME]->setText(screen->m_strName);
         SetStatusPane(text);
+        OnCommandTick(); // with the time a running command has taken
     }
     m_wndMultiSendPane->UpdateScreenRow(screen, text);
 }
 
 void CMainFrame::OnProgress(int screenId, int count, int total)
 {
-    CLedScreenObj* screen = screenId && m_pDoc ? m_pDoc->FindScreenById(screenId) : nullptr;
-    if (screen && screen == GetCurrentScreen()) {
-        m_progress->setRange(0, qMax(1, int(quint16(total))));
-        m_progress->setValue(qBound(0, count, m_progress->maximum()));
+    // A report without a screen ends the block transfer under way.
+    if (screenId == 0)
+        m_progressOf.clear();
+    else if (m_pDoc && m_pDoc->FindScreenById(screenId))
+        m_progressOf.insert(screenId, {count, total});
+    UpdateProgressBar();
+}
+
+void CMainFrame::UpdateProgressBar()
+{
+    const CLedScreenObj* current = GetCurrentScreen();
+    const int id = current ? current->GetScreenId() : 0;
+    const auto it = m_progressOf.constFind(id);
+    if (current && it != m_progressOf.constEnd() && quint16(it->second) > 0) {
+        m_progress->setRange(0, int(quint16(it->second)));
+        m_progress->setValue(qBound(0, it->first, m_progress->maximum()));
+    } else if (current && IsCommandRunning(id)) {
+        m_progress->setRange(0, 0); // busy: connecting, or waiting for the card
     } else {
+        m_progress->setRange(0, 1);
         m_progress->setValue(0);
     }
+}
+
+bool CMainFrame::IsCommandRunning(int screenId) const
+{
+    for (auto it = m_running.constBegin(); it != m_running.constEnd(); ++it) {
+        if (it.key()->GetScreenId() == screenId && !it.key()->IsDone())
+            return true;
+    }
+    return false;
+}
+
+bool CMainFrame::IsScreenBusy(const CLedScreenObj& screen) const
+{
+    // A pass under way may reach any ticked screen.
+    return IsCommandRunning(screen.GetScreenId()) ||
+           (m_wndMultiSendPane->IsSending() && screen.m_bClusterSend != 0);
+}
+
+void CMainFrame::StopCommands()
+{
+    if (m_nSendMode == 1 && m_wndMultiSendPane->Sender()->IsRunning()) {
+        m_wndMultiSendPane->StopSendThread(); // cancels the screen being sent to, ends the passes
+        UpdateCommandStates();
+    }
+    const CLedScreenObj* current = GetCurrentScreen();
+    if (!current)
+        return;
+    // Every wait of the command wakes; its thread ends and reports the failure itself.
+    for (auto it = m_running.constBegin(); it != m_running.constEnd(); ++it) {
+        if (it.key()->GetScreenId() == current->GetScreenId())
+            const_cast<CLedCmdObj*>(it.key())->Cancel();
+    }
+}
+
+void CMainFrame::OnCommandTick()
+{
+    // Finished commands leave the running set (and the list, which keeps only running ones).
+    for (auto it = m_running.begin(); it != m_running.end();) {
+        if (it.key()->IsDone()) {
+            m_progressOf.remove(it.key()->GetScreenId());
+            it = m_running.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (CLedCmdObj* c : QList<CLedCmdObj*>(m_listCmd.begin(), m_listCmd.end())) {
+        if (c->IsDone() && !m_running.contains(c)) {
+            c->WaitForCompletion(); // its completion (the screen's send state) runs first
+            m_listCmd.Delete(c);
+        }
+    }
+    if (m_running.isEmpty())
+        m_commandTimer->stop();
+    // The status pane shows how long the current screen's command has run.
+    if (const CLedScreenObj* current = GetCurrentScreen()) {
+        const int id = current->GetScreenId();
+        qint64 longest = -1;
+        for (auto it = m_running.constBegin(); it != m_running.constEnd(); ++it) {
+            if (it.key()->GetScreenId() == id)
+                longest = qMax(longest, it.value().elapsed());
+        }
+        const QString text = m_statusOf.value(id, current->GetStatus());
+        SetStatusPane(longest < 0 ? text
+                                  : FormatText(LoadStr(TextId::kElapsedSeconds),
+                                               {text, QString::number(longest / 1000)}));
+    }
+    UpdateProgressBar();
+    UpdateCommandStates();
 }
 
 void CMainFrame::OnStatusCode(int screenId, int code)
@@ -932,8 +1122,9 @@ void CMainFrame::OnStatusCode(int screenId, int code)
     CLedScreenObj* screen = screenId && m_pDoc ? m_pDoc->FindScreenById(screenId) : nullptr;
     if (screenId && !screen)
         return; // the screen went away
+    const bool network = screen && screen->m_nCommMode != COMM_MODE_SERIAL;
     ShowToast(StatusCodeText(code, screen != nullptr, screen ? screen->m_strName : QString(),
-                             screen ? screen->GetMaxProgramCount() : 0, m_nSendMode));
+                             screen ? screen->GetMaxProgramCount() : 0, m_nSendMode, network));
 }
 
 void CMainFrame::OnSendLog(int screenId, const QString& text)
@@ -952,7 +1143,7 @@ void CMainFrame::OnSendLog(int screenId, const QString& text)
 void CMainFrame::ShowToast(const QString& text)
 {
     auto* toast = new CToastWidget(text, this);
-    const QSize size = CToastWidget::ToastSize();
+    const QSize size = toast->size();
     QList<QRect> open;
     for (CToastWidget* t : m_listToasts)
         open.append(t->geometry());
@@ -969,6 +1160,22 @@ void CMainFrame::ShowToast(const QString& text)
     toast->raise();
 }
 
+QString CMainFrame::LastProjectPath()
+{
+    return GetPrivateProfileString(QStringLiteral("Settings"), QStringLiteral("Last Project"), QString(),
+                                   ProfilePath());
+}
+
+void CMainFrame::SetLastProjectPath(const QString& path)
+{
+    if (path.isEmpty() || path == LastProjectPath())
+        return;
+    QString why;
+    if (!WritePrivateProfileString(QStringLiteral("Settings"), QStringLiteral("Last Project"), path,
+                                   ProfilePath(), &why))
+        qWarning().noquote() << FormatText(LoadStr(TextId::kSettingsSaveFailed), {ProfilePath(), why});
+}
+
 bool CMainFrame::OpenProject(const QString& path)
 {
     if (!m_pDoc->OnOpenDocument(path)) {
@@ -977,7 +1184,8 @@ bool CMainFrame::OpenProject(const QString& path)
         UpdateTitle();
         return false;
     }
-    m_recent->Add(path);
+    m_recent->Add(m_pDoc->GetPathName());
+    SetLastProjectPath(m_pDoc->GetPathName());
     UpdateTitle();
     return true;
 }
@@ -997,8 +1205,8 @@ void CMainFrame::FillRecentFiles(QMenu* file, QAction* before)
         action->setToolTip(entries[i]);
         const QString path = entries[i];
         connect(action, &QAction::triggered, this, [this, path] {
-            m_pDoc->SaveModified();
-            OpenProject(path);
+            if (AskSaveModified())
+                OpenProject(path);
         });
         file->insertAction(before, action);
         m_recentActions << action;
@@ -1013,47 +1221,119 @@ void CMainFrame::FillRecentFiles(QMenu* file, QAction* before)
 
 bool CMainFrame::SaveProject()
 {
-    const QString path = m_pDoc->GetPathName().isEmpty() ? ProjectFilePath() : m_pDoc->GetPathName();
-    if (!m_pDoc->OnSaveDocument(path)) {
+    // A project without a path (a new one) never takes another project's file: the user
+    // chooses where it goes.
+    if (m_pDoc->GetPathName().isEmpty())
+        return SaveProjectAs();
+    if (!m_pDoc->OnSaveDocument(m_pDoc->GetPathName())) {
         QMessageBox::warning(this, QStringLiteral("Korvelantis"), m_pDoc->GetLastError());
         return false;
     }
-    m_recent->Add(path);
+    m_recent->Add(m_pDoc->GetPathName());
+    SetLastProjectPath(m_pDoc->GetPathName());
     UpdateTitle();
     return true;
 }
 
+bool CMainFrame::SaveProjectAs()
+{
+    QString path = m_pathChooser(true);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".kvp");
+    const bool saved = m_pDoc->OnSaveDocument(path);
+    if (!saved)
+        QMessageBox::warning(this, QStringLiteral("Korvelantis"), m_pDoc->GetLastError());
+    else {
+        m_recent->Add(m_pDoc->GetPathName());
+        SetLastProjectPath(m_pDoc->GetPathName());
+    }
+    UpdateTitle();
+    return saved;
+}
+
+bool CMainFrame::AskSaveModified()
+{
+    if (!m_pDoc->IsModified())
+        return true;
+    const QString name =
+        m_pDoc->GetPathName().isEmpty() ? m_pDoc->GetTitle() : QFileInfo(m_pDoc->GetPathName()).fileName();
+    switch (m_saveQuestion(FormatText(LoadStr(TextId::kSaveProjectQuestion), {name}))) {
+    case QMessageBox::Save: return SaveProject();
+    case QMessageBox::Discard: return true;
+    default: return false;
+    }
+}
+
 void CMainFrame::OnFileNew()
 {
-    m_pDoc->SaveModified();
+    if (!AskSaveModified())
+        return;
     m_pDoc->OnNewDocument();
     UpdateTitle();
 }
 
 void CMainFrame::OnFileOpen()
 {
-    const QString path =
-        QFileDialog::getOpenFileName(this, QString(), QFileInfo(ProjectFilePath()).absolutePath(),
-                                     QStringLiteral("Korvelantis Files (*.kvp)"));
-    if (!path.isEmpty()) {
-        m_pDoc->SaveModified();
+    if (!AskSaveModified())
+        return;
+    const QString path = m_pathChooser(false);
+    if (!path.isEmpty())
         OpenProject(path);
-    }
 }
 
 void CMainFrame::OnFileSaveAs()
 {
-    QString path = QFileDialog::getSaveFileName(this, QString(), QFileInfo(ProjectFilePath()).absolutePath(),
-                                                QStringLiteral("Korvelantis Files (*.kvp)"));
-    if (path.isEmpty())
+    SaveProjectAs();
+}
+
+void CMainFrame::OnEditArea(CLedAreaObj* area)
+{
+    if (!area)
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".kvp");
-    if (!m_pDoc->OnSaveDocument(path))
-        QMessageBox::warning(this, QStringLiteral("Korvelantis"), m_pDoc->GetLastError());
-    else
-        m_recent->Add(path);
-    UpdateTitle();
+    // The area is the current object, so its grid is the one in the property pane.
+    m_wndScreenPane->SelectObject(area);
+    if (m_wndPropertyPane->CurrentObject() != area)
+        return;
+    if (area->m_nTypeCode == AREA_DYNAMIC)
+        return; // its own EditContent chose its source
+    if (area->m_nTypeCode == AREA_PICTURE && area->m_fileList.IsEmpty()) {
+        m_wndPropertyPane->FileAction(32853)->trigger(); // add pictures
+        return;
+    }
+    // The grid's content button: the selected play-list entry's, else the first entry's, the
+    // text area's open button or the animation file's.
+    CPropertyGrid* grid = m_wndPropertyPane->Grid();
+    CPropertyGridItem* item = grid->GetSelectedItem();
+    if (!item || item->GetID() != CLedAreaPropertyGrid::kIdFileItem)
+        item = grid->FindItem(CLedAreaPropertyGrid::kIdFileItem);
+    if (!item)
+        item = grid->FindItem(TextId::kTextOpen);
+    if (!item)
+        item = grid->FindItem(TextId::kAnimationFile);
+    if (!item)
+        return; // a kind without a content editor: the pane shows its items
+    if (item->GetKind() == CPropertyGridItem::kindButton)
+        m_wndPropertyPane->PressButton(item, 0);
+    else if (!item->GetInplaceButtons().empty())
+        m_wndPropertyPane->PressButton(item, item->GetInplaceButtons().front().id);
+}
+
+void CMainFrame::OnOpenSendLog()
+{
+    const QString path = m_sendLog->TodayPath();
+    // Without a program to open it, the user is told where it is.
+    if (!m_fileOpener(path))
+        ShowMessage(FormatText(LoadStr(TextId::kSendLogLocation), {QDir::toNativeSeparators(path)}));
+}
+
+void CMainFrame::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    // The window is painted while its first expose event is handled: firstShown follows it.
+    if (!m_bPainted && windowHandle())
+        windowHandle()->installEventFilter(this);
 }
 
 void CMainFrame::OnEditDelete()
@@ -1111,9 +1391,12 @@ void CMainFrame::closeEvent(QCloseEvent* e)
         return;
     default: break;
     }
-    // Exit: the project saves itself to its file.
+    // Exit: a changed project saves itself to its file (a new one to a new name in the
+    // project folder); that file is the one the next start opens.
     if (!m_pDoc->OnCloseDocument() && !m_pDoc->GetLastError().isEmpty())
         QMessageBox::warning(this, QStringLiteral("Korvelantis"), m_pDoc->GetLastError());
+    else if (!m_pDoc->GetPathName().isEmpty() && QFileInfo::exists(m_pDoc->GetPathName()))
+        SetLastProjectPath(m_pDoc->GetPathName());
     qDeleteAll(m_listToasts);
     m_listToasts.clear();
     if (m_tray)
@@ -1131,10 +1414,8 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* e)
 void CMainFrame::dropEvent(QDropEvent* e)
 {
     const QList<QUrl> urls = e->mimeData()->urls();
-    if (!urls.isEmpty() && urls.first().isLocalFile()) {
-        m_pDoc->SaveModified();
+    if (!urls.isEmpty() && urls.first().isLocalFile() && AskSaveModified())
         OpenProject(urls.first().toLocalFile());
-    }
 }
 
 // Language switch.

@@ -5,6 +5,7 @@
 #include "model/IMainFrame.h"
 #include "shell/MainCommands.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -14,6 +15,7 @@
 #include <memory>
 
 class CKorvelantisDoc;
+class CLedAreaObj;
 class CLedProgramObj;
 class CLedPropertyGrid;
 class CLedScreenObj;
@@ -31,6 +33,7 @@ class QDockWidget;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QTimer;
 class QToolBar;
 
 // The main window: menus and toolbars of actions, the screen-list, property and
@@ -81,6 +84,14 @@ public:
         std::function<bool(int captionId, const QString& code1, const QString& code2, bool* second)>;
     void SetConfirm(ConfirmFn fn) { m_confirm = std::move(fn); }
     void SetAccessPrompt(AccessPromptFn fn) { m_accessPrompt = std::move(fn); }
+    // Test hooks: the save question before New and Open (Save, Discard or Cancel, as
+    // QMessageBox::StandardButton) and the file dialogs (empty: cancelled).
+    using SaveQuestionFn = std::function<int(const QString& text)>;
+    using PathChooserFn = std::function<QString(bool save)>;
+    void SetSaveQuestion(SaveQuestionFn fn) { m_saveQuestion = std::move(fn); }
+    void SetPathChooser(PathChooserFn fn) { m_pathChooser = std::move(fn); }
+    // Test hook: opens a local file with the desktop's opener; false when there is none.
+    void SetFileOpener(std::function<bool(const QString& path)> fn) { m_fileOpener = std::move(fn); }
     CLedSingleCardSearch* CardSearch() const { return m_search; }
     QList<CToastWidget*> Toasts() const { return m_listToasts; }
 
@@ -94,9 +105,23 @@ public:
     void UpdateCardCapabilities(CLedScreenObj* screen);
     // Ends the program whatever the close option says (the Exit items).
     void ExitApplication();
-    // Opens a project file (the menu, a drop, the command line); reports failures.
+    // Opens a project file (the menu, a drop, the command line); reports failures. The project
+    // opened or saved last is the one the next start opens (LastProjectPath).
     bool OpenProject(const QString& path);
+    // Saves to the project's path; a project without one asks where (false when cancelled).
     bool SaveProject();
+    bool SaveProjectAs();
+    // Before New and Open: a modified project asks Save, Discard or Cancel; false to cancel.
+    bool AskSaveModified();
+    // The project the next start opens: the last opened or saved one (empty: none yet).
+    static QString LastProjectPath();
+    static void SetLastProjectPath(const QString& path);
+    // The card commands of the current screen that run; the Stop command ends them.
+    bool IsCommandRunning(int screenId) const;
+    // A command of the screen runs, or a pass over the ticked screens may reach it.
+    bool IsScreenBusy(const CLedScreenObj& screen) const;
+    void StopCommands();
+    QProgressBar* ProgressBar() const { return m_progress; }
 
     // Notifier messages, by screen id (0: none); ids of screens that no longer exist are dropped.
     void OnCmdStatus(int screenId, const QString& text);
@@ -115,12 +140,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 
 signals:
     // The send mode changed (0 single screen, 1 cluster).
     void sendModeChanged(int mode);
+    // The window was shown and painted for the first time (start-up opens the project after it).
+    void firstShown();
 
 private:
     QAction* AddAction(const QString& name, int textId, const QIcon& icon = QIcon(),
@@ -130,6 +158,12 @@ private:
     QToolBar* AddToolBar(const char* name, int textId);
     void RunRoute(const CommandRoute& route);
     void RunCardCommand(int code, int param);
+    // Once a second while commands run: elapsed time, finished commands, the progress bar.
+    void OnCommandTick();
+    void UpdateProgressBar();
+    // A double click on an area: the editor its grid offers for its content.
+    void OnEditArea(CLedAreaObj* area);
+    void OnOpenSendLog();
     void OnSendData();
     void OnUsbExport();
     void OnSingleSearch();
@@ -173,6 +207,16 @@ private:
     CLedCmdObjList m_listCmd;
     ConfirmFn m_confirm;
     AccessPromptFn m_accessPrompt;
+    SaveQuestionFn m_saveQuestion;
+    PathChooserFn m_pathChooser;
+    std::function<bool(const QString&)> m_fileOpener;
+    // Commands started from this window that still run, with their start; the last progress
+    // and status text per screen id.
+    QHash<const CLedCmdObj*, QElapsedTimer> m_running;
+    QHash<int, std::pair<int, int>> m_progressOf;
+    QHash<int, QString> m_statusOf;
+    QTimer* m_commandTimer = nullptr;
+    bool m_bPainted = false;
     bool m_bSysTypeReduced = false;
     QHash<int, QLabel*> m_statusPanes;
     QProgressBar* m_progress = nullptr;

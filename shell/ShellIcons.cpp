@@ -87,6 +87,7 @@ IconNames CommandIconNames(int commandId)
     case ExtendLock: return {nullptr, "lock"};
     case Deadline: return {nullptr, "deadline"};
     case MacAddress: return {nullptr, "mac"};
+    case StopCommand: return {"process-stop", "process-stop"};
     default: return {nullptr, nullptr};
     }
 }

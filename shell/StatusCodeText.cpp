@@ -44,12 +44,22 @@ const CodeText kTexts[] = {
 
 } // namespace
 
-QString StatusCodeText(int code, bool hasScreen, const QString& screenName, int maxPrograms, int sendMode)
+QString StatusCodeText(int code, bool hasScreen, const QString& screenName, int maxPrograms, int sendMode,
+                       bool networkLink)
 {
     if (code < 0 || code >= int(std::size(kTexts)))
         return LoadStr(TextId::kUnknownError);
     switch (code) {
-    case 0: return (hasScreen ? screenName : QString()) + LoadStr(TextId::kOpenSerialPortFailed);
+    case 0:
+        // The name and the message joined as the language joins them ("%s%s", "%s: %s").
+        if (!hasScreen)
+            return LoadStr(TextId::kOpenSerialPortFailed);
+        return FormatText(LoadStr(TextId::kScreenAndMessage),
+                          {screenName, LoadStr(TextId::kOpenSerialPortFailed)});
+    case 21:
+        if (networkLink)
+            return LoadStr(TextId::kNetConnectFailed);
+        break;
     case 3: return LoadStr(sendMode == 1 ? TextId::kClusterSendMode : TextId::kSingleSendMode);
     case 4:
         // Without a screen there is no limit to name: the placeholder stays empty.

@@ -13,10 +13,12 @@ CToastWidget::CToastWidget(const QString& text, QWidget* parent)
     setObjectName(QStringLiteral("toast"));
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
-    setFixedSize(ToastSize());
     m_label->setWordWrap(true);
     m_label->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
-    m_label->setGeometry(35, 10, 160, 60);
+    // The text's height at the pop-up's width decides its height.
+    const int textHeight = qMax(60, m_label->heightForWidth(160));
+    m_label->setGeometry(35, 10, 160, textHeight);
+    setFixedSize(ToastSize().width(), qMax(ToastSize().height(), textHeight + 20));
     auto* icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
     icon->setGeometry(5, 12, 24, 24);

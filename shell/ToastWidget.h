@@ -12,6 +12,7 @@ class CToastWidget : public QFrame
 public:
     explicit CToastWidget(const QString& text, QWidget* parent = nullptr);
     QString Text() const;
+    // The least size; a longer text makes the pop-up taller, never cut.
     static QSize ToastSize() { return {220, 80}; }
 
 signals:

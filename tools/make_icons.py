@@ -80,6 +80,8 @@ w("tip", '<path fill="%s" stroke="%s" d="M8 1.5a4.5 4.5 0 0 0-2.5 8.2v1.8h5v-1.8
 w("lock", '<path fill="none" stroke="%s" stroke-width="1.5" d="M5 7.5v-3a3 3 0 0 1 6 0v3"/><rect x="3" y="7" width="10" height="8" fill="%s"/><rect x="7" y="9" width="2" height="3" fill="%s"/>' % (INK, AMBER, INK))
 w("preview", '<path fill="%s" d="M4 2l10 6-10 6z"/>' % GREEN)
 w("stop", '<rect x="3" y="3" width="10" height="10" fill="%s"/>' % RED)
+# Stops the running card command: a red octagon with a white bar.
+w("process-stop", '<path fill="%s" d="M5 1h6l4 4v6l-4 4h-6l-4-4v-6z"/><rect x="4" y="7" width="8" height="2" fill="%s"/>' % (RED, PAPER))
 w("align-up", '<rect x="1" y="1" width="14" height="1" fill="%s"/><rect x="3" y="3" width="4" height="10" fill="%s"/><rect x="9" y="3" width="4" height="6" fill="%s"/>' % (INK, BLUE, BLUE))
 w("align-down", '<rect x="1" y="14" width="14" height="1" fill="%s"/><rect x="3" y="3" width="4" height="10" fill="%s"/><rect x="9" y="7" width="4" height="6" fill="%s"/>' % (INK, BLUE, BLUE))
 w("align-left", '<rect x="1" y="1" width="1" height="14" fill="%s"/><rect x="3" y="3" width="10" height="4" fill="%s"/><rect x="3" y="9" width="6" height="4" fill="%s"/>' % (INK, BLUE, BLUE))

@@ -112,7 +112,10 @@ void CLedCmdObj::RunFinished()
     if (m_bFinishedRun || !m_pThread || !m_pThread->m_bDone.load())
         return;
     m_bFinishedRun = true;
-    OnFinished(m_pThread->m_nResult.load());
+    const int result = m_pThread->m_nResult.load();
+    OnFinished(result);
+    if (m_onFinished)
+        m_onFinished(result);
 }
 
 void CLedCmdObj::OnFinished(int result)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CLedCancelToken;
@@ -69,6 +70,9 @@ public:
     // 1 success, 0 failure or not started.
     int GetResult();
     bool IsDone() const;
+    // Called once on the owner's thread when the command has ended, with its result (after
+    // OnFinished); a window that waits for the outcome learns of it here without blocking.
+    void SetFinishedHandler(std::function<void(int result)> handler) { m_onFinished = std::move(handler); }
 
     // What the command captured when it was made.
     const CLedLink& Link() const { return m_link; }
@@ -151,4 +155,5 @@ private:
     QObject* m_pOwnerContext; // lives on the owner's thread; queued completions go through it
     bool m_bFinishedRun = false;
     bool m_bDataSent = false;
+    std::function<void(int)> m_onFinished;
 };

@@ -18,8 +18,7 @@
 
 namespace {
 constexpr int kNetAnswerMs = 500; // 50 polls 10 ms apart
-constexpr int kProbeAnswerMs = 500;
-constexpr int kQuietMs = 50;
+constexpr int kQuietMs = CLedGetScreenTypeCmdObj::kProbeQuietMs;
 constexpr int kPacketAnswerLength = 29;
 constexpr int kMinAnswerLength = 20;
 constexpr int kMaxPorts = 128;
@@ -129,7 +128,8 @@ bool CLedGetScreenTypeCmdObj::ProbePort(const QString& device, int rate, const Q
     if (!port.Write(frame))
         return false;
     uint8_t answer[64];
-    const int got = port.ReadAnswer(answer, int(sizeof answer), kProbeAnswerMs, kQuietMs);
+    const int got =
+        port.ReadAnswer(answer, int(sizeof answer), CLedGetScreenTypeCmdObj::kProbeAnswerMs, kQuietMs);
     if (!TakeAnswer(answer, got, false))
         return false;
     if (m_pResult) {

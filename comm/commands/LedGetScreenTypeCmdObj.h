@@ -35,6 +35,10 @@ public:
     // the classic round.
     static const int kPacketRates[4];
     static const int kClassicRates[2];
+    // A probe waits this long for the first byte of an answer, and an answer ends after
+    // this much quiet.
+    static constexpr int kProbeAnswerMs = 500;
+    static constexpr int kProbeQuietMs = 50;
 
 private:
     bool SearchNetwork(const QByteArray& frame);

@@ -19,4 +19,5 @@ public:
 private:
     CLedQueryPort m_port;
     QByteArray m_frame;
+    const CLedCancelToken* m_pToken;
 };

@@ -2,21 +2,24 @@
 
 #include "comm/commands/LedCmdObj.h"
 
-#include <array>
-
-// Sends the voice settings of VOICE.ini in the data folder: type, speed, volume and power,
-// read when the command is made (on the creator's thread), so the worker reads no file.
+// Sends the settings of the card's voice module: the values given when the command is made
+// (the voice dialog takes them from its controls), so a later change of VOICE.ini or of the
+// dialog does not change what this command sends.
 class CLedSetVoiceCmdObj : public CLedCmdObj
 {
 public:
-    CLedSetVoiceCmdObj(CLedScreenObj* screen, int code, int sendingTextId, int okTextId, int failTextId);
+    CLedSetVoiceCmdObj(CLedScreenObj* screen, int code, int sendingTextId, int okTextId, int failTextId,
+                       int voiceType, int voiceSpeed, int voicePower, int voiceLance)
+        : CLedCmdObj(screen, code, sendingTextId, okTextId, failTextId), m_nVoiceType(voiceType),
+          m_nVoiceSpeed(voiceSpeed), m_nVoicePower(voicePower), m_nVoiceLance(voiceLance)
+    {}
     ~CLedSetVoiceCmdObj() override { StopThread(); }
 
+    // [A, C] type, speed, volume, tone, XOR; each value as its low byte.
     int BuildPayload() override;
 
-    // The values as read from VOICE.ini (1 for a missing key).
-    static std::array<int, 4> ReadVoiceSettings();
-
-private:
-    const std::array<int, 4> m_values;
+    const int m_nVoiceType;
+    const int m_nVoiceSpeed;
+    const int m_nVoicePower; // tone
+    const int m_nVoiceLance; // volume
 };

@@ -44,6 +44,21 @@ int64_t Seconds(const char* key, int64_t def, int64_t max)
     return std::min(s, max) * 1000;
 }
 
+bool WriteAddress(const QString& section, const QString& address)
+{
+    const QString v = address.trimmed();
+    if (v.isEmpty())
+        return false;
+    return WritePrivateProfileString(section, QStringLiteral("Ip"), v, Path());
+}
+
+bool WritePort(const QString& section, int port)
+{
+    if (port < 1 || port > 65535)
+        return false;
+    return WritePrivateProfileString(section, QStringLiteral("Port"), QString::number(port), Path());
+}
+
 } // namespace
 
 QString CLedGprsSettings::DataCentreAddress()
@@ -109,7 +124,7 @@ int CLedGprsSettings::OnlineWaitMs()
 
 bool CLedGprsSettings::ServerEnabled()
 {
-    return Int(kServer, "Enabled", 1) != 0;
+    return Int(kServer, "Enabled", 0) != 0; // off until the user turns it on
 }
 
 QString CLedGprsSettings::ServerAddress()
@@ -185,4 +200,24 @@ int CLedGprsSettings::ServerMaxPendingPerSource()
 int CLedGprsSettings::ServerRefuseDelayMs()
 {
     return int(std::clamp<int64_t>(Int(kServer, "RefuseDelayMs", 2000), 0, 60000));
+}
+
+bool CLedGprsSettings::SetDataCentreAddress(const QString& address)
+{
+    return WriteAddress(kLink, address);
+}
+
+bool CLedGprsSettings::SetDataCentrePort(int port)
+{
+    return WritePort(kLink, port);
+}
+
+bool CLedGprsSettings::SetServerAddress(const QString& address)
+{
+    return WriteAddress(kServer, address);
+}
+
+bool CLedGprsSettings::SetServerPort(int port)
+{
+    return WritePort(kServer, port);
 }

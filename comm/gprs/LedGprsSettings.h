@@ -21,7 +21,7 @@
 //   OnlineWaitMs      bound of the online query (default 5000, at most 60000)
 //
 // [GPRS], the program's own GPRS server:
-//   Enabled           1 (default) the server may run; 0 it never does and reports nothing
+//   Enabled           1 the server may run; 0 (default) it never does and reports nothing
 //   Ip, Port          the address it binds, "192.168.0.100", 5005; nothing else is bound
 //   AllowedTerminals  terminal ids separated by ';' that may register (with the project's
 //                     terminal ids, which the program adds)
@@ -71,6 +71,14 @@ public:
     static int ServerMaxPending();
     static int ServerMaxPendingPerSource();
     static int ServerRefuseDelayMs();
+
+    // Writers of the GPRS settings dialog. An address is taken trimmed and must not be empty;
+    // a port must be 1..65535. False, and nothing written, for a value the readers would not
+    // take back as it is or when the file cannot be saved.
+    static bool SetDataCentreAddress(const QString& address);
+    static bool SetDataCentrePort(int port);
+    static bool SetServerAddress(const QString& address);
+    static bool SetServerPort(int port);
 
     enum : int64_t
     {

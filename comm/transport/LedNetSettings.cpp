@@ -42,3 +42,23 @@ int CLedNetSettings::CardSearchPort()
     const int port = Port("CardSearchPort", 8765);
     return port > 0 ? port : 8765;
 }
+
+QString CLedNetSettings::Adapter()
+{
+    return GetPrivateProfileString(QStringLiteral("Network"), QStringLiteral("Adapter"), QString(),
+                                   ConfigPath())
+        .trimmed();
+}
+
+int CLedNetSettings::ClassicConfigPort()
+{
+    const int port = Port("ClassicConfigPort", 8765);
+    return port > 0 ? port : 8765;
+}
+
+QString CLedNetSettings::PublicIpUrl()
+{
+    return GetPrivateProfileString(QStringLiteral("Network"), QStringLiteral("PublicIpUrl"), QString(),
+                                   ConfigPath())
+        .trimmed();
+}

@@ -4,6 +4,7 @@
 #include "comm/transport/LedPortLocks.h"
 
 #include <QByteArray>
+#include <cerrno>
 
 CLedQueryPort::~CLedQueryPort()
 {
@@ -13,13 +14,21 @@ CLedQueryPort::~CLedQueryPort()
 bool CLedQueryPort::Open(const QString& device, int baud, int parity, const CLedCancelToken* token)
 {
     Close();
-    if (device.isEmpty() || !CLedPortLocks::TryAcquire(device))
+    m_nOpenError = 0;
+    if (device.isEmpty()) {
+        m_nOpenError = ENOENT;
         return false;
+    }
+    if (!CLedPortLocks::TryAcquire(device)) {
+        m_nOpenError = EBUSY;
+        return false;
+    }
     m_device = device;
     m_bLocked = true;
     m_line = ISerialLine::Create();
     m_line->SetCancelToken(token);
     if (!m_line->Open(device, baud, parity, 8, 0, 0)) {
+        m_nOpenError = m_line->OpenError() ? m_line->OpenError() : EIO;
         Close();
         return false;
     }

@@ -20,6 +20,9 @@ public:
 
     // False when the device is empty, its lock is held or it does not open.
     bool Open(const QString& device, int baud, int parity, const CLedCancelToken* token = nullptr);
+    // Why the last Open failed: EBUSY (its lock is held or another program has it), EACCES
+    // (no permission: the user is not in the port's group), another errno value, or 0.
+    int OpenError() const { return m_nOpenError; }
     void Close();
     bool IsOpen() const { return m_line && m_line->IsOpen(); }
 
@@ -33,5 +36,6 @@ public:
 private:
     QString m_device;
     bool m_bLocked = false;
+    int m_nOpenError = 0;
     std::unique_ptr<ISerialLine> m_line;
 };

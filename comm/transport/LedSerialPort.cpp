@@ -40,19 +40,31 @@ CLedSerialPort::~CLedSerialPort()
 bool CLedSerialPort::Open(const QString& device, int baud, int parity, int dataBits, int stopBits, int flow)
 {
     Close();
-    if (device.isEmpty())
+    m_nOpenError = 0;
+    if (device.isEmpty()) {
+        m_nOpenError = ENOENT;
         return false;
+    }
     int fd = open(device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        m_nOpenError = errno;
         return false;
+    }
     // Exclusive: one advisory lock that every user of the port takes (also root, whom
     // TIOCEXCL does not stop), and TIOCEXCL for other programs.
-    if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (!isatty(fd)) {
+        m_nOpenError = ENOTTY;
+        close(fd);
+        return false;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        m_nOpenError = EBUSY;
         close(fd);
         return false;
     }
     ioctl(fd, TIOCEXCL);
     if (!ApplySerialSettings(fd, baud, parity, dataBits, stopBits, flow, false)) {
+        m_nOpenError = EINVAL;
         ioctl(fd, TIOCNXCL);
         close(fd);
         return false;

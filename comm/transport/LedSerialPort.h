@@ -14,6 +14,7 @@ public:
     CLedSerialPort& operator=(const CLedSerialPort&) = delete;
 
     bool Open(const QString& device, int baud, int parity, int dataBits, int stopBits, int flow) override;
+    int OpenError() const override { return m_nOpenError; }
     bool IsOpen() const override { return m_fd >= 0; }
     void Close() override;
     bool SetParity(int parity) override;
@@ -31,6 +32,7 @@ public:
 
 private:
     int m_fd = -1;
+    int m_nOpenError = 0;
     int m_baud = 9600;
     int m_timeoutMs = 5000;
     const CLedCancelToken* m_token = nullptr;

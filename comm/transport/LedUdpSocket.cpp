@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <net/if.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -119,7 +120,32 @@ bool CLedUdpSocket::FromCard(const sockaddr_in& from)
     return from.sin_addr.s_addr == m_cardAddr.s_addr;
 }
 
+bool CLedUdpSocket::BindToAdapter(const QString& adapter)
+{
+    const QByteArray name = adapter.toLocal8Bit();
+    if (m_fd < 0 || name.isEmpty() || name.size() >= IFNAMSIZ || name.contains('\0'))
+        return false;
+    return setsockopt(m_fd, SOL_SOCKET, SO_BINDTODEVICE, name.constData(), socklen_t(name.size())) == 0;
+}
+
 int CLedUdpSocket::Receive(uint8_t* buffer, int size, int ms)
+{
+    return ReceiveCounted(buffer, size, ms, false, nullptr);
+}
+
+int CLedUdpSocket::ReceiveFrom(uint8_t* buffer, int size, int ms, QString* sender)
+{
+    sockaddr_in from{};
+    const int n = ReceiveCounted(buffer, size, ms, m_broadcast, &from);
+    if (n >= 0 && sender) {
+        char text[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
+        *sender = QString::fromLatin1(text);
+    }
+    return n;
+}
+
+int CLedUdpSocket::ReceiveCounted(uint8_t* buffer, int size, int ms, bool anyAddress, sockaddr_in* sender)
 {
     if (m_fd < 0)
         return -1;
@@ -132,7 +158,9 @@ int CLedUdpSocket::Receive(uint8_t* buffer, int size, int ms)
         ssize_t n =
             recvfrom(m_fd, datagram, sizeof datagram, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &len);
         if (n >= 0) {
-            if (len < socklen_t(sizeof from) || from.sin_family != AF_INET || !FromCard(from)) {
+            const bool inet = len >= socklen_t(sizeof from) && from.sin_family == AF_INET;
+            const bool counted = inet && (anyAddress ? from.sin_port == m_dest.sin_port : FromCard(from));
+            if (!counted) {
                 // Not the card's: skipped; a stream of them does not stretch the wait for long.
                 if (deadline.Expired() && ++skippedLate > 64)
                     return -1;
@@ -140,6 +168,8 @@ int CLedUdpSocket::Receive(uint8_t* buffer, int size, int ms)
             }
             const int take = int(n) < size ? int(n) : size;
             std::copy(datagram, datagram + take, buffer);
+            if (sender)
+                *sender = from;
             return int(n);
         }
         if (errno == EINTR)

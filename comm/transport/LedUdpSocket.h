@@ -26,6 +26,9 @@ public:
     bool Open(const QString& host, int port, int localPort = 0, bool broadcast = false);
     bool IsOpen() const { return m_fd >= 0; }
     void Close();
+    // Sends and receives through the named adapter only (an interface name); false when the
+    // socket is not open or the adapter does not exist.
+    bool BindToAdapter(const QString& adapter);
 
     // Sends one datagram to the destination; false when it did not go out whole.
     bool Send(const uint8_t* data, int length);
@@ -33,6 +36,10 @@ public:
     // Returns its length (bytes beyond `size` are lost), or -1 when none came in time or the
     // command was stopped. Datagrams from elsewhere are thrown away.
     int Receive(uint8_t* buffer, int size, int ms);
+    // The same for a broadcast destination, where every card that heard it may answer: a
+    // datagram from the card's port counts from any address, and `sender` (when given)
+    // receives that address as text. Nothing is pinned.
+    int ReceiveFrom(uint8_t* buffer, int size, int ms, QString* sender);
     // Throws away every datagram that is waiting.
     void Discard();
 
@@ -45,6 +52,7 @@ public:
 
 private:
     bool FromCard(const sockaddr_in& from);
+    int ReceiveCounted(uint8_t* buffer, int size, int ms, bool anyAddress, sockaddr_in* sender);
 
     int m_fd = -1;
     sockaddr_in m_dest{};

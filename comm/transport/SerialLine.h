@@ -29,6 +29,9 @@ public:
     // control (0 none, 1-4 hardware handshake, 5 XON/XOFF). False when the device
     // does not exist, is busy or refuses the settings.
     virtual bool Open(const QString& device, int baud, int parity, int dataBits, int stopBits, int flow) = 0;
+    // Why the last Open failed: an errno value (EACCES: no permission, EBUSY: in use), 0 when
+    // it did not fail or the line cannot tell.
+    virtual int OpenError() const { return 0; }
     virtual bool IsOpen() const = 0;
     // Discards what is still queued and closes the device.
     virtual void Close() = 0;

@@ -67,7 +67,6 @@ protected:
         l.write(Pattern(3000)); // more than one classic block
         l.close();
         CLedZiKuCmdObj::SetLibraryPath(m_library);
-        WritePrivateProfileString("VOICE", "VoiceType", "3", DataPath("VOICE.ini"));
     }
     void TearDown() override
     {
@@ -136,7 +135,9 @@ std::vector<E2ECase> EndToEndTest::Cases()
              EXPECT_EQ(st.lockProgram, 2);
          }},
         {"voice", true, true,
-         [](CLedScreenObj* s) { return new CLedSetVoiceCmdObj(s, CMD_SET_VOICE, 4591, 4589, 4590); },
+         [](CLedScreenObj* s) {
+             return new CLedSetVoiceCmdObj(s, CMD_SET_VOICE, 4591, 4589, 4590, 3, 1, 1, 1);
+         },
          [](const SimCardState& st, CLedCmdObj&, const CLedScreenObj&) {
              EXPECT_EQ(st.voice, QVector<int>({3, 1, 1, 1}));
          }},
@@ -308,18 +309,14 @@ TEST_F(EndToEndTest, PacketTransferReportsProgressPerPacket)
     EXPECT_EQ(ends[0].seq, 3);
 }
 
-TEST_F(EndToEndTest, CommandsSendWhatTheyCapturedWhenMade)
+TEST_F(EndToEndTest, TheFirmwareImageIsTakenWhenTheCommandIsMade)
 {
-    // Voice values and the firmware image are taken on the creator's thread: a change to
-    // VOICE.ini or to the firmware file after the command was made does not reach the card.
+    // The image is read on the creator's thread: a change to the file afterwards does not
+    // reach the card.
     auto card = NewCard(1);
     auto screen = MakeScreen(16, 1, card.port);
-    CLedSetVoiceCmdObj voice(screen.get(), CMD_SET_VOICE, 4591, 4589, 4590);
-    WritePrivateProfileString("VOICE", "VoiceType", "7", DataPath("VOICE.ini"));
     CLedUpdateFirewareCmdObj update(screen.get(), CMD_UPDATE_FIRMWARE, 4487, 4488, 4489, m_firmware);
     QFile::remove(m_firmware);
-    ASSERT_EQ(Run(voice), 1);
-    EXPECT_EQ(card.card.State().voice, QVector<int>({3, 1, 1, 1}));
     ASSERT_EQ(Run(update), 1);
     EXPECT_EQ(card.card.State().firmware, Pattern(1300).mid(7));
 }

@@ -456,12 +456,9 @@ TEST_F(PayloadTest, CommandPayloads)
          },
          WithX(Bytes({0x01, 0xAE}))},
         {"voice settings",
-         [&] {
-             WritePrivateProfileString("VOICE", "VoiceType", "2", DataPath("VOICE.ini"));
-             WritePrivateProfileString("VOICE", "VoiceSpeed", "3", DataPath("VOICE.ini"));
-             return Payload(CLedSetVoiceCmdObj(&classic, CMD_SET_VOICE, 4591, 4589, 4590));
-         },
-         WithX(Bytes({0x01, 0xF7, 2, 3, 1, 1}))},
+         // Type, speed, volume, tone: the volume (lance) goes before the tone (power).
+         [&] { return Payload(CLedSetVoiceCmdObj(&classic, CMD_SET_VOICE, 4591, 4589, 4590, 2, 3, 4, 5)); },
+         WithX(Bytes({0x01, 0xF7, 2, 3, 5, 4}))},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Hex(c.build()), Hex(c.expected)) << c.what;

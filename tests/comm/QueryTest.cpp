@@ -189,9 +189,9 @@ TEST_F(QueryTest, PacketAddressGetAndSetReachTheCard)
     cfg.address = 7;
     auto c = NewCard(1, cfg);
     EXPECT_EQ(CLedGetScreenAddrThreeCmdObj(c.port, 3).Execute(), 7);
-    EXPECT_EQ(CLedSetScreenAddrThreeCmdObj(c.port, 3, 1, 4).Execute(), 1); // list index 4: address 4
-    EXPECT_EQ(c.card.Config().address, 4);
-    EXPECT_EQ(CLedGetScreenAddrThreeCmdObj(c.port, 3).Execute(), 4);
+    EXPECT_EQ(CLedSetScreenAddrThreeCmdObj(c.port, 3, 1, 4).Execute(), 1); // list index 4: address 5
+    EXPECT_EQ(c.card.Config().address, 5);
+    EXPECT_EQ(CLedGetScreenAddrThreeCmdObj(c.port, 3).Execute(), 5);
     const auto queries = c.card.FramesFromPc(SimFrameKind::Query);
     ASSERT_EQ(queries.size(), 3);
     EXPECT_EQ(Hex(queries[1].bytes), "00 00 0B 00 20 00 05 FF FF 00 2E");
@@ -203,7 +203,7 @@ TEST_F(QueryTest, PacketAddressGetAndSetReachTheCard)
     EXPECT_EQ(CLedSetScreenAddrThreeCmdObj(c.port, 3, 1, 2).Execute(), 0);
     CLedPortLocks::Release(device);
     EXPECT_EQ(c.card.FramesFromPc(SimFrameKind::Query).size(), 3);
-    EXPECT_EQ(c.card.Config().address, 4);
+    EXPECT_EQ(c.card.Config().address, 5);
 }
 
 TEST_F(QueryTest, ClassicAddressGetAndSetReachTheCard)

@@ -2,6 +2,7 @@
 #include "GprsFixture.h"
 
 #include "comm/gprs/LedGprsServer.h"
+#include "common/TempHome.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 
@@ -34,6 +35,7 @@ protected:
     {
         GprsTest::SetUp();
         const QString ini = DataPath("SysConfig.ini");
+        WritePrivateProfileString("GPRS", "Enabled", "1", ini);
         WritePrivateProfileString("GPRS", "Ip", "127.0.0.1", ini);
         WritePrivateProfileString("GPRS", "Port", "0", ini);
         WritePrivateProfileString("GPRS", "AllowedTerminals", "QV-GP000001", ini);
@@ -121,6 +123,11 @@ TEST_F(GprsServer, StopFreesThePortAndStartTwiceRebinds)
 
 TEST_F(GprsServer, DisabledServerReportsNothing)
 {
+    // Off without the setting (a fresh data folder), and when it says so.
+    {
+        TempHome fresh;
+        EXPECT_EQ(CLedGprsServer().Load(), 0);
+    }
     WritePrivateProfileString("GPRS", "Enabled", "0", DataPath("SysConfig.ini"));
     CLedGprsServer server;
     EXPECT_EQ(server.Load(), 0);

@@ -1,6 +1,8 @@
 #include "ModelFixture.h"
 #include "model/AreaChoices.h"
+#include "model/AreaKindTable.h"
 #include "model/AreaPreviewWindow.h"
+#include "model/KorvelantisDoc.h"
 #include "model/LedAreaPropertyGrid.h"
 #include "model/LedFileItem.h"
 #include "model/LedPicObj.h"
@@ -9,6 +11,7 @@
 #include "model/PropertyGrid.h"
 #include "model/PropertyGridItem.h"
 #include "platform/StringTable.h"
+#include "platform/TextIds.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -186,6 +189,49 @@ TEST(AreaGrid, GeometryCorrections)
                                                              : c.h);
         EXPECT_EQ(window.calls, "sync refresh invalidate ");
     }
+}
+
+// Every kind starts its category with the name, the coordinates and the border; a geometry
+// edit is corrected to the screen for each of them and the preview takes the new rectangle.
+TEST(AreaGrid, EveryKindStartsWithNameCoordinatesAndBorder)
+{
+    for (const AreaKind& kind : AreaKindTable()) {
+        SCOPED_TRACE(kind.typeCode);
+        CKorvelantisDoc doc; // receives the modified mark
+        RecordingWindow window;
+        ScreenFixture f(16, 480, 64);
+        auto* area = f.Add(MakeArea(kind.typeCode, QStringLiteral("a"), 1), 0, 0, 64, 16);
+        area->m_pPreviewWnd = &window;
+        CPropertyGrid grid;
+        area->FillPropertyGrid(&grid);
+        ASSERT_GT(grid.GetCategoryCount(), 0);
+        const CPropertyGridItem* category = grid.GetCategory(0);
+        ASSERT_GE(category->GetChildCount(), 3);
+        EXPECT_EQ(category->GetChild(0)->GetID(), G::kIdName);
+        EXPECT_EQ(category->GetChild(1)->GetID(), G::kIdCoordinates);
+        EXPECT_EQ(category->GetChild(2)->GetID(), G::kIdBorder);
+        EXPECT_EQ(category->GetChild(2)->GetValue(), LoadStr(TextId::kGridNo)); // the language's word
+        CPropertyGridItem* x = grid.FindItem(G::kIdX);
+        ASSERT_TRUE(x->SetValue(QStringLiteral("450")));
+        area->OnPropertyValueChanged(x);
+        EXPECT_EQ(area->m_nX, 416);
+        EXPECT_EQ(area->m_nWidth, 64); // the user's size stays; the content does not refit it
+        EXPECT_NE(window.calls.find("sync "), std::string::npos);
+        EXPECT_TRUE(doc.IsModified());
+    }
+    // Check boxes take the words of the language back, and the plain forms.
+    CPropertyGridItem item(CPropertyGridItem::kindBool, 1, QStringLiteral("b"));
+    int value = 0;
+    item.BindInt(&value);
+    for (const auto& [text, expected] : {std::pair{LoadStr(TextId::kGridYes), 1},
+                                         {LoadStr(TextId::kGridNo), 0},
+                                         {QStringLiteral("True"), 1},
+                                         {QStringLiteral("0"), 0}}) {
+        ASSERT_TRUE(item.SetValue(text)) << text.toStdString();
+        EXPECT_EQ(value, expected) << text.toStdString();
+        EXPECT_EQ(item.GetValue(), LoadStr(expected ? TextId::kGridYes : TextId::kGridNo));
+    }
+    EXPECT_FALSE(item.SetValue(QStringLiteral("maybe")));
 }
 
 TEST(AreaGrid, WhichChangesRefreshThePreview)

@@ -118,8 +118,8 @@ TEST(Screen, ProgramsAndOverlaps)
     EXPECT_FALSE(p->HasOverlappingAreas()); // a clock and a date may overlap
     AddArea(p, new CLedTextObj("text", 1), 20, 20, 64, 16);
     EXPECT_TRUE(p->HasOverlappingAreas());
-    EXPECT_EQ(p->m_strOverlap, QStringLiteral("节目3:\ttext\t<=>  date\ttext\t<=>  clock\tdate\t<=>  text\t"
-                                              "clock\t<=>  text\t\n"));
+    // Each overlapping pair is named once.
+    EXPECT_EQ(p->m_strOverlap, QStringLiteral("节目3:\ttext\t<=>  date\ttext\t<=>  clock\t\n"));
     EXPECT_TRUE(s.FindOverlappingPrograms());
     EXPECT_EQ(s.m_strOverlapPrograms, p->m_strOverlap);
 

@@ -443,29 +443,21 @@ TEST(HostileInput, ClosingAfterAFailedOpenSavesOverNoProjectFile)
         ASSERT_TRUE(doc.OnOpenDocument(project));
         ASSERT_EQ(doc.m_listScreens.GetCount(), 3);
         EXPECT_FALSE(doc.OnOpenDocument(damaged));
-        EXPECT_FALSE(doc.CloseNeedsConsent());
-        EXPECT_FALSE(doc.OnCloseDocument());
+        EXPECT_TRUE(doc.OnCloseDocument()); // unchanged: nothing is written
         EXPECT_EQ(Read(project), good);
         EXPECT_EQ(Read(damaged), QByteArray("\x01\x00\xFF\xFF\x00\x00", 6));
     }
-    // Changed afterwards: only the user's consent saves.
+    // Changed afterwards: the stand-in project goes to a new file; neither file is replaced.
     {
         CKorvelantisDoc doc;
         EXPECT_FALSE(doc.OnOpenDocument(damaged));
         doc.SetModifiedFlag(true);
-        EXPECT_TRUE(doc.CloseNeedsConsent());
-        EXPECT_FALSE(doc.OnCloseDocument(false));
-        EXPECT_EQ(Read(project), good);
-        EXPECT_TRUE(doc.OnCloseDocument(true));
-        EXPECT_NE(Read(project), good);
-    }
-    // New after the failed open is the user's choice: closing saves as usual.
-    {
-        Write(project, good);
-        CKorvelantisDoc doc;
-        EXPECT_FALSE(doc.OnOpenDocument(damaged));
-        doc.OnNewDocument();
         EXPECT_TRUE(doc.OnCloseDocument());
+        EXPECT_EQ(Read(project), good);
+        EXPECT_EQ(Read(damaged), QByteArray("\x01\x00\xFF\xFF\x00\x00", 6));
+        EXPECT_NE(doc.GetPathName(), project);
+        EXPECT_NE(doc.GetPathName(), damaged);
+        EXPECT_FALSE(Read(doc.GetPathName()).isEmpty());
     }
 }
 
@@ -488,6 +480,7 @@ TEST(HostileInput, ASaveThatCannotBeWrittenWholeIsReportedAndKeepsTheOldFile)
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     const bool saved = doc.OnSaveDocument(path);
     doc.SetPathName(path);
+    doc.SetModifiedFlag(true);
     const bool closed = doc.OnCloseDocument();
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);

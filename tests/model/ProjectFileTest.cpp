@@ -21,6 +21,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -423,17 +424,22 @@ TEST(ProjectFile, DamagedFilesFailCleanlyAndStayOnDisk)
         WriteFile(path, c.bytes);
         EXPECT_FALSE(doc.OnOpenDocument(path));
         EXPECT_FALSE(doc.GetLastError().isEmpty());
-        // A failed open ends with a new project, and closing does not save over the file.
+        // A failed open ends with a new project without a path: closing does not save over the file.
         ASSERT_EQ(doc.m_listScreens.GetCount(), 1);
         EXPECT_EQ(doc.m_listScreens.GetHead()->m_programs.GetCount(), 1);
-        doc.SetPathName(path);
-        EXPECT_FALSE(doc.OnCloseDocument());
+        EXPECT_TRUE(doc.GetPathName().isEmpty());
+        EXPECT_TRUE(doc.OnCloseDocument());
         EXPECT_EQ(ReadFile(path), c.bytes);
     }
-    // The well-formed file still loads, and then closing saves again.
+    // The well-formed file still loads; closing it unchanged writes nothing, changed saves it.
     WriteFile(path, good);
     ASSERT_TRUE(doc.OnOpenDocument(path)) << doc.GetLastError().toStdString();
+    ASSERT_TRUE(QFile::remove(path));
     EXPECT_TRUE(doc.OnCloseDocument());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    doc.SetModifiedFlag(true);
+    EXPECT_TRUE(doc.OnCloseDocument());
+    EXPECT_TRUE(QFileInfo::exists(path));
 }
 
 TEST(ProjectFile, EveryTruncationFails)
@@ -496,14 +502,28 @@ TEST(ProjectFile, CloseSavesToTheProjectFileAndLoadsBack)
 {
     TempHome home;
     CKorvelantisDoc doc;
-    // The first start finds no project file: the open fails, and closing creates the file.
+    // The first start finds no project file: the open fails; the changed new project is
+    // saved under the first free name, the project file's own.
     EXPECT_FALSE(doc.OnOpenDocument(ProjectFilePath()));
     doc.m_listScreens.GetHead()->m_strName = "kept";
+    doc.SetModifiedFlag(true);
     ASSERT_TRUE(doc.OnCloseDocument()) << doc.GetLastError().toStdString();
+    EXPECT_EQ(doc.GetPathName(), ProjectFilePath());
     CKorvelantisDoc again;
     ASSERT_TRUE(again.OnOpenDocument(ProjectFilePath()));
     EXPECT_EQ(again.m_listScreens.GetHead()->m_strName, "kept");
     EXPECT_EQ(again.FindScreenById(again.m_listScreens.GetHead()->GetScreenId()),
               again.m_listScreens.GetHead());
     EXPECT_EQ(again.FindScreenById(doc.m_listScreens.GetHead()->GetScreenId()), nullptr);
+
+    // A new project never takes over an existing file: it goes to the next free name.
+    const QByteArray first = ReadFile(ProjectFilePath());
+    for (const char* name : {"project2.kvp", "project3.kvp"}) {
+        CKorvelantisDoc fresh;
+        fresh.OnNewDocument();
+        fresh.SetModifiedFlag(true);
+        ASSERT_TRUE(fresh.OnCloseDocument()) << fresh.GetLastError().toStdString();
+        EXPECT_EQ(QFileInfo(fresh.GetPathName()).fileName(), QString::fromLatin1(name));
+    }
+    EXPECT_EQ(ReadFile(ProjectFilePath()), first);
 }

@@ -20,6 +20,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
@@ -164,6 +165,34 @@ TEST_F(MainFrameFixture, EachLanguageRetitlesEveryMenuToolbarPaneAndStatusPane)
         EXPECT_EQ(frame->findChild<QLabel*>("pane4312")->text(), expected(4312));
         EXPECT_EQ(frame->findChild<QLabel*>("pane4312")->toolTip(), expected(4322));
     }
+}
+
+// Qt's own buttons and dialogs speak the language (Qt's translations, when the system has
+// them); the send-mode combo box grows with its English texts instead of cutting them.
+TEST_F(MainFrameFixture, QtsOwnTextsAndTheSendModeComboFollowTheLanguage)
+{
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    QComboBox* combo = frame->SendModeCombo();
+    ASSERT_TRUE(frame->SwitchLanguage(1033));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = qMax(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    // Once the toolbar has laid itself out again.
+    for (int i = 0; i < 50 && combo->width() < widest; ++i)
+        QTest::qWait(20);
+    EXPECT_GE(combo->width(), widest) << combo->currentText().toStdString();
+
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFile::exists(folder + QStringLiteral("/qt_zh_CN.qm")))
+        GTEST_SKIP() << "Qt's translations are not installed";
+    ASSERT_TRUE(frame->SwitchLanguage(2052));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf16(u"取消"));
+    ASSERT_TRUE(frame->SwitchLanguage(1041));
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    ASSERT_TRUE(frame->SwitchLanguage(1033));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
 TEST_F(MainFrameFixture, MissingOrMalformedFilesLeaveEverythingAsItWas)

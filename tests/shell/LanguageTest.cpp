@@ -116,9 +116,11 @@ TEST(LanguageFiles, EnglishTextsOfTheInterfaceHoldNoChineseCharacters)
     QHash<int, QString> en;
     ASSERT_TRUE(StringTable::ReadLanguageFile(kLanguageDir + QStringLiteral("/English.xml"), &en));
     // Drawn on the card as the date and count-down glyphs, or a font's name: kept as they are.
+    // The count-down's unit captions (hours, minutes, seconds) are the grid's, not the card's.
     auto cardText = [](int id) {
-        return (id >= 4194 && id <= 4221) || (id >= 4237 && id <= 4243) || (id >= 4700 && id <= 4719) ||
-               id == TextId::kTableFontFace;
+        const bool unitCaption = id >= TextId::kHours && id <= TextId::kSeconds;
+        return ((id >= 4194 && id <= 4221) && !unitCaption) || (id >= 4237 && id <= 4243) ||
+               (id >= 4700 && id <= 4719) || id == TextId::kTableFontFace;
     };
     for (auto it = en.constBegin(); it != en.constEnd(); ++it) {
         if (!cardText(it.key())) {

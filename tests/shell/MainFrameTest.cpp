@@ -285,6 +285,26 @@ TEST_F(FrameFixture, DialogsOpenThroughTheFactoryBehindTheirAccessCodes)
     EXPECT_EQ(opened.size(), 4);
 }
 
+TEST_F(FrameFixture, CommunicationParametersMarkTheDocumentOnlyWhenTheScreenTookSomething)
+{
+    CLedScreenObj* screen = frame->GetCurrentScreen();
+    ASSERT_NE(screen, nullptr);
+    int answer = CLedDialogFactory::kCancel;
+    frame->DialogFactory().Register(LedDialogKind::CommPara, [&](const LedDialogRequest& r) {
+        EXPECT_EQ(r.screen, screen);
+        if (answer == CLedDialogFactory::kOk)
+            r.screen->m_nBaudIndex = 3; // the card confirmed a new rate
+        return answer;
+    });
+    doc.SetModifiedFlag(false);
+    Trigger("commPara"); // closed without the card taking anything
+    EXPECT_FALSE(doc.IsModified());
+    answer = CLedDialogFactory::kOk;
+    Trigger("commPara");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(frame->GetCurrentScreen(), screen); // the lists were reloaded around the same screen
+}
+
 TEST_F(FrameFixture, EnableRulesAndKeysWhereTheyBelong)
 {
     for (const char* never : {"networkConfig", "screenTest", "serverSearch", "loadFont"})

@@ -1,12 +1,15 @@
 // Starts the real program under Xvfb: it opens a project named on the command line, adds a
-// program and a text area through its menu actions, saves, and a second start is refused.
+// program and a text area through its menu actions, saves, and a second start is refused;
+// the language menu; the installed program; a network send that is shown, stopped and fails.
 #include "common/TempHome.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedAreaObj.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
+#include "model/LedTextObj.h"
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
+#include "platform/TextIds.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -19,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUdpSocket>
 #include <gtest/gtest.h>
 
 TEST(ProgramUnderXvfb, OpensAddsSavesAndRefusesASecondCopy)
@@ -288,6 +292,12 @@ QString readText(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// `cmake --install` of the build into `prefix`; the output when it fails.
+bool installInto(const QString& prefix, QString* log)
+{
+    return runToEnd(KORV_CMAKE, {"--install", KORV_BINARY_DIR, "--prefix", prefix}, log) == 0;
+}
+
 } // namespace
 
 // `cmake --install` into an empty prefix gives a program that starts: both libraries with
@@ -300,9 +310,7 @@ TEST(ProgramUnderXvfb, InstalledIntoAnEmptyPrefixStartsAndQuits)
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     QString log;
-    ASSERT_EQ(runToEnd(KORV_CMAKE, {"--install", KORV_BINARY_DIR, "--prefix", root.filePath("first")}, &log),
-              0)
-        << log.toStdString();
+    ASSERT_TRUE(installInto(root.filePath("first"), &log)) << log.toStdString();
     ASSERT_TRUE(QDir().rename(root.filePath("first"), root.filePath("moved")));
     const QDir prefix(root.filePath("moved"));
 
@@ -370,4 +378,80 @@ TEST(ProgramUnderXvfb, InstalledIntoAnEmptyPrefixStartsAndQuits)
     EXPECT_FALSE(readText(home.filePath("tips.txt")).contains("No Txt Tips File!"));
     for (const char* name : {"Language/English.xml", "Language/Japanese.tips.txt"})
         EXPECT_TRUE(QFileInfo(home.filePath(name)).isFile()) << name;
+}
+
+// The installed program sends to a network card whose port is closed: the progress bar is
+// busy and the status pane counts the seconds while the card is sought; Stop ends the send
+// within a second; a send left to run says that the network connection failed.
+TEST(ProgramUnderXvfb, ANetworkSendShowsProgressStopsAndSaysTheNetworkFailed)
+{
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QString log;
+    ASSERT_TRUE(installInto(root.path(), &log)) << log.toStdString();
+    const QString installed = QDir(root.path()).filePath("bin/korvelantis");
+    TempHome home;
+    quint16 closedPort = 0;
+    {
+        QUdpSocket probe;
+        ASSERT_TRUE(probe.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+        closedPort = probe.localPort(); // nobody listens there once it is gone
+    }
+    const QString project = home.filePath("net.kvp");
+    {
+        CKorvelantisDoc doc;
+        doc.OnNewDocument();
+        CLedScreenObj* s = doc.m_listScreens.GetHead();
+        s->m_nCommMode = COMM_MODE_NETWORK;
+        s->m_strIpAddress = QStringLiteral("127.0.0.1");
+        s->m_nPort = closedPort;
+        auto* text = new CLedTextObj(QStringLiteral("字幕0"), 1);
+        text->m_strText = QStringLiteral("A");
+        text->m_nWidth = 32;
+        text->m_nHeight = 16;
+        s->m_programs.GetHead()->m_areas.AddHead(text);
+        ASSERT_TRUE(doc.OnSaveDocument(project));
+    }
+    XvfbDisplay x;
+    ASSERT_TRUE(x.start()) << "Xvfb gave no display";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("LD_LIBRARY_PATH");
+    env.insert("DISPLAY", x.display());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("KORVELANTIS_HOME", home.path());
+    env.insert("KORVELANTIS_TEST_ACTIONS",
+               "wait500,sendData,wait2500,dump-sending,stopCommand,wait1000,dump-stopped,"
+               "sendData,wait22000,dump-failed,appExit");
+    QString output;
+    ASSERT_EQ(runToEnd(installed, {"--nosplash", project}, &output, env), 0) << output.toStdString();
+
+    auto find = [](const QList<Shown>& dump, const QString& kind, const QString& name) {
+        QStringList texts;
+        for (const Shown& s : dump) {
+            if (s.kind == kind && s.name == name)
+                texts << s.text;
+        }
+        return texts;
+    };
+    const QList<Shown> sending = readDump(home.filePath("dump-sending.tsv"));
+    ASSERT_FALSE(sending.isEmpty());
+    EXPECT_EQ(find(sending, "progress", "sendProgress"), QStringList{"0/0"}); // busy
+    EXPECT_EQ(find(sending, "commands", "running"), QStringList{"1"});
+    const QString status = find(sending, "status", "pane4310").value(0);
+    EXPECT_TRUE(status.startsWith(LoadStr(TextId::kConnectingCard))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QString::fromUtf16(u"秒)"))) << status.toStdString();
+
+    const QList<Shown> stopped = readDump(home.filePath("dump-stopped.tsv"));
+    EXPECT_EQ(find(stopped, "commands", "running"), QStringList{"0"});
+    EXPECT_EQ(find(stopped, "status", "pane4310"), QStringList{LoadStr(TextId::kSendDataFailed)});
+    EXPECT_EQ(find(stopped, "progress", "sendProgress"), QStringList{"0/1"});
+
+    const QList<Shown> failed = readDump(home.filePath("dump-failed.tsv"));
+    EXPECT_EQ(find(failed, "commands", "running"), QStringList{"0"});
+    const QStringList toasts = find(failed, "toast", "toast");
+    EXPECT_TRUE(toasts.contains(LoadStr(TextId::kNetConnectFailed))) << toasts.join('|').toStdString();
+    for (const QString& t : toasts)
+        EXPECT_FALSE(t.contains(QString::fromUtf16(u"串口"))) << t.toStdString();
 }

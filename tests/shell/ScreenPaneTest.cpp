@@ -83,6 +83,36 @@ TEST_F(PaneFixture, RebuildShowsScreensAndProgramsOldestFirstAndNumbersScreens)
     EXPECT_EQ(tree()->currentItem(), tree()->topLevelItem(0));
 }
 
+// A program's area nodes are made when it is first expanded, or when one of its areas is
+// selected from elsewhere (the design surface); until then the program shows its expander.
+TEST_F(PaneFixture, AreaNodesAreMadeWhenTheirProgramIsExpandedOrAnAreaSelected)
+{
+    CLedProgramObj* p = screen()->m_programs.GetHead();
+    auto* a = new CLedTextObj(QStringLiteral("a"), 1);
+    auto* b = new CLedTextObj(QStringLiteral("b"), 1);
+    p->m_areas.AddHead(a);
+    p->m_areas.AddHead(b);
+    a->m_hTreeItem = reinterpret_cast<void*>(quintptr(0x10)); // a stale node of an earlier tree
+    pane.SetScreenList(&doc.m_listScreens);
+    auto* pn = static_cast<QTreeWidgetItem*>(p->m_hTreeItem);
+    EXPECT_EQ(pn->childCount(), 0);
+    EXPECT_EQ(pn->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    EXPECT_EQ(a->m_hTreeItem, nullptr);
+    EXPECT_EQ(a->m_pProgram, p);
+    pn->setExpanded(true);
+    ASSERT_EQ(pn->childCount(), 2);
+    EXPECT_EQ(CLedScreenPane::ObjectOf(pn->child(0)), a); // oldest first
+    EXPECT_EQ(a->m_hTreeItem, pn->child(0));
+
+    pane.SetScreenList(&doc.m_listScreens);
+    pane.SelectObject(b);
+    EXPECT_EQ(pane.GetSelectedObject(), b);
+    pn = static_cast<QTreeWidgetItem*>(p->m_hTreeItem);
+    EXPECT_EQ(pn->childCount(), 2);
+    pane.SelectObject(b); // made once
+    EXPECT_EQ(pn->childCount(), 2);
+}
+
 TEST_F(PaneFixture, ProgramLimitAreaLimitsAndNextSelectionAfterDelete)
 {
     pane.SetScreenList(&doc.m_listScreens);

@@ -98,6 +98,11 @@ TEST(StatusCodeText, CodesToTexts)
 {
     StringTable::ResetToBuiltin();
     EXPECT_EQ(StatusCodeText(0, true, "A", 0, 0), QString::fromUtf16(u"A打开串口失败!"));
+    EXPECT_EQ(StatusCodeText(0, false, {}, 0, 0), QString::fromUtf16(u"打开串口失败!"));
+    // A card that does not answer: the serial cable on a serial link, the network otherwise.
+    EXPECT_EQ(StatusCodeText(21, true, "A", 0, 0),
+              QString::fromUtf16(u"未检测到控制卡接入,请检查串口线是否正确!"));
+    EXPECT_EQ(StatusCodeText(21, true, "A", 0, 0, true), LoadStr(TextId::kNetConnectFailed));
     EXPECT_EQ(StatusCodeText(3, false, {}, 0, 1), QString::fromUtf16(u"   当前系统处于集群发送模式!"));
     EXPECT_EQ(StatusCodeText(3, false, {}, 0, 0), QString::fromUtf16(u"   当前系统处于单屏发送模式!"));
     EXPECT_EQ(StatusCodeText(4, true, "S", 8, 0), QString::fromUtf16(u"显示屏最大支持8个节目!"));

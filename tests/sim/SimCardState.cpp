@@ -50,7 +50,10 @@ void SimApplyCommand(SimCardState& s, int code, const QByteArray& body, const QB
         s.lockFlag = At(body, 0);
         s.lockProgram = At(body, 1);
         break;
-    case 0xF7: s.voice = {At(body, 0), At(body, 1), At(body, 2), At(body, 3)}; break;
+    case 0xF7:
+        s.voice = {At(body, 0), At(body, 1), At(body, 2), At(body, 3)};
+        s.voiceHistory.push_back(s.voice);
+        break;
     case 0x9F: s.scanMode = body; break;
     case 0xA0: s.parameters = body; break;
     case 0xA8: s.programData1 = whole; break;
@@ -65,6 +68,24 @@ void SimApplyCommand(SimCardState& s, int code, const QByteArray& body, const QB
     case 0x24:
         s.ip = body.left(4);
         s.ipPort = At(body, 4) | (At(body, 5) << 8);
+        if (body.size() >= 16) { // the configuration broadcast also carries mask and gateway
+            s.netMask = body.mid(8, 4);
+            s.netGateway = body.mid(12, 4);
+        }
+        break;
+    case 0xF1: // body: mode and its fields
+        s.netConfigFrame = whole;
+        s.netMode = At(body, 0);
+        if (s.netMode == 0) {
+            s.ip = body.mid(1, 4);
+            s.netMask = body.mid(5, 4);
+            s.netGateway = body.mid(9, 4);
+            s.ipPort = At(body, 13) | (At(body, 14) << 8);
+        } else {
+            s.serverIp = body.mid(1, 4);
+            s.serverPort = At(body, 5) | (At(body, 6) << 8);
+            s.terminalName = body.mid(8, At(body, 7));
+        }
         break;
     default: break;
     }

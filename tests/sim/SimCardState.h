@@ -41,6 +41,16 @@ struct SimCardState
     QByteArray mac;         // CMD_SET_MAC (6 bytes)
     QByteArray ip;          // CMD_MODIFY_IP: 4 address bytes
     int ipPort = -1;
+    QVector<QVector<int>> voiceHistory; // every accepted CMD_SET_VOICE, in order
+    // The network configuration broadcast: the packet cards' modify-IP packet (code 0x24 with
+    // mask and gateway) and the classic cards' configuration (code 0xF1).
+    QByteArray netMask;
+    QByteArray netGateway;
+    int netMode = -1;          // classic: 0 static address, 1 remote server
+    QByteArray serverIp;       // classic mode 1
+    int serverPort = -1;       // classic mode 1
+    QByteArray terminalName;   // classic mode 1, the name bytes
+    QByteArray netConfigFrame; // classic: the whole configuration packet
 };
 
 // Decodes one accepted payload into the state. `body` is the payload without address,

@@ -94,7 +94,8 @@ bool SimPacketEngine::HandleQuery(const QByteArray& frame)
     const bool typeQuery = code == 0xB2 && frame.size() == 9;
     const bool getAddress = code == 0x21 && frame.size() == 7;
     const bool setAddress = code == 0x20 && frame.size() == 11;
-    if (!typeQuery && !getAddress && !setAddress)
+    const bool netConfig = code == 0x24 && frame.size() == 23; // the configuration broadcast
+    if (!typeQuery && !getAddress && !setAddress && !netConfig)
         return false;
     Record(SimFrameKind::Query, frame, uint8_t(frame.at(1)), code);
     SimRule rule = m_card.TakeRule(SimFrameKind::Query, -1, code);
@@ -104,11 +105,20 @@ bool SimPacketEngine::HandleQuery(const QByteArray& frame)
         answer = SimQuery::TypeAnswer(cfg, true);
     } else if (getAddress) {
         answer = BuildAnswer(cfg.address, 0, 0x21, cfg.address);
+    } else if (netConfig) {
+        // A refusing card answers with its status and keeps its address.
+        if (rule.reply == SimReply::Refuse) {
+            answer = BuildAnswer(cfg.address, 0, 0x24, rule.status);
+        } else {
+            m_card.Accept(code, frame.mid(6, 16), frame);
+            answer = BuildAnswer(cfg.address, 0, 0x24, 1);
+        }
     } else {
-        // One of address, rate index and time-out index carries its new value + 1.
+        // One of address, rate index and time-out index carries its new value: the list
+        // index + 1, which for the address is the address itself.
         const int newAddress = uint8_t(frame.at(6));
         if (newAddress != 0xFF) {
-            cfg.address = newAddress - 1;
+            cfg.address = newAddress;
             m_card.SetConfig(cfg);
         }
         m_card.Accept(code, frame.mid(6, 4), frame);

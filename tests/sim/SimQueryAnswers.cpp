@@ -92,4 +92,14 @@ bool IsSearchRequest(const QByteArray& b)
     return b.left(17) == head && uint8_t(b.at(17)) == Xor(head) && uint8_t(b.at(18)) == 0xAA;
 }
 
+bool IsClassicNetConfig(const QByteArray& b)
+{
+    if (b.size() < 10 || b.left(7) != QByteArray("\x01\x01\x02\x02\x03\x03\xF1", 7))
+        return false;
+    const int mode = uint8_t(b.at(7));
+    const int length = mode == 0 ? 24 : mode == 1 && b.size() > 14 ? 17 + uint8_t(b.at(14)) : -1;
+    return b.size() == length && uint8_t(b.at(length - 2)) == Xor(b.left(length - 2)) &&
+           uint8_t(b.at(length - 1)) == 0xAA;
+}
+
 } // namespace SimQuery

@@ -21,5 +21,8 @@ QByteArray SearchReply(const SimCardConfig& config, const QByteArray& ip, const 
                        const QByteArray& mask, int udpPort, const QByteArray& mac);
 // Whether bytes are the 19-byte search request.
 bool IsSearchRequest(const QByteArray& bytes);
+// Whether bytes are a classic card's network configuration (01 01 02 02 03 03 F1, the mode,
+// its fields, XOR, AA), with the length its mode gives.
+bool IsClassicNetConfig(const QByteArray& bytes);
 
 } // namespace SimQuery

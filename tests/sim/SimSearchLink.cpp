@@ -85,6 +85,12 @@ void SimSearchLink::Run()
         if (got <= 0)
             continue;
         const QByteArray request(buf, int(got));
+        if (SimQuery::IsClassicNetConfig(request)) {
+            // A classic card takes its network configuration without answering.
+            m_card.Record({false, SimFrameKind::Query, request, -1, 0xF1});
+            m_card.Accept(0xF1, request.mid(7, request.size() - 9), request);
+            continue;
+        }
         m_card.Record({false,
                        SimQuery::IsSearchRequest(request) ? SimFrameKind::Query : SimFrameKind::Garbage,
                        request, -1, -1});

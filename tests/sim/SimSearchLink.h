@@ -9,7 +9,8 @@
 
 // A card answering the network card search: it hears broadcasts to 127.255.255.255 on
 // the search port and answers each valid request with its 39-byte reply, sent from its
-// own loopback address (127.0.0.2, ...) and the search port to whoever asked.
+// own loopback address (127.0.0.2, ...) and the search port to whoever asked. A classic
+// card's network configuration on the same port is taken (code 0xF1) without an answer.
 class SimSearchLink
 {
 public:

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "comm/commands/LedCmdObjList.h"
+#include "forms/LedDialog.h"
+
+class CLedScreenObj;
+class QComboBox;
+class QPushButton;
+
+// The card's voice module: voice, speed, tone and volume, kept in VOICE.ini [VOICE] and sent
+// with the set-voice command. "设置" takes the four values from the controls, writes the file
+// and starts a command that carries those values; the commands are the dialog's own and it
+// cannot be closed while one runs.
+class CVoiceSettingDlg : public CLedDialog
+{
+    Q_OBJECT
+public:
+    // `screen`: the selected screen; null writes the file and sends nothing.
+    CVoiceSettingDlg(QWidget* parent, CLedScreenObj* screen);
+    ~CVoiceSettingDlg() override;
+
+    void OnSet();
+    bool IsSending() const;
+
+    static constexpr int kVoices = 6;
+    static constexpr int kMaxSpeed = 10;
+    static constexpr int kMaxTone = 20;
+    static constexpr int kMaxVolume = 10;
+
+    QComboBox* TypeCombo() const { return m_type; }
+    QComboBox* SpeedCombo() const { return m_speed; }
+    QComboBox* ToneCombo() const { return m_power; }
+    QComboBox* VolumeCombo() const { return m_lance; }
+    QPushButton* SetButton() const { return m_set; }
+
+signals:
+    // A set-voice command ended (1 the card took the values).
+    void SendFinished(int result);
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange& dx) override;
+    void OnOK() override;
+    void OnCancel() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    CLedScreenObj* m_pScreen;
+    int m_nVoiceType = 1;
+    int m_nVoiceSpeed = 1;
+    int m_nVoicePower = 1; // tone
+    int m_nVoiceLance = 1; // volume
+    CLedCmdObjList m_listCmd;
+
+    QComboBox* m_type;
+    QComboBox* m_speed;
+    QComboBox* m_power;
+    QComboBox* m_lance;
+    QPushButton* m_set;
+};
