@@ -3,6 +3,7 @@
 #include "animation/Kinora.h"
 #include "carddata/ContentFile.h"
 #include "carddata/PictureDecoder.h"
+#include "richtext/MetafileDecoder.h"
 #include "richtext/Scrivane.h"
 #include "tables/GridCtrl.h"
 #include "tables/GridDecode.h"
@@ -151,14 +152,21 @@ QImage CLedBitmapList::LoadPictureForCard(const QString& path, int width, int he
     frame.fill(Qt::black);
     if (path.isEmpty())
         return frame;
-    if (Extension(path) == u"wmf") {
-        SetError(error, QStringLiteral("%1: WMF pictures cannot be read").arg(path));
-        return frame;
-    }
     QByteArray bytes;
     QString why;
     if (!CContentFile::ReadRegular(path, &bytes, &why)) {
         SetError(error, why);
+        return frame;
+    }
+    if (Extension(path) == u"wmf") {
+        // A metafile is drawn at the frame's size rather than stretched from pixels.
+        const QImage drawing = MetafileDecoder::RenderWmf(bytes, QSize(width, height), &why);
+        if (drawing.isNull()) {
+            SetError(error, QStringLiteral("%1: %2").arg(path, why));
+            return frame;
+        }
+        QPainter painter(&frame);
+        painter.drawImage(0, 0, drawing);
         return frame;
     }
     // Bounded in memory, scans and time: a refused picture is sent blank and named.

@@ -20,7 +20,8 @@ class QTextTable;
 // Reads RTF into a QTextDocument: text in the document's and each font's code page, \uN
 // with its fallback skip, the font and colour tables, character and paragraph properties,
 // tables with their cell edges, borders and merges, and pictures (PNG, JPEG and
-// device-independent bitmaps; metafiles become an empty box of their size). Unknown
+// device-independent bitmaps, WMF, and EMF where a converter is installed; other
+// metafiles become an empty box of their size). Unknown
 // {\* } destinations are skipped. Lengths in twips become pixels at 15 twips per pixel;
 // font sizes stay in points.
 //
@@ -152,6 +153,8 @@ private:
         Png,
         Jpeg,
         Dib,
+        Wmf,
+        Emf,
         Box,
     };
 

@@ -1,5 +1,6 @@
 #include "RtfReader.h"
 
+#include "MetafileDecoder.h"
 #include "RichEditOleCallback.h"
 #include "RtfSyntax.h"
 
@@ -9,6 +10,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 // Pictures: the {\\pict } destination's words and data, decoding with size limits, and the
 // picture placed in the text.
@@ -88,7 +90,13 @@ void RtfReader::pictureWord(std::string_view w, bool hasParam, int param)
     } else if (w == "wbitmap") {
         m_pict.blip = Blip::Box;
         m_pict.metafile = false;
-    } else if (w == "wmetafile" || w == "emfblip" || w == "macpict" || w == "pmmetafile") {
+    } else if (w == "wmetafile") {
+        m_pict.blip = Blip::Wmf;
+        m_pict.metafile = true;
+    } else if (w == "emfblip") {
+        m_pict.blip = Blip::Emf;
+        m_pict.metafile = true;
+    } else if (w == "macpict" || w == "pmmetafile") {
         m_pict.blip = Blip::Box;
         m_pict.metafile = true;
     } else if (w == "picw") {
@@ -154,6 +162,8 @@ void RtfReader::finishPicture()
     case Blip::Png: image = decodePicture(p.data, "png", &tooLarge); break;
     case Blip::Jpeg: image = decodePicture(p.data, "jpeg", &tooLarge); break;
     case Blip::Dib: image = decodePicture(dibToBmp(p.data), "bmp", &tooLarge); break;
+    case Blip::Emf: image = MetafileDecoder::RenderEmf(p.data); break;
+    case Blip::Wmf:
     case Blip::Box:
     case Blip::None: break;
     }
@@ -168,6 +178,13 @@ void RtfReader::finishPicture()
     if (!image.isNull()) {
         naturalW = image.width();
         naturalH = image.height();
+    } else if (p.blip == Blip::Wmf && (p.picw <= 0 || p.pich <= 0)) {
+        // No frame given: the metafile's own extent.
+        QSizeF natural;
+        if (!MetafileDecoder::WmfToSvg(p.data, &natural).isEmpty()) {
+            naturalW = natural.width();
+            naturalH = natural.height();
+        }
     } else if (p.metafile) {
         naturalW = qreal(std::clamp<qint64>(p.picw, 0, INT_MAX)) * 96.0 / 2540.0;
         naturalH = qreal(std::clamp<qint64>(p.pich, 0, INT_MAX)) * 96.0 / 2540.0;
@@ -190,6 +207,14 @@ void RtfReader::finishPicture()
     width = std::max<qreal>(width, 1);
     height = std::max<qreal>(height, 1);
 
+    if (image.isNull() && p.blip == Blip::Wmf) {
+        // Drawn at its display size; a metafile that cannot be played stays an empty box.
+        const QSize size(int(std::ceil(width)), int(std::ceil(height)));
+        MetafileDecoder::Limits limits;
+        limits.maxSide = m_limits.maxPictureSide;
+        limits.maxPixels = m_limits.maxPicturePixels;
+        image = MetafileDecoder::RenderWmf(p.data, size, nullptr, {}, limits);
+    }
     if (image.isNull()) {
         // A picture nothing here decodes: an empty box of its size.
         image = QImage(1, 1, QImage::Format_ARGB32);

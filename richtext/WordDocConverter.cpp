@@ -70,6 +70,12 @@ void WordDocConverter::setTimeoutMs(int ms)
 
 int32_t WordDocConverter::ConvertWordDocToRtf(const QString& path, QByteArray* rtf)
 {
+    return ConvertFile(path, QStringLiteral("rtf"), rtf, RtfReader().limits().maxLength);
+}
+
+int32_t WordDocConverter::ConvertFile(const QString& path, const QString& format, QByteArray* rtf,
+                                      qint64 maxBytes)
+{
     if (!rtf)
         return ScrivaneCodes::kPointer;
     const QString converter = program();
@@ -98,7 +104,7 @@ int32_t WordDocConverter::ConvertWordDocToRtf(const QString& path, QByteArray* r
         QStringLiteral("--nodefault"),
         QStringLiteral("--nolockcheck"),
         QStringLiteral("--convert-to"),
-        QStringLiteral("rtf"),
+        format,
         QStringLiteral("--outdir"),
         outDir,
         input.absoluteFilePath(),
@@ -125,9 +131,9 @@ int32_t WordDocConverter::ConvertWordDocToRtf(const QString& path, QByteArray* r
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return ScrivaneCodes::kFail;
 
-    QString output = QDir(outDir).filePath(input.completeBaseName() + QStringLiteral(".rtf"));
+    QString output = QDir(outDir).filePath(input.completeBaseName() + QLatin1Char('.') + format);
     if (!QFileInfo(output).isFile()) {
-        const QStringList produced = QDir(outDir).entryList({QStringLiteral("*.rtf")}, QDir::Files);
+        const QStringList produced = QDir(outDir).entryList({QStringLiteral("*.") + format}, QDir::Files);
         if (produced.size() != 1)
             return ScrivaneCodes::kFail;
         output = QDir(outDir).filePath(produced.first());
@@ -135,8 +141,7 @@ int32_t WordDocConverter::ConvertWordDocToRtf(const QString& path, QByteArray* r
     QFile file(output);
     if (!file.open(QIODevice::ReadOnly))
         return ScrivaneCodes::kFail;
-    const qint64 limit = RtfReader().limits().maxLength;
-    if (file.size() > limit)
+    if (file.size() > maxBytes)
         return ScrivaneCodes::kFail;
     *rtf = file.readAll();
     return ScrivaneCodes::kOk;

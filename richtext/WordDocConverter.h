@@ -19,6 +19,9 @@ public:
     // Returns 0 (S_OK) with the RTF in *rtf, or the failure: no converter, a document that
     // does not exist, a conversion that failed or timed out.
     static int32_t ConvertWordDocToRtf(const QString& path, QByteArray* rtf);
+    // The same for any file the office suite reads, into `format` (its output filter's
+    // extension, such as "rtf" or "png"); output larger than `maxBytes` fails.
+    static int32_t ConvertFile(const QString& path, const QString& format, QByteArray* out, qint64 maxBytes);
 
     // The converter program, or an empty string when none is installed.
     static QString program();

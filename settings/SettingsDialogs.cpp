@@ -7,10 +7,14 @@
 #include "settings/LedModifyLocalIPDlg.h"
 #include "settings/LedNetSettingDlg.h"
 #include "settings/LedScreenAddSetDlg.h"
+#include "settings/LedScreenFirewareUpdateDlg.h"
 #include "settings/LedScreenGprsSettingDlg.h"
+#include "settings/LedScreenLightSettingDlg.h"
 #include "settings/LedScreenMACSettingDlg.h"
 #include "settings/LedScreenParaSettingDlg.h"
 #include "settings/LedScreenTestDlg.h"
+#include "settings/LedScreenTimeLimitSettingDlg.h"
+#include "settings/LedScreenTimingSettingDlg.h"
 #include "settings/LedSearchOnlineTerminalDlg.h"
 #include "settings/ScreenCharescDlg.h"
 #include "settings/VoiceSettingDlg.h"
@@ -33,10 +37,33 @@ LedDialogRequest DocumentRequest(QWidget* parent)
     return r;
 }
 
+// The screen-tree dialogs open on the document's screens with the request's screen selected.
+template <typename Dlg>
+int OpenScreenDialog(const LedDialogRequest& r)
+{
+    if (!r.screens)
+        return int(CLedDialogFactory::kCancel);
+    Dlg dlg(r.parent);
+    dlg.m_pScreenList = r.screens;
+    dlg.m_pDoc = r.doc;
+    if (r.screen) {
+        // Selected once the tree is filled, just before the dialog shows.
+        CLedScreenObj* screen = r.screen;
+        dlg.PreselectScreen(screen);
+    }
+    dlg.exec();
+    return int(CLedDialogFactory::kOk);
+}
+
 } // namespace
 
 void RegisterSettingsDialogs(CLedDialogFactory& factory)
 {
+    factory.Register(LedDialogKind::Brightness, OpenScreenDialog<CLedScreenLightSettingDlg>);
+    factory.Register(LedDialogKind::PowerTimetable, OpenScreenDialog<CLedScreenTimingSettingDlg>);
+    factory.Register(LedDialogKind::Deadline, OpenScreenDialog<CLedScreenTimeLimitSettingDlg>);
+    factory.Register(LedDialogKind::Firmware, OpenScreenDialog<CLedScreenFirewareUpdateDlg>);
+
     // The card search dialog of cluster mode. What it finds goes on to the screen-parameter
     // dialog (as template screens) or to the found-card link, both through the factory. The
     // hooks outlive no factory: they check that theirs still lives.

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -28,6 +29,13 @@ CLedScreenCopyObjDlg::CLedScreenCopyObjDlg(CLedScreenObjList* list, CLedScreenOb
 
     m_wndList->setHeaderHidden(true);
     m_wndList->setRootIsDecorated(false);
+    m_wndList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_wndList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (QMenu* menu = RowMenu(pos)) {
+            menu->exec(m_wndList->viewport()->mapToGlobal(pos));
+            menu->deleteLater();
+        }
+    });
     if (m_pList) {
         for (auto it = m_pList->rbegin(); it != m_pList->rend(); ++it) { // oldest first
             CLedScreenObj* screen = *it;
@@ -39,6 +47,24 @@ CLedScreenCopyObjDlg::CLedScreenCopyObjDlg(CLedScreenObjList* list, CLedScreenOb
             row->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(screen)));
         }
     }
+}
+
+void CLedScreenCopyObjDlg::SetAllChecked(bool checked)
+{
+    for (int i = 0; i < m_wndList->topLevelItemCount(); ++i)
+        m_wndList->topLevelItem(i)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+QMenu* CLedScreenCopyObjDlg::RowMenu(const QPoint& pos)
+{
+    if (!m_wndList->itemAt(pos))
+        return nullptr;
+    auto* menu = new QMenu(this);
+    connect(menu->addAction(LoadStr(TextId::kSelectAll)), &QAction::triggered, this,
+            [this] { SetAllChecked(true); });
+    connect(menu->addAction(LoadStr(TextId::kSelectNone)), &QAction::triggered, this,
+            [this] { SetAllChecked(false); });
+    return menu;
 }
 
 void CLedScreenCopyObjDlg::DoDataExchange(CDataExchange& dx)

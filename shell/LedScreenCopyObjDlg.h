@@ -5,6 +5,8 @@
 class CLedScreenObj;
 class CLedScreenObjList;
 class QCheckBox;
+class QMenu;
+class QPoint;
 class QTreeWidget;
 
 // The share-programs dialog: a tick per screen (the source screen is not offered) and the
@@ -19,6 +21,10 @@ public:
     bool IsReplace() const { return m_bReplace; }
     QTreeWidget* List() const { return m_wndList; }
     QCheckBox* ReplaceBox() const { return m_wndReplace; }
+    // Ticks or clears every row ("全选" / "不全选" of the rows' context menu).
+    void SetAllChecked(bool checked);
+    // The rows' context menu for a click at `pos` in the list; none on empty space.
+    QMenu* RowMenu(const QPoint& pos);
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;

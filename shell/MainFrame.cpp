@@ -26,6 +26,7 @@
 #include "shell/CardCapabilities.h"
 #include "shell/CloseOption.h"
 #include "shell/GuiNotifier.h"
+#include "shell/HelpManual.h"
 #include "shell/LanguageSwitch.h"
 #include "shell/LedCloseOptionDlg.h"
 #include "shell/LedDialogRegistry.h"
@@ -36,6 +37,7 @@
 #include "shell/LedSetTips.h"
 #include "shell/LedSingleCardSearch.h"
 #include "shell/ProfileFile.h"
+#include "shell/RecentFileList.h"
 #include "shell/SendLog.h"
 #include "shell/ShellIcons.h"
 #include "shell/StatusCodeText.h"
@@ -100,7 +102,8 @@ constexpr int kStrSetTip = TextId::kClickToSetTip;
 
 CMainFrame::CMainFrame(CKorvelantisDoc* doc, CGuiNotifier* notifier, QWidget* parent)
     : QMainWindow(parent), m_pDoc(doc), m_pNotifier(notifier),
-      m_sendLog(std::make_unique<CSendLog>(DataFolder()))
+      m_sendLog(std::make_unique<CSendLog>(DataFolder())),
+      m_recent(std::make_unique<CRecentFileList>(ProfilePath()))
 {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(ShellIcons::App());
@@ -266,8 +269,9 @@ void CMainFrame::CreateMenusAndToolBars()
     QMenu* file = AddMenu(nullptr, "menuFile", TextId::kMenuFile);
     for (const char* n : {"fileNew", "fileOpen", "fileSave", "fileSaveAs"})
         file->addAction(Action(QString::fromLatin1(n)));
-    file->addSeparator();
+    QAction* recentEnd = file->addSeparator();
     file->addAction(Action(QStringLiteral("appExit")));
+    connect(file, &QMenu::aboutToShow, this, [this, file, recentEnd] { FillRecentFiles(file, recentEnd); });
 
     QMenu* edit = AddMenu(nullptr, "menuEdit", TextId::kMenuEdit);
     for (const char* n : {"editCut", "editCopy", "editPaste", "editDelete"})
@@ -707,10 +711,7 @@ void CMainFrame::OnCommand(int id)
         return;
     case MainCmd::OpenSendLog: OnOpenSendLog(); return;
     case MainCmd::StopCommand: StopCommands(); return;
-    case MainCmd::HelpTopics:
-        ShowMessage(FormatText(LoadStr(TextId::kNotAvailable),
-                               {LoadStr(TextId::kMenuHelpTopics).remove(QLatin1Char('&'))}));
-        return;
+    case MainCmd::HelpTopics: CHelpManual::Open(this); return;
     case MainCmd::LangChinese:
     case MainCmd::LangTraditional:
     case MainCmd::LangEnglish:
@@ -1188,12 +1189,43 @@ bool CMainFrame::OpenProject(const QString& path)
 {
     if (!m_pDoc->OnOpenDocument(path)) {
         QMessageBox::warning(this, QStringLiteral("Korvelantis"), m_pDoc->GetLastError());
+        m_recent->Remove(path);
         UpdateTitle();
         return false;
     }
+    m_recent->Add(m_pDoc->GetPathName());
     SetLastProjectPath(m_pDoc->GetPathName());
     UpdateTitle();
     return true;
+}
+
+QStringList CMainFrame::RecentFiles() const
+{
+    return m_recent->Entries();
+}
+
+void CMainFrame::FillRecentFiles(QMenu* file, QAction* before)
+{
+    qDeleteAll(m_recentActions);
+    m_recentActions.clear();
+    const QStringList entries = m_recent->Entries();
+    for (int i = 0; i < entries.size(); ++i) {
+        auto* action = new QAction(CRecentFileList::MenuText(i, entries[i]), file);
+        action->setToolTip(entries[i]);
+        const QString path = entries[i];
+        connect(action, &QAction::triggered, this, [this, path] {
+            if (AskSaveModified())
+                OpenProject(path);
+        });
+        file->insertAction(before, action);
+        m_recentActions << action;
+    }
+    if (!entries.isEmpty()) {
+        QAction* separator = new QAction(file);
+        separator->setSeparator(true);
+        file->insertAction(m_recentActions.first(), separator);
+        m_recentActions << separator;
+    }
 }
 
 bool CMainFrame::SaveProject()
@@ -1206,6 +1238,7 @@ bool CMainFrame::SaveProject()
         QMessageBox::warning(this, QStringLiteral("Korvelantis"), m_pDoc->GetLastError());
         return false;
     }
+    m_recent->Add(m_pDoc->GetPathName());
     SetLastProjectPath(m_pDoc->GetPathName());
     UpdateTitle();
     return true;
@@ -1221,8 +1254,10 @@ bool CMainFrame::SaveProjectAs()
     const bool saved = m_pDoc->OnSaveDocument(path);
     if (!saved)
         QMessageBox::warning(this, QStringLiteral("Korvelantis"), m_pDoc->GetLastError());
-    else
+    else {
+        m_recent->Add(m_pDoc->GetPathName());
         SetLastProjectPath(m_pDoc->GetPathName());
+    }
     UpdateTitle();
     return saved;
 }

@@ -24,6 +24,7 @@ class CGuiNotifier;
 class CLedScreen;
 class CLedScreenMultiSendPane;
 class CLedSingleCardSearch;
+class CRecentFileList;
 class CSendLog;
 class CToastWidget;
 class QAction;
@@ -133,6 +134,8 @@ public:
     bool SwitchLanguage(int langId);
     // Adds the language menu.
     void CreateLanguageMenu();
+    // The recent project files, most recent first.
+    QStringList RecentFiles() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -224,4 +227,8 @@ private:
     QList<CToastWidget*> m_listToasts;
     QPoint m_ptToastAnchor{-1, -1};
     std::unique_ptr<CSendLog> m_sendLog;
+    // Recent files: kept in the profile, shown in the file menu before its last separator.
+    std::unique_ptr<CRecentFileList> m_recent;
+    QList<QAction*> m_recentActions;
+    void FillRecentFiles(QMenu* file, QAction* before);
 };

@@ -30,6 +30,8 @@ int CLedGetFirewareVersionCmdObj::ReadReply(CLedSendMedia* media)
             return 0;
         m_strSoftVersion = Version("软件版本:", r[6], r[7]);
         m_strHardVersion = Version("硬件版本:", r[8], r[9]);
+        m_nHardMajor = r[8];
+        m_nHardMinor = r[9];
     } else {
         if (!media->ReadBytes(r, 2))
             return 0;

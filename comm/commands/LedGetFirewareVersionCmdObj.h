@@ -15,5 +15,8 @@ public:
 
     QString m_strSoftVersion = QStringLiteral("0.0");
     QString m_strHardVersion;
+    // The hardware version as the card reported it (a classic card reports none: 0.0).
+    int m_nHardMajor = 0;
+    int m_nHardMinor = 0;
     int m_nSeries;
 };

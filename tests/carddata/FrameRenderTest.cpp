@@ -1,6 +1,7 @@
 #include "animation/Kinora.h"
 #include "carddata/LedBitmapList.h"
 #include "common/TempHome.h"
+#include "common/WmfBytes.h"
 #include "platform/ColorRef.h"
 #include "tables/GridCellBase.h"
 #include "tables/GridCtrl.h"
@@ -115,6 +116,25 @@ TEST(FrameRender, PictureIsStretchedWithoutSmoothing)
             for (int x = 0; x < 4; ++x)
                 EXPECT_EQ(f.pixel(x, y) & 0xFFFFFF, x < 2 ? 0xFF0000u : 0x00FF00u) << x << "," << y;
         }
+    }
+}
+
+TEST(FrameRender, AMetafilePictureIsDrawnAtTheAreaSize)
+{
+    TempHome home;
+    const QString path = home.filePath("two.wmf");
+    WriteFile(path, TwoColourWmf(true));
+    for (const QSize size : {QSize(16, 8), QSize(64, 16)}) {
+        CLedBitmapList list;
+        QString error;
+        EXPECT_EQ(list.RenderFileForCard(nullptr, path, size.width(), size.height(), &error),
+                  CONTENT_PICTURE);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        ASSERT_EQ(list.GetCount(), 1);
+        const QImage& f = list.GetFrame(0);
+        ASSERT_EQ(f.size(), size);
+        EXPECT_EQ(f.pixel(size.width() / 4, size.height() / 2) & 0xFFFFFF, 0xFF0000u);
+        EXPECT_EQ(f.pixel(3 * size.width() / 4, size.height() / 2) & 0xFFFFFF, 0x0000FFu);
     }
 }
 

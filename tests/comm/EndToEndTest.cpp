@@ -308,3 +308,15 @@ TEST_F(EndToEndTest, PacketTransferReportsProgressPerPacket)
     ASSERT_EQ(ends.size(), 1);
     EXPECT_EQ(ends[0].seq, 3);
 }
+
+TEST_F(EndToEndTest, TheFirmwareImageIsTakenWhenTheCommandIsMade)
+{
+    // The image is read on the creator's thread: a change to the file afterwards does not
+    // reach the card.
+    auto card = NewCard(1);
+    auto screen = MakeScreen(16, 1, card.port);
+    CLedUpdateFirewareCmdObj update(screen.get(), CMD_UPDATE_FIRMWARE, 4487, 4488, 4489, m_firmware);
+    QFile::remove(m_firmware);
+    ASSERT_EQ(Run(update), 1);
+    EXPECT_EQ(card.card.State().firmware, Pattern(1300).mid(7));
+}

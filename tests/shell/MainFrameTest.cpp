@@ -243,6 +243,8 @@ TEST_F(FrameFixture, ClusterModeSendsToTheTickedRowsAndSingleModeChecksTheScreen
 
 TEST_F(FrameFixture, DialogsOpenThroughTheFactoryBehindTheirAccessCodes)
 {
+    // A dialog nobody registered says so.
+    frame->DialogFactory().Register(LedDialogKind::Brightness, nullptr);
     Trigger("brightness");
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QString::fromUtf16(u"调亮")));
@@ -438,9 +440,10 @@ TEST(DialogRegistry, TheDialogsThatExistAreRegistered)
     CLedDialogFactory f;
     RegisterDialogs(f);
     for (LedDialogKind k : {LedDialogKind::CardSearch, LedDialogKind::OnlineTerminals, LedDialogKind::About,
-                            LedDialogKind::ScreenPara})
+                            LedDialogKind::ScreenPara, LedDialogKind::Brightness,
+                            LedDialogKind::PowerTimetable, LedDialogKind::Deadline, LedDialogKind::Firmware})
         EXPECT_TRUE(f.IsAvailable(k)) << int(k);
-    for (LedDialogKind k : {LedDialogKind::Brightness, LedDialogKind::UsbSaveData})
+    for (LedDialogKind k : {LedDialogKind::UsbSaveData})
         EXPECT_FALSE(f.IsAvailable(k)) << int(k);
     EXPECT_TRUE(bool(f.CardTypeSearch())); // registered, never run here
 }

@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <QBuffer>
+#include <QMenu>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -351,6 +352,28 @@ TEST_F(PaneFixture, ShareDialogMarksTheTickedScreensAndTheCommandSharesIntoThem)
         EXPECT_EQ(t2->m_bTreeMark, 1);
         EXPECT_EQ(src->m_bTreeMark, 0);
         EXPECT_TRUE(dlg.IsReplace());
+    }
+    {
+        // The rows' menu: none on empty space; "select all" ticks every row, "select none" clears them.
+        CLedScreenCopyObjDlg dlg(&doc.m_listScreens, src);
+        dlg.resize(300, 300);
+        dlg.show();
+        EXPECT_EQ(dlg.RowMenu(QPoint(5, dlg.List()->viewport()->height() - 2)), nullptr);
+        QMenu* menu = dlg.RowMenu(dlg.List()->visualItemRect(dlg.List()->topLevelItem(0)).center());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 2);
+        menu->actions()[0]->trigger();
+        dlg.accept();
+        EXPECT_EQ(t1->m_bTreeMark, 1);
+        EXPECT_EQ(t2->m_bTreeMark, 1);
+        EXPECT_EQ(src->m_bTreeMark, 0);
+        CLedScreenCopyObjDlg again(&doc.m_listScreens, src);
+        again.SetAllChecked(true);
+        again.SetAllChecked(false);
+        again.List()->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        again.accept();
+        EXPECT_EQ(t1->m_bTreeMark, 0);
+        EXPECT_EQ(t2->m_bTreeMark, 1);
     }
     t2->AddNewProgram();
     t2->AddNewProgram();

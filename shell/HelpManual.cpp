@@ -1,0 +1,64 @@
+#include "shell/HelpManual.h"
+
+#include "forms/TextFormat.h"
+#include "platform/StringTable.h"
+#include "platform/TextIds.h"
+#include "shell/KorvelantisApp.h"
+#include "shell/LanguageRecord.h"
+#include "shell/LanguageSwitch.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+
+CHelpManual::UrlOpener g_opener;
+CHelpManual::MessageSink g_sink;
+
+QString FileOf(const QString& shippedDir, const QString& folder)
+{
+    return QDir(shippedDir).filePath(QStringLiteral("help/%1/index.html").arg(folder));
+}
+
+} // namespace
+
+QString CHelpManual::ManualPath(const QString& shippedDir, const QString& locale)
+{
+    // zh_CN and zh_TW have manuals of their own; the others by language ("en_US" -> "en").
+    for (const QString& folder : {locale, locale.section(QLatin1Char('_'), 0, 0)}) {
+        if (!folder.isEmpty() && QFileInfo(FileOf(shippedDir, folder)).isFile())
+            return FileOf(shippedDir, folder);
+    }
+    return FileOf(shippedDir, QStringLiteral("en"));
+}
+
+bool CHelpManual::Open(QWidget* parent)
+{
+    const LanguageRecord* record = FindLanguage(CLanguageSwitch::CurrentLanguage());
+    const QString locale = record ? QString::fromLatin1(record->locale) : QStringLiteral("zh_CN");
+    const QString path = ManualPath(CKorvelantisApp::ShippedDataDir(), locale);
+    if (!QFileInfo(path).isFile()) {
+        const QString text = FormatText(LoadStr(TextId::kHelpMissing), {QDir::toNativeSeparators(path)});
+        if (g_sink)
+            g_sink(parent, text);
+        else
+            QMessageBox::warning(parent, QStringLiteral("Korvelantis"), text);
+        return false;
+    }
+    if (g_opener)
+        return g_opener(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void CHelpManual::SetOpener(UrlOpener opener)
+{
+    g_opener = std::move(opener);
+}
+
+void CHelpManual::SetMessageSink(MessageSink sink)
+{
+    g_sink = std::move(sink);
+}
