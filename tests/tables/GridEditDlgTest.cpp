@@ -315,11 +315,12 @@ TEST_F(GridEditDlgTest, PropertiesEditACopyThatOkApplies)
         CLedScreenGridPropertyDlg dlg(nullptr, grid, area);
         dlg.show();
         CPropertyGrid* items = dlg.PropertyGrid()->Grid();
-        // A single-colour screen offers red alone for the title and lines, four backgrounds.
-        EXPECT_EQ(items->FindItem(TextId::kTableTitleColour)->GetOptions().size(), 1u);
-        EXPECT_EQ(items->FindItem(TextId::kTableGridColour)->GetOptions().size(), 1u);
+        // A single-colour screen offers red for the title and lines, and still shows and keeps a
+        // stored colour it cannot show; four backgrounds.
+        EXPECT_EQ(items->FindItem(TextId::kTableTitleColour)->GetOptions().size(), 2u);
+        EXPECT_EQ(items->FindItem(TextId::kTableGridColour)->GetOptions().size(), 2u);
         EXPECT_EQ(items->FindItem(TextId::kTableBackColour)->GetOptions().size(), 4u);
-        EXPECT_EQ(dlg.Block().titleColor, 0);
+        EXPECT_EQ(dlg.Block().titleColor, 2);
         ASSERT_TRUE(dlg.PropertyGrid()->CommitValue(items->FindItem(TextId::kTableTitleText),
                                                     QStringLiteral("标题")));
         EXPECT_EQ(grid.m_strTitle, oldTitle); // nothing reaches the table before OK
