@@ -2,8 +2,8 @@
 
 #include "platform/StringTable.h"
 
-#include "forms/LedDialogFactory.h"
 #include "editors/LedObjPropertyDlg.h"
+#include "forms/LedDialogFactory.h"
 #include "forms/LedObjectPage.h"
 #include "forms/LedWidgetText.h"
 #include "forms/PropertyGridWidget.h"
