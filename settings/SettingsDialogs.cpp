@@ -5,6 +5,7 @@
 #include "model/KorvelantisDoc.h"
 #include "model/LedScreenObj.h"
 #include "settings/LedModifyLocalIPDlg.h"
+#include "settings/LedNetPageHooks.h"
 #include "settings/LedNetSettingDlg.h"
 #include "settings/LedScreenAddSetDlg.h"
 #include "settings/LedScreenFirewareUpdateDlg.h"
@@ -16,6 +17,7 @@
 #include "settings/LedScreenTimeLimitSettingDlg.h"
 #include "settings/LedScreenTimingSettingDlg.h"
 #include "settings/LedSearchOnlineTerminalDlg.h"
+#include "settings/ModifyIPDlg.h"
 #include "settings/ScreenCharescDlg.h"
 #include "settings/VoiceSettingDlg.h"
 
@@ -121,6 +123,40 @@ void RegisterSettingsDialogs(CLedDialogFactory& factory)
         if (dlg.HasResult() && r.screen)
             r.screen->CopyDisplaySettings(dlg.ResultScreen());
         return int(CLedDialogFactory::kOk);
+    });
+
+    // The screen-parameter pages open the same network dialogs; they get the confirmed address
+    // back and re-address their screen themselves.
+    CLedNetPageHooks::SetNetworkConfig(
+        [](QWidget* parent, int cardSeries, const QString& initialIp, QString& ip, int& port) {
+            CLedNetSettingDlg dlg(parent);
+            dlg.m_nCardSeries = cardSeries;
+            dlg.m_strInitialIp = initialIp;
+            dlg.exec();
+            const tagNetAddressResult& result = dlg.Result();
+            if (!result.confirmed)
+                return false;
+            ip = result.ip;
+            port = result.port;
+            return true;
+        });
+    CLedNetPageHooks::SetModifyIp([](QWidget* parent, CLedScreenObj* screen, int port, const QString& ip,
+                                     QString& newIp, int& newPort) {
+        ModifyIPDlg dlg(parent);
+        dlg.m_pScreen = screen;
+        dlg.m_strCurrentIp = ip;
+        dlg.m_nCurrentPort = port;
+        dlg.exec();
+        const tagNetAddressResult& result = dlg.Result();
+        if (!result.confirmed)
+            return false;
+        newIp = result.ip;
+        newPort = result.port;
+        return true;
+    });
+    CLedNetPageHooks::SetGprsServer([](QWidget* parent) {
+        CLedScreenGprsSettingDlg dlg(parent, false);
+        dlg.exec();
     });
 
     // The card network dialogs and the PC's own address.
