@@ -576,8 +576,12 @@ void CMainFrame::ClearCommands()
     m_listCmd.DeleteAll(); // deleting a running command stops it
     if (m_wndPropertyPane)
         m_wndPropertyPane->StopCommands();
-    if (m_progress)
-        UpdateProgressBar();
+    // Nothing runs now, so the bar is idle; the tree may still name screens the document has
+    // already deleted, so the current screen is not asked for here.
+    if (m_progress) {
+        m_progress->setRange(0, 1);
+        m_progress->setValue(0);
+    }
 }
 
 void CMainFrame::StopSendThread()
