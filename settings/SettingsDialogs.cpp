@@ -57,6 +57,16 @@ int OpenScreenDialog(const LedDialogRequest& r)
     return int(CLedDialogFactory::kOk);
 }
 
+// The card network dialog for a card of `cardSeries` at `initialIp`; what it hands back.
+tagNetAddressResult RunNetSettings(QWidget* parent, int cardSeries, const QString& initialIp)
+{
+    CLedNetSettingDlg dlg(parent);
+    dlg.m_nCardSeries = cardSeries;
+    dlg.m_strInitialIp = initialIp;
+    dlg.exec();
+    return dlg.Result();
+}
+
 } // namespace
 
 void RegisterSettingsDialogs(CLedDialogFactory& factory)
@@ -129,11 +139,7 @@ void RegisterSettingsDialogs(CLedDialogFactory& factory)
     // back and re-address their screen themselves.
     CLedNetPageHooks::SetNetworkConfig(
         [](QWidget* parent, int cardSeries, const QString& initialIp, QString& ip, int& port) {
-            CLedNetSettingDlg dlg(parent);
-            dlg.m_nCardSeries = cardSeries;
-            dlg.m_strInitialIp = initialIp;
-            dlg.exec();
-            const tagNetAddressResult& result = dlg.Result();
+            const tagNetAddressResult result = RunNetSettings(parent, cardSeries, initialIp);
             if (!result.confirmed)
                 return false;
             ip = result.ip;
@@ -161,15 +167,10 @@ void RegisterSettingsDialogs(CLedDialogFactory& factory)
 
     // The card network dialogs and the PC's own address.
     factory.Register(LedDialogKind::NetSettings, [](const LedDialogRequest& r) {
-        CLedNetSettingDlg dlg(r.parent);
-        if (r.screen) {
-            dlg.m_nCardSeries = r.screen->m_nCardSeries;
-            dlg.m_strInitialIp = r.screen->m_strIpAddress;
-        }
-        dlg.exec();
         // The screen is re-addressed only when its card confirmed the address (or the user
         // accepted it for a card that never answers).
-        const tagNetAddressResult& result = dlg.Result();
+        const tagNetAddressResult result = RunNetSettings(r.parent, r.screen ? r.screen->m_nCardSeries : 0,
+                                                          r.screen ? r.screen->m_strIpAddress : QString());
         if (result.confirmed && r.screen) {
             r.screen->m_strIpAddress = result.ip;
             r.screen->m_nPort = result.port;
