@@ -222,6 +222,15 @@ void CLedScreen::SelectArea(CLedAreaObj* area)
     m_pOverlay->update();
 }
 
+void CLedScreen::ClearSelection()
+{
+    if (m_pSelWnd)
+        m_pSelWnd->update();
+    m_pSelWnd = nullptr;
+    m_bHasSelection = false;
+    m_pOverlay->update();
+}
+
 void CLedScreen::SelectWindow(CLedAreaScreen* window)
 {
     if (!window)

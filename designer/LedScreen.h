@@ -39,6 +39,8 @@ public:
     // The window of a newly added area is removed with it.
     void RemoveAreaScreen(CLedAreaObj* area);
     void SelectArea(CLedAreaObj* area);
+    // No area shows handles (the tree selected a screen or a program).
+    void ClearSelection();
     void SelectWindow(CLedAreaScreen* window);
     CLedAreaScreen* SelectedWindow() const { return m_pSelWnd; }
     bool HasSelection() const { return m_bHasSelection; }

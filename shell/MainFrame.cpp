@@ -454,6 +454,10 @@ void CMainFrame::CreatePanes()
             if (area->m_pProgram != m_wndScreen->Program())
                 m_wndScreen->SetProgram(area->m_pProgram);
             m_wndScreen->SelectArea(area);
+        } else {
+            // Handles on an area the tree does not hold would tell the user that Delete and the
+            // pane act on that area.
+            m_wndScreen->ClearSelection();
         }
     });
     // The surface selects what it shows: an area picked there selects its node, so the

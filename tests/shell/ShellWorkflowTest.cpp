@@ -185,6 +185,22 @@ TEST_F(WorkflowFixture, TheSurfaceSelectsWhatItShowsAndDeleteRemovesThatArea)
     EXPECT_EQ(frame->Surface()->AreaWindows().size(), 1);
 }
 
+// Selecting the program or the screen in the tree leaves no area with handles on the surface,
+// so the surface never shows a selection that Delete and the pane do not act on.
+TEST_F(WorkflowFixture, ATreeSelectionOfNoAreaLeavesNoHandles)
+{
+    auto [text, clock] = TwoAreas();
+    frame->ScreenPane()->SelectObject(clock);
+    ASSERT_TRUE(frame->Surface()->HasSelection());
+    frame->ScreenPane()->SelectObject(program());
+    EXPECT_FALSE(frame->Surface()->HasSelection());
+    EXPECT_EQ(frame->Surface()->SelectedWindow(), nullptr);
+    frame->ScreenPane()->SelectObject(text);
+    EXPECT_EQ(frame->Surface()->SelectedWindow(), frame->Surface()->WindowOf(text));
+    frame->ScreenPane()->SelectObject(screen());
+    EXPECT_FALSE(frame->Surface()->HasSelection());
+}
+
 // New on a modified project asks; Cancel keeps the project, Discard replaces it, Save on a
 // project without a path saves where the user chooses. An unmodified project is not asked.
 TEST_F(WorkflowFixture, NewOnAModifiedProjectAsksAndCancelKeepsIt)
