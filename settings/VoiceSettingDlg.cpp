@@ -80,6 +80,8 @@ CVoiceSettingDlg::~CVoiceSettingDlg() = default; // the list stops running comma
 
 bool CVoiceSettingDlg::IsSending() const
 {
+    if (!m_waiting.empty())
+        return true;
     for (const CLedCmdObj* cmd : m_listCmd) {
         if (!cmd->IsDone())
             return true;
@@ -127,10 +129,26 @@ void CVoiceSettingDlg::OnSet()
                                        std::clamp(speed, 0, kMaxSpeed), std::clamp(tone, 0, kMaxTone),
                                        std::clamp(volume, 0, kMaxVolume));
     m_listCmd.AddHead(cmd);
-    cmd->SetFinishedHandler([this](int result) { emit SendFinished(result); });
-    cmd->Start();
-    if (!cmd->m_pThread)
+    cmd->SetFinishedHandler([this](int result) {
+        emit SendFinished(result);
+        StartNext();
+    });
+    const bool busy = IsSending();
+    m_waiting.push_back(cmd);
+    if (!busy)
+        StartNext();
+}
+
+void CVoiceSettingDlg::StartNext()
+{
+    while (!m_waiting.empty()) {
+        CLedCmdObj* cmd = m_waiting.front();
+        m_waiting.pop_front();
+        cmd->Start();
+        if (cmd->m_pThread)
+            return; // its finished handler starts the next
         emit SendFinished(0);
+    }
 }
 
 void CVoiceSettingDlg::OnOK()

@@ -3,14 +3,17 @@
 #include "comm/commands/LedCmdObjList.h"
 #include "forms/LedDialog.h"
 
+#include <deque>
+
 class CLedScreenObj;
 class QComboBox;
 class QPushButton;
 
 // The card's voice module: voice, speed, tone and volume, kept in VOICE.ini [VOICE] and sent
 // with the set-voice command. "设置" takes the four values from the controls, writes the file
-// and starts a command that carries those values; the commands are the dialog's own and it
-// cannot be closed while one runs.
+// and sends a command that carries those values. Clicks made while a command runs wait their
+// turn, so the card ends with the last click's values, as the file does. The commands are the
+// dialog's own and it cannot be closed while one runs or waits.
 class CVoiceSettingDlg : public CLedDialog
 {
     Q_OBJECT
@@ -51,6 +54,9 @@ private:
     int m_nVoicePower = 1; // tone
     int m_nVoiceLance = 1; // volume
     CLedCmdObjList m_listCmd;
+    std::deque<CLedCmdObj*> m_waiting; // made, not yet started; owned by m_listCmd
+
+    void StartNext();
 
     QComboBox* m_type;
     QComboBox* m_speed;
