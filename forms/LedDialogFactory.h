@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -35,12 +37,15 @@ enum class LedDialogKind
     CloseOption,
     About,
     Options,
-    FoundCardLink, // copies the found card (`templateScreens[0]`) into the current screen (`screen`)
-    NetSettings,   // card network settings for `screen`'s card series; re-addresses `screen` on OK
-                   // only when its card confirmed the new address
-    GprsServer,    // GPRS server settings: [GPRS] with `ownGprsServer`, else [RZ_GPRS]
-    ScreenTest,    // screen test (behind the access-code prompt)
-    TableEditor,   // the table editor on `*filePath` for `area`; `*filePath` is then the path it saved to
+    FoundCardLink,  // copies the found card (`templateScreens[0]`) into the current screen (`screen`)
+    NetSettings,    // card network settings for `screen`'s card series; re-addresses `screen` on OK
+                    // only when its card confirmed the new address
+    GprsServer,     // GPRS server settings: [GPRS] with `ownGprsServer`, else [RZ_GPRS]
+    ScreenTest,     // screen test (behind the access-code prompt)
+    TableEditor,    // the table editor on `*filePath` for `area`; `*filePath` is then the path it saved to
+    RichTextEditor, // the rich-text editor on `*filePath` for `area`, pages of `formatSize`; a new
+                    // file is made on its first save; `*filePath` is then the path it saved to
+                    // (unchanged when nothing was saved) and `*textVAlign` the alignment chosen
 };
 
 // What an opener gets. Pointers may be null (no current screen).
@@ -60,6 +65,12 @@ struct LedDialogRequest
     CLedAreaObj* area = nullptr;
     QString* filePath = nullptr;
     std::function<void(const QString& savedPath)> onSaved;
+    // Rich text: the page size in pixels, the pages' vertical alignment (in and out; 0 top,
+    // 1 middle, 2 bottom) and where the editor opens (null: centred on the screen).
+    QSize formatSize;
+    int* textVAlign = nullptr;
+    QPoint editorPos;
+    bool hasEditorPos = false;
 };
 
 // What a card-type search found: the card's fields are in `screen` (a template screen of
