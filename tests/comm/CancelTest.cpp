@@ -83,8 +83,11 @@ TEST_F(CancelTest, DeletingACommandThatWaitsForItsPortLeavesThePortToItsHolder)
     auto screen = MakeScreen(16, 1, card.port);
     auto* cmd = new CLedResetCmdObj(screen.get(), CMD_RESET, 4354, 4355, 4356);
     cmd->Start();
-    ASSERT_TRUE(WaitUntil([&] { return screen->m_nSendState.load() == SEND_STATE_WAITING; }));
-    EXPECT_EQ(screen->GetStatus(), QStringLiteral("等待发送中...."));
+    // The state is set just before the status text: wait for both.
+    ASSERT_TRUE(WaitUntil([&] {
+        return screen->m_nSendState.load() == SEND_STATE_WAITING &&
+               screen->GetStatus() == QStringLiteral("等待发送中....");
+    }));
     delete cmd;
     EXPECT_TRUE(CLedPortLocks::IsHeld(card.link.DevicePath())) << "still the test's";
     CLedPortLocks::Release(card.link.DevicePath());

@@ -205,6 +205,8 @@ TEST_F(GprsBlocks, SilentPacketCardIsNoCard)
     card.AddRule({SimFrameKind::Handshake, -1, -1, SimReply::Silence, 0, 0, 1, -1});
     CLedDataCmdObj cmd(screen.get(), CMD_DATA, 4315, 4316, 4317);
     EXPECT_EQ(Run(cmd), 0);
+    // The relay may still be passing the last handshake on when the command gives up.
+    EXPECT_TRUE(card.WaitFrames(SimFrameKind::Handshake, 2, 10000));
     EXPECT_EQ(card.FramesFromPc(SimFrameKind::Handshake).size(), 2);
     EXPECT_EQ(m_notifier.StatusCodes(), std::vector<int>{LEDMSG_NO_CARD});
 }

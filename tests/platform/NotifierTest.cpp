@@ -1,6 +1,7 @@
 #include "common/RecordingNotifier.h"
 
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 TEST(Notifier, DefaultDoesNothingAndRecorderRecordsInOrder)
@@ -18,8 +19,10 @@ TEST(Notifier, DefaultDoesNothingAndRecorderRecordsInOrder)
         });
         worker->start();
         GetNotifier()->CmdStatus(2, QStringLiteral("发送"));
+        // The worker may finish before or after this thread's call: wait for its last call.
         EXPECT_TRUE(rec.WaitFor([](const auto& calls) {
-            return !calls.empty() && calls.back().kind == RecordingNotifier::Kind::statusCode;
+            return std::any_of(calls.begin(), calls.end(),
+                               [](const auto& c) { return c.kind == RecordingNotifier::Kind::statusCode; });
         }));
         worker->wait();
         delete worker;
