@@ -1059,4 +1059,23 @@ inline constexpr int kControlRangeModel51 = 141;  // control range of model 51
 inline constexpr int kControlRangeModel52 = 142;  // control range of model 52
 inline constexpr int kControlRangeModel60 = 143;  // control range of model 60
 inline constexpr int kControlRangeModel61 = 144;  // control range of model 61
+// USB-drive export and the USB card-type chooser.
+inline constexpr int kUsbSummaryManual = 80;    // 手动调亮   当前亮度等级
+inline constexpr int kUsbSummaryGroup1On = 81;  // 第一组：有效；
+inline constexpr int kUsbSummaryGroup1Off = 82; // 第一组：无效；
+inline constexpr int kUsbSummaryGroup2On = 83;  // 第二组：有效；
+inline constexpr int kUsbSummaryGroup2Off = 84; // 第二组：无效；
+inline constexpr int kUsbSummaryGroup3On = 85;  // 第三组：有效；
+inline constexpr int kUsbSummaryGroup3Off = 86; // 第三组：无效；
+inline constexpr int kUsbCardUnsupported = 96;  // 您选择的控制卡类型暂不支持U盘功能，...
+inline constexpr int kUsbCardLabel = 97;        // U盘控制卡
+inline constexpr int kUsbSummaryTimed = 4372;   // 分时调亮
+inline constexpr int kUsbNoDrive = 65005;       // 未找到U盘...
+inline constexpr int kUsbSaving = 65008;        // 正在保存U盘数据...
+inline constexpr int kUsbSaved = 65009;         // 保存U盘数据成功
+inline constexpr int kUsbSaveFailed = 65010;    // 保存U盘数据失败
+inline constexpr int kUsbSaveCaption = 67500;   // 保存播放节目到USB磁盘设备
+inline constexpr int kUsbModifyParams = 67501;  // 修改屏参(请注意使用）
+inline constexpr int kUsbDriveLabel = 67502;    // U盘
+inline constexpr int kUsbRefreshDrives = 67503; // 刷新
 } // namespace TextId

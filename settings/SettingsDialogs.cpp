@@ -4,9 +4,11 @@
 #include "model/IMainFrame.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedScreenObj.h"
+#include "platform/TextIds.h"
 #include "settings/LedModifyLocalIPDlg.h"
 #include "settings/LedNetPageHooks.h"
 #include "settings/LedNetSettingDlg.h"
+#include "settings/LedSaveDataDlg.h"
 #include "settings/LedScreenAddSetDlg.h"
 #include "settings/LedScreenFirewareUpdateDlg.h"
 #include "settings/LedScreenGprsSettingDlg.h"
@@ -19,6 +21,7 @@
 #include "settings/LedSearchOnlineTerminalDlg.h"
 #include "settings/ModifyIPDlg.h"
 #include "settings/ScreenCharescDlg.h"
+#include "settings/UsbSelectCardTypeDlg.h"
 #include "settings/VoiceSettingDlg.h"
 
 namespace {
@@ -75,6 +78,28 @@ void RegisterSettingsDialogs(CLedDialogFactory& factory)
     factory.Register(LedDialogKind::PowerTimetable, OpenScreenDialog<CLedScreenTimingSettingDlg>);
     factory.Register(LedDialogKind::Deadline, OpenScreenDialog<CLedScreenTimeLimitSettingDlg>);
     factory.Register(LedDialogKind::Firmware, OpenScreenDialog<CLedScreenFirewareUpdateDlg>);
+
+    // USB-drive export: the USB-capable screens, the request's screen selected. The card-type
+    // chooser sets the request's screen to a USB-capable model; OK marks the document modified.
+    factory.Register(LedDialogKind::UsbSaveData, [](const LedDialogRequest& r) {
+        if (!r.screens)
+            return Result(false);
+        CLedSaveDataDlg dlg(r.parent);
+        dlg.m_pScreenList = r.screens;
+        dlg.PreselectScreen(r.screen);
+        dlg.exec();
+        return Result(true);
+    });
+    factory.Register(LedDialogKind::UsbCardType, [](const LedDialogRequest& r) {
+        if (!r.screen)
+            return Result(false);
+        CUsbSelectCardTypeDlg dlg(r.parent, r.screen);
+        dlg.m_nCaptionId = TextId::kUsbSelectCard;
+        const bool ok = dlg.exec() == QDialog::Accepted;
+        if (ok && r.doc)
+            r.doc->SetModifiedFlag(true);
+        return Result(ok);
+    });
 
     // The card search dialog of cluster mode. What it finds goes on to the screen-parameter
     // dialog (as template screens) or to the found-card link, both through the factory. The
