@@ -27,7 +27,8 @@ bool BelowUsb(const QString& devicePath)
 bool CLedUsbDrives::IsRemovableDevice(const QString& device, const QString& sysRoot)
 {
     // /dev/disk/by-... and /dev/mapper/... are links to the kernel's own name.
-    const QString dev = QFileInfo(device).canonicalFilePath();
+    const QString resolved = QFileInfo(device).canonicalFilePath();
+    const QString dev = resolved.isEmpty() ? QDir::cleanPath(device) : resolved;
     if (!dev.startsWith(QStringLiteral("/dev/")))
         return false; // tmpfs, overlay, network file systems
     const QString name = QFileInfo(dev).fileName();

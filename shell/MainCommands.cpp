@@ -1,5 +1,6 @@
 #include "shell/MainCommands.h"
 
+#include "settings/LedUsbCardTypes.h"
 #include "settings/ScreenCharescLogic.h"
 
 #include "comm/commands/LedDataCmdObj.h"
@@ -228,15 +229,7 @@ QString SendDataRefusal(CLedScreenObj& screen)
 
 bool UsbNeedsCardTypeDialog(int cardModel, int cardSeries)
 {
-    if (cardSeries == 2)
-        return false;
-    switch (cardModel) {
-    case 5:
-    case 6:
-    case 7:
-    case 10: return false;
-    default: return !(cardModel >= 18 && cardModel <= 23);
-    }
+    return !CLedUsbCardTypes::IsUsbCapable(cardModel, cardSeries);
 }
 
 void ApplyFoundCard(const LedFoundCard& found, const QStringList& portNames, CLedScreenObj& target)

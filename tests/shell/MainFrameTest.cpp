@@ -441,9 +441,8 @@ TEST(DialogRegistry, TheDialogsThatExistAreRegistered)
     RegisterDialogs(f);
     for (LedDialogKind k : {LedDialogKind::CardSearch, LedDialogKind::OnlineTerminals, LedDialogKind::About,
                             LedDialogKind::ScreenPara, LedDialogKind::Brightness,
-                            LedDialogKind::PowerTimetable, LedDialogKind::Deadline, LedDialogKind::Firmware})
+                            LedDialogKind::PowerTimetable, LedDialogKind::Deadline, LedDialogKind::Firmware,
+                            LedDialogKind::UsbCardType, LedDialogKind::UsbSaveData})
         EXPECT_TRUE(f.IsAvailable(k)) << int(k);
-    for (LedDialogKind k : {LedDialogKind::UsbSaveData})
-        EXPECT_FALSE(f.IsAvailable(k)) << int(k);
     EXPECT_TRUE(bool(f.CardTypeSearch())); // registered, never run here
 }
