@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -153,8 +154,10 @@ CLedSaveDataDlg::~CLedSaveDataDlg()
 {
     // The dialog refuses to close while saving; a destruction from outside still waits for
     // the worker, which uses the command.
-    if (m_pSaveThread)
+    if (m_pSaveThread) {
         m_pSaveThread->wait();
+        delete m_pSaveThread;
+    }
 }
 
 bool CLedSaveDataDlg::OnInitDialog()
