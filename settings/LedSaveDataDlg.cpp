@@ -287,6 +287,19 @@ void CLedSaveDataDlg::OnSave()
     m_pScreen = SelectedScreen();
     if (!m_pScreen)
         return;
+    // The worker shows no message: programs the data file cannot carry are told here, before
+    // anything is written (the data command refuses them too).
+    if (m_pScreen->HasEmptyProgram()) {
+        CLedSettingsMessage::Tell(
+            this, LoadStr(TextId::kEmptyProgramsUnder).replace(QStringLiteral("%s"), m_pScreen->m_strName),
+            true);
+        return;
+    }
+    if (m_pScreen->FindOverlappingPrograms()) {
+        CLedSettingsMessage::Tell(this, LoadStr(TextId::kOverlappingAreas) + m_pScreen->m_strOverlapPrograms,
+                                  true);
+        return;
+    }
 
     // Made here, on the interface thread: the command compiles its own copy of the screen.
     m_pCmd = std::make_unique<CLedDataCmdObj>(m_pScreen, CMD_DATA, TextId::kUsbSaving, TextId::kUsbSaved,

@@ -390,3 +390,18 @@ TEST_F(UsbDialogTest, NoDriveSaysSo)
     EXPECT_FALSE(dlg.IsSaving());
     EXPECT_EQ(dlg.LastResult(), -1);
 }
+
+// A program without areas is told before anything is written.
+TEST_F(UsbDialogTest, EmptyProgramIsToldAndNothingWritten)
+{
+    CLedScreenObj* screen = AddScreen(m_list, QStringLiteral("空节目屏"), 21);
+    screen->AddNewProgram();
+    CLedSaveDataDlg dlg;
+    dlg.m_pScreenList = &m_list;
+    Save(dlg, m_drive.path());
+    EXPECT_EQ(settingstest::Answer(&dlg, QMessageBox::Ok),
+              LoadStr(TextId::kEmptyProgramsUnder).replace(QStringLiteral("%s"), screen->m_strName));
+    EXPECT_FALSE(dlg.IsSaving());
+    EXPECT_EQ(dlg.LastResult(), -1);
+    EXPECT_TRUE(QDir(m_drive.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
