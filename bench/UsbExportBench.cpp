@@ -3,7 +3,9 @@
 // the folder) against writing and syncing the same bytes alone (open, write, fsync, rename,
 // fsync the folder) in the same iteration, on the same disk. Counters: both times per
 // export and their ratio. The argument is the pause after every 2 KiB piece of the second
-// buffer (0, or the default 10 ms that paces the progress display).
+// buffer (0, or the default 10 ms that paces the progress display). compile_ms shows what
+// the compile alone (snapshot and encoding) costs of the export.
+#include "carddata/LedCardBuffer.h"
 #include "comm/commands/LedDataCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "comm/transport/LedTiming.h"
@@ -88,7 +90,7 @@ void BM_UsbExport(benchmark::State& state)
     auto screen = MakeScreen();
     const COleDateTime t(2024, 3, 17, 10, 5, 9);
     QByteArray bytes;
-    double exportSeconds = 0, plainSeconds = 0;
+    double exportSeconds = 0, plainSeconds = 0, compileSeconds = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         CLedDataCmdObj cmd(screen.get(), CMD_DATA, 65008, 65009, 65010);
@@ -108,10 +110,20 @@ void BM_UsbExport(benchmark::State& state)
             break;
         }
         plainSeconds += Since(t0);
+        // What the compile alone costs of the export (the same snapshot and encoding).
+        t0 = Clock::now();
+        CLedCardBuffer d1, d2;
+        d1.PutU8(1);
+        d1.PutU8(CMD_DATA);
+        d2.PutU8(1);
+        d2.PutU8(CMD_DATA_PASS2);
+        benchmark::DoNotOptimize(screen->CloneForCompile()->EncodePrograms(d1, d2));
+        compileSeconds += Since(t0);
     }
     const double n = double(state.iterations());
     state.counters["export_ms"] = 1000 * exportSeconds / n;
     state.counters["write_sync_ms"] = 1000 * plainSeconds / n;
+    state.counters["compile_ms"] = 1000 * compileSeconds / n;
     state.counters["ratio"] = plainSeconds > 0 ? exportSeconds / plainSeconds : 0;
     state.counters["file_kib"] = double(bytes.size()) / 1024;
     SetLedTiming(CLedTiming{});

@@ -60,6 +60,7 @@ CLedSaveDataDlg::CLedSaveDataDlg(QWidget* parent) : CLedDialog(parent)
     m_pTree->setHeaderHidden(true);
     m_pTree->setRootIsDecorated(false);
     m_pTree->setMinimumWidth(140);
+    m_pTree->setMaximumWidth(220);
 
     auto* summary = new QVBoxLayout;
     for (QLabel*& label : m_apSummary) {
