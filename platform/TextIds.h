@@ -1059,4 +1059,13 @@ inline constexpr int kControlRangeModel51 = 141;  // control range of model 51
 inline constexpr int kControlRangeModel52 = 142;  // control range of model 52
 inline constexpr int kControlRangeModel60 = 143;  // control range of model 60
 inline constexpr int kControlRangeModel61 = 144;  // control range of model 61
+// The picture play-list page.
+inline constexpr int kContentFilter = 136;           // (*.bmp,*.jpg,...)|*.bmp;*jpg;...||
+inline constexpr int kPicPagePicture = 67100;        // 图片
+inline constexpr int kPicPageRichText = 67101;       // 文本
+inline constexpr int kPicPageTable = 67102;          // 表格
+inline constexpr int kPicPageDelete = 67103;         // 删除
+inline constexpr int kPicPageMoveUp = 67104;         // 上移
+inline constexpr int kPicPageMoveDown = 67105;       // 下移
+inline constexpr int kPicPageApplyFollowing = 67106; // 设置以下相同
 } // namespace TextId
