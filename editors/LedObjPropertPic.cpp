@@ -7,6 +7,7 @@
 #include "model/AreaPreviewWindow.h"
 #include "model/DocumentModified.h"
 #include "model/LedFileItem.h"
+#include "model/LedFileManageList.h"
 #include "model/LedPicObj.h"
 #include "model/ModelGlobals.h"
 #include "model/PlayListArea.h"
@@ -145,11 +146,11 @@ void CLedObjPropertPic::ExchangeObject(bool save)
         return;
     if (save) {
         if (SelectedEntry() && m_editStay) {
-            // More than 255 seconds is held at 255, in the entries and in the edit.
+            // More than 255 seconds is held at 255, in the entries and in the edit; empty is 0.
             const int typed = m_editStay->text().toInt();
-            if (typed > kMaxStayTime) {
+            if (typed > kMaxStayTime || m_editStay->text().isEmpty()) {
                 const QSignalBlocker quiet(m_editStay);
-                m_editStay->setText(QString::number(kMaxStayTime));
+                m_editStay->setText(QString::number(std::clamp(typed, 0, kMaxStayTime)));
             }
         }
         if (!UpdateData(true))
@@ -522,6 +523,7 @@ void CLedObjPropertPic::EditSelectedFile()
     const quint64 id = entry->m_nEntryId;
     CLedPicObj* pic = m_pPic;
     QString path = entry->m_strPath;
+    bool changed = false;
     switch (entry->m_nFileType) {
     case CONTENT_PICTURE: {
         const QStringList chosen =
@@ -531,7 +533,7 @@ void CLedObjPropertPic::EditSelectedFile()
             break;
         const CPlayListArea::Edit edit(*pic);
         entry->SetFile(chosen.front());
-        MarkDocumentModified();
+        changed = true;
         break;
     }
     case CONTENT_RICHTEXT: {
@@ -553,11 +555,11 @@ void CLedObjPropertPic::EditSelectedFile()
             return;
         if (entry->m_nVAlign != vAlign) {
             entry->m_nVAlign = vAlign;
-            MarkDocumentModified();
+            changed = true;
         }
         if (QFileInfo::exists(path)) {
             entry->SetFile(path); // renders the edited text again
-            MarkDocumentModified();
+            changed = true;
         }
         break;
     }
@@ -576,17 +578,23 @@ void CLedObjPropertPic::EditSelectedFile()
         const CPlayListArea::Edit edit(*pic);
         m_pFactory->Open(LedDialogKind::TableEditor, request);
         entry = m_pPic == pic ? EntryById(id) : nullptr;
+        if (!entry)
+            return;
         // Each save rendered the table again; a table saved under another name is shown now.
-        if (entry && QFileInfo::exists(path) && !SamePath(entry->m_strPath, path)) {
+        if (QFileInfo::exists(path) && !SamePath(entry->m_strPath, path)) {
             entry->SetFile(path);
-            MarkDocumentModified();
+            changed = true;
         }
         break;
     }
     default: return; // GIF and animated text are edited on the animation page
     }
-    if (m_pPic == pic)
+    if (m_pPic != pic)
+        return;
+    if (changed)
         ListChanged(id);
+    else
+        SelectEntry(EntryById(id)); // the preview shows the entry
 }
 
 // ---- Deleting and moving
