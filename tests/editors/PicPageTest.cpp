@@ -44,6 +44,7 @@ struct PlayingPreview : RecordingPreview
         playing = false;
     }
     bool IsPlaying() const override { return playing; }
+    QSize GetClientSize() const override { return {64, 32}; }
 };
 
 QString Picture(const QString& folder, const QString& name, QColor colour)
@@ -284,10 +285,18 @@ TEST_F(PicPageTest, NewRichTextJoinsOnlyWhenTheEditorSavedAFile)
     EXPECT_EQ(pic->m_fileList.GetCount(), before);
     EXPECT_EQ(messages.size(), 1);
 
+    // What the editor was given: the file, the area and the page size.
+    struct Seen
+    {
+        QString path;
+        CLedAreaObj* area;
+        QSize size;
+        int vAlign;
+    };
     bool save = false;
-    QList<LedDialogRequest> seen;
+    QList<Seen> seen;
     factory.Register(LedDialogKind::RichTextEditor, [&](const LedDialogRequest& r) {
-        seen << r;
+        seen << Seen{*r.filePath, r.area, r.formatSize, *r.textVAlign};
         if (!save)
             return int(CLedDialogFactory::kCancel);
         QFile f(*r.filePath);
@@ -299,17 +308,18 @@ TEST_F(PicPageTest, NewRichTextJoinsOnlyWhenTheEditorSavedAFile)
     page->OnAddRichText();
     EXPECT_EQ(pic->m_fileList.GetCount(), before);
     ASSERT_EQ(seen.size(), 1);
-    EXPECT_FALSE(QFileInfo::exists(*seen[0].filePath));
+    EXPECT_FALSE(seen[0].path.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(seen[0].path));
 
     save = true;
     page->OnAddRichText();
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(seen[1].area, pic);
-    EXPECT_EQ(seen[1].formatSize, QSize(64, 32));
+    EXPECT_EQ(seen[1].size, QSize(64, 32));
     ASSERT_EQ(pic->m_fileList.GetCount(), before + 1);
     CLedFileItem* added = Line(before);
     ASSERT_TRUE(added);
-    EXPECT_EQ(added->m_strPath, *seen[1].filePath);
+    EXPECT_EQ(added->m_strPath, seen[1].path);
     EXPECT_EQ(added->m_nFileType, CONTENT_RICHTEXT);
     EXPECT_EQ(added->m_nVAlign, 1);
     EXPECT_EQ(page->SelectedEntry(), added);
@@ -318,7 +328,8 @@ TEST_F(PicPageTest, NewRichTextJoinsOnlyWhenTheEditorSavedAFile)
     seen.clear();
     page->EditSelectedFile();
     ASSERT_EQ(seen.size(), 1);
-    EXPECT_EQ(*seen[0].filePath, added->m_strPath);
+    EXPECT_EQ(seen[0].path, added->m_strPath);
+    EXPECT_EQ(seen[0].vAlign, 1);
     EXPECT_EQ(pic->m_fileList.GetCount(), before + 1);
 }
 
@@ -333,6 +344,8 @@ TEST_F(PicPageTest, NewTablesTakeTheFirstFreeNumberAndJoinOnceOnTheirFirstSave)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not ours");
     }
+    PlayingPreview preview;
+    pic->SetPreviewWindow(&preview);
     host->ShowObject(pic);
     AddPictures(1);
     const QString picture = Line(0)->m_strPath;
@@ -381,6 +394,8 @@ TEST_F(PicPageTest, NewTablesTakeTheFirstFreeNumberAndJoinOnceOnTheirFirstSave)
     EXPECT_EQ(Line(2)->m_strPath, copy);
     EXPECT_EQ(Line(0)->m_strPath, picture);
     EXPECT_EQ(page->SelectedEntry(), Line(2));
+    EXPECT_TRUE(preview.playing);
+    pic->SetPreviewWindow(nullptr);
 }
 
 // Entries added, moved, deleted and given effects through the page while the real picture window
