@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -362,6 +363,18 @@ void CLedObjPropertPic::ListChanged(quint64 selectId)
     MarkDocumentModified();
     RefreshFileList(selectId);
     Notify(ObjectChange::Values);
+    ShowSelectedLater();
+}
+
+void CLedObjPropertPic::ShowSelectedLater()
+{
+    // The property grid fills itself again after a change and shows the first entry as it does:
+    // the selected line's entry shows again once it has.
+    QTimer::singleShot(0, this, [this] {
+        CLedFileItem* entry = SelectedEntry();
+        if (entry && m_pPic && m_pPic->m_pPreviewWnd)
+            m_pPic->m_pPreviewWnd->SetCurrentFile(entry);
+    });
 }
 
 QList<CLedFileItem*> CLedObjPropertPic::EffectTargets() const
@@ -392,6 +405,7 @@ void CLedObjPropertPic::OnEntryEffectChanged(QWidget* control)
     }
     // The play reads each entry's settings as it comes to it: no frame changes.
     Stored(After::Values);
+    ShowSelectedLater();
 }
 
 void CLedObjPropertPic::OnEntryStayChanged()
@@ -409,6 +423,7 @@ void CLedObjPropertPic::OnEntryStayChanged()
     for (CLedFileItem* entry : EffectTargets())
         entry->m_nStayTime = m_nStayTime;
     Stored(After::Values);
+    ShowSelectedLater();
 }
 
 void CLedObjPropertPic::OnApplyToFollowing()
@@ -427,6 +442,7 @@ void CLedObjPropertPic::OnApplyToFollowing()
         }
     }
     Stored(After::Values);
+    ShowSelectedLater();
 }
 
 // ---- Adding

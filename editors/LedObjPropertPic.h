@@ -93,6 +93,7 @@ private:
     bool EditorPos(bool newRichText, QPoint* pos) const;
     // The list, the preview and the other editors follow a change of the play list.
     void ListChanged(quint64 selectId);
+    void ShowSelectedLater();
 
     CLedPicObj* m_pPic = nullptr;
     const CLedDialogFactory* m_pFactory = nullptr;
