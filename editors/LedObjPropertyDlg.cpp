@@ -1,5 +1,6 @@
 #include "editors/LedObjPropertyDlg.h"
 
+#include "editors/LedObjPropertPic.h"
 #include "editors/LedObjPropertyClock.h"
 #include "editors/LedObjPropertyDamp.h"
 #include "editors/LedObjPropertyDate.h"
@@ -22,6 +23,8 @@ CLedObjPropertyDlg::CLedObjPropertyDlg(QWidget* parent)
         RegisterPage(LedPageKind::Program, std::make_unique<CLedObjPropertyProgram>()));
     program->SetLockRunner(m_pLockRunner);
     RegisterPage(LedPageKind::Text, std::make_unique<CLedObjPropertyText>());
+    m_pPicPage = static_cast<CLedObjPropertPic*>(
+        RegisterPage(LedPageKind::Picture, std::make_unique<CLedObjPropertPic>()));
     RegisterPage(LedPageKind::Temperature, std::make_unique<CLedObjPropertyTemper>());
     RegisterPage(LedPageKind::Humidity, std::make_unique<CLedObjPropertyDamp>());
     RegisterPage(LedPageKind::Noise, std::make_unique<CLedObjPropertyNoise>());
@@ -37,6 +40,11 @@ CLedObjPropertyDlg::~CLedObjPropertyDlg()
 {
     CLedProgramObj::SetLockStarter(nullptr);
     m_pLockRunner->StopAll();
+}
+
+void CLedObjPropertyDlg::SetDialogFactory(const CLedDialogFactory* factory)
+{
+    m_pPicPage->SetDialogFactory(factory);
 }
 
 void CLedObjPropertyDlg::StopCommands()

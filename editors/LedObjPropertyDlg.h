@@ -2,6 +2,8 @@
 
 #include "forms/LedPageHost.h"
 
+class CLedDialogFactory;
+class CLedObjPropertPic;
 class CLedObjPropertyProgram;
 class CLedProgramLockRunner;
 
@@ -19,7 +21,11 @@ public:
     CLedProgramLockRunner* LockRunner() const { return m_pLockRunner; }
     // Stops the lock commands still running (before the document's screens go).
     void StopCommands();
+    // Where the pages' content editors come from (the picture page's rich-text and table editors).
+    void SetDialogFactory(const CLedDialogFactory* factory);
+    CLedObjPropertPic* PicturePage() const { return m_pPicPage; }
 
 private:
     CLedProgramLockRunner* m_pLockRunner;
+    CLedObjPropertPic* m_pPicPage = nullptr;
 };

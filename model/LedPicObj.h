@@ -22,4 +22,8 @@ public:
     int OnPropertyValueChanged(CPropertyGridItem* item) override;
     int OnPropertySelectionChanged(CPropertyGridItem* item) override;
     int OnPropertyInplaceButton(CPropertyGridItem* item, int buttonId) override;
+
+    // The page's "设置以下相同": an effect change of an entry reaches the entries after it too.
+    // Not saved: the project file holds the play list alone.
+    int m_bApplyToFollowing = 0;
 };

@@ -51,5 +51,5 @@ public:
     static int InplaceButton(CLedAreaObj& area, CPropertyGridItem* item, int buttonId);
 
     // Filter of the picture file dialog.
-    static constexpr const char* kPictureFilter = "(*.bmp,*.png,*.jpg,*.gif)|*.bmp;*jpg;*.png;*.gif;";
+    static constexpr const char* kPictureFilter = "(*.bmp,*.png,*.jpg,*.gif)|*.bmp;*.jpg;*.png;*.gif;";
 };

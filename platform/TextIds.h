@@ -1078,4 +1078,13 @@ inline constexpr int kUsbSaveCaption = 67500;   // 保存播放节目到USB磁�
 inline constexpr int kUsbModifyParams = 67501;  // 修改屏参(请注意使用）
 inline constexpr int kUsbDriveLabel = 67502;    // U盘
 inline constexpr int kUsbRefreshDrives = 67503; // 刷新
+// The picture play-list page.
+inline constexpr int kContentFilter = 136;           // (*.bmp,*.jpg,...)|*.bmp;*jpg;...||
+inline constexpr int kPicPagePicture = 67100;        // 图片
+inline constexpr int kPicPageRichText = 67101;       // 文本
+inline constexpr int kPicPageTable = 67102;          // 表格
+inline constexpr int kPicPageDelete = 67103;         // 删除
+inline constexpr int kPicPageMoveUp = 67104;         // 上移
+inline constexpr int kPicPageMoveDown = 67105;       // 下移
+inline constexpr int kPicPageApplyFollowing = 67106; // 设置以下相同
 } // namespace TextId

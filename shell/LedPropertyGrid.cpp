@@ -146,6 +146,7 @@ CLedPropertyGrid::~CLedPropertyGrid()
 void CLedPropertyGrid::SetDialogFactory(const CLedDialogFactory* factory)
 {
     m_pFactory = factory;
+    m_dlgObjProperty->SetDialogFactory(factory);
     if (m_editors)
         m_editors->SetDialogFactory(factory);
 }

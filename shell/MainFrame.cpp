@@ -5,6 +5,8 @@
 #include "comm/transport/LedSerialPortList.h"
 #include "designer/LedScreen.h"
 #include "designer/LedSurfaceLayout.h"
+#include "editors/LedObjPropertPic.h"
+#include "editors/LedObjPropertyDlg.h"
 #include "forms/LedWidgetText.h"
 #include "forms/TextFormat.h"
 #include "model/AreaKindTable.h"
@@ -1315,9 +1317,21 @@ void CMainFrame::OnEditArea(CLedAreaObj* area)
         return;
     if (area->m_nTypeCode == AREA_DYNAMIC)
         return; // its own EditContent chose its source
-    if (area->m_nTypeCode == AREA_PICTURE && area->m_fileList.IsEmpty()) {
-        m_wndPropertyPane->FileAction(32853)->trigger(); // add pictures
-        return;
+    if (area->m_nTypeCode == AREA_PICTURE) {
+        // The picture page's commands: add pictures to an empty play list, else edit the entry
+        // selected on the page.
+        CLedObjPropertPic* page = m_wndPropertyPane->Pages()->PicturePage();
+        if (page && page->Object() == area) {
+            if (area->m_fileList.IsEmpty())
+                page->OnAddPicture();
+            else
+                page->EditSelectedFile();
+            return;
+        }
+        if (area->m_fileList.IsEmpty()) {
+            m_wndPropertyPane->FileAction(32853)->trigger(); // add pictures
+            return;
+        }
     }
     // The grid's content button: the selected play-list entry's, else the first entry's, the
     // text area's open button or the animation file's.

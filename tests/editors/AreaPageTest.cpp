@@ -511,10 +511,10 @@ TEST_F(AreaPage, DeletedObjectsAreForgottenAcrossALanguageSwitch)
     EXPECT_EQ(host->CurrentPage(), host->Page(LedPageKind::Program));
     EXPECT_EQ(Control<QLineEdit>("name")->text(), p->m_strName);
     EXPECT_EQ(Control<QCheckBox>("dateLimit")->text(), "Play dates");
-    // Kinds without a page of their own show none.
+    // Another kind shows its own page.
     CLedAreaObj* picture = MakeArea(AREA_PICTURE, "P", 1);
     p->m_areas.AddHead(picture);
     host->ShowObject(picture);
-    EXPECT_EQ(host->CurrentPage(), nullptr);
+    EXPECT_EQ(host->CurrentPage(), host->Page(LedPageKind::Picture));
     EXPECT_EQ(host->ShownObject(), picture);
 }
