@@ -30,7 +30,7 @@ CToolbarCustomizer::CToolbarCustomizer(const QString& profilePath) : m_profile(p
 
 void CToolbarCustomizer::SetToolBars(const QList<QToolBar*>& bars)
 {
-    m_bars = bars;
+    m_bars.clear();
     m_firstState.clear();
     for (QToolBar* bar : bars) {
         Bar b{bar, {}};
@@ -38,6 +38,9 @@ void CToolbarCustomizer::SetToolBars(const QList<QToolBar*>& bars)
             if (IsCommand(a))
                 b.commands << a;
         }
+        if (b.commands.isEmpty())
+            continue; // a toolbar of controls only (the send-mode box)
+        m_bars << bar;
         m_firstState << b;
     }
 }

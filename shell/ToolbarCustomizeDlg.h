@@ -21,7 +21,8 @@ public:
     explicit CToolbarCustomizer(const QString& profilePath);
 
     // Takes the toolbars as they are now as their first state (call once, after they are
-    // filled); controls that are not commands (a combo box) are left out.
+    // filled); controls that are not commands (a combo box) and toolbars without commands
+    // are left out.
     void SetToolBars(const QList<QToolBar*>& bars);
     const QList<QToolBar*>& ToolBars() const { return m_bars; }
     // The commands of a toolbar in their first order.
