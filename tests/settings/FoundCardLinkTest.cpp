@@ -28,7 +28,7 @@ TEST(FoundCardLink, TheCardsModelSizeDisplayAndAddressGoIntoTheScreen)
         {"classic card within its sizes", 10, 256, 32, 1, 0, 256, 32, 1},
         {"series 1 card", 16, 192, 64, 0, 1, 192, 64, 0},
         {"too wide and tall for the model", 6, 2000, 128, 1, 0, 640, 64, 1},
-        {"series 2 card above every bound", 50, 480, 64, 0, 2, 384, 64, 0},
+        {"series 2 card above its sizes", 50, 480, 64, 0, 2, 384, 32, 0},
         {"a width the card could not report", 16, 12000, 12000, 0, 1, 64, 32, 0},
     };
     for (const Case& c : cases) {
