@@ -47,6 +47,7 @@ void BM_FirmwareUpdateAt115200(benchmark::State& state)
     WritePrivateProfileString("Serial", "ExtraPorts", relay.PcPath(), DataPath("SysConfig.ini"));
     CLedScreenObj screen(QStringLiteral("bench"), 128, 32);
     screen.SetCardModel(16);
+    screen.m_nColorType = 1; // as the card
     screen.m_nScreenNo = 1;
     screen.m_nBaudIndex = 3; // 115200
     screen.m_nComPort = int(CLedSerialPortList::Ports().indexOf(relay.PcPath()));
@@ -85,8 +86,12 @@ void BM_FirmwareUpdateAt115200(benchmark::State& state)
         cmd.WaitForCompletion();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         lineWire += WireSeconds(relay.BytesToFar() + relay.BytesToPc() - before);
-        if (cmd.GetResult() != 1 || card.State().firmware.size() != imageBytes)
-            state.SkipWithError("the card did not take the firmware");
+        if (cmd.GetResult() != 1 || card.State().firmware.size() != imageBytes) {
+            const std::string why = "the card did not take the firmware (result " +
+                                    std::to_string(cmd.GetResult()) + ", " +
+                                    std::to_string(card.State().firmware.size()) + " bytes)";
+            state.SkipWithError(why.c_str());
+        }
     }
     const double n = double(state.iterations());
     state.counters["update_s"] = seconds / n;
@@ -114,11 +119,11 @@ BENCHMARK(BM_FirmwareUpdateAt115200)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     // The full-size run takes about eleven minutes: only when asked for by name.
     bool filtered = false;
     for (int i = 1; i < argc; ++i)
         filtered = filtered || QByteArray(argv[i]).startsWith("--benchmark_filter");
+    benchmark::Initialize(&argc, argv);
     if (!filtered)
         benchmark::SetBenchmarkFilter("BM_FirmwareUpdateAt115200/");
     benchmark::RunSpecifiedBenchmarks();
