@@ -37,7 +37,8 @@ enum class LedDialogKind
     CloseOption,
     About,
     Options,
-    FoundCardLink,  // copies the found card (`templateScreens[0]`) into the current screen (`screen`)
+    FoundCardLink,  // copies the found card (`templateScreens[0]`) into the screen chosen in its list,
+                    // then opens ScreenPara
     NetSettings,    // card network settings for `screen`'s card series; re-addresses `screen` on OK
                     // only when its card confirmed the new address
     GprsServer,     // GPRS server settings: [GPRS] with `ownGprsServer`, else [RZ_GPRS]

@@ -1087,4 +1087,13 @@ inline constexpr int kPicPageDelete = 67103;         // 删除
 inline constexpr int kPicPageMoveUp = 67104;         // 上移
 inline constexpr int kPicPageMoveDown = 67105;       // 下移
 inline constexpr int kPicPageApplyFollowing = 67106; // 设置以下相同
+
+// Found-card link, toolbar customising, firmware close guard.
+inline constexpr int kFoundCardLinkCaption = 67600;   // 关联显示屏
+inline constexpr int kCustomizeToolbars = 67601;      // 自定义工具栏
+inline constexpr int kToolbarsCaption = 67602;        // 工具栏:
+inline constexpr int kToolbarCommandsCaption = 67603; // 显示的命令:
+inline constexpr int kToolbarResetAll = 67604;        // 全部重置
+inline constexpr int kCustomizeCommand = 67605;       // 自定义...
+inline constexpr int kFirmwareUpdateRunning = 67606; // 控制卡固件正在升级,请等待升级完成后再关闭程序!
 } // namespace TextId

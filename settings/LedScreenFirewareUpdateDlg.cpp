@@ -27,6 +27,13 @@
 
 namespace {
 
+// The firmware dialogs that exist (interface thread only).
+QList<const CLedScreenFirewareUpdateDlg*>& Dialogs()
+{
+    static QList<const CLedScreenFirewareUpdateDlg*> dialogs;
+    return dialogs;
+}
+
 QString VersionText(int major, int minor)
 {
     return QStringLiteral("V%1.%2").arg(major).arg(minor, 2, 10, QLatin1Char('0'));
@@ -75,6 +82,21 @@ CLedScreenFirewareUpdateDlg::CLedScreenFirewareUpdateDlg(QWidget* parent)
 
     connect(m_pOpen, &QPushButton::clicked, this, [this] { OnOpenFile(); });
     connect(m_pVersion, &QPushButton::clicked, this, [this] { OnGetVersion(); });
+    Dialogs().append(this);
+}
+
+CLedScreenFirewareUpdateDlg::~CLedScreenFirewareUpdateDlg()
+{
+    Dialogs().removeAll(this);
+}
+
+bool CLedScreenFirewareUpdateDlg::IsUpdateRunning()
+{
+    for (const CLedScreenFirewareUpdateDlg* dlg : Dialogs()) {
+        if (dlg->IsBusy())
+            return true;
+    }
+    return false;
 }
 
 QString CLedScreenFirewareUpdateDlg::DocumentFolder()

@@ -15,6 +15,11 @@ class CLedScreenFirewareUpdateDlg : public CLedScreenGridDlg
     Q_OBJECT
 public:
     explicit CLedScreenFirewareUpdateDlg(QWidget* parent = nullptr);
+    ~CLedScreenFirewareUpdateDlg() override;
+
+    // Whether any firmware dialog of the program has a command under way: the program does
+    // not end then, as a card cut off mid-update may be left without firmware.
+    static bool IsUpdateRunning();
 
     QString m_strFirmwarePath;
     // Pause between the boot command and the update (ms).

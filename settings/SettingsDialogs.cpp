@@ -12,6 +12,7 @@
 #include "settings/LedScreenAddSetDlg.h"
 #include "settings/LedScreenFirewareUpdateDlg.h"
 #include "settings/LedScreenGprsSettingDlg.h"
+#include "settings/LedScreenLightRelationDlg.h"
 #include "settings/LedScreenLightSettingDlg.h"
 #include "settings/LedScreenMACSettingDlg.h"
 #include "settings/LedScreenParaSettingDlg.h"
@@ -126,6 +127,30 @@ void RegisterSettingsDialogs(CLedDialogFactory& factory)
         copy->CopySettingsFrom(card);
         r.templateScreens << copy;
         f->Open(LedDialogKind::FoundCardLink, r);
+    });
+    // The found-card link: the screen chosen in its list takes the card, then the
+    // screen-parameter dialog opens on the document's screens.
+    factory.Register(LedDialogKind::FoundCardLink, [f, alive](const LedDialogRequest& r) {
+        if (!r.screens || r.templateScreens.isEmpty() || !r.templateScreens.first())
+            return int(CLedDialogFactory::kCancel);
+        CLedScreenLightRelationDlg dlg(r.parent);
+        dlg.m_pScreenList = r.screens;
+        dlg.m_pFoundScreen = r.templateScreens.first().get();
+        bool linked = false;
+        dlg.m_onLinked = [&](CLedScreenObj*) {
+            linked = true;
+            if (r.doc)
+                r.doc->SetModifiedFlag(true);
+            if (alive.expired())
+                return;
+            LedDialogRequest para;
+            para.parent = &dlg;
+            para.doc = r.doc;
+            para.screens = r.screens;
+            f->Open(LedDialogKind::ScreenPara, para);
+        };
+        dlg.exec();
+        return Result(linked);
     });
     factory.Register(LedDialogKind::CardSearch, [](const LedDialogRequest& r) {
         ScreenCharescDlg dlg(r.parent, r.screen);

@@ -24,6 +24,7 @@
 #include "platform/StringTable.h"
 #include "settings/LedAccessCodes.h"
 #include "settings/LedLoginDlg.h"
+#include "settings/LedScreenFirewareUpdateDlg.h"
 #include "shell/AboutDlg.h"
 #include "shell/CardCapabilities.h"
 #include "shell/CloseOption.h"
@@ -46,6 +47,7 @@
 #include "shell/TipOfTheDayDlg.h"
 #include "shell/ToastPlacement.h"
 #include "shell/ToastWidget.h"
+#include "shell/ToolbarCustomizeDlg.h"
 
 #include "platform/TextIds.h"
 #include <QAction>
@@ -151,6 +153,12 @@ CMainFrame::CMainFrame(CKorvelantisDoc* doc, CGuiNotifier* notifier, QWidget* pa
     CreateActions();
     CreatePanes();
     CreateMenusAndToolBars();
+    // The commands each toolbar shows, as the user chose them (command 35001).
+    m_toolbarCustomizer = std::make_unique<CToolbarCustomizer>(ProfilePath());
+    m_toolbarCustomizer->SetToolBars(findChildren<QToolBar*>(Qt::FindDirectChildrenOnly));
+    m_toolbarCustomizer->Restore();
+    connect(AddAction(QStringLiteral("customizeToolbars"), TextId::kCustomizeCommand), &QAction::triggered,
+            this, [this] { CToolbarCustomizeDlg(*m_toolbarCustomizer, this).exec(); });
     CreateStatusBar();
     CreateTrayIcon();
     // The left panes wide enough for the property grid's names and values side by side, and for
@@ -1422,6 +1430,12 @@ void CMainFrame::closeEvent(QCloseEvent* e)
         return;
     default: break;
     }
+    // A card cut off in the middle of a firmware update may be left without firmware.
+    if (CLedScreenFirewareUpdateDlg::IsUpdateRunning()) {
+        ShowMessage(LoadStr(TextId::kFirmwareUpdateRunning));
+        e->ignore();
+        return;
+    }
     // Exit: a changed project saves itself to its file (a new one to a new name in the
     // project folder); that file is the one the next start opens.
     if (!m_pDoc->OnCloseDocument() && !m_pDoc->GetLastError().isEmpty())
@@ -1434,6 +1448,16 @@ void CMainFrame::closeEvent(QCloseEvent* e)
         m_tray->hide();
     e->accept();
     QApplication::quit();
+}
+
+QMenu* CMainFrame::createPopupMenu()
+{
+    QMenu* menu = QMainWindow::createPopupMenu();
+    if (!menu)
+        menu = new QMenu(this);
+    menu->addSeparator();
+    menu->addAction(Action(QStringLiteral("customizeToolbars")));
+    return menu;
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* e)

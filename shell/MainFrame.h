@@ -27,6 +27,7 @@ class CLedSingleCardSearch;
 class CRecentFileList;
 class CSendLog;
 class CToastWidget;
+class CToolbarCustomizer;
 class QAction;
 class QComboBox;
 class QDockWidget;
@@ -136,6 +137,9 @@ public:
     void CreateLanguageMenu();
     // The recent project files, most recent first.
     QStringList RecentFiles() const;
+    // The toolbars' context menu, with the customise command at its end.
+    QMenu* createPopupMenu() override;
+    CToolbarCustomizer* ToolbarCustomizer() const { return m_toolbarCustomizer.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -229,6 +233,7 @@ private:
     std::unique_ptr<CSendLog> m_sendLog;
     // Recent files: kept in the profile, shown in the file menu before its last separator.
     std::unique_ptr<CRecentFileList> m_recent;
+    std::unique_ptr<CToolbarCustomizer> m_toolbarCustomizer;
     QList<QAction*> m_recentActions;
     void FillRecentFiles(QMenu* file, QAction* before);
 };

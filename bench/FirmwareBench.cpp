@@ -1,0 +1,132 @@
+// A firmware update, from the file read and checked in memory to the card's last answer, to
+// the simulated packet card (model 16) over a relay that carries bytes at 115200 baud with 10
+// bits a byte (start, 8 data, no parity, stop), as the packet cards' line runs. The baseline
+// is the wire limit of the firmware bytes alone: bytes * 10 / 115200 seconds. The argument is
+// the image size; the full 7 MB buffer (about eleven minutes on this line) runs with
+// --benchmark_filter=Full and is left out of the default run. Counters: the measured time,
+// the firmware's wire limit, their ratio, and the ratio against every byte the exchange put on
+// the line, both directions added.
+#include "PacedPtyRelay.h"
+#include "comm/commands/LedFirmwareFile.h"
+#include "comm/commands/LedUpdateFirewareCmdObj.h"
+#include "comm/protocol/LedCommandCodes.h"
+#include "comm/transport/LedSerialPortList.h"
+#include "comm/transport/LedTiming.h"
+#include "model/LedScreenObj.h"
+#include "platform/DataFolder.h"
+#include "platform/IniFile.h"
+#include "sim/SimCard.h"
+#include "sim/SimLink.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+namespace {
+
+constexpr int kBaud = 115200;
+constexpr int kBitsPerByte = 10;
+
+double WireSeconds(int64_t bytes)
+{
+    return double(bytes) * kBitsPerByte / kBaud;
+}
+
+void BM_FirmwareUpdateAt115200(benchmark::State& state)
+{
+    const int imageBytes = int(state.range(0));
+    QTemporaryDir home;
+    qputenv("KORVELANTIS_HOME", home.path().toUtf8());
+    SetLedTiming(CLedTiming{});
+
+    SimCard card;
+    SimPtyLink link(card, SimProtocol::Packet);
+    PacedPtyRelay relay(link.DevicePath(), kBaud, kBitsPerByte);
+    WritePrivateProfileString("Serial", "ExtraPorts", relay.PcPath(), DataPath("SysConfig.ini"));
+    CLedScreenObj screen(QStringLiteral("bench"), 128, 32);
+    screen.SetCardModel(16);
+    screen.m_nColorType = 1; // as the card
+    screen.m_nScreenNo = 1;
+    screen.m_nBaudIndex = 3; // 115200
+    screen.m_nComPort = int(CLedSerialPortList::Ports().indexOf(relay.PcPath()));
+    SimCardConfig config;
+    config.cardTypeCode = screen.GetCardTypeCode();
+    card.SetConfig(config);
+
+    // A firmware file as the dialog reads it: the 7-byte header, then the image.
+    QByteArray file("QVK5", 4);
+    file.append(char(screen.GetCardTypeCode()));
+    file.append(char(config.hardMajor));
+    file.append(char(config.hardMinor));
+    for (int i = 0; i < imageBytes; ++i)
+        file.append(char((i * 131 + 17) & 0xFF));
+    const QString path = home.filePath(QStringLiteral("fw.bin"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size()) {
+        state.SkipWithError("cannot write the firmware file");
+        return;
+    }
+    out.close();
+
+    double seconds = 0, lineWire = 0;
+    for (auto _ : state) {
+        const int64_t before = relay.BytesToFar() + relay.BytesToPc();
+        const auto t0 = std::chrono::steady_clock::now();
+        CLedFirmwareFile firmware;
+        if (firmware.Load(path, screen.m_nCardSeries) != CLedFirmwareFile::Ok ||
+            firmware.CheckHeader(screen.m_nCardSeries, screen.GetCardTypeCode(), config.hardMajor,
+                                 config.hardMinor) != CLedFirmwareFile::Ok) {
+            state.SkipWithError("the firmware file was refused");
+            break;
+        }
+        CLedUpdateFirewareCmdObj cmd(&screen, CMD_UPDATE_FIRMWARE, 4487, 4488, 4489, firmware);
+        cmd.Start();
+        cmd.WaitForCompletion();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        lineWire += WireSeconds(relay.BytesToFar() + relay.BytesToPc() - before);
+        if (cmd.GetResult() != 1 || card.State().firmware.size() != imageBytes) {
+            const std::string why = "the card did not take the firmware (result " +
+                                    std::to_string(cmd.GetResult()) + ", " +
+                                    std::to_string(card.State().firmware.size()) + " bytes)";
+            state.SkipWithError(why.c_str());
+        }
+    }
+    const double n = double(state.iterations());
+    state.counters["update_s"] = seconds / n;
+    state.counters["wire_limit_s"] = WireSeconds(imageBytes);
+    state.counters["ratio"] = seconds / n / WireSeconds(imageBytes);
+    state.counters["line_ratio"] = seconds / (lineWire > 0 ? lineWire : 1);
+    state.SetBytesProcessed(int64_t(state.iterations()) * imageBytes);
+}
+BENCHMARK(BM_FirmwareUpdateAt115200)
+    ->Arg(256 * 1024)
+    ->Arg(1024 * 1024)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+// The whole payload buffer less the header: run on its own (see above).
+BENCHMARK(BM_FirmwareUpdateAt115200)
+    ->Name("BM_FirmwareUpdateAt115200_Full")
+    ->Arg(7340032 - 7)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // The full-size run takes about eleven minutes: only when asked for by name.
+    bool filtered = false;
+    for (int i = 1; i < argc; ++i)
+        filtered = filtered || QByteArray(argv[i]).startsWith("--benchmark_filter");
+    benchmark::Initialize(&argc, argv);
+    if (!filtered)
+        benchmark::SetBenchmarkFilter("BM_FirmwareUpdateAt115200/");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
