@@ -1059,4 +1059,5 @@ inline constexpr int kControlRangeModel51 = 141;  // control range of model 51
 inline constexpr int kControlRangeModel52 = 142;  // control range of model 52
 inline constexpr int kControlRangeModel60 = 143;  // control range of model 60
 inline constexpr int kControlRangeModel61 = 144;  // control range of model 61
+inline constexpr int kClockPageFill = 67700;      // 填充
 } // namespace TextId
