@@ -496,20 +496,20 @@ TEST(PreviewIsTheCard, SingleColourScreenShowsItsClockInRed)
     // centre (4, 4).
     for (int y = 0; y < 8; ++y)
         want.append(QByteArray::fromHex(y == 4 ? "08ff" : "00ff"));
-    EXPECT_EQ(buf.Data().toHex(' '), want.toHex(' '));
+    EXPECT_EQ(buf.Data().toHex(' ').toStdString(), want.toHex(' ').toStdString());
 
     // The design view shows the same colours: red and dark, nothing green.
     CLedAreaScreen* w = f.Show();
     ASSERT_NE(w, nullptr);
     FixClock(w);
     const QImage shown = w->ContentPicture();
-    int red = 0;
+    int red = 0, green = 0;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) {
-            const QRgb px = shown.pixel(x, y);
-            EXPECT_LT(qGreen(px), 128) << x << "," << y;
-            red += qRed(px) >= 128;
+            red += qRed(shown.pixel(x, y)) >= 128;
+            green += qGreen(shown.pixel(x, y)) >= 128;
         }
+    EXPECT_EQ(green, 0);
     EXPECT_GT(red, 0);
     EXPECT_EQ(shown.pixel(0, 0), qRgb(255, 0, 0));
     // The same screen with two colours keeps them.
