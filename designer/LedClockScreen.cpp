@@ -4,6 +4,7 @@
 #include "carddata/LedFontMetric.h"
 #include "model/LedCalendarConvert.h"
 #include "model/LedClockObj.h"
+#include "model/ScreenColor.h"
 #include "platform/ColorIndex.h"
 
 #include <QPainter>
@@ -114,8 +115,9 @@ void CLedClockScreen::DrawContentInto(QImage& image, const QRect& inner)
     h.hourColor = p.hourHandColor;
     h.minuteColor = p.minuteHandColor;
     h.secondColor = p.secondHandColor;
-    h.hourFill = clock->m_nHourHandFill;
-    h.minuteFill = clock->m_nMinuteHandFill;
+    // The card params carry the other colours as the screen shows them; the fills are the preview's.
+    h.hourFill = ShownColorIndex(*clock, clock->m_nHourHandFill);
+    h.minuteFill = ShownColorIndex(*clock, clock->m_nMinuteHandFill);
     h.hourShape = clock->m_nHourHandShape;
     h.minuteShape = clock->m_nMinuteHandShape;
     DrawHands(image, inner, h, ShownTime().time());
@@ -132,12 +134,12 @@ void CLedClockScreen::DrawLines(QImage& image, const QRect& inner, int radius, b
         int *x, *y, *w, *h;
     };
     Line lines[3] = {
-        {c->m_bShowDate != 0, c->m_nDateColor, &c->m_nDateX, &c->m_nDateY, &c->m_nDateWidth,
-         &c->m_nDateHeight},
-        {c->m_bShowLunar != 0, c->m_nLunarColor, &c->m_nLunarX, &c->m_nLunarY, &c->m_nLunarWidth,
-         &c->m_nLunarHeight},
-        {c->m_bShowWeek != 0, c->m_nWeekColor, &c->m_nWeekX, &c->m_nWeekY, &c->m_nWeekWidth,
-         &c->m_nWeekHeight},
+        {c->m_bShowDate != 0, ShownColorIndex(*c, c->m_nDateColor), &c->m_nDateX, &c->m_nDateY,
+         &c->m_nDateWidth, &c->m_nDateHeight},
+        {c->m_bShowLunar != 0, ShownColorIndex(*c, c->m_nLunarColor), &c->m_nLunarX, &c->m_nLunarY,
+         &c->m_nLunarWidth, &c->m_nLunarHeight},
+        {c->m_bShowWeek != 0, ShownColorIndex(*c, c->m_nWeekColor), &c->m_nWeekX, &c->m_nWeekY,
+         &c->m_nWeekWidth, &c->m_nWeekHeight},
     };
     const auto textOf = [&](int i) {
         if (i == 0)

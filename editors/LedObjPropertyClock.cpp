@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -56,6 +58,7 @@ void CLedObjPropertyClock::BuildControls(QWidget* body)
         int CLedClockObj::*size;
         int CLedClockObj::*color;
         int CLedClockObj::*shape; // null for a hand
+        int CLedClockObj::*fill = nullptr;
     };
     const Row rows[] = {
         {"hourPoint", TextId::kClockHourPointRadius, &CLedClockObj::m_nHourPointRadius,
@@ -65,9 +68,9 @@ void CLedObjPropertyClock::BuildControls(QWidget* body)
         {"secondPoint", TextId::kPageSecondPointRadius, &CLedClockObj::m_nMinutePointRadius,
          &CLedClockObj::m_nMinutePointColor, &CLedClockObj::m_nMinutePointShape},
         {"hourHand", TextId::kClockHourHandWidth, &CLedClockObj::m_nHourHandWidth,
-         &CLedClockObj::m_nHourHandColor, nullptr},
+         &CLedClockObj::m_nHourHandColor, nullptr, &CLedClockObj::m_nHourHandFill},
         {"minuteHand", TextId::kClockMinuteHandWidth, &CLedClockObj::m_nMinuteHandWidth,
-         &CLedClockObj::m_nMinuteHandColor, nullptr},
+         &CLedClockObj::m_nMinuteHandColor, nullptr, &CLedClockObj::m_nMinuteHandFill},
         {"secondHand", TextId::kClockSecondHandWidth, &CLedClockObj::m_nSecondHandWidth,
          &CLedClockObj::m_nSecondHandColor, nullptr},
     };
@@ -80,6 +83,15 @@ void CLedObjPropertyClock::BuildControls(QWidget* body)
         if (r.shape)
             grid->addWidget(AddIndexList(group, (name + "Shape").constData(), shapes, member(r.shape)), row,
                             3);
+        if (r.fill) {
+            // The fill inside the hand's outline, which may also be black.
+            auto* fill = new QHBoxLayout;
+            auto* fillLabel = new QLabel(group);
+            SetTextId(fillLabel, TextId::kClockPageFill);
+            fill->addWidget(fillLabel);
+            fill->addWidget(AddColor(group, (name + "Fill").constData(), member(r.fill), true), 1);
+            grid->addLayout(fill, row, 3);
+        }
         ++row;
     }
 
@@ -121,6 +133,44 @@ void CLedObjPropertyClock::BuildControls(QWidget* body)
                               }),
                     row, 0, 1, 4);
     ++row;
+
+    // The date and weekday lines under the centre: shown or not, face, size, colour and bold.
+    // Only "粗体" writes a style into their fonts, so italic and underline set in the grid stay.
+    struct Line
+    {
+        const char* name;
+        int textId;
+        int CLedClockObj::*shown;
+        LogFontRecord CLedClockObj::*font;
+        int CLedClockObj::*color;
+    };
+    const Line lines[] = {
+        {"date", TextId::kClockDate, &CLedClockObj::m_bShowDate, &CLedClockObj::m_fontDate,
+         &CLedClockObj::m_nDateColor},
+        {"week", TextId::kClockWeek, &CLedClockObj::m_bShowWeek, &CLedClockObj::m_fontWeek,
+         &CLedClockObj::m_nWeekColor},
+    };
+    for (const Line& l : lines) {
+        const QByteArray name(l.name);
+        const FontMember lineFont = [this, f = l.font]() -> LogFontRecord* {
+            return m_pClock ? &(m_pClock->*f) : nullptr;
+        };
+        QCheckBox* shown = AddCheck(group, l.name, l.textId, member(l.shown));
+        grid->addWidget(shown, row, 0);
+        QComboBox* lineFace = AddFace(group, (name + "Face").constData(), lineFont);
+        grid->addWidget(lineFace, row, 1);
+        QComboBox* lineSize = AddSize(group, (name + "Size").constData(), lineFont);
+        grid->addWidget(lineSize, row, 2);
+        auto* tail = new QHBoxLayout;
+        QComboBox* lineColor = AddColor(group, (name + "Color").constData(), member(l.color));
+        tail->addWidget(lineColor, 1);
+        QCheckBox* bold = AddBold(group, (name + "Bold").constData(), lineFont);
+        tail->addWidget(bold);
+        grid->addLayout(tail, row, 3);
+        EnableWith(shown, {lineFace, lineSize, lineColor, bold});
+        ++row;
+    }
+
     EnableWith(fixed,
                {text, face, size, color, up, down, group->findChild<QCheckBox*>(QStringLiteral("bold")),
                 group->findChild<QCheckBox*>(QStringLiteral("italic")),
@@ -137,6 +187,30 @@ void CLedObjPropertyClock::BuildControls(QWidget* body)
     outer->addWidget(group);
     outer->addWidget(BuildBorderGroup(body));
     outer->addStretch(1);
+}
+
+QCheckBox* CLedObjPropertyClock::AddBold(QWidget* parent, const char* name, FontMember font)
+{
+    auto* check = new QCheckBox(parent);
+    check->setObjectName(QString::fromLatin1(name));
+    SetTextId(check, TextId::kPageBold);
+    QPointer<QCheckBox> guard(check);
+    // A click writes the weight alone.
+    connect(check, &QCheckBox::clicked, this, [this, guard, font] {
+        LogFontRecord* f = font();
+        if (!guard || !f)
+            return;
+        f->lf.lfWeight = guard->isChecked() ? 700 : 400;
+        Stored(After::Preview);
+    });
+    AddLoader([guard, font] {
+        const LogFontRecord* f = font();
+        if (!guard || !f)
+            return;
+        const QSignalBlocker quiet(guard);
+        guard->setChecked(f->lf.lfWeight == 700);
+    });
+    return check;
 }
 
 void CLedObjPropertyClock::OnMoveText(bool up)

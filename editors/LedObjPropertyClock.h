@@ -6,9 +6,10 @@ class CLedClockObj;
 
 // The page of an analogue clock area: the radius, colour and shape of the hour marks, of the
 // 3/6/9/12 marks and of the marks between the hours, the width and colour of the three hands,
-// an optional fixed text with its font, colour and style and the buttons that move it, and an
-// offset added to the clock. The date and weekday lines of the area are not edited here: their
-// fonts keep their styles.
+// the fill of the hour and minute hands, an optional fixed text with its font, colour and style
+// and the buttons that move it, the date and weekday lines (shown, face, size, colour, bold) and
+// an offset added to the clock. The page writes no italic or underline into the date and weekday
+// fonts: styles set in the grid stay.
 class CLedObjPropertyClock : public CLedObjPropertyPartsDlg
 {
     Q_OBJECT
@@ -22,6 +23,8 @@ protected:
 
 private:
     void OnMoveText(bool up);
+    // "粗体" of one font.
+    QCheckBox* AddBold(QWidget* parent, const char* name, FontMember font);
 
     CLedClockObj* m_pClock = nullptr;
 };

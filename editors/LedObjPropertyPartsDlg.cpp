@@ -139,21 +139,25 @@ QComboBox* CLedObjPropertyPartsDlg::AddSize(QWidget* parent, const char* name, F
     return combo;
 }
 
-void CLedObjPropertyPartsDlg::FillColors(QComboBox* combo)
+void CLedObjPropertyPartsDlg::FillColors(QComboBox* combo, bool black)
 {
     const CLedScreenObj* screen = Screen();
-    // Two-colour screens offer red, green and yellow; single-colour screens red alone.
+    // Two-colour screens offer red, green and yellow; single-colour screens red alone. Lists that
+    // may be black (a hand's fill) add black on both.
     const int count = !screen || screen->m_nColorType != 0 ? 3 : 1;
-    if (combo->property("korvColors").toInt() == count)
+    const int kind = count * 2 + (black ? 1 : 0);
+    if (combo->property("korvColors").toInt() == kind)
         return;
     const QSignalBlocker quiet(combo);
     combo->clear();
     for (int i = 0; i < count; ++i)
         combo->addItem(ColorSwatch(i), ColorName(i), i);
-    combo->setProperty("korvColors", count);
+    if (black)
+        combo->addItem(ColorSwatch(COLORIDX_BLACK), ColorName(COLORIDX_BLACK), int(COLORIDX_BLACK));
+    combo->setProperty("korvColors", kind);
 }
 
-QComboBox* CLedObjPropertyPartsDlg::AddColor(QWidget* parent, const char* name, IntMember code)
+QComboBox* CLedObjPropertyPartsDlg::AddColor(QWidget* parent, const char* name, IntMember code, bool black)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
@@ -166,11 +170,11 @@ QComboBox* CLedObjPropertyPartsDlg::AddColor(QWidget* parent, const char* name, 
                 *c = guard->currentData().toInt();
         },
         After::Preview);
-    AddLoader([this, guard, code] {
+    AddLoader([this, guard, code, black] {
         const int* c = code();
         if (!guard || !c)
             return;
-        FillColors(guard);
+        FillColors(guard, black);
         // A stored colour the screen does not offer is shown as it is and kept.
         ShowStored(guard, *c, ColorName(*c));
         const int at = guard->findData(*c);

@@ -43,8 +43,8 @@ protected:
 
     QComboBox* AddFace(QWidget* parent, const char* name, FontMember font);
     QComboBox* AddSize(QWidget* parent, const char* name, FontMember font);
-    // A colour list of codes (0 red, 1 green, 2 yellow).
-    QComboBox* AddColor(QWidget* parent, const char* name, IntMember code);
+    // A colour list of codes (0 red, 1 green, 2 yellow; with `black` also 3 black).
+    QComboBox* AddColor(QWidget* parent, const char* name, IntMember code, bool black = false);
     // A list whose item i stores i.
     QComboBox* AddIndexList(QWidget* parent, const char* name, const QStringList& items, IntMember member);
     QCheckBox* AddCheck(QWidget* parent, const char* name, int textId, IntMember member);
@@ -66,7 +66,7 @@ protected:
     static QString SizeText(int lfHeight);
 
 private:
-    void FillColors(QComboBox* combo);
+    void FillColors(QComboBox* combo, bool black);
     static void Select(QComboBox* combo, const QVariant& value);
 
     bool m_bRefit;

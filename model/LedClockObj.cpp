@@ -8,6 +8,7 @@
 #include "model/LedAreaPropertyGrid.h"
 #include "model/ModelGlobals.h"
 #include "model/PropertyGrid.h"
+#include "model/ScreenColor.h"
 #include "platform/Archive.h"
 #include "platform/StringTable.h"
 
@@ -70,24 +71,25 @@ CLedClockCardWriter::Params CLedClockObj::GetCardParams(int colorMode, int color
     p.cardX = GetCardX();
     p.y = held.y();
     p.hidePoints = m_bHidePoints;
+    // Colours as the screen shows them: the card and the preview get the same.
     p.hourPointRadius = m_nHourPointRadius;
     p.quarterPointRadius = m_nQuarterPointRadius;
     p.minutePointRadius = m_nMinutePointRadius;
     p.hourHandWidth = m_nHourHandWidth;
     p.minuteHandWidth = m_nMinuteHandWidth;
     p.secondHandWidth = m_nSecondHandWidth;
-    p.hourPointColor = m_nHourPointColor;
-    p.quarterPointColor = m_nQuarterPointColor;
-    p.minutePointColor = m_nMinutePointColor;
-    p.hourHandColor = m_nHourHandColor;
-    p.minuteHandColor = m_nMinuteHandColor;
-    p.secondHandColor = m_nSecondHandColor;
+    p.hourPointColor = ShownColorIndex(*this, m_nHourPointColor);
+    p.quarterPointColor = ShownColorIndex(*this, m_nQuarterPointColor);
+    p.minutePointColor = ShownColorIndex(*this, m_nMinutePointColor);
+    p.hourHandColor = ShownColorIndex(*this, m_nHourHandColor);
+    p.minuteHandColor = ShownColorIndex(*this, m_nMinuteHandColor);
+    p.secondHandColor = ShownColorIndex(*this, m_nSecondHandColor);
     p.hourPointShape = m_nHourPointShape;
     p.quarterPointShape = m_nQuarterPointShape;
     p.minutePointShape = m_nMinutePointShape;
     p.showBackText = m_bShowBackText;
     p.backText = m_strBackText;
-    p.backTextColor = m_nBackTextColor;
+    p.backTextColor = ShownColorIndex(*this, m_nBackTextColor);
     p.textY = m_nTextY;
     p.timeOffset = m_bTimeOffset;
     p.offsetSign = m_nOffsetSign;

@@ -7,6 +7,7 @@
 #include "model/LedAreaPropertyGrid.h"
 #include "model/ModelGlobals.h"
 #include "model/PropertyGrid.h"
+#include "model/ScreenColor.h"
 #include "platform/StringTable.h"
 
 #include "platform/TextIds.h"
@@ -59,15 +60,15 @@ CLedDateCardWriter::Params CLedDateObj::GetCardParams(int align) const
     p.multiLine = m_bMultiLine != 0;
     p.fixedText = m_bFixedText != 0;
     p.fixedTextStr = m_strFixedText;
-    p.fixedTextColor = m_nFixedTextColor;
+    p.fixedTextColor = ShownColorIndex(*this, m_nFixedTextColor);
     p.showDate = m_bShowDate != 0;
-    p.dateColor = m_nDateColor;
+    p.dateColor = ShownColorIndex(*this, m_nDateColor);
     p.dateFormat = m_nDateFormat;
     p.showWeek = m_bShowWeek != 0;
-    p.weekColor = m_nWeekColor;
+    p.weekColor = ShownColorIndex(*this, m_nWeekColor);
     p.weekFormat = m_nWeekFormat;
     p.showTime = m_bShowTime != 0;
-    p.timeColor = m_nTimeColor;
+    p.timeColor = ShownColorIndex(*this, m_nTimeColor);
     p.timeFormat = m_nTimeFormat;
     p.timeDiff = m_bTimeDiff != 0;
     p.timeDiffSign = m_nTimeDiffSign;

@@ -18,6 +18,7 @@
 #include "model/PlayListArea.h"
 #include "model/PropertyGrid.h"
 #include "model/PropertyGridItem.h"
+#include "model/ScreenColor.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 
@@ -413,7 +414,7 @@ CLedTextCardWriter::Params CLedDymanicObj::GetCardParams(int colorMode, int colo
     p.effect = m_nEffect;
     p.speed = m_nSpeed;
     p.stayTime = m_nStayTime;
-    p.colorIndex = m_nColorIndex;
+    p.colorIndex = ShownColorIndex(*this, m_nColorIndex);
     p.lineSpacing = 1;
     p.logFont = m_logFont.lf;
     const QRect held = HeldRect();

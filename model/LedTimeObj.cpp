@@ -7,6 +7,7 @@
 #include "model/LedAreaPropertyGrid.h"
 #include "model/ModelGlobals.h"
 #include "model/PropertyGrid.h"
+#include "model/ScreenColor.h"
 #include "platform/StringTable.h"
 
 #include "platform/TextIds.h"
@@ -69,8 +70,8 @@ CLedTimeCardWriter::Params CLedTimeObj::GetCardParams(int align, const COleDateT
     p.multiLine = m_bMultiLine != 0;
     p.fixedText = m_bFixedText != 0;
     p.fixedTextStr = m_strFixedText;
-    p.fixedTextColor = m_nFixedTextColor;
-    p.valueColor = m_nValueColor;
+    p.fixedTextColor = ShownColorIndex(*this, m_nFixedTextColor);
+    p.valueColor = ShownColorIndex(*this, m_nValueColor);
     p.showDays = m_bShowDays != 0;
     p.showHours = m_bShowHours != 0;
     p.showMinutes = m_bShowMinutes != 0;

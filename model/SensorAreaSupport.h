@@ -6,6 +6,7 @@
 #include "model/DocumentModified.h"
 #include "model/LedAreaPropertyGrid.h"
 #include "model/PropertyGrid.h"
+#include "model/ScreenColor.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 
@@ -25,8 +26,8 @@ CLedSensorCardWriter::Params CardParams(const Area& a, CLedSensorCardWriter::Kin
     if constexpr (requires { a.m_nChannel; })
         p.channel = a.m_nChannel;
     p.unit = a.m_nUnit;
-    p.valueColor = a.m_nValueColor;
-    p.fixedTextColor = a.m_nFixedTextColor;
+    p.valueColor = ShownColorIndex(a, a.m_nValueColor);
+    p.fixedTextColor = ShownColorIndex(a, a.m_nFixedTextColor);
     p.fixedText = a.m_bFixedText != 0;
     p.fixedTextStr = a.m_strFixedText;
     const QRect held = a.HeldRect(); // the stored rectangle held inside the screen

@@ -21,3 +21,12 @@ constexpr COLORREF ColorIndexToRgb(unsigned index)
     default: return RGB(255, 0, 0);
     }
 }
+
+// The colour index an area's colour is shown in. A single-colour screen lights red alone: every
+// colour it cannot show becomes red, black (a dark LED) stays black. Other screens keep it.
+constexpr int ScreenColorIndex(int index, bool singleColour)
+{
+    if (!singleColour || index == COLORIDX_BLACK)
+        return index;
+    return COLORIDX_RED;
+}

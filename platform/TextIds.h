@@ -1096,4 +1096,5 @@ inline constexpr int kToolbarCommandsCaption = 67603; // 显示的命令:
 inline constexpr int kToolbarResetAll = 67604;        // 全部重置
 inline constexpr int kCustomizeCommand = 67605;       // 自定义...
 inline constexpr int kFirmwareUpdateRunning = 67606; // 控制卡固件正在升级,请等待升级完成后再关闭程序!
+inline constexpr int kClockPageFill = 67700; // 填充
 } // namespace TextId

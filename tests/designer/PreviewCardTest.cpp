@@ -4,6 +4,7 @@
 #include "carddata/LedCardBuffer.h"
 #include "carddata/LedDateCardWriter.h"
 #include "carddata/LedFontMetric.h"
+#include "carddata/LedPixelPacker.h"
 #include "carddata/LedSensorCardWriter.h"
 #include "carddata/LedTimeCardWriter.h"
 #include "designer/LedAreaScreen.h"
@@ -24,6 +25,7 @@
 #include "model/LedTimeObj.h"
 #include "model/LedVideoObj.h"
 #include "model/SensorAreaSupport.h"
+#include "platform/ColorIndex.h"
 
 #include <QPainter>
 #include <QScrollArea>
@@ -457,4 +459,61 @@ TEST(PreviewIsTheCard, Sensors)
             });
         }
     }
+}
+
+// On a single-colour screen a clock's green and yellow are compiled and previewed as red, its
+// black as black: the hands' colour bytes are 0 and the dial lights the one plane there is.
+TEST(PreviewIsTheCard, SingleColourScreenShowsItsClockInRed)
+{
+    auto* clock = new CLedClockObj(QStringLiteral("c"));
+    clock->m_bShowBackText = 0;
+    // A square quarter point larger than the dial covers it; the hour points are one pixel at
+    // the centre (the dial radius is 0), the last of them drawn over the quarter points.
+    clock->m_nQuarterPointRadius = 8;
+    clock->m_nQuarterPointShape = 1;
+    clock->m_nQuarterPointColor = COLORIDX_GREEN;
+    clock->m_nHourPointRadius = 0;
+    clock->m_nHourPointColor = COLORIDX_BLACK;
+    clock->m_nMinutePointRadius = 0;
+    clock->m_nSecondHandColor = COLORIDX_GREEN;
+    clock->m_nMinuteHandColor = COLORIDX_YELLOW;
+    clock->m_nHourHandColor = COLORIDX_GREEN;
+    clock->m_nHourHandFill = COLORIDX_GREEN;
+    clock->m_nMinuteHandFill = COLORIDX_YELLOW;
+    clock->m_bShowDate = 1;
+    clock->m_nDateColor = COLORIDX_GREEN;
+    OneArea f(0, clock, 16, 8, 8, 8, false);
+    f.screen.m_nColorType = 0;
+
+    CLedCardBuffer buf;
+    clock->BuildCardData(buf, COLOR_MODE_SINGLE, 0, kAlign);
+    ASSERT_FALSE(buf.Failed());
+    const int cx = clock->GetCardX() + 4;
+    QByteArray want;
+    for (int b : {cx & 0xFF, cx >> 8, 12, 0, 0, 0, 0, 1, 0, 2, 0, 3, 0xFF, 0, 0})
+        want.append(char(b));
+    // Eight rows of eight pixels and eight of padding, a lit LED a 0 bit: all lit but the black
+    // centre (4, 4).
+    for (int y = 0; y < 8; ++y)
+        want.append(QByteArray::fromHex(y == 4 ? "08ff" : "00ff"));
+    EXPECT_EQ(buf.Data().toHex(' ').toStdString(), want.toHex(' ').toStdString());
+
+    // The design view shows the same colours: red and dark, nothing green.
+    CLedAreaScreen* w = f.Show();
+    ASSERT_NE(w, nullptr);
+    FixClock(w);
+    const QImage shown = w->ContentPicture();
+    int red = 0, green = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            red += qRed(shown.pixel(x, y)) >= 128;
+            green += qGreen(shown.pixel(x, y)) >= 128;
+        }
+    EXPECT_EQ(green, 0);
+    EXPECT_GT(red, 0);
+    EXPECT_EQ(shown.pixel(0, 0), qRgb(255, 0, 0));
+    // The same screen with two colours keeps them.
+    f.screen.m_nColorType = 1;
+    w->RefreshContent();
+    EXPECT_EQ(w->ContentPicture().pixel(0, 0), qRgb(0, 255, 0));
 }

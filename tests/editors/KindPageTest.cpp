@@ -361,6 +361,103 @@ TEST_F(KindPage, ClockEditsItsDialAndMovesItsText)
     c->m_pPreviewWnd = nullptr;
 }
 
+// The fills and the date and weekday lines: each control writes its one member and the
+// preview renders again; "粗体" writes the weight alone, so the lines' italic and underline
+// set in the grid survive every edit of the page.
+TEST_F(KindPage, ClockEditsFillsAndTheDateAndWeekdayLines)
+{
+    auto* c = Add(new CLedClockObj("K"), 64, 64);
+    RecordingPreview preview;
+    c->m_pPreviewWnd = &preview;
+    c->m_bShowDate = 0;
+    c->m_bShowWeek = 1;
+    c->m_fontDate.lf.lfItalic = 1;
+    c->m_fontWeek.lf.lfUnderline = 1;
+    c->m_fontWeek.lf.lfItalic = 1;
+    host->ShowObject(c);
+    ASSERT_EQ(host->CurrentPage(), host->Page(LedPageKind::Clock));
+    EXPECT_FALSE(Combo("dateFace")->isEnabled());
+    EXPECT_TRUE(Combo("weekFace")->isEnabled());
+    // The fills also offer black.
+    const auto codes = [](const QComboBox* combo) {
+        QList<int> out;
+        for (int i = 0; i < combo->count(); ++i)
+            out << combo->itemData(i).toInt();
+        return out;
+    };
+    EXPECT_EQ(codes(Combo("hourHandFill")), QList<int>({0, 1, 2, 3}));
+    EXPECT_EQ(codes(Combo("dateColor")), QList<int>({0, 1, 2}));
+
+    const auto fonts = [c] { return std::vector{Font(c->m_fontDate), Font(c->m_fontWeek)}; };
+    QTest::mouseClick(Control<QCheckBox>("date"), Qt::LeftButton);
+    EXPECT_EQ(c->m_bShowDate, 1);
+    EXPECT_TRUE(Combo("dateFace")->isEnabled());
+    struct Case
+    {
+        const char* combo;
+        int data;
+        int CLedClockObj::*member;
+    } const cases[] = {
+        {"hourHandFill", 1, &CLedClockObj::m_nHourHandFill},
+        {"minuteHandFill", 2, &CLedClockObj::m_nMinuteHandFill},
+        {"dateColor", 1, &CLedClockObj::m_nDateColor},
+        {"weekColor", 2, &CLedClockObj::m_nWeekColor},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.combo);
+        const auto before = fonts();
+        preview.calls.clear();
+        Combo(k.combo)->setCurrentIndex(Combo(k.combo)->findData(k.data));
+        EXPECT_EQ(c->*k.member, k.data);
+        EXPECT_TRUE(preview.calls.contains("refresh"));
+        EXPECT_EQ(fonts(), before);
+    }
+    preview.calls.clear();
+    Choose("dateSize", "20");
+    EXPECT_EQ(c->m_fontDate.lf.lfHeight, PointsToFontHeight(20));
+    EXPECT_TRUE(preview.calls.contains("refresh"));
+    Choose("weekSize", "9");
+    EXPECT_EQ(c->m_fontWeek.lf.lfHeight, PointsToFontHeight(9));
+    EXPECT_NE(c->m_fontDate.lf.lfHeight, c->m_fontWeek.lf.lfHeight);
+
+    QTest::mouseClick(Control<QCheckBox>("dateBold"), Qt::LeftButton);
+    EXPECT_EQ(c->m_fontDate.lf.lfWeight, 700);
+    EXPECT_EQ(c->m_fontWeek.lf.lfWeight, 400);
+    QTest::mouseClick(Control<QCheckBox>("weekBold"), Qt::LeftButton);
+    EXPECT_EQ(c->m_fontWeek.lf.lfWeight, 700);
+    // The fixed text's own styles do not reach the lines.
+    QTest::mouseClick(Control<QCheckBox>("italic"), Qt::LeftButton);
+    QTest::mouseClick(Control<QCheckBox>("italic"), Qt::LeftButton);
+    QTest::mouseClick(Control<QCheckBox>("underline"), Qt::LeftButton);
+    EXPECT_EQ(c->m_fontDate.lf.lfItalic, 1);
+    EXPECT_EQ(c->m_fontDate.lf.lfUnderline, 0);
+    EXPECT_EQ(c->m_fontWeek.lf.lfItalic, 1);
+    EXPECT_EQ(c->m_fontWeek.lf.lfUnderline, 1);
+
+    // A reload shows the stored values again.
+    c->m_fontDate.lf.lfWeight = 400;
+    NotifyObjectChanged(c, ObjectChange::Values);
+    EXPECT_FALSE(Control<QCheckBox>("dateBold")->isChecked());
+    EXPECT_EQ(Combo("hourHandFill")->currentData().toInt(), 1);
+    c->m_pPreviewWnd = nullptr;
+}
+
+// On a single-colour screen the fills offer red and black and show a stored green, which only a
+// pick replaces.
+TEST_F(KindPage, SingleColourClockFillsOfferRedAndBlack)
+{
+    screen->m_nColorType = 0;
+    auto* c = Add(new CLedClockObj("K"), 64, 64);
+    c->m_nMinuteHandFill = 1;
+    host->ShowObject(c);
+    EXPECT_EQ(Combo("hourHandFill")->count(), 2);
+    EXPECT_EQ(Combo("hourHandFill")->itemData(1).toInt(), 3);
+    EXPECT_EQ(Combo("minuteHandFill")->currentData().toInt(), 1);
+    Combo("hourHandFill")->setCurrentIndex(0);
+    EXPECT_EQ(c->m_nHourHandFill, 0);
+    EXPECT_EQ(c->m_nMinuteHandFill, 1);
+}
+
 TEST_F(KindPage, DynamicPageNeverWritesTheReloadedText)
 {
     auto* d = Add(new CLedDymanicObj("Y"));
