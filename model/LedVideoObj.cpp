@@ -5,6 +5,7 @@
 #include "model/LedAreaPropertyGrid.h"
 #include "model/ModelGlobals.h"
 #include "model/PlayListArea.h"
+#include "model/PropertyPage.h"
 #include "model/PropertyGrid.h"
 #include "model/PropertyGridItem.h"
 #include "platform/Archive.h"
@@ -42,6 +43,12 @@ void CLedVideoObj::Serialize(CArchive& ar)
 void CLedVideoObj::SetPreviewWindow(IAreaPreviewWindow* window)
 {
     CPlayListArea::SetPreviewWindow(*this, window);
+}
+
+void CLedVideoObj::EditContent()
+{
+    if (m_pPropertyPage)
+        m_pPropertyPage->EditContent();
 }
 
 void CLedVideoObj::BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align)

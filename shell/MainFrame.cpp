@@ -1313,8 +1313,8 @@ void CMainFrame::OnEditArea(CLedAreaObj* area)
     m_wndScreenPane->SelectObject(area);
     if (m_wndPropertyPane->CurrentObject() != area)
         return;
-    if (area->m_nTypeCode == AREA_DYNAMIC)
-        return; // its own EditContent chose its source
+    if (area->m_nTypeCode == AREA_DYNAMIC || area->m_nTypeCode == AREA_VIDEO)
+        return; // its own EditContent chose its source or ran its page's editor
     if (area->m_nTypeCode == AREA_PICTURE && area->m_fileList.IsEmpty()) {
         m_wndPropertyPane->FileAction(32853)->trigger(); // add pictures
         return;
