@@ -91,10 +91,7 @@ CLedAviEditDlg::MessageSink& SinkHook()
 class CLedAviEditDlg::CPreviewBox : public QWidget
 {
 public:
-    explicit CPreviewBox(QWidget* parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
+    explicit CPreviewBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
     void Show(const QImage& frame)
     {
         m_frame = frame;
@@ -463,9 +460,9 @@ bool CLedAviEditDlg::TryClose()
     }
     if (!m_bModified)
         return true;
-    const int answer =
-        QuestionHook() ? QuestionHook()(this, LoadStr(TextId::kSaveChangesTo).replace(u"%1", m_strPath))
-                       : int(QMessageBox::No);
+    const int answer = QuestionHook()
+                           ? QuestionHook()(this, LoadStr(TextId::kSaveChangesTo).replace(u"%1", m_strPath))
+                           : int(QMessageBox::No);
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Yes) {

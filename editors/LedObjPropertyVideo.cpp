@@ -15,6 +15,7 @@
 #include "platform/TextIds.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -296,8 +297,9 @@ void CLedObjPropertyVideo::ShowFrameFigure(const CLedFileItem* entry)
     m_strTotalFrames.clear();
     if (entry && m_pArea) {
         const CLedScreenObj* screen = m_pArea->GetScreen();
-        m_strTotalFrames = FrameFigure(entry->m_previewFrames.GetCount(), m_pArea->m_nWidth, m_pArea->m_nHeight,
-                                       screen ? screen->m_nCardModel : 0, screen ? screen->m_nColorType : 0);
+        m_strTotalFrames =
+            FrameFigure(entry->m_previewFrames.GetCount(), m_pArea->m_nWidth, m_pArea->m_nHeight,
+                        screen ? screen->m_nCardModel : 0, screen ? screen->m_nColorType : 0);
     }
     if (m_labelTotal)
         m_labelTotal->setText(m_strTotalFrames);
@@ -348,6 +350,7 @@ void CLedObjPropertyVideo::OnNewAnimation()
         path = screen->MakeAnimationFileName();
     if (QFileInfo::exists(path))
         return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
     const int width = m_pVideo->m_nWidth;
     const int height = m_pVideo->m_nHeight;
     QString saved;
@@ -374,7 +377,8 @@ void CLedObjPropertyVideo::EditSelectedFile()
         return;
     const quint64 id = entry->m_nEntryId;
     if (entry->m_nFileType == CONTENT_GIF) {
-        const QStringList paths = ChooserHook() ? ChooserHook()(this, AnimationFilter(), false) : QStringList();
+        const QStringList paths =
+            ChooserHook() ? ChooserHook()(this, AnimationFilter(), false) : QStringList();
         entry = EntryById(id);
         if (!entry)
             return;

@@ -5,9 +5,9 @@
 #include "model/LedAreaPropertyGrid.h"
 #include "model/ModelGlobals.h"
 #include "model/PlayListArea.h"
-#include "model/PropertyPage.h"
 #include "model/PropertyGrid.h"
 #include "model/PropertyGridItem.h"
+#include "model/PropertyPage.h"
 #include "platform/Archive.h"
 #include "platform/StringTable.h"
 

@@ -140,10 +140,10 @@ void CKorvelantisApp::LoadDefaultFonts()
     font.lf.SetFaceName(face);
     SetDefaultTextFont(font);
     // The face of new animated texts; kept whole for the same reason.
-    CLedAviFileObj::SetDefaultFaceName(
-        GetPrivateProfileString(QStringLiteral("Property"), QStringLiteral("DefFont"), DefaultFaceName(),
-                                DataPath(QStringLiteral("aviconfig.ini")))
-            .left(31));
+    CLedAviFileObj::SetDefaultFaceName(GetPrivateProfileString(QStringLiteral("Property"),
+                                                               QStringLiteral("DefFont"), DefaultFaceName(),
+                                                               DataPath(QStringLiteral("aviconfig.ini")))
+                                           .left(31));
 }
 
 void CKorvelantisApp::StartGprsServer()
