@@ -460,9 +460,10 @@ bool CLedAviEditDlg::TryClose()
     }
     if (!m_bModified)
         return true;
-    const int answer = QuestionHook()
-                           ? QuestionHook()(this, LoadStr(TextId::kSaveChangesTo).replace(u"%1", m_strPath))
-                           : int(QMessageBox::No);
+    const int answer =
+        QuestionHook()
+            ? QuestionHook()(this, LoadStr(TextId::kSaveChangesTo).replace(QStringLiteral("%1"), m_strPath))
+            : int(QMessageBox::No);
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Yes) {

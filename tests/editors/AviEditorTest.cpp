@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -39,7 +40,7 @@ struct Hooks
     }
 };
 
-CLedAviFileObj WriteFile(const QString& path, const std::function<void(CLedAviFileObj&)>& change = {})
+tagAnimTextSettings WriteFile(const QString& path, const std::function<void(CLedAviFileObj&)>& change = {})
 {
     CLedAviFileObj f;
     f.SetFilePath(path);
@@ -51,15 +52,15 @@ CLedAviFileObj WriteFile(const QString& path, const std::function<void(CLedAviFi
     if (change)
         change(f);
     EXPECT_EQ(f.SaveFile(), 1);
-    return f;
+    return f.GetSettings();
 }
 
-CLedAviFileObj ReadFile(const QString& path)
+tagAnimTextSettings ReadFile(const QString& path)
 {
     CLedAviFileObj f;
     f.SetFilePath(path);
     EXPECT_EQ(f.LoadFile(), 1);
-    return f;
+    return f.GetSettings();
 }
 
 tagKNAnimParam g_lastParam;
@@ -103,7 +104,7 @@ TEST(AviEditor, StoredValuesTheListsLackAreKept)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = home.filePath(QStringLiteral("%1.qvf").arg(QString::fromLatin1(c.name)));
-        const CLedAviFileObj stored = WriteFile(path, c.store);
+        const tagAnimTextSettings stored = WriteFile(path, c.store);
         CLedAviEditDlg dlg;
         dlg.SetFile(path, true);
         dlg.SetSize(64, 16);
@@ -116,12 +117,12 @@ TEST(AviEditor, StoredValuesTheListsLackAreKept)
         EXPECT_TRUE(dlg.m_bModified);
         dlg.findChild<QPushButton*>(QStringLiteral("save"))->click();
         EXPECT_FALSE(dlg.m_bModified);
-        const CLedAviFileObj saved = ReadFile(path);
-        EXPECT_EQ(saved.m_strFaceName, stored.m_strFaceName);
-        EXPECT_EQ(saved.m_strFontSize, stored.m_strFontSize);
-        EXPECT_EQ(saved.m_nEffect, stored.m_nEffect);
-        EXPECT_EQ(saved.m_nSpeed, 7); // not edited here
-        EXPECT_EQ(saved.m_bItalic, 1);
+        const tagAnimTextSettings saved = ReadFile(path);
+        EXPECT_EQ(saved.faceName, stored.faceName);
+        EXPECT_EQ(saved.fontSize, stored.fontSize);
+        EXPECT_EQ(saved.effect, stored.effect);
+        EXPECT_EQ(saved.speed, 7); // not edited here
+        EXPECT_EQ(saved.italic, 1);
         dlg.reject();
     }
     EXPECT_TRUE(hooks.messages.isEmpty()) << hooks.messages.join(u'\n').toStdString();
@@ -243,7 +244,7 @@ TEST(AviEditor, FailedSaveKeepsTheDialogOpen)
         ASSERT_TRUE(QDir().mkpath(dir));
         QTest::keyClick(&dlg, Qt::Key_Escape);
         EXPECT_FALSE(dlg.isVisible());
-        EXPECT_EQ(ReadFile(path).m_strText, QStringLiteral("typed"));
+        EXPECT_EQ(ReadFile(path).text, QStringLiteral("typed"));
         QFile::remove(path);
     }
     EXPECT_EQ(hooks.questions, 3); // the asked file: Esc, the close button, Esc
