@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -76,6 +77,7 @@ void CLedObjPropertyVideo::SetEditorRunner(EditorRunner runner)
 
 void CLedObjPropertyVideo::SetObject(CObjHolder* object)
 {
+    const QScopedValueRollback showing(m_bShowing, true);
     m_pVideo = dynamic_cast<CLedVideoObj*>(object);
     CLedObjPropertyBaseDlg::SetObject(object);
     RefreshFileList(0);
@@ -497,6 +499,8 @@ void CLedObjPropertyVideo::WriteSpeedToFile(CLedFileItem* entry, int speed)
 
 void CLedObjPropertyVideo::OnSpeedChanged()
 {
+    if (m_bShowing)
+        return; // the page loads the control
     CLedFileItem* entry = SelectedEntry();
     if (!m_pVideo || !ReadControl(m_comboSpeed))
         return;
@@ -510,6 +514,8 @@ void CLedObjPropertyVideo::OnSpeedChanged()
 
 void CLedObjPropertyVideo::OnEffectChanged()
 {
+    if (m_bShowing)
+        return; // the page loads the control
     CLedFileItem* entry = SelectedEntry();
     if (!m_pVideo || !entry || !ReadControl(m_comboEffect))
         return;
@@ -520,6 +526,8 @@ void CLedObjPropertyVideo::OnEffectChanged()
 
 void CLedObjPropertyVideo::OnStayChanged()
 {
+    if (m_bShowing)
+        return; // the page loads the control
     if (!m_pVideo || !m_editStayTime)
         return;
     bool ok = false;
@@ -550,6 +558,7 @@ void CLedObjPropertyVideo::ExchangeObject(bool save)
         CLedObjPropertyBaseDlg::ExchangeObject(true);
         return;
     }
+    const QScopedValueRollback showing(m_bShowing, true);
     const quint64 keep = SelectedEntry() ? SelectedEntry()->m_nEntryId : 0;
     CLedObjPropertyBaseDlg::ExchangeObject(false);
     RefreshFileList(keep);

@@ -70,6 +70,7 @@ private:
 
     CLedVideoObj* m_pVideo = nullptr;
     QString m_strTotalFrames;
+    bool m_bShowing = false; // the page loads its controls: their changes store nothing
 
     QPointer<QListWidget> m_listFiles;
     QPointer<QPushButton> m_btnOpen;
