@@ -116,6 +116,7 @@ CLedAviEditDlg::CLedAviEditDlg(QWidget* parent) : CLedDialog(parent)
     setObjectName(QStringLiteral("aviEditor"));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("media-playback-start")));
     BuildControls();
+    resize(640, 360);
 }
 
 CLedAviEditDlg::~CLedAviEditDlg() = default;
@@ -151,7 +152,7 @@ void CLedAviEditDlg::BuildControls()
     top->addWidget(label(TextId::kTextFont));
     m_comboFace = new QComboBox(this);
     m_comboFace->setObjectName(QStringLiteral("face"));
-    m_comboFace->setMinimumContentsLength(14);
+    m_comboFace->setMinimumContentsLength(24);
     m_comboFace->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     top->addWidget(m_comboFace, 1);
     top->addWidget(label(TextId::kAviSize));
