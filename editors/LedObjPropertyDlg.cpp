@@ -11,6 +11,7 @@
 #include "editors/LedObjPropertyTemper.h"
 #include "editors/LedObjPropertyText.h"
 #include "editors/LedObjPropertyTime.h"
+#include "editors/LedObjPropertyVideo.h"
 #include "editors/LedProgramLockRunner.h"
 #include "model/LedProgramObj.h"
 
@@ -32,6 +33,7 @@ CLedObjPropertyDlg::CLedObjPropertyDlg(QWidget* parent)
     RegisterPage(LedPageKind::Date, std::make_unique<CLedObjPropertyDate>());
     RegisterPage(LedPageKind::Dynamic, std::make_unique<CLedObjPropertyDymanic>());
     RegisterPage(LedPageKind::Clock, std::make_unique<CLedObjPropertyClock>());
+    RegisterPage(LedPageKind::Video, std::make_unique<CLedObjPropertyVideo>());
     // The property grid's lock button goes through the same runner.
     CLedProgramObj::SetLockStarter([runner = m_pLockRunner](CLedProgramObj* p) { return runner->Start(p); });
 }

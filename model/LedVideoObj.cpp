@@ -7,6 +7,7 @@
 #include "model/PlayListArea.h"
 #include "model/PropertyGrid.h"
 #include "model/PropertyGridItem.h"
+#include "model/PropertyPage.h"
 #include "platform/Archive.h"
 #include "platform/StringTable.h"
 
@@ -42,6 +43,12 @@ void CLedVideoObj::Serialize(CArchive& ar)
 void CLedVideoObj::SetPreviewWindow(IAreaPreviewWindow* window)
 {
     CPlayListArea::SetPreviewWindow(*this, window);
+}
+
+void CLedVideoObj::EditContent()
+{
+    if (m_pPropertyPage)
+        m_pPropertyPage->EditContent();
 }
 
 void CLedVideoObj::BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align)

@@ -16,6 +16,8 @@ public:
 
     void Serialize(CArchive& ar) override;
     void SetPreviewWindow(IAreaPreviewWindow* window) override;
+    // The page's editor of the selected play-list entry, when the area has its page.
+    void EditContent() override;
 
     // Card data: the play list's frames with the animation speed and stay rules.
     void BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align) override;

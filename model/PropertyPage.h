@@ -20,4 +20,6 @@ public:
     // The object is being destroyed (called from its destructor: compare the pointer, use
     // nothing of the object). The page forgets it.
     virtual void ObjectDestroyed(CObjHolder* object) = 0;
+    // A double click on the object's preview window: the page opens the content's editor.
+    virtual void EditContent() {}
 };

@@ -1097,4 +1097,21 @@ inline constexpr int kToolbarResetAll = 67604;        // 全部重置
 inline constexpr int kCustomizeCommand = 67605;       // 自定义...
 inline constexpr int kFirmwareUpdateRunning = 67606; // 控制卡固件正在升级,请等待升级完成后再关闭程序!
 inline constexpr int kClockPageFill = 67700; // 填充
+// Animated-text editor and the animation play-list page.
+inline constexpr int kAviEditorCaption = 67200;   // 动画编辑
+inline constexpr int kAviSize = 67201;            // 大小
+inline constexpr int kAviText = 67202;            // 动画文字
+inline constexpr int kAviEffect = 67203;          // 动画效果
+inline constexpr int kAviFrameCount = 67204;      // 动画总页数:
+inline constexpr int kAviSave = 67205;            // 保存
+inline constexpr int kAviSaveFailed = 67206;      // 动画文件保存失败: %1
+inline constexpr int kAviFileListGroup = 67207;   // 动画文件列表
+inline constexpr int kAviNewAnimation = 67208;    // 动画
+inline constexpr int kAviNewAnimationTip = 67209; // 新建动画文字
+inline constexpr int kAviDelete = 67210;          // 删除
+inline constexpr int kAviMoveUp = 67211;          // 上移
+inline constexpr int kAviMoveDown = 67212;        // 下移
+inline constexpr int kAviProperties = 67213;      // 属性
+inline constexpr int kSpeedSlowest51 = 4585;      // 51(最慢)
+inline constexpr int kSaveChangesTo = 61699;      // Save changes to %1?
 } // namespace TextId

@@ -10,6 +10,7 @@
 #include "designer/LedPlayListScreen.h"
 #include "designer/LedScreen.h"
 #include "model/LedAreaObj.h"
+#include "model/LedAviFileObj.h"
 #include "model/LedScreenObj.h"
 #include "shell/LedScreenPane.h"
 
@@ -138,6 +139,11 @@ void CKorvelantisApp::LoadDefaultFonts()
     font.lf.lfQuality = 0;
     font.lf.SetFaceName(face);
     SetDefaultTextFont(font);
+    // The face of new animated texts; kept whole for the same reason.
+    CLedAviFileObj::SetDefaultFaceName(GetPrivateProfileString(QStringLiteral("Property"),
+                                                               QStringLiteral("DefFont"), DefaultFaceName(),
+                                                               DataPath(QStringLiteral("aviconfig.ini")))
+                                           .left(31));
 }
 
 void CKorvelantisApp::StartGprsServer()

@@ -1323,8 +1323,8 @@ void CMainFrame::OnEditArea(CLedAreaObj* area)
     m_wndScreenPane->SelectObject(area);
     if (m_wndPropertyPane->CurrentObject() != area)
         return;
-    if (area->m_nTypeCode == AREA_DYNAMIC)
-        return; // its own EditContent chose its source
+    if (area->m_nTypeCode == AREA_DYNAMIC || area->m_nTypeCode == AREA_VIDEO)
+        return; // its own EditContent chose its source or ran its page's editor
     if (area->m_nTypeCode == AREA_PICTURE) {
         // The picture page's commands: add pictures to an empty play list, else edit the entry
         // selected on the page.

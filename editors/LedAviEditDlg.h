@@ -1,0 +1,123 @@
+#pragma once
+
+#include "carddata/LedBitmapList.h"
+#include "forms/LedDialog.h"
+#include "model/LedAviFileObj.h"
+#include "platform/ColorRef.h"
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+// The editor of one animated-text file (".qvf"): text, face, size, colour, style, alignment and
+// effect, rendered through the animation library at the area's size after every change and
+// played in the preview box at 70 ms a frame. "保存" writes the file; closing writes it at once
+// for a new file the user changed (m_bSaveOnClose), else asks when something changed. A save that
+// fails is reported and the dialog stays open with what was typed.
+//
+// Values the lists cannot show (a face that is not installed, a size the list lacks, an effect
+// index beyond the library's list) are listed as they are and saved unchanged.
+class CLedAviEditDlg : public CLedDialog
+{
+    Q_OBJECT
+public:
+    explicit CLedAviEditDlg(QWidget* parent = nullptr);
+    ~CLedAviEditDlg() override;
+
+    // The file to edit; with load the settings are read from it (a file that does not read keeps
+    // the defaults).
+    void SetFile(const QString& path, bool load);
+    // The canvas size; the dialog's values take the file's settings. Call after SetFile.
+    void SetSize(int width, int height);
+    QString GetFilePath() const { return m_strPath; }
+    // Writes the dialog's values to the file (the speed stays as loaded). 1 written; 0 after the
+    // failure was reported, with the modified flag left set.
+    int SaveFile();
+    // Renders the frames from the dialog's values and shows the first; the library's result.
+    int RenderPreview();
+
+    // The close logic of the close button and Esc; false when the dialog stays open.
+    bool TryClose();
+
+    // What the user answers when asked to save on closing (Yes, No or Cancel of QMessageBox),
+    // and where failures are reported; tests replace them.
+    using Question = std::function<int(QWidget* parent, const QString& text)>;
+    using MessageSink = std::function<void(QWidget* parent, const QString& text)>;
+    static void SetQuestion(Question question);
+    static void SetMessageSink(MessageSink sink);
+
+    // For tests and the preview box: the frames, the frame shown last (-1 none), the next one
+    // (-1 none) and the interval of the frame timer.
+    const CLedBitmapList& Frames() const { return m_frames; }
+    int ShownFrame() const { return m_nShownFrame; }
+    int NextFrame() const { return m_posFrame; }
+    int FrameInterval() const;
+    // Shows the next frame, as the timer does.
+    void OnFrameTimer();
+
+    // The library's effect names in list order (index i is effect id i + 1).
+    static QStringList EffectNames();
+
+    bool m_bSaveOnClose = false;
+    bool m_bModified = false;
+
+    // Page copies of the values.
+    QString m_strPath;
+    CLedAviFileObj m_aviFile;
+    QString m_strFace;
+    QString m_strSize = QStringLiteral("15");
+    QString m_strText;
+    COLORREF m_crColor = 0x0000FF;
+    int m_bBold = 1;
+    int m_bItalic = 0;
+    int m_bUnderline = 0;
+    int m_nAlignment = 1;
+    int m_nEffect = 32;
+    int m_nSpeed = 5;
+    int m_nWidth = 128;
+    int m_nHeight = 32;
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange& dx) override;
+    void OnCancel() override;
+    void OnOK() override;
+
+private:
+    class CPreviewBox;
+    void BuildControls();
+    void InitControls();
+    void OnControlChanged();
+    void OnPreview();
+    void ShowStoredValues();
+    void UpdateCaption();
+
+    CLedBitmapList m_frames;
+    int m_posFrame = -1;    // play-order index of the frame the timer shows next
+    int m_nShownFrame = -1; // play-order index of the frame on the box
+    int m_nFrameResult = 0;
+
+    QPointer<QComboBox> m_comboFace;
+    QPointer<QComboBox> m_comboSize;
+    QPointer<QComboBox> m_comboColor;
+    QPointer<QCheckBox> m_checkBold;
+    QPointer<QCheckBox> m_checkItalic;
+    QPointer<QCheckBox> m_checkUnderline;
+    QPointer<QButtonGroup> m_groupAlign;
+    QPointer<CPreviewBox> m_boxPreview;
+    QPointer<QPlainTextEdit> m_editText;
+    QPointer<QComboBox> m_comboEffect;
+    QPointer<QPushButton> m_btnPreview;
+    QPointer<QLabel> m_labelFrameCount;
+    QPointer<QPushButton> m_btnSave;
+    QPointer<QTimer> m_timer;
+    bool m_bLoading = false;
+};
