@@ -1059,4 +1059,29 @@ inline constexpr int kControlRangeModel51 = 141;  // control range of model 51
 inline constexpr int kControlRangeModel52 = 142;  // control range of model 52
 inline constexpr int kControlRangeModel60 = 143;  // control range of model 60
 inline constexpr int kControlRangeModel61 = 144;  // control range of model 61
+
+// The rich-text editor: commands, toolbars and messages.
+inline constexpr int kRichFileBar = 4443; // 文件操作
+inline constexpr int kRichEditor = 4445; // 文本编辑
+inline constexpr int kRichDefaultName = 4446; // 文本
+inline constexpr int kCmdRichNew = 32911; // 新建文档 / 新建
+inline constexpr int kCmdRichOpen = 32912; // 打开文档 / 打开
+inline constexpr int kCmdRichSave = 32913; // 保存文档 / 保存
+inline constexpr int kCmdRichCut = 32914; // 剪切文档文字 / 剪切
+inline constexpr int kCmdRichCopy = 32915; // 复制文档文字 / 复制
+inline constexpr int kCmdRichPaste = 32916; // 粘贴文档文字 / 粘贴
+inline constexpr int kCmdRichUndo = 32917; // 撤消操作 / 撤消
+inline constexpr int kCmdRichRedo = 32918; // 重做操作 / 重做
+inline constexpr int kCmdRichCharSpacing = 32973; // 字间距 / 字间距
+inline constexpr int kCmdRichLineSpacing = 32974; // 行间距 / 行间距
+inline constexpr int kCmdRichAutoColour = 9948; // 自动设置颜色 / 自动设置颜色
+inline constexpr int kCmdRichMoreColours = 9949; // 其他颜色...
+inline constexpr int kRichSaveFailed = 67000; // 无法保存文本%s:%s。文本仍在编辑器中。
+inline constexpr int kRichLoadFailed = 67001; // 无法打开文本%s:%s。这个文件不会被覆盖。
+inline constexpr int kRichNotRtf = 67002; // 不是RTF文档
+inline constexpr int kRichUnreadable = 67003; // 文件不存在或无法读取
+inline constexpr int kRichConverterMissing = 67004; // 没有安装LibreOffice(soffice),不能打开Word文档。
+inline constexpr int kRichConvertFailed = 67005; // 无法转换Word文档%s。
+inline constexpr int kRichFilterRtf = 67006; // RTF (*.rtf)
+inline constexpr int kRichFilterWord = 67007; // Word (*.doc *.docx)
 } // namespace TextId
