@@ -73,7 +73,7 @@ enum : int
     CMD_MORE_COLOURS = TextId::kCmdRichMoreColours,
 };
 
-constexpr int kDefaultPixelSize = 16;  // 12 points, 240 twips
+constexpr int kDefaultPixelSize = 16;   // 12 points, 240 twips
 constexpr int kDefaultLineSpacing = 12; // 180 twips
 constexpr COLORREF kRed = 0x0000FF;
 
@@ -113,7 +113,8 @@ QIcon Swatch(COLORREF colour)
 class SpacingSpin : public QSpinBox
 {
 public:
-    SpacingSpin(QWidget* parent, std::function<void(int)> onStep) : QSpinBox(parent), m_onStep(std::move(onStep))
+    SpacingSpin(QWidget* parent, std::function<void(int)> onStep)
+        : QSpinBox(parent), m_onStep(std::move(onStep))
     {
         setRange(-999, 9999);
         setFixedWidth(100);
@@ -133,6 +134,11 @@ private:
 };
 
 const int kPointSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+
+void SetPixelSize(QTextCharFormat& f, int pixels)
+{
+    f.setProperty(QTextFormat::FontPixelSize, pixels);
+}
 
 int PixelSizeOf(const QTextCharFormat& f, const QFont& fallback)
 {
@@ -232,7 +238,8 @@ void CLedScreenRichEditDlg::BuildToolbars()
     AddCommand(m_pFileBar, CMD_OPEN, "document-open", &CLedScreenRichEditDlg::OnOpen);
     AddCommand(m_pFileBar, CMD_SAVE, "document-save", &CLedScreenRichEditDlg::OnSave);
     m_pFileBar->addSeparator();
-    connect(AddCommand(m_pFileBar, CMD_CUT, "edit-cut", nullptr), &QAction::triggered, m_pEdit, &QTextEdit::cut);
+    connect(AddCommand(m_pFileBar, CMD_CUT, "edit-cut", nullptr), &QAction::triggered, m_pEdit,
+            &QTextEdit::cut);
     connect(AddCommand(m_pFileBar, CMD_COPY, "edit-copy", nullptr), &QAction::triggered, m_pEdit,
             &QTextEdit::copy);
     connect(AddCommand(m_pFileBar, CMD_PASTE, "edit-paste", nullptr), &QAction::triggered, m_pEdit,
@@ -278,10 +285,11 @@ void CLedScreenRichEditDlg::BuildToolbars()
             ApplyPointSize(points);
     });
     m_pFormatBar->addSeparator();
-    for (QAction* a : {AddCommand(m_pFormatBar, CMD_BOLD, "format-text-bold", &CLedScreenRichEditDlg::OnBold),
-                       AddCommand(m_pFormatBar, CMD_ITALIC, "format-text-italic", &CLedScreenRichEditDlg::OnItalic),
-                       AddCommand(m_pFormatBar, CMD_UNDERLINE, "format-text-underline",
-                                  &CLedScreenRichEditDlg::OnUnderline)})
+    for (QAction* a :
+         {AddCommand(m_pFormatBar, CMD_BOLD, "format-text-bold", &CLedScreenRichEditDlg::OnBold),
+          AddCommand(m_pFormatBar, CMD_ITALIC, "format-text-italic", &CLedScreenRichEditDlg::OnItalic),
+          AddCommand(m_pFormatBar, CMD_UNDERLINE, "format-text-underline",
+                     &CLedScreenRichEditDlg::OnUnderline)})
         a->setCheckable(true);
     m_pFormatBar->addSeparator();
     const std::pair<int, Qt::Alignment> aligns[] = {
@@ -429,7 +437,8 @@ bool CLedScreenRichEditDlg::OnInitDialog()
     }
     SetCaption();
     const int scroll = m_pEdit->verticalScrollBar()->sizeHint().width();
-    QSize size(std::max({480, sizeHint().width(), WrapWidth() + scroll + 16}), std::max(300, sizeHint().height()));
+    QSize size(std::max({480, sizeHint().width(), WrapWidth() + scroll + 16}),
+               std::max(300, sizeHint().height()));
     if (const QScreen* screen = this->screen())
         size = size.boundedTo(screen->availableGeometry().size());
     resize(size);
@@ -463,7 +472,7 @@ void CLedScreenRichEditDlg::ApplyDefaultFormat()
     doc->setDefaultFont(font);
     QTextCharFormat cf;
     cf.setFontFamilies({font.family()});
-    cf.setFontPixelSize(kDefaultPixelSize);
+    SetPixelSize(cf, kDefaultPixelSize);
     cf.setForeground(ColorRefToQColor(kRed));
     QTextCursor cursor(doc);
     cursor.select(QTextCursor::Document);
@@ -495,16 +504,15 @@ void CLedScreenRichEditDlg::ApplyCharFormatChange(const std::function<void(QText
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QTextCharFormat f;
     change(f);
-    m_pEdit->mergeCurrentCharFormat(f);
+    m_pEdit->mergeCurrentCharFormat(f); // a changed text renders the preview again
     QApplication::restoreOverrideCursor();
-    RefreshPreview();
     UpdateToolbars();
 }
 
 void CLedScreenRichEditDlg::ApplyPointSize(int points)
 {
     const int pixels = std::clamp(qRound(points * 4.0 / 3.0), 1, 2184);
-    ApplyCharFormatChange([&](QTextCharFormat& f) { f.setFontPixelSize(pixels); });
+    ApplyCharFormatChange([&](QTextCharFormat& f) { SetPixelSize(f, pixels); });
 }
 
 void CLedScreenRichEditDlg::OnBold()
@@ -536,7 +544,7 @@ void CLedScreenRichEditDlg::OnFontDialog()
         return;
     ApplyCharFormatChange([&](QTextCharFormat& f) {
         f.setFontFamilies({font.family()});
-        f.setFontPixelSize(std::max(1, qRound(font.pointSizeF() * 4 / 3)));
+        SetPixelSize(f, std::max(1, qRound(font.pointSizeF() * 4 / 3)));
         f.setFontWeight(font.weight());
         f.setFontItalic(font.italic());
         f.setFontUnderline(font.underline());
@@ -577,7 +585,6 @@ void CLedScreenRichEditDlg::ApplyAlignment(Qt::Alignment alignment)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_pEdit->setAlignment(alignment);
     QApplication::restoreOverrideCursor();
-    RefreshPreview();
     UpdateToolbars();
 }
 
@@ -600,7 +607,6 @@ void CLedScreenRichEditDlg::StepLineSpacing(int steps)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     cursor.mergeBlockFormat(change);
     QApplication::restoreOverrideCursor();
-    RefreshPreview();
     UpdateToolbars();
 }
 
@@ -639,15 +645,15 @@ void CLedScreenRichEditDlg::UpdateToolbars()
         if (QAction* a = CommandAction(vIds[i]))
             a->setChecked(i == m_nVAlign);
     const QStringList families = f.fontFamilies().toStringList();
-    m_pFontBox->setCurrentFont(QFont(families.isEmpty() ? m_pEdit->document()->defaultFont().family()
-                                                         : families.first()));
+    m_pFontBox->setCurrentFont(
+        QFont(families.isEmpty() ? m_pEdit->document()->defaultFont().family() : families.first()));
     const int pixels = PixelSizeOf(f, m_pEdit->document()->defaultFont());
     m_pSizeBox->setEditText(QString::number(qRound(pixels * 0.75)));
     const QTextBlockFormat bf = m_pEdit->textCursor().blockFormat();
     const int line = bf.lineHeightType() == QTextBlockFormat::SingleHeight ? 0 : qRound(bf.lineHeight());
     m_pLineSpacing->setValue(line > 0 ? line : kDefaultLineSpacing);
-    m_pCharSpacing->setValue(f.fontLetterSpacingType() == QFont::AbsoluteSpacing ? qRound(f.fontLetterSpacing())
-                                                                                 : 0);
+    m_pCharSpacing->setValue(
+        f.fontLetterSpacingType() == QFont::AbsoluteSpacing ? qRound(f.fontLetterSpacing()) : 0);
     m_bUpdating = false;
 }
 
@@ -717,7 +723,7 @@ void CLedScreenRichEditDlg::PrepareForEditing(QTextDocument* doc)
             if (f.hasProperty(QTextFormat::FontPointSize)) {
                 const int pixels = PixelSizeOf(f, font);
                 f.clearProperty(QTextFormat::FontPointSize);
-                f.setFontPixelSize(pixels);
+                SetPixelSize(f, pixels);
             }
             if (automatic)
                 f.setForeground(ColorRefToQColor(kRed)); // the automatic colour is red on the page
@@ -729,7 +735,7 @@ void CLedScreenRichEditDlg::PrepareForEditing(QTextDocument* doc)
         if (bcf.hasProperty(QTextFormat::FontPointSize)) {
             const int pixels = PixelSizeOf(bcf, font);
             bcf.clearProperty(QTextFormat::FontPointSize);
-            bcf.setFontPixelSize(pixels);
+            SetPixelSize(bcf, pixels);
             cursor.setPosition(block.position());
             cursor.setBlockCharFormat(bcf);
         }
@@ -884,8 +890,9 @@ bool CLedScreenRichEditDlg::SaveDocumentAs()
             name.truncate(cut);
         proposal = QDir(DocumentDir()).filePath(name + QStringLiteral(".rtf"));
     }
-    QString target = Chooser() ? Chooser()(this, true, LoadStr(61441), LoadStr(TextId::kRichFilterRtf), proposal)
-                               : QString();
+    QString target = Chooser()
+                         ? Chooser()(this, true, LoadStr(61441), LoadStr(TextId::kRichFilterRtf), proposal)
+                         : QString();
     if (target.isEmpty())
         return false;
     if (QFileInfo(target).suffix().isEmpty())
@@ -931,8 +938,10 @@ void CLedScreenRichEditDlg::OnNew()
 
 void CLedScreenRichEditDlg::OnOpen()
 {
-    const QString filter = LoadStr(TextId::kRichFilterRtf) + QStringLiteral(";;") + LoadStr(TextId::kRichFilterWord);
-    const QString path = Chooser() ? Chooser()(this, false, LoadStr(61440), filter, DocumentDir()) : QString();
+    const QString filter =
+        LoadStr(TextId::kRichFilterRtf) + QStringLiteral(";;") + LoadStr(TextId::kRichFilterWord);
+    const QString path =
+        Chooser() ? Chooser()(this, false, LoadStr(61440), filter, DocumentDir()) : QString();
     OpenDocument(path);
 }
 

@@ -16,6 +16,7 @@ class QComboBox;
 class QFontComboBox;
 class QLabel;
 class QSpinBox;
+class QTextCharFormat;
 class QTextDocument;
 class QTextEdit;
 class QToolBar;
@@ -127,7 +128,7 @@ private:
     bool ReadRtfFile(const QString& path);
     bool LoadRtf(const QByteArray& rtf);
     bool ConvertWordDocument(const QString& path);
-    void ApplyCharFormatChange(const std::function<void(class QTextCharFormat&)>& change);
+    void ApplyCharFormatChange(const std::function<void(QTextCharFormat&)>& change);
     void ApplyAlignment(Qt::Alignment alignment);
     void ApplyVAlign(int vAlign);
     CLedPicScreen* PreviewWindow() const;

@@ -14,6 +14,7 @@
 #include "richtext/RtfReader.h"
 #include "richtext/Scrivane.h"
 #include "richtext/WordDocConverter.h"
+#include "tables/WorkbookFixtures.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -49,7 +50,8 @@ QByteArray Bytes(const QString& path)
 QStringList Snapshot(const QString& folder)
 {
     QStringList out;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info(path);
@@ -76,11 +78,11 @@ protected:
     {
         QDir().mkpath(DocumentDir());
         CLedScreenRichEditDlg::SetMessageSink([this](QWidget*, const QString& text) { m_messages << text; });
-        CLedScreenRichEditDlg::SetFileChooser([this](QWidget*, bool save, const QString&, const QString&,
-                                                     const QString&) {
-            ++(save ? m_saveAsks : m_openAsks);
-            return m_chosen;
-        });
+        CLedScreenRichEditDlg::SetFileChooser(
+            [this](QWidget*, bool save, const QString&, const QString&, const QString&) {
+                ++(save ? m_saveAsks : m_openAsks);
+                return m_chosen;
+            });
         screen.SetCardModel(40);
         program->SetScreen(&screen);
         view.setWidget(surface);
@@ -308,13 +310,6 @@ TEST(RichDocType, FirstBytesAndEmptyFiles)
 // document and its folder stay as they were. Without it the command says it is not available.
 TEST_F(RichEditDlgTest, WordDocumentIsConvertedIntoTheEditor)
 {
-    QTemporaryDir source;
-    const QString rtf = source.filePath(QStringLiteral("report.rtf"));
-    {
-        QFile f(rtf);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("{\\rtf1\\ansi Dear reader,\\par this is a report.\\par}");
-    }
     const QString own = m_home.filePath(QStringLiteral("own.rtf"));
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty()) {
@@ -323,19 +318,35 @@ TEST_F(RichEditDlgTest, WordDocumentIsConvertedIntoTheEditor)
         dlg.SetFilePath(own);
         dlg.show();
         EXPECT_FALSE(dlg.OpenDocument(m_home.filePath(QStringLiteral("x.docx"))));
+        EXPECT_EQ(m_messages.size(), 1);
         WordDocConverter::setProgram(QString());
         GTEST_SKIP() << "soffice is not installed";
     }
-    // The test's own .docx, made by the office suite from an RTF in another folder.
-    QTemporaryDir profile;
+    // The test's own .docx: the three parts a word processor needs.
     QTemporaryDir made;
-    QProcess p;
-    p.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
-                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("docx"),
-                      QStringLiteral("--outdir"), made.path(), rtf});
-    ASSERT_TRUE(p.waitForFinished(60000));
     const QString docx = made.filePath(QStringLiteral("report.docx"));
-    ASSERT_TRUE(QFileInfo::exists(docx));
+    const QByteArray paragraphs = "<w:p><w:r><w:t>Dear reader,</w:t></w:r></w:p>"
+                                  "<w:p><w:r><w:t>this is a report.</w:t></w:r></w:p>";
+    ASSERT_TRUE(fixtures::WriteZip(
+        docx,
+        {{QStringLiteral("[Content_Types].xml"),
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
+          "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default "
+          "Extension=\"rels\" "
+          "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default "
+          "Extension=\"xml\" "
+          "ContentType=\"application/xml\"/><Override PartName=\"/word/document.xml\" "
+          "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+          "</Types>"},
+         {QStringLiteral("_rels/.rels"),
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+          "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+          "Target=\"word/document.xml\"/></Relationships>"},
+         {QStringLiteral("word/document.xml"),
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
+          "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
+              paragraphs + "</w:body></w:document>"}}));
     const QStringList before = Snapshot(made.path());
 
     CLedScreenRichEditDlg dlg(area, nullptr);
