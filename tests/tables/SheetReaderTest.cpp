@@ -279,6 +279,9 @@ TEST(SheetReader, OfficeSuiteAgrees)
                 // The .xls library tells no number formats: its percent and date differ.
                 if (isXls && r == 0 && (c == 3 || c == 4))
                     continue;
+                // The suite computes TODAY() again on loading; the reader keeps the stored value.
+                if (!isXls && r == 0 && c == 5)
+                    continue;
                 const size_t row = size_t(sheet.firstRow + r), col = size_t(sheet.firstCol + c);
                 const QString theirs =
                     row < lines.size() && col < lines[row].size() ? lines[row][col] : QString();
