@@ -252,20 +252,21 @@ TEST(SheetReader, OfficeSuiteAgrees)
         GTEST_SKIP() << "soffice is not installed";
     QTemporaryDir dir;
     const QString xlsx = dir.filePath(QStringLiteral("sample.xlsx"));
-    const QString xls = dir.filePath(QStringLiteral("sample.xls"));
+    const QString xls = dir.filePath(QStringLiteral("legacy.xls"));
     ASSERT_TRUE(fixtures::WriteZip(xlsx, fixtures::SampleXlsx()));
     ASSERT_TRUE(fixtures::WriteFile(
         xls, fixtures::CompoundFile(fixtures::XlsWorkbookStream(fixtures::SampleXlsCells()))));
+    // One run of the suite converts both (its start-up is most of the time).
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    QProcess p;
+    p.start(soffice,
+            {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+             QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+             QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"),
+             QStringLiteral("--outdir"), out, xlsx, xls});
+    ASSERT_TRUE(p.waitForFinished(120000));
     for (const QString& path : {xlsx, xls}) {
-        const QString out = dir.filePath(QStringLiteral("out"));
-        QDir().mkpath(out);
-        QProcess p;
-        p.start(soffice,
-                {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                 QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                 QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"),
-                 QStringLiteral("--outdir"), out, path});
-        ASSERT_TRUE(p.waitForFinished(120000));
         QFile csv(QDir(out).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".csv")));
         ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << path.toStdString();
         const CGridClipboard::Rows lines = CGridClipboard::ParseText(QString::fromUtf8(csv.readAll()));
