@@ -2,5 +2,6 @@
 
 class CLedDialogFactory;
 
-// Registers the content editors' dialogs with the factory (none yet).
+// Registers the content editors' dialogs with the factory: the rich-text editor
+// (LedDialogKind::RichTextEditor).
 void RegisterEditorDialogs(CLedDialogFactory& factory);

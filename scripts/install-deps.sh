@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-wqy-zenhei fonts-dejavu-core fontconfig
   util-linux iproute2 python3 openssl
   xvfb xauth x11-apps imagemagick
+  libreoffice-writer-nogui libreoffice-calc-nogui
 )
 
 missing=()

@@ -1,6 +1,8 @@
 #include "shell/AreaContentEditors.h"
 
 #include "forms/LedDialogFactory.h"
+#include "model/LedAreaObj.h"
+#include "model/LedFileItem.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -31,9 +33,28 @@ QString CAreaContentEditors::ChooseFile(const QString& title, const QString& fil
     return QFileDialog::getOpenFileName(m_pParent, title, folder, DialogFilter(filter));
 }
 
-QString CAreaContentEditors::EditRichText(CLedAreaObj*, const QString&, int, int)
+QString CAreaContentEditors::EditRichText(CLedAreaObj* area, const QString& path, int width, int height)
 {
-    return QString();
+    if (!m_pFactory)
+        return QString();
+    LedDialogRequest request;
+    request.parent = m_pParent;
+    request.area = area;
+    QString saved = path;
+    request.filePath = &saved;
+    request.formatSize = QSize(width, height);
+    // The entry's pages keep the vertical alignment chosen in the editor.
+    CLedFileItem* entry = nullptr;
+    if (area && !path.isEmpty())
+        for (CLedFileItem* item : area->m_fileList.m_items)
+            if (item->m_strPath == path)
+                entry = item;
+    int vAlign = entry ? entry->m_nVAlign : 0;
+    request.textVAlign = &vAlign;
+    m_pFactory->Open(LedDialogKind::RichTextEditor, request);
+    if (entry && area->m_fileList.IndexOf(entry) >= 0)
+        entry->m_nVAlign = vAlign;
+    return QFileInfo::exists(saved) ? saved : QString();
 }
 
 QString CAreaContentEditors::EditTable(CLedAreaObj* area, const QString& path, int, int)

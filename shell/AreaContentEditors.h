@@ -5,14 +5,14 @@
 class CLedDialogFactory;
 class QWidget;
 
-// What the areas' grid buttons open in the program: file dialogs, and the table editor from
-// the dialog factory; the rich-text editor saves nothing until it is part of the program.
+// What the areas' grid buttons open in the program: file dialogs, and the rich-text and table
+// editors from the dialog factory.
 class CAreaContentEditors : public IAreaContentEditors
 {
 public:
     explicit CAreaContentEditors(QWidget* parent) : m_pParent(parent) {}
 
-    // Where the content editors come from (none: the table button opens nothing).
+    // Where the content editors come from (none: the rich-text and table buttons open nothing).
     void SetDialogFactory(const CLedDialogFactory* factory) { m_pFactory = factory; }
 
     QString ChooseFile(const QString& title, const QString& filter, const QString& folder) override;

@@ -2,11 +2,13 @@
 
 #include "platform/StringTable.h"
 
+#include "carddata/LedBitmapList.h"
 #include "editors/LedObjPropertyDlg.h"
 #include "forms/LedDialogFactory.h"
 #include "forms/LedObjectPage.h"
 #include "forms/LedWidgetText.h"
 #include "forms/PropertyGridWidget.h"
+#include "model/AreaPreviewWindow.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedAreaObj.h"
 #include "model/LedAreaPropertyGrid.h"
@@ -22,7 +24,9 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -106,6 +110,7 @@ CLedPropertyGrid::CLedPropertyGrid(QWidget* parent)
         AddFiles(paths);
     });
     connect(FileAction(CMD_TABLE_EDIT), &QAction::triggered, this, &CLedPropertyGrid::EditTable);
+    connect(FileAction(CMD_TEXT_EDIT), &QAction::triggered, this, &CLedPropertyGrid::EditRichText);
     // Play-list entries of picture and dynamic areas: remove, move down, move up.
     const struct
     {
@@ -177,6 +182,63 @@ void CLedPropertyGrid::EditTable()
     m_pFactory->Open(LedDialogKind::TableEditor, request);
     if (!path.isEmpty() && QFileInfo::exists(path) && m_pDoc)
         m_pDoc->SetModifiedFlag(true);
+    UpdateFileBar();
+}
+
+void CLedPropertyGrid::EditRichText()
+{
+    auto* area = dynamic_cast<CLedAreaObj*>(m_pObject);
+    if (!area || !m_pFactory || (area->m_nTypeCode != AREA_PICTURE && area->m_nTypeCode != AREA_DYNAMIC))
+        return;
+    // The selected rich-text entry, else a new text.
+    QString path;
+    CLedFileItem* entry = nullptr;
+    CPropertyGridItem* selected = Grid()->GetSelectedItem();
+    if (selected && selected->GetID() == CLedAreaPropertyGrid::kIdFileItem) {
+        auto* item = static_cast<CLedFileItem*>(selected->GetItemData());
+        if (item && area->m_fileList.IndexOf(item) >= 0 && item->m_nFileType == CONTENT_RICHTEXT) {
+            entry = item;
+            path = item->m_strPath;
+        }
+    }
+    int vAlign = entry ? entry->m_nVAlign : 0;
+    LedDialogRequest request;
+    request.parent = this;
+    request.doc = m_pDoc;
+    request.area = area;
+    request.filePath = &path;
+    request.textVAlign = &vAlign;
+    request.formatSize = QSize(area->m_nWidth, area->m_nHeight);
+    // By the area's window, or centred when that lies near an edge of the screen.
+    if (const auto* window = dynamic_cast<const QWidget*>(area->m_pPreviewWnd);
+        window && window->isVisible()) {
+        const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        const QRect full = screen ? screen->availableGeometry() : QRect();
+        const QRect w(window->mapToGlobal(QPoint(0, 0)), window->size());
+        request.hasEditorPos = screen != nullptr;
+        if (w.left() - 200 < full.left() || w.left() + 200 > full.right() || w.bottom() - 50 < full.top() ||
+            w.top() + 300 > full.bottom())
+            request.editorPos =
+                QPoint(full.left() + full.width() / 2 - 300, full.top() + full.height() / 2 - 200);
+        else
+            request.editorPos = QPoint(w.left(), w.bottom() + area->m_nHeight - window->height());
+    }
+    const bool saved = m_pFactory->Open(LedDialogKind::RichTextEditor, request) == CLedDialogFactory::kOk;
+    if (saved && !path.isEmpty() && QFileInfo::exists(path)) {
+        if (entry && area->m_fileList.IndexOf(entry) >= 0) {
+            entry->m_nVAlign = vAlign;
+            entry->SetFile(path);
+        } else if (area->m_nTypeCode == AREA_PICTURE) {
+            QString name;
+            area->AddFileItem(path, &name, vAlign);
+        }
+        if (m_pDoc)
+            m_pDoc->SetModifiedFlag(true);
+        if (m_pObject == area) {
+            ShowObject(area); // the grid lists the text
+            NotifyObjectChanged(area, ObjectChange::Values, this);
+        }
+    }
     UpdateFileBar();
 }
 

@@ -78,6 +78,9 @@ private:
     // 32852: the table editor on the selected table entry, or on a new table, of the current
     // picture or dynamic area; a saved table joins the play list.
     void EditTable();
+    // 32854: the rich-text editor on the selected rich-text entry, or on a new text, of the
+    // current picture or dynamic area; a new text saved to a file joins a picture area's list.
+    void EditRichText();
     // A play-list command on the current picture or dynamic area (nothing for other objects).
     void RunFileCommand(void (*run)(CLedAreaObj&, CPropertyGrid*));
 

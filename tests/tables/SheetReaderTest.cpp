@@ -252,20 +252,21 @@ TEST(SheetReader, OfficeSuiteAgrees)
         GTEST_SKIP() << "soffice is not installed";
     QTemporaryDir dir;
     const QString xlsx = dir.filePath(QStringLiteral("sample.xlsx"));
-    const QString xls = dir.filePath(QStringLiteral("sample.xls"));
+    const QString xls = dir.filePath(QStringLiteral("legacy.xls"));
     ASSERT_TRUE(fixtures::WriteZip(xlsx, fixtures::SampleXlsx()));
     ASSERT_TRUE(fixtures::WriteFile(
         xls, fixtures::CompoundFile(fixtures::XlsWorkbookStream(fixtures::SampleXlsCells()))));
+    // One run of the suite converts both (its start-up is most of the time).
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    QProcess p;
+    p.start(soffice,
+            {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+             QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+             QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"),
+             QStringLiteral("--outdir"), out, xlsx, xls});
+    ASSERT_TRUE(p.waitForFinished(120000));
     for (const QString& path : {xlsx, xls}) {
-        const QString out = dir.filePath(QStringLiteral("out"));
-        QDir().mkpath(out);
-        QProcess p;
-        p.start(soffice,
-                {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                 QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                 QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"),
-                 QStringLiteral("--outdir"), out, path});
-        ASSERT_TRUE(p.waitForFinished(120000));
         QFile csv(QDir(out).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".csv")));
         ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << path.toStdString();
         const CGridClipboard::Rows lines = CGridClipboard::ParseText(QString::fromUtf8(csv.readAll()));
@@ -278,6 +279,9 @@ TEST(SheetReader, OfficeSuiteAgrees)
             for (int c = 0; c < sheet.cols; ++c) {
                 // The .xls library tells no number formats: its percent and date differ.
                 if (isXls && r == 0 && (c == 3 || c == 4))
+                    continue;
+                // The suite computes TODAY() again on loading; the reader keeps the stored value.
+                if (!isXls && r == 0 && c == 5)
                     continue;
                 const size_t row = size_t(sheet.firstRow + r), col = size_t(sheet.firstCol + c);
                 const QString theirs =
