@@ -67,6 +67,7 @@ int CLedDialogFactory::TitleTextId(LedDialogKind kind)
     case LedDialogKind::GprsServer: return TextId::kGprsDlgTitle;
     case LedDialogKind::ScreenTest: return TextId::kMenuFullScreenTest;
     case LedDialogKind::TableEditor: return TextId::kTableEditor;
+    case LedDialogKind::RichTextEditor: return TextId::kRichEditor;
     }
     return TextId::kUnknownError;
 }

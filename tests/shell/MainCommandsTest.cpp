@@ -382,6 +382,8 @@ TEST(DialogFactory, UnregisteredDialogsSayNotAvailable)
     f.Register(LedDialogKind::Brightness, nullptr);
     EXPECT_FALSE(f.IsAvailable(LedDialogKind::Brightness));
     // Every kind names itself in its message.
-    for (int k = int(LedDialogKind::ScreenPara); k <= int(LedDialogKind::Options); ++k)
+    for (int k = int(LedDialogKind::ScreenPara); k <= int(LedDialogKind::RichTextEditor); ++k) {
         EXPECT_FALSE(LoadStr(CLedDialogFactory::TitleTextId(LedDialogKind(k))).isEmpty()) << k;
+        EXPECT_NE(CLedDialogFactory::TitleTextId(LedDialogKind(k)), TextId::kUnknownError) << k;
+    }
 }
