@@ -759,6 +759,8 @@ bool CLedScreenRichEditDlg::RtfToDocument(const QByteArray& rtf, QTextDocument* 
 
 bool CLedScreenRichEditDlg::WriteFileAtomically(const QString& path, const QByteArray& data, QString* error)
 {
+    // A new text's folder (the data folder's Document) may not exist yet.
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         if (error)

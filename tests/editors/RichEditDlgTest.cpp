@@ -182,6 +182,24 @@ TEST_F(RichEditDlgTest, TypedTextPreviewsLiveAndCompilesToTheShownPages)
     EXPECT_FALSE(window->IsRichPreview());
 }
 
+// A new text in a data folder that has no Document folder yet: the first save makes the folder.
+TEST_F(RichEditDlgTest, NewTextMakesItsFolderOnItsFirstSave)
+{
+    const QString path = m_home.filePath(QStringLiteral("fresh/Document/note.rtf"));
+    CLedScreenRichEditDlg dlg(area, nullptr);
+    dlg.SetFilePath(path);
+    dlg.SetFormatSize(QSize(96, 32));
+    dlg.show();
+    dlg.Editor()->setFocus();
+    QTest::keyClicks(dlg.Editor(), QStringLiteral("Open"));
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(u'\n').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(PlainText(path), QStringLiteral("Open"));
+    dlg.EndRichPreview();
+}
+
 // A new text through the factory: cancelling the name adds no file and no entry; a text saved
 // under a name comes back as the path, and reopening and closing it writes it again.
 TEST_F(RichEditDlgTest, NewTextThroughTheFactory)
