@@ -147,26 +147,46 @@ TEST_F(PicPageTest, ListActionsKeepTheShownOrderTheCompiledOrderAndRestartPlay)
     {
         const char* what;
         int select;
-        void (CLedObjPropertPic::*run)();
+        void (*run)(CLedObjPropertPic*);
         QList<int> order; // of the original files, top to bottom
         int selected;     // the original file selected after
         bool changes;     // the list changes: play stops first and starts again after
     };
     const Step steps[] = {
-        {"up from the last line", 2, &CLedObjPropertPic::OnMoveFileUp, {0, 2, 1}, 2, true},
-        {"up from the first line does nothing", 0, &CLedObjPropertPic::OnMoveFileUp, {0, 2, 1}, 0, false},
-        {"down from the first line", 0, &CLedObjPropertPic::OnMoveFileDown, {2, 0, 1}, 0, true},
-        {"down from the last line does nothing", 2, &CLedObjPropertPic::OnMoveFileDown, {2, 0, 1}, 1, false},
-        {"delete the middle line", 1, &CLedObjPropertPic::OnDeleteFile, {2, 1}, 1, true},
-        {"delete the last line selects the new last", 1, &CLedObjPropertPic::OnDeleteFile, {2}, 2, true},
-        {"delete the only line", 0, &CLedObjPropertPic::OnDeleteFile, {}, -1, true},
+        {"up from the last line", 2, [](CLedObjPropertPic* p) { p->OnMoveFileUp(); }, {0, 2, 1}, 2, true},
+        {"up from the first line does nothing",
+         0,
+         [](CLedObjPropertPic* p) { p->OnMoveFileUp(); },
+         {0, 2, 1},
+         0,
+         false},
+        {"down from the first line",
+         0,
+         [](CLedObjPropertPic* p) { p->OnMoveFileDown(); },
+         {2, 0, 1},
+         0,
+         true},
+        {"down from the last line does nothing",
+         2,
+         [](CLedObjPropertPic* p) { p->OnMoveFileDown(); },
+         {2, 0, 1},
+         1,
+         false},
+        {"delete the middle line", 1, [](CLedObjPropertPic* p) { p->OnDeleteFile(); }, {2, 1}, 1, true},
+        {"delete the last line selects the new last",
+         1,
+         [](CLedObjPropertPic* p) { p->OnDeleteFile(); },
+         {2},
+         2,
+         true},
+        {"delete the only line", 0, [](CLedObjPropertPic* p) { p->OnDeleteFile(); }, {}, -1, true},
     };
     const QStringList files = chosen;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         SelectLine(s.select);
         preview.calls.clear();
-        (page->*s.run)();
+        s.run(page);
         QStringList expected;
         for (int i : s.order)
             expected << files[i];
