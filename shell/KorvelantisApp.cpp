@@ -394,7 +394,9 @@ void CKorvelantisApp::RunTestActions()
     const QStringList names = list.split(QLatin1Char(','), Qt::SkipEmptyParts);
     int delay = 300;
     for (const QString& name : names) {
-        QTimer::singleShot(delay, m_pMainFrame.get(), [this, name] {
+        // Precise timers keep the steps in order: past 2 s a default single shot is coarse and
+        // may fire up to 5 % early or late, so a later step could overtake an earlier one.
+        QTimer::singleShot(delay, Qt::PreciseTimer, m_pMainFrame.get(), [this, name] {
             if (QAction* a = m_pMainFrame->findChild<QAction*>(name.trimmed()))
                 a->trigger();
             else if (name.trimmed().startsWith(QStringLiteral("dump-")))
