@@ -531,6 +531,14 @@ void CLedObjPropertPic::OnTableSaved(const QString& path)
 
 // ---- Editing
 
+void CLedObjPropertPic::EditContent()
+{
+    if (m_pPic && m_pPic->m_fileList.IsEmpty())
+        OnAddPicture();
+    else
+        EditSelectedFile();
+}
+
 void CLedObjPropertPic::EditSelectedFile()
 {
     CLedFileItem* entry = SelectedEntry();

@@ -40,6 +40,8 @@ public:
     void OnAddRichText();
     void OnAddTable();
     void EditSelectedFile();
+    // A double click on the area: add pictures to an empty play list, else edit the selected entry.
+    void EditContent() override;
     void OnDeleteFile();
     void OnMoveFileUp();
     void OnMoveFileDown();

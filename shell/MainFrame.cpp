@@ -5,7 +5,6 @@
 #include "comm/transport/LedSerialPortList.h"
 #include "designer/LedScreen.h"
 #include "designer/LedSurfaceLayout.h"
-#include "editors/LedObjPropertPic.h"
 #include "editors/LedObjPropertyDlg.h"
 #include "forms/LedWidgetText.h"
 #include "forms/TextFormat.h"
@@ -19,6 +18,7 @@
 #include "model/ModelGlobals.h"
 #include "model/PropertyGrid.h"
 #include "model/PropertyGridItem.h"
+#include "model/PropertyPage.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
@@ -1326,14 +1326,10 @@ void CMainFrame::OnEditArea(CLedAreaObj* area)
     if (area->m_nTypeCode == AREA_DYNAMIC || area->m_nTypeCode == AREA_VIDEO)
         return; // its own EditContent chose its source or ran its page's editor
     if (area->m_nTypeCode == AREA_PICTURE) {
-        // The picture page's commands: add pictures to an empty play list, else edit the entry
-        // selected on the page.
-        CLedObjPropertPic* page = m_wndPropertyPane->Pages()->PicturePage();
-        if (page && page->Object() == area) {
-            if (area->m_fileList.IsEmpty())
-                page->OnAddPicture();
-            else
-                page->EditSelectedFile();
+        // The page holding the area runs its command: add pictures to an empty play list, else
+        // edit the entry selected on the page.
+        if (IPropertyPage* page = area->m_pPropertyPage) {
+            page->EditContent();
             return;
         }
         if (area->m_fileList.IsEmpty()) {
