@@ -217,13 +217,7 @@ CLedScreenRichEditDlg::~CLedScreenRichEditDlg()
 QAction* CLedScreenRichEditDlg::AddCommand(QToolBar* bar, int id, const char* theme,
                                            void (CLedScreenRichEditDlg::*slot)())
 {
-    QAction* a = bar->addAction(QIcon::fromTheme(QString::fromLatin1(theme)), QString());
-    a->setObjectName(QStringLiteral("cmd%1").arg(id));
-    a->setData(id);
-    const QStringList parts = LoadStr(id).split(QLatin1Char('\n'));
-    a->setText(parts.value(1, parts.value(0)));
-    a->setToolTip(parts.value(1, parts.value(0)));
-    a->setStatusTip(parts.value(0));
+    QAction* a = AddCommandAction(bar, id, theme);
     if (slot)
         connect(a, &QAction::triggered, this, slot);
     return a;
@@ -345,10 +339,7 @@ void CLedScreenRichEditDlg::RetranslateUi()
             const int id = a->data().toInt();
             if (id <= 0)
                 continue;
-            const QStringList parts = LoadStr(id).split(QLatin1Char('\n'));
-            a->setText(parts.value(1, parts.value(0)));
-            a->setToolTip(parts.value(1, parts.value(0)));
-            a->setStatusTip(parts.value(0));
+            SetCommandText(a, id);
         }
     }
     for (QAction* a : m_pColourButton->menu()->actions())

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMetaObject>
@@ -123,4 +124,21 @@ void ApplyTexts(QWidget* root)
         if (w != root && w->metaObject()->indexOfMethod("RetranslateUi()") >= 0)
             QMetaObject::invokeMethod(w, "RetranslateUi", Qt::DirectConnection);
     }
+}
+
+void SetCommandText(QAction* action, int commandId)
+{
+    const QStringList parts = LoadStr(commandId).split(QLatin1Char('\n'));
+    action->setText(parts.value(1, parts.value(0)));
+    action->setToolTip(parts.value(0));
+    action->setStatusTip(parts.value(0));
+}
+
+QAction* AddCommandAction(QToolBar* bar, int commandId, const char* theme)
+{
+    QAction* a = bar->addAction(QIcon::fromTheme(QString::fromLatin1(theme)), QString());
+    a->setObjectName(QStringLiteral("cmd%1").arg(commandId));
+    a->setData(commandId);
+    SetCommandText(a, commandId);
+    return a;
 }

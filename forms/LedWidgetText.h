@@ -2,8 +2,10 @@
 
 #include <QList>
 
+class QAction;
 class QComboBox;
 class QObject;
+class QToolBar;
 class QWidget;
 
 // The language convention on widgets: a window names the string-table ids of its texts
@@ -25,3 +27,10 @@ void SetItemTextIds(QComboBox* combo, const QList<int>& textIds);
 int TextIdOf(const QObject* object);
 // Puts the current texts on `root` and every object below it, by the ids they carry.
 void ApplyTexts(QWidget* root);
+
+// Editor commands written "tool-tip\ncaption": puts the current language's caption on the action
+// and the part before the line feed in its tool-tip and status tip.
+void SetCommandText(QAction* action, int commandId);
+// Adds command `commandId` to `bar` with the theme icon `theme`, its texts and the id as the
+// action's data and object name "cmd<id>".
+QAction* AddCommandAction(QToolBar* bar, int commandId, const char* theme);

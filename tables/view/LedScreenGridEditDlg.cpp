@@ -230,13 +230,7 @@ CLedScreenGridEditDlg::~CLedScreenGridEditDlg()
 QAction* CLedScreenGridEditDlg::AddCommand(QToolBar* bar, int id, const char* theme,
                                            void (CLedScreenGridEditDlg::*slot)())
 {
-    QAction* a = bar->addAction(QIcon::fromTheme(QString::fromLatin1(theme)), QString());
-    a->setObjectName(QStringLiteral("cmd%1").arg(id));
-    a->setData(id);
-    // The command's tool-tip comes before the line feed and its caption after it.
-    const QStringList parts = LoadStr(id).split(QLatin1Char('\n'));
-    a->setText(parts.value(1, parts.value(0)));
-    a->setToolTip(parts.value(0));
+    QAction* a = AddCommandAction(bar, id, theme);
     if (slot)
         connect(a, &QAction::triggered, this, slot);
     return a;
@@ -368,9 +362,7 @@ void CLedScreenGridEditDlg::RetranslateUi()
             const int id = a->data().toInt();
             if (id <= 0)
                 continue;
-            const QStringList parts = LoadStr(id).split(QLatin1Char('\n'));
-            a->setText(parts.value(1, parts.value(0)));
-            a->setToolTip(parts.value(0));
+            SetCommandText(a, id);
         }
     }
     ApplyColourMenu();
