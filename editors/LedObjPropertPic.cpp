@@ -503,6 +503,7 @@ void CLedObjPropertPic::OnAddTable()
         if (self && self->m_pPic == pic)
             self->OnTableSaved(saved);
     };
+    request.callerKeepsPlayList = true; // the table joins once, through OnTableSaved
     const CPlayListArea::Edit edit(*m_pPic);
     m_pFactory->Open(LedDialogKind::TableEditor, request);
 }

@@ -66,6 +66,8 @@ struct LedDialogRequest
     CLedAreaObj* area = nullptr;
     QString* filePath = nullptr;
     std::function<void(const QString& savedPath)> onSaved;
+    // The table editor: `onSaved` brings the area's play list in step itself (the editor leaves it).
+    bool callerKeepsPlayList = false;
     // Rich text: the page size in pixels, the pages' vertical alignment (in and out; 0 top,
     // 1 middle, 2 bottom) and where the editor opens (null: centred on the screen).
     QSize formatSize;

@@ -38,10 +38,10 @@ void RegisterTableDialogs(CLedDialogFactory& factory)
         dlg.SetFilePath(path);
         PlaceTableEditor(dlg, r.area);
         // Each save brings the area's play list in step: the entry renders the table again, a
-        // new table joins the list once.
+        // new table joins the list once (done by the caller when it says it keeps the list).
         QString last = dlg.GetFilePath();
         QObject::connect(&dlg, &CLedScreenGridEditDlg::tableSaved, &dlg, [&](const QString& saved) {
-            if (r.area)
+            if (r.area && !r.callerKeepsPlayList)
                 CLedScreenGridEditDlg::UpdatePlayList(*r.area, last, saved);
             last = saved;
             if (r.onSaved)
