@@ -7,7 +7,7 @@
 #include "carddata/LedFontMetric.h"
 #include "carddata/LedTextCardWriter.h"
 #include "designer/LedScreen.h"
-#include "editors/LedObjPropertyDlg.h"
+#include "pages/LedObjPropertyDlg.h"
 #include "forms/LedObjectPage.h"
 #include "model/AreaPreviewWindow.h"
 #include "model/LedDateObj.h"

@@ -8,7 +8,7 @@
 #include "model/ScanModeFile.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
-#include "settings/LedAutoScan.h"
+#include "cardsettings/LedAutoScan.h"
 #include "sim/SimCard.h"
 #include "sim/SimLink.h"
 

@@ -14,8 +14,8 @@
 #include "tables/GridDecode.h"
 #include "tables/GridEditing.h"
 #include "tables/XlsxSheetReader.h"
-#include "tables/view/GridView.h"
-#include "tables/view/LedScreenGridEditDlg.h"
+#include "tableeditor/GridView.h"
+#include "tableeditor/LedScreenGridEditDlg.h"
 
 #include <QApplication>
 #include <QDir>

@@ -25,7 +25,7 @@
 #include "platform/Notifier.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "settings/LedScreenGprsSettingDlg.h"
+#include "cardsettings/LedScreenGprsSettingDlg.h"
 #include "shell/GuiNotifier.h"
 #include "shell/LanguageRecord.h"
 #include "shell/LanguageSwitch.h"

@@ -3,7 +3,7 @@
 #include "platform/StringTable.h"
 
 #include "carddata/LedBitmapList.h"
-#include "editors/LedObjPropertyDlg.h"
+#include "pages/LedObjPropertyDlg.h"
 #include "forms/LedDialogFactory.h"
 #include "forms/LedObjectPage.h"
 #include "forms/LedWidgetText.h"

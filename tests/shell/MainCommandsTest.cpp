@@ -13,8 +13,8 @@
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "settings/LedAccessCodes.h"
-#include "settings/ScreenCharescLogic.h"
+#include "cardsettings/LedAccessCodes.h"
+#include "cardsettings/ScreenCharescLogic.h"
 #include "shell/LedScreenRecord.h"
 
 #include <gtest/gtest.h>

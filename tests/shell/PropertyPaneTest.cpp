@@ -4,7 +4,7 @@
 #include "common/TempHome.h"
 #include "designer/LedAreaScreen.h"
 #include "designer/LedScreen.h"
-#include "editors/LedObjPropertyDlg.h"
+#include "pages/LedObjPropertyDlg.h"
 #include "forms/DataExchange.h"
 #include "forms/LedObjectPage.h"
 #include "forms/PropertyGridWidget.h"

@@ -5,7 +5,7 @@
 #include "model/KorvelantisDoc.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "settings/LedScreenFirewareUpdateDlg.h"
+#include "cardsettings/LedScreenFirewareUpdateDlg.h"
 #include "shell/MainFrame.h"
 #include "shell/ToolbarCustomizeDlg.h"
 

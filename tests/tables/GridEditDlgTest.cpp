@@ -13,10 +13,10 @@
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 #include "tables/GridEditing.h"
-#include "tables/view/GridView.h"
-#include "tables/view/LedScreenGridEditDlg.h"
-#include "tables/view/LedScreenGridPropertyDlg.h"
-#include "tables/view/TableDialogs.h"
+#include "tableeditor/GridView.h"
+#include "tableeditor/LedScreenGridEditDlg.h"
+#include "tableeditor/LedScreenGridPropertyDlg.h"
+#include "tableeditor/TableDialogs.h"
 
 #include <QAction>
 #include <QApplication>
