@@ -1,5 +1,6 @@
 #include "cardsettings/LedCustomScanModeDlg.h"
 
+#include "cardsettings/LedNetPageHooks.h"
 #include "comm/commands/LedSetScanModeCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "forms/DataExchange.h"
@@ -8,7 +9,6 @@
 #include "model/ScanModeFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedNetPageHooks.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

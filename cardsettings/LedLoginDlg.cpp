@@ -1,9 +1,9 @@
 #include "cardsettings/LedLoginDlg.h"
 
+#include "cardsettings/LedAccessCodes.h"
 #include "forms/DataExchange.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedAccessCodes.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

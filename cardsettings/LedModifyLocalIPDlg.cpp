@@ -1,13 +1,13 @@
 #include "cardsettings/LedModifyLocalIPDlg.h"
 
+#include "cardsettings/LedLocalAddressChange.h"
+#include "cardsettings/LedNetInput.h"
+#include "cardsettings/LedSettingsMessage.h"
 #include "forms/DataExchange.h"
 #include "forms/LedWidgetText.h"
 #include "forms/TextFormat.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedLocalAddressChange.h"
-#include "cardsettings/LedNetInput.h"
-#include "cardsettings/LedSettingsMessage.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

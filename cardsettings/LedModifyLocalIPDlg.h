@@ -1,8 +1,8 @@
 #pragma once
 
-#include "forms/LedDialog.h"
 #include "cardsettings/LedLocalAdapters.h"
 #include "cardsettings/LedLocalAddressChange.h"
+#include "forms/LedDialog.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "cardsettings/LedNetPageHooks.h"
 
+#include "cardsettings/LedAccessCodes.h"
+#include "cardsettings/LedLoginDlg.h"
 #include "platform/DataFolder.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedAccessCodes.h"
-#include "cardsettings/LedLoginDlg.h"
 
 #include <QMessageBox>
 

@@ -1,5 +1,8 @@
 #include "cardsettings/LedNetSettingDlg.h"
 
+#include "cardsettings/LedNetInput.h"
+#include "cardsettings/LedPublicIp.h"
+#include "cardsettings/LedSettingsMessage.h"
 #include "comm/commands/LedNetConfigQuery.h"
 #include "comm/transport/LedCancelToken.h"
 #include "comm/transport/LedNetSettings.h"
@@ -10,9 +13,6 @@
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedNetInput.h"
-#include "cardsettings/LedPublicIp.h"
-#include "cardsettings/LedSettingsMessage.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

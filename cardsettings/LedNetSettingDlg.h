@@ -1,8 +1,8 @@
 #pragma once
 
+#include "cardsettings/NetAddressResult.h"
 #include "comm/protocol/LedNetConfigFrames.h"
 #include "forms/LedDialog.h"
-#include "cardsettings/NetAddressResult.h"
 
 #include <QString>
 #include <atomic>

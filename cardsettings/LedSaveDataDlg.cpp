@@ -1,5 +1,9 @@
 #include "cardsettings/LedSaveDataDlg.h"
 
+#include "cardsettings/LedScreenGridDlg.h"
+#include "cardsettings/LedSettingsMessage.h"
+#include "cardsettings/LedUsbCardTypes.h"
+#include "cardsettings/LedUsbDrives.h"
 #include "comm/commands/LedDataCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "forms/DataExchange.h"
@@ -9,10 +13,6 @@
 #include "model/ScanModeFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedScreenGridDlg.h"
-#include "cardsettings/LedSettingsMessage.h"
-#include "cardsettings/LedUsbCardTypes.h"
-#include "cardsettings/LedUsbDrives.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,5 +1,6 @@
 #include "cardsettings/LedScreenAddSetDlg.h"
 
+#include "cardsettings/ScreenCharescLogic.h"
 #include "comm/commands/CardSearchResult.h"
 #include "comm/commands/LedGetScreenAddrCmdObj.h"
 #include "comm/commands/LedGetScreenAddrThreeCmdObj.h"
@@ -17,7 +18,6 @@
 #include "platform/Notifier.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/ScreenCharescLogic.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,5 +1,6 @@
 #include "cardsettings/LedScreenFirewareUpdateDlg.h"
 
+#include "cardsettings/LedMaintenanceRules.h"
 #include "comm/commands/LedFirmwareFile.h"
 #include "comm/commands/LedGetFirewareVersionCmdObj.h"
 #include "comm/commands/LedUpdateFirewareCmdObj.h"
@@ -12,7 +13,6 @@
 #include "platform/Notifier.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedMaintenanceRules.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -1,12 +1,12 @@
 #include "cardsettings/LedScreenLightRelationDlg.h"
 
+#include "cardsettings/LedScreenGridDlg.h"
+#include "cardsettings/ScreenCharescLogic.h"
 #include "forms/LedWidgetText.h"
 #include "model/LedScreenObj.h"
 #include "model/LedScreenObjList.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedScreenGridDlg.h"
-#include "cardsettings/ScreenCharescLogic.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

@@ -1,5 +1,7 @@
 #include "cardsettings/LedScreenMACSettingDlg.h"
 
+#include "cardsettings/LedMacAddress.h"
+#include "cardsettings/LedSettingsMessage.h"
 #include "comm/commands/LedSetMACCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "forms/DataExchange.h"
@@ -9,8 +11,6 @@
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedMacAddress.h"
-#include "cardsettings/LedSettingsMessage.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>

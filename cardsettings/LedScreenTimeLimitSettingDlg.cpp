@@ -1,5 +1,6 @@
 #include "cardsettings/LedScreenTimeLimitSettingDlg.h"
 
+#include "cardsettings/LedMaintenanceRules.h"
 #include "comm/commands/LedTimeLimitCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "forms/CustomItemTime.h"
@@ -9,7 +10,6 @@
 #include "model/PropertyGrid.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedMaintenanceRules.h"
 
 CLedScreenTimeLimitSettingDlg::CLedScreenTimeLimitSettingDlg(QWidget* parent)
     : CLedScreenGridDlg(parent, TextId::kDeadlineCategory)

@@ -1,5 +1,6 @@
 #include "cardsettings/LedScreenTimingSettingDlg.h"
 
+#include "cardsettings/LedMaintenanceRules.h"
 #include "comm/commands/LedPowerOnOffTimingCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "forms/CustomItemTime.h"
@@ -9,7 +10,6 @@
 #include "model/PropertyGrid.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedMaintenanceRules.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "cardsettings/ModifyIPDlg.h"
 
+#include "cardsettings/LedNetInput.h"
+#include "cardsettings/LedSettingsMessage.h"
 #include "comm/commands/LedModifyIPCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "forms/DataExchange.h"
@@ -8,8 +10,6 @@
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedNetInput.h"
-#include "cardsettings/LedSettingsMessage.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "cardsettings/NetAddressResult.h"
 #include "comm/commands/LedCmdObjList.h"
 #include "forms/LedDialog.h"
-#include "cardsettings/NetAddressResult.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "cardsettings/ScreenCharescLogic.h"
 #include "comm/commands/CardSearchResult.h"
 #include "forms/LedDialog.h"
-#include "cardsettings/ScreenCharescLogic.h"
 
 #include <atomic>
 #include <functional>

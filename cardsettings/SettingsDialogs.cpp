@@ -1,10 +1,5 @@
 #include "cardsettings/SettingsDialogs.h"
 
-#include "forms/LedDialogFactory.h"
-#include "model/IMainFrame.h"
-#include "model/KorvelantisDoc.h"
-#include "model/LedScreenObj.h"
-#include "platform/TextIds.h"
 #include "cardsettings/LedModifyLocalIPDlg.h"
 #include "cardsettings/LedNetPageHooks.h"
 #include "cardsettings/LedNetSettingDlg.h"
@@ -15,7 +10,6 @@
 #include "cardsettings/LedScreenLightRelationDlg.h"
 #include "cardsettings/LedScreenLightSettingDlg.h"
 #include "cardsettings/LedScreenMACSettingDlg.h"
-#include "cardsettings/screenpara/LedScreenParaSettingDlg.h"
 #include "cardsettings/LedScreenTestDlg.h"
 #include "cardsettings/LedScreenTimeLimitSettingDlg.h"
 #include "cardsettings/LedScreenTimingSettingDlg.h"
@@ -24,6 +18,12 @@
 #include "cardsettings/ScreenCharescDlg.h"
 #include "cardsettings/UsbSelectCardTypeDlg.h"
 #include "cardsettings/VoiceSettingDlg.h"
+#include "cardsettings/screenpara/LedScreenParaSettingDlg.h"
+#include "forms/LedDialogFactory.h"
+#include "model/IMainFrame.h"
+#include "model/KorvelantisDoc.h"
+#include "model/LedScreenObj.h"
+#include "platform/TextIds.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "cardsettings/UsbSelectCardTypeDlg.h"
 
+#include "cardsettings/LedUsbCardTypes.h"
 #include "forms/LedWidgetText.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedUsbCardTypes.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

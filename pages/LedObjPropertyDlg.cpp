@@ -1,5 +1,6 @@
 #include "pages/LedObjPropertyDlg.h"
 
+#include "model/LedProgramObj.h"
 #include "pages/LedObjPropertPic.h"
 #include "pages/LedObjPropertyClock.h"
 #include "pages/LedObjPropertyDamp.h"
@@ -13,7 +14,6 @@
 #include "pages/LedObjPropertyTime.h"
 #include "pages/LedObjPropertyVideo.h"
 #include "pages/LedProgramLockRunner.h"
-#include "model/LedProgramObj.h"
 
 CLedObjPropertyDlg::CLedObjPropertyDlg(QWidget* parent)
     : CLedPageHost(parent), m_pLockRunner(new CLedProgramLockRunner(this))

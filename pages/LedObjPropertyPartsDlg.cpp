@@ -1,12 +1,12 @@
 #include "pages/LedObjPropertyPartsDlg.h"
 
-#include "pages/LedObjPropertyText.h"
 #include "forms/LedWidgetText.h"
 #include "model/AreaChoices.h"
 #include "model/AreaPreviewWindow.h"
 #include "model/LedAreaObj.h"
 #include "model/LedAreaPropertyGrid.h"
 #include "model/LedScreenObj.h"
+#include "pages/LedObjPropertyText.h"
 #include "platform/ColorIndex.h"
 #include "platform/LogFont.h"
 #include "platform/StringTable.h"

@@ -2,13 +2,13 @@
 
 #include "carddata/BorderInfo.h"
 #include "carddata/CardModel.h"
-#include "pages/LedProgramLockRunner.h"
 #include "forms/DataExchange.h"
 #include "forms/LedWidgetText.h"
 #include "forms/XTComboBoxColor.h"
 #include "model/AreaChoices.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
+#include "pages/LedProgramLockRunner.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 

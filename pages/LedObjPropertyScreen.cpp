@@ -1,9 +1,9 @@
 #include "pages/LedObjPropertyScreen.h"
 
-#include "pages/LedScreenSummary.h"
 #include "forms/DataExchange.h"
 #include "forms/LedWidgetText.h"
 #include "model/LedScreenObj.h"
+#include "pages/LedScreenSummary.h"
 #include "platform/TextIds.h"
 
 #include <QGridLayout>

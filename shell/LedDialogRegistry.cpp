@@ -1,11 +1,11 @@
 #include "shell/LedDialogRegistry.h"
 
+#include "cardsettings/SettingsDialogs.h"
 #include "comm/commands/CardSearchResult.h"
 #include "comm/commands/LedGetScreenTypeCmdObj.h"
 #include "editors/EditorDialogs.h"
 #include "forms/LedDialogFactory.h"
 #include "platform/DataFolder.h"
-#include "cardsettings/SettingsDialogs.h"
 #include "shell/AboutDlg.h"
 #include "shell/LedCloseOptionDlg.h"
 #include "shell/LedOptConfigDlg.h"

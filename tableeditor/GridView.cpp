@@ -1,9 +1,9 @@
 #include "tableeditor/GridView.h"
 
 #include "platform/GdiDraw.h"
-#include "tables/GridClipboard.h"
 #include "tableeditor/InPlaceEdit.h"
 #include "tableeditor/TitleTip.h"
+#include "tables/GridClipboard.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -12,10 +12,10 @@
 #include "platform/GdiDraw.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "tables/GridEditing.h"
-#include "tables/SheetReader.h"
 #include "tableeditor/GridView.h"
 #include "tableeditor/LedScreenGridPropertyDlg.h"
+#include "tables/GridEditing.h"
+#include "tables/SheetReader.h"
 
 #include <QAction>
 #include <QApplication>

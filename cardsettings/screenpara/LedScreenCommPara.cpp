@@ -2,6 +2,7 @@
 
 #include "carddata/CardModel.h"
 #include "carddata/CardSizeLimits.h"
+#include "cardsettings/screenpara/LedScreenParaSettingDlg.h"
 #include "comm/protocol/LedStatusCodes.h"
 #include "comm/transport/LedSerialPortList.h"
 #include "forms/DataExchange.h"
@@ -10,7 +11,6 @@
 #include "platform/Notifier.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/screenpara/LedScreenParaSettingDlg.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,12 +1,12 @@
 #include "cardsettings/screenpara/LedScreenGprsPara.h"
 
+#include "cardsettings/LedNetPageHooks.h"
 #include "comm/gprs/LedGprsSettings.h"
 #include "comm/transport/LedSerialPortList.h"
 #include "forms/DataExchange.h"
 #include "forms/LedWidgetText.h"
 #include "model/LedScreenObj.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedNetPageHooks.h"
 
 #include <QComboBox>
 #include <QFormLayout>

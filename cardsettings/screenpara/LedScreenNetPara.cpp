@@ -1,10 +1,10 @@
 #include "cardsettings/screenpara/LedScreenNetPara.h"
 
+#include "cardsettings/LedNetPageHooks.h"
 #include "forms/DataExchange.h"
 #include "forms/LedWidgetText.h"
 #include "model/LedScreenObj.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedNetPageHooks.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,13 +1,13 @@
 #include "cardsettings/screenpara/LedScreenNetServerPara.h"
 
 #include "carddata/CardSizeLimits.h"
+#include "cardsettings/LedNetPageHooks.h"
+#include "cardsettings/LedSearchOnlineTerminalDlg.h"
+#include "cardsettings/screenpara/LedScreenParaSettingDlg.h"
 #include "forms/LedWidgetText.h"
 #include "model/LedScreenObj.h"
 #include "platform/DataFolder.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedNetPageHooks.h"
-#include "cardsettings/screenpara/LedScreenParaSettingDlg.h"
-#include "cardsettings/LedSearchOnlineTerminalDlg.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -1,6 +1,13 @@
 #include "cardsettings/screenpara/LedScreenParaSettingDlg.h"
 
 #include "carddata/CardSizeLimits.h"
+#include "cardsettings/LedAutoScan.h"
+#include "cardsettings/screenpara/LedScreenCommPara.h"
+#include "cardsettings/screenpara/LedScreenGprsPara.h"
+#include "cardsettings/screenpara/LedScreenNetPara.h"
+#include "cardsettings/screenpara/LedScreenNetServerPara.h"
+#include "cardsettings/screenpara/LedScreenReadPara.h"
+#include "cardsettings/screenpara/LedScreenScanmode.h"
 #include "comm/commands/LedSetParaCmdObj.h"
 #include "comm/commands/LedSetScanModeCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
@@ -15,13 +22,6 @@
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedAutoScan.h"
-#include "cardsettings/screenpara/LedScreenCommPara.h"
-#include "cardsettings/screenpara/LedScreenGprsPara.h"
-#include "cardsettings/screenpara/LedScreenNetPara.h"
-#include "cardsettings/screenpara/LedScreenNetServerPara.h"
-#include "cardsettings/screenpara/LedScreenReadPara.h"
-#include "cardsettings/screenpara/LedScreenScanmode.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

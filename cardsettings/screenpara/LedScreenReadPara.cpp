@@ -2,6 +2,7 @@
 
 #include "carddata/CardModel.h"
 #include "carddata/CardSizeLimits.h"
+#include "cardsettings/screenpara/LedScreenParaSettingDlg.h"
 #include "comm/commands/LedGetScreenParaCmdObj.h"
 #include "comm/transport/LedCancelToken.h"
 #include "forms/LedWidgetText.h"
@@ -9,7 +10,6 @@
 #include "model/ScanModeFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/screenpara/LedScreenParaSettingDlg.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>

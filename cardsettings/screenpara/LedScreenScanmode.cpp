@@ -1,5 +1,9 @@
 #include "cardsettings/screenpara/LedScreenScanmode.h"
 
+#include "cardsettings/LedAutoScan.h"
+#include "cardsettings/LedCustomScanModeDlg.h"
+#include "cardsettings/LedNetPageHooks.h"
+#include "cardsettings/screenpara/LedScreenParaSettingDlg.h"
 #include "comm/commands/LedSetParaCmdObj.h"
 #include "comm/commands/LedSetScanModeCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
@@ -9,10 +13,6 @@
 #include "model/ScanModeFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedAutoScan.h"
-#include "cardsettings/LedCustomScanModeDlg.h"
-#include "cardsettings/LedNetPageHooks.h"
-#include "cardsettings/screenpara/LedScreenParaSettingDlg.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

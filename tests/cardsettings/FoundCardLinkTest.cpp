@@ -3,13 +3,13 @@
 // opens, and the list follows the screens that dialog leaves.
 #include "cardsettings/LedScreenLightRelationDlg.h"
 
+#include "cardsettings/SettingsDialogs.h"
 #include "common/TempHome.h"
 #include "forms/LedDialogFactory.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedScreenObj.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/SettingsDialogs.h"
 
 #include <QApplication>
 #include <QListWidget>

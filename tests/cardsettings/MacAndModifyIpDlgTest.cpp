@@ -2,6 +2,8 @@
 // pseudo-terminal.
 #include "SettingsTestUtil.h"
 
+#include "cardsettings/LedScreenMACSettingDlg.h"
+#include "cardsettings/ModifyIPDlg.h"
 #include "common/RecordingNotifier.h"
 #include "common/TempHome.h"
 #include "model/LedScreenObj.h"
@@ -9,8 +11,6 @@
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedScreenMACSettingDlg.h"
-#include "cardsettings/ModifyIPDlg.h"
 #include "sim/SimCard.h"
 #include "sim/SimLink.h"
 

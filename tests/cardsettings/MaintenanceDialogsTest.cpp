@@ -2,6 +2,11 @@
 // and the dialogs driven on the offscreen platform against simulated cards.
 #include "comm/CommFixture.h"
 
+#include "cardsettings/LedMaintenanceRules.h"
+#include "cardsettings/LedScreenFirewareUpdateDlg.h"
+#include "cardsettings/LedScreenLightSettingDlg.h"
+#include "cardsettings/LedScreenTimeLimitSettingDlg.h"
+#include "cardsettings/LedScreenTimingSettingDlg.h"
 #include "comm/commands/LedFirmwareFile.h"
 #include "comm/protocol/LedStatusCodes.h"
 #include "forms/PropertyGridWidget.h"
@@ -9,11 +14,6 @@
 #include "model/PropertyGrid.h"
 #include "platform/OleDateTime.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedMaintenanceRules.h"
-#include "cardsettings/LedScreenFirewareUpdateDlg.h"
-#include "cardsettings/LedScreenLightSettingDlg.h"
-#include "cardsettings/LedScreenTimeLimitSettingDlg.h"
-#include "cardsettings/LedScreenTimingSettingDlg.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,11 +2,11 @@
 // every argument list it is run with and answers as NetworkManager would.
 #include "SettingsTestUtil.h"
 
+#include "cardsettings/LedLocalAddressChange.h"
+#include "cardsettings/LedModifyLocalIPDlg.h"
 #include "common/TempHome.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedLocalAddressChange.h"
-#include "cardsettings/LedModifyLocalIPDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

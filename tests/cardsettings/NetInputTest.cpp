@@ -1,12 +1,12 @@
 // The rules of the network dialogs by tables: the configuration frames byte by byte, the
 // answer check, the address checks, the MAC address, the public-address page, the routing
 // table and nmcli's argument lists.
-#include "comm/protocol/LedNetConfigFrames.h"
 #include "cardsettings/LedLocalAdapters.h"
 #include "cardsettings/LedLocalAddressChange.h"
 #include "cardsettings/LedMacAddress.h"
 #include "cardsettings/LedNetInput.h"
 #include "cardsettings/LedPublicIp.h"
+#include "comm/protocol/LedNetConfigFrames.h"
 
 #include <gtest/gtest.h>
 #include <string>

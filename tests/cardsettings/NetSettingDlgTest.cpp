@@ -2,6 +2,8 @@
 // 127.255.255.255, every port is an ephemeral one.
 #include "SettingsTestUtil.h"
 
+#include "cardsettings/LedNetSettingDlg.h"
+#include "cardsettings/SettingsDialogs.h"
 #include "common/RecordingNotifier.h"
 #include "common/TempHome.h"
 #include "forms/DataExchange.h"
@@ -11,8 +13,6 @@
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedNetSettingDlg.h"
-#include "cardsettings/SettingsDialogs.h"
 #include "sim/SimCard.h"
 #include "sim/SimSearchLink.h"
 #include "sim/SimUdpLink.h"

@@ -1,6 +1,7 @@
 // The communication-parameter dialog against simulated cards on pseudo-terminals.
 #include "SettingsTestUtil.h"
 
+#include "cardsettings/LedScreenAddSetDlg.h"
 #include "comm/transport/LedSerialPortList.h"
 #include "comm/transport/SerialLine.h"
 #include "common/RecordingNotifier.h"
@@ -11,7 +12,6 @@
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedScreenAddSetDlg.h"
 #include "sim/SimCard.h"
 #include "sim/SimLink.h"
 

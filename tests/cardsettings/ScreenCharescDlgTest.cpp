@@ -2,6 +2,7 @@
 // search of three cards on loopback, and a serial find handed on as a template screen.
 #include "cardsettings/ScreenCharescDlg.h"
 
+#include "cardsettings/SettingsDialogs.h"
 #include "comm/transport/LedSerialPortList.h"
 #include "common/RecordingNotifier.h"
 #include "common/TempHome.h"
@@ -11,7 +12,6 @@
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/SettingsDialogs.h"
 #include "sim/SimLink.h"
 #include "sim/SimSearchLink.h"
 

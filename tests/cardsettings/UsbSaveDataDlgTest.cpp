@@ -1,10 +1,14 @@
 // The USB-drive export dialog and the USB card-type chooser: the card-type rules and the
 // removable-drive test by tables, the dialogs driven on the offscreen platform, writing to a
 // folder that the settings name as a removable drive.
+#include "cardsettings/SettingsTestUtil.h"
 #include "common/RecordingNotifier.h"
 #include "common/TempHome.h"
-#include "cardsettings/SettingsTestUtil.h"
 
+#include "cardsettings/LedSaveDataDlg.h"
+#include "cardsettings/LedUsbCardTypes.h"
+#include "cardsettings/LedUsbDrives.h"
+#include "cardsettings/UsbSelectCardTypeDlg.h"
 #include "comm/commands/LedDataCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "comm/transport/LedTiming.h"
@@ -17,10 +21,6 @@
 #include "platform/OleDateTime.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "cardsettings/LedSaveDataDlg.h"
-#include "cardsettings/LedUsbCardTypes.h"
-#include "cardsettings/LedUsbDrives.h"
-#include "cardsettings/UsbSelectCardTypeDlg.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

@@ -2,16 +2,16 @@
 // the screen test, and the registration of the card-setting dialogs.
 #include "SettingsTestUtil.h"
 
+#include "cardsettings/LedScreenGprsSettingDlg.h"
+#include "cardsettings/LedScreenTestDlg.h"
+#include "cardsettings/SettingsDialogs.h"
+#include "cardsettings/VoiceSettingDlg.h"
 #include "common/RecordingNotifier.h"
 #include "common/TempHome.h"
 #include "forms/LedDialogFactory.h"
 #include "model/LedScreenObj.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
-#include "cardsettings/LedScreenGprsSettingDlg.h"
-#include "cardsettings/LedScreenTestDlg.h"
-#include "cardsettings/SettingsDialogs.h"
-#include "cardsettings/VoiceSettingDlg.h"
 #include "sim/SimCard.h"
 #include "sim/SimLink.h"
 

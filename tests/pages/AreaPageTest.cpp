@@ -4,12 +4,12 @@
 // forget a deleted object across a language switch (run under the sanitizers).
 #include "PageFixture.h"
 
-#include "pages/LedObjPropertyText.h"
 #include "forms/XTComboBoxColor.h"
 #include "model/AreaChoices.h"
 #include "model/AreaKindTable.h"
 #include "model/LedAreaPropertyGrid.h"
 #include "model/PropertyGrid.h"
+#include "pages/LedObjPropertyText.h"
 #include "platform/LogFont.h"
 #include "platform/TextIds.h"
 

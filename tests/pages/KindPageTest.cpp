@@ -5,7 +5,6 @@
 #include "PageFixture.h"
 
 #include "carddata/LedCardBuffer.h"
-#include "pages/LedObjPropertyText.h"
 #include "model/LedClockObj.h"
 #include "model/LedDateObj.h"
 #include "model/LedDymanicObj.h"
@@ -13,6 +12,7 @@
 #include "model/LedNoiseObj.h"
 #include "model/LedTemperObj.h"
 #include "model/LedTimeObj.h"
+#include "pages/LedObjPropertyText.h"
 #include "platform/Archive.h"
 #include "platform/LogFont.h"
 #include "platform/TextIds.h"

@@ -3,8 +3,6 @@
 // The page strip on the offscreen platform over a screen with one program: the host with its
 // pages made, recorded messages, and helpers to add areas and find a page's controls.
 #include "common/TempHome.h"
-#include "pages/LedObjPropertyBaseDlg.h"
-#include "pages/LedObjPropertyDlg.h"
 #include "forms/DataExchange.h"
 #include "forms/LedObjectPage.h"
 #include "model/AreaPreviewWindow.h"
@@ -13,6 +11,8 @@
 #include "model/LedTextObj.h"
 #include "model/ModelClasses.h"
 #include "model/ObjectChange.h"
+#include "pages/LedObjPropertyBaseDlg.h"
+#include "pages/LedObjPropertyDlg.h"
 #include "platform/StringTable.h"
 
 #include <QStringList>

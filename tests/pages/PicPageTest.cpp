@@ -4,7 +4,6 @@
 #include "PageFixture.h"
 #include "designer/LedPicScreen.h"
 #include "designer/LedScreen.h"
-#include "pages/LedObjPropertPic.h"
 #include "forms/LedDialogFactory.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedAreaPropertyGrid.h"
@@ -12,6 +11,7 @@
 #include "model/LedFileManageList.h"
 #include "model/LedPicObj.h"
 #include "model/ModelGlobals.h"
+#include "pages/LedObjPropertPic.h"
 #include "tableeditor/LedScreenGridEditDlg.h"
 #include "tableeditor/TableDialogs.h"
 

@@ -7,10 +7,10 @@
 #include "comm/CommFixture.h"
 #include "comm/commands/LedCommSetup.h"
 #include "comm/transport/LedTiming.h"
-#include "pages/LedObjPropertyProgram.h"
-#include "pages/LedProgramLockRunner.h"
 #include "model/IMainFrame.h"
 #include "model/KorvelantisDoc.h"
+#include "pages/LedObjPropertyProgram.h"
+#include "pages/LedProgramLockRunner.h"
 #include "platform/TextIds.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // The screen page: a read-only summary worked out from the screen alone.
 #include "PageFixture.h"
 
+#include "model/ModelGlobals.h"
 #include "pages/LedObjPropertyScreen.h"
 #include "pages/LedScreenSummary.h"
-#include "model/ModelGlobals.h"
 #include "platform/TextIds.h"
 
 #include <QLabel>

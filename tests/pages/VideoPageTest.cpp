@@ -8,10 +8,10 @@
 #include "designer/LedScreen.h"
 #include "designer/LedVideoScreen.h"
 #include "editors/LedAviEditDlg.h"
-#include "pages/LedObjPropertyVideo.h"
 #include "model/LedFileItem.h"
 #include "model/LedVideoObj.h"
 #include "model/ModelGlobals.h"
+#include "pages/LedObjPropertyVideo.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -12,11 +12,11 @@
 #include "model/PropertyGridItem.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "tables/GridEditing.h"
 #include "tableeditor/GridView.h"
 #include "tableeditor/LedScreenGridEditDlg.h"
 #include "tableeditor/LedScreenGridPropertyDlg.h"
 #include "tableeditor/TableDialogs.h"
+#include "tables/GridEditing.h"
 
 #include <QAction>
 #include <QApplication>

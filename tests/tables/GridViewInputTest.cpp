@@ -1,8 +1,8 @@
 // The grid view's mouse, keys, in-place editing, clipboard and title tips.
-#include "tables/GridClipboard.h"
 #include "tableeditor/GridView.h"
 #include "tableeditor/InPlaceEdit.h"
 #include "tableeditor/TitleTip.h"
+#include "tables/GridClipboard.h"
 
 #include <QApplication>
 #include <QClipboard>
