@@ -8,6 +8,7 @@
 #include "cardsettings/screenpara/LedScreenNetServerPara.h"
 #include "cardsettings/screenpara/LedScreenReadPara.h"
 #include "cardsettings/screenpara/LedScreenScanmode.h"
+#include "comm/commands/LedCmdObj.h"
 #include "comm/commands/LedSetParaCmdObj.h"
 #include "comm/commands/LedSetScanModeCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
@@ -54,7 +55,7 @@ QString SysConfigPath()
 
 } // namespace
 
-CLedScreenParaSettingDlg::CLedScreenParaSettingDlg(QWidget* parent) : CLedDialog(parent)
+CLedScreenParaSettingDlg::CLedScreenParaSettingDlg(QWidget* parent) : CLedCommandDialog(parent)
 {
     setObjectName(QStringLiteral("screenParaDlg"));
     SetCaptionId(TextId::kScreenParaTitle);
@@ -158,15 +159,12 @@ CLedScreenParaSettingDlg::CLedScreenParaSettingDlg(QWidget* parent) : CLedDialog
     connect(m_quickCombo, &QComboBox::activated, this, [this](int i) { OnQuickScanSelChange(i); });
     connect(quickLoad, &QPushButton::clicked, this, &CLedScreenParaSettingDlg::OnQuickLoadScan);
     connect(sysGroup, &QButtonGroup::idClicked, this, [this] { OnSysTypeRadio(); });
-    connect(close, &QPushButton::clicked, this, &CLedDialog::reject);
+    connect(close, &QPushButton::clicked, this, &CLedCommandDialog::reject);
     connect(m_scan->AutoScan(), &CLedAutoScan::Finished, this, [this] { m_status->clear(); });
 }
 
-CLedScreenParaSettingDlg::~CLedScreenParaSettingDlg()
-{
-    // The commands stop here; the pages (children of the tabs) go with the window afterwards.
-    m_listCmd.DeleteAll();
-}
+// The commands stop with the base; the pages (children of the tabs) go with the window afterwards.
+CLedScreenParaSettingDlg::~CLedScreenParaSettingDlg() = default;
 
 std::array<CLedScreenParaBaseDlg*, 6> CLedScreenParaSettingDlg::Pages() const
 {
@@ -389,11 +387,7 @@ void CLedScreenParaSettingDlg::OnTabSelChange()
 
 void CLedScreenParaSettingDlg::StartCommand(std::unique_ptr<CLedCmdObj> cmd)
 {
-    if (!cmd)
-        return;
-    CLedCmdObj* c = cmd.release();
-    m_listCmd.AddHead(c);
-    c->Start();
+    CLedCommandDialog::StartCommand(std::move(cmd));
 }
 
 void CLedScreenParaSettingDlg::SendScanOrParams(CLedScreenObj* screen, bool scan)
@@ -486,14 +480,7 @@ void CLedScreenParaSettingDlg::OnAddScreen()
 
 void CLedScreenParaSettingDlg::DropCommandsOf(int screenId)
 {
-    std::vector<CLedCmdObj*> drop;
-    for (CLedCmdObj* c : m_listCmd) {
-        if (c->GetScreenId() == screenId)
-            drop.push_back(c);
-    }
-    // Deleting a command stops it and waits for its thread: nothing writes the screen after.
-    for (CLedCmdObj* c : drop)
-        m_listCmd.Delete(c);
+    DeleteCommandsOf(screenId);
     m_scan->AutoScan()->DropScreen(screenId);
 }
 
@@ -556,15 +543,11 @@ void CLedScreenParaSettingDlg::OnReadBackApplied()
 
 bool CLedScreenParaSettingDlg::IsBusy() const
 {
-    return !m_listCmd.IsAllFinished() || m_scan->IsAutoScanRunning() || m_scan->IsCommandRunning() ||
+    return CLedCommandDialog::IsBusy() || m_scan->IsAutoScanRunning() || m_scan->IsCommandRunning() ||
            m_read->IsBusy();
 }
 
-void CLedScreenParaSettingDlg::OnCancel()
+void CLedScreenParaSettingDlg::OnCloseRefused()
 {
-    if (IsBusy()) {
-        m_status->setText(LoadStr(TextId::kCommandRunning));
-        return;
-    }
-    CLedDialog::OnCancel();
+    m_status->setText(LoadStr(TextId::kCommandRunning));
 }
