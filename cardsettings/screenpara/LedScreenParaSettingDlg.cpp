@@ -1,5 +1,6 @@
 #include "cardsettings/screenpara/LedScreenParaSettingDlg.h"
 
+#include "carddata/CardModel.h"
 #include "carddata/CardSizeLimits.h"
 #include "cardsettings/LedAutoScan.h"
 #include "cardsettings/screenpara/LedScreenCommPara.h"
@@ -194,53 +195,6 @@ std::pair<int, int> CLedScreenParaSettingDlg::QuickScanPreset(int choice)
     }
 }
 
-int CLedScreenParaSettingDlg::ControlRangeTextId(int model, int commMode)
-{
-    (void)commMode; // the network form of model 9 has no text of its own here
-    using namespace TextId;
-    switch (model) {
-    case 0: return kControlRangeModel0;
-    case 1: return kControlRangeModel1;
-    case 2: return kControlRangeModel2;
-    case 3: return kControlRangeModel3;
-    case 4: return kControlRangeModel4;
-    case 5: return kControlRangeModel5;
-    case 6: return kControlRangeModel6;
-    case 7: return kControlRangeModel7;
-    case 8: return kControlRangeModel8;
-    case 9: return kControlRangeModel9;
-    case 10: return kControlRangeModel10;
-    case 11: return kControlRangeModel11;
-    case 12: return kControlRangeModel12;
-    case 13: return kControlRangeModel13;
-    case 14: return kControlRangeModel14;
-    case 15: return kControlRangeModel15;
-    case 16: return kControlRangeModel16;
-    case 17: return kControlRangeModel17;
-    case 18: return kControlRangeModel18;
-    case 19: return kControlRangeModel19;
-    case 20: return kControlRangeModel20;
-    case 21: return kControlRangeK5U4;
-    case 22: return kControlRangeModel22;
-    case 23: return kControlRangeModel23;
-    case 24: return kControlRangeModel24;
-    case 25: return kControlRangeModel25;
-    case 40: return kControlRangeModel40;
-    case 41: return kControlRangeModel41;
-    case 42: return kControlRangeModel42;
-    case 43: return kControlRangeModel43;
-    case 44: return kControlRangeModel44;
-    case 45: return kControlRangeModel45;
-    case 46: return kControlRangeModel46;
-    case 50: return kControlRangeModel50;
-    case 51: return kControlRangeModel51;
-    case 52: return kControlRangeModel52;
-    case 60: return kControlRangeModel60;
-    case 61: return kControlRangeModel61;
-    default: return 0;
-    }
-}
-
 bool CLedScreenParaSettingDlg::OnInitDialog()
 {
     CreatePages();
@@ -345,8 +299,9 @@ void CLedScreenParaSettingDlg::SelectScreen(CLedScreenObj* screen)
 
 void CLedScreenParaSettingDlg::ShowCardPerformance(CLedScreenObj*)
 {
-    const int id = m_pScreen ? ControlRangeTextId(m_pScreen->m_nCardModel, m_pScreen->m_nCommMode) : 0;
-    m_capability->setText(id ? LoadStr(id) : QString());
+    // The catalogue's control-range column; a model it does not list shows none.
+    const tagCardModel* model = m_pScreen ? FindCardModel(m_pScreen->m_nCardModel) : nullptr;
+    m_capability->setText(model ? LoadStr(model->nControlRangeTextId) : QString());
 }
 
 void CLedScreenParaSettingDlg::UpdateCommTab(CLedScreenObj* screen)

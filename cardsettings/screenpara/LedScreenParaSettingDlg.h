@@ -76,8 +76,6 @@ public:
 
     // The preset of a quick-scan choice: (group, mode).
     static std::pair<int, int> QuickScanPreset(int choice);
-    // The control-range text id of a model and communication mode (0 for none).
-    static int ControlRangeTextId(int model, int commMode);
 
     // Confirmations (OK / Cancel); a box by default, tests answer them.
     static void SetConfirm(std::function<bool(QWidget*, const QString&)> confirm);
