@@ -105,8 +105,11 @@ QString ModeName(int mode)
 
 } // namespace
 
-CLedObjPropertyBaseDlg::CLedObjPropertyBaseDlg(QWidget* parent) : CLedObjectPage(parent)
-{}
+CLedObjPropertyBaseDlg::CLedObjPropertyBaseDlg(QWidget* parent)
+    : CLedObjectPage(parent), m_pBinder(new CFieldBinder(this))
+{
+    m_pBinder->SetWritten([this](int after) { Stored(After(after)); });
+}
 
 namespace {
 
@@ -336,6 +339,7 @@ void CLedObjPropertyBaseDlg::Stored(After after)
 
 void CLedObjPropertyBaseDlg::BeginControls()
 {
+    m_pBinder->Clear();
     m_bindings.clear();
     m_editName = nullptr;
     m_spinX = nullptr;
@@ -640,6 +644,8 @@ void CLedObjPropertyBaseDlg::ExchangeObject(bool save)
         // Every control is read; a value the user did not change is stored as it was.
         if (!UpdateData(true))
             return;
+        if (!m_pBinder->Store())
+            return;
         m_bStoring = true;
         for (const Binding& b : m_bindings)
             if (b.store)
@@ -654,6 +660,7 @@ void CLedObjPropertyBaseDlg::ExchangeObject(bool save)
     LoadArea();
     LoadBorder();
     UpdateData(false);
+    m_pBinder->Load();
     EnableBorderControls(m_bBorder != 0);
 }
 

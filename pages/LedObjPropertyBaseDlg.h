@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/FieldBinder.h"
 #include "forms/LedObjectPage.h"
 #include "model/ObjectChange.h"
 #include "platform/ColorRef.h"
@@ -82,6 +83,9 @@ protected:
     void Bind(QButtonGroup* group, std::function<void()> store, After after);
     // Reads one control into its member; false without an object or when the check failed.
     bool ReadControl(QWidget* control);
+    // The fields of the page: each control bound to the one member it edits. A write by a
+    // control runs Stored with the field's tag (an After, Values unless set).
+    CFieldBinder& Binder() const { return *m_pBinder; }
     // After a store: modified flag, preview, border, change notification.
     void Stored(After after);
     void Notify(ObjectChange change);
@@ -178,6 +182,7 @@ protected:
     QPointer<QComboBox> m_comboBorderSpeed;
 
 private:
+    CFieldBinder* m_pBinder;
     struct Binding
     {
         QObject* control;

@@ -57,7 +57,17 @@ protected:
     QBoxLayout* AddOffset(QWidget* parent, IntMember on, IntMember sign, IntMember hours, IntMember minutes);
     // The controls follow the check (after every load and every click).
     void EnableWith(QCheckBox* check, std::vector<QWidget*> controls);
-    // Something the page loads besides its controls.
+    // The font's face, and its size in the list's points (-1 for a height the list lacks, which
+    // is shown as it is and stores nothing).
+    static FieldValue<QString> FaceOf(FontMember font);
+    static FieldValue<int> PointsOf(QComboBox* list, FontMember font);
+    static ShownInstead<int> StoredSize(FontMember font);
+    // One style shown from the first font and written into every font.
+    static FieldValue<int> StyleOf(std::function<std::vector<LogFontRecord*>()> fonts,
+                                   bool (*read)(const LOGFONTW&), void (*write)(LOGFONTW&, bool));
+    // A colour code the list does not hold: its name, and its swatch when it has one.
+    static ShownInstead<int> StoredColor();
+    // Something the page shows besides its fields (after the fields are loaded).
     void AddLoader(std::function<void()> load) { m_loaders.push_back(std::move(load)); }
     // Forgets the builders' controls (BuildControls starts with it).
     void BeginPartControls();
@@ -67,10 +77,8 @@ protected:
 
 private:
     void FillColors(QComboBox* combo, bool black);
-    static void Select(QComboBox* combo, const QVariant& value);
 
     bool m_bRefit;
     std::vector<std::function<void()>> m_loaders;
     std::vector<std::pair<QPointer<QCheckBox>, std::vector<QPointer<QWidget>>>> m_enabling;
-    std::vector<QPointer<QComboBox>> m_colorLists;
 };
