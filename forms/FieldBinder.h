@@ -75,8 +75,13 @@ FieldValue<To> FieldAs(FieldValue<From> value)
 template <class T>
 struct ShownInstead
 {
-    std::function<QString(const T&)> text; // none: the value itself
-    std::function<QIcon(const T&)> icon;   // none: no icon
+    using Text = std::function<QString(const T&)>;
+    using Icon = std::function<QIcon(const T&)>;
+    ShownInstead() = default;
+    ShownInstead(Text text, Icon icon = {}) : text(std::move(text)), icon(std::move(icon)) {}
+
+    Text text; // none: the value itself
+    Icon icon; // none: no icon
 };
 
 // Binds each control of a window to the one value it edits. A field is declared once, beside its

@@ -64,11 +64,6 @@ void CLedObjPropertyPartsDlg::BeginPartControls()
     m_enabling.clear();
 }
 
-QString CLedObjPropertyPartsDlg::SizeText(int lfHeight)
-{
-    return QString::number(FontHeightToPoints(lfHeight));
-}
-
 QComboBox* CLedObjPropertyPartsDlg::AddFace(QWidget* parent, const char* name, FontMember font)
 {
     auto* combo = new QComboBox(parent);
@@ -77,7 +72,6 @@ QComboBox* CLedObjPropertyPartsDlg::AddFace(QWidget* parent, const char* name, F
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     for (const QString& face : CLedObjPropertyText::InstalledFaces())
         combo->addItem(face, face);
-    // A face that is not installed is listed as it is and stays stored.
     Binder().Combo(combo, FaceOf(std::move(font))).Tag(After::Preview);
     return combo;
 }
@@ -86,55 +80,9 @@ QComboBox* CLedObjPropertyPartsDlg::AddSize(QWidget* parent, const char* name, F
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
-    // One above the first number to the last: "2" to "128".
-    const int first = LoadStr(TextId::kFontSizeBelowFirst).toInt() + 1;
-    const int last = LoadStr(TextId::kFontSizeLast).toInt();
-    for (int size = first; size <= last; ++size)
-        combo->addItem(QString::number(size), size);
+    FillSizeList(combo);
     Binder().Combo(combo, PointsOf(combo, font), StoredSize(font)).Tag(After::Preview);
     return combo;
-}
-
-FieldValue<QString> CLedObjPropertyPartsDlg::FaceOf(FontMember font)
-{
-    return {[font]() -> std::optional<QString> {
-                if (const LogFontRecord* f = font())
-                    return f->lf.FaceName();
-                return std::nullopt;
-            },
-            [font](const QString& face) {
-                if (LogFontRecord* f = font())
-                    f->lf.SetFaceName(face);
-            }};
-}
-
-FieldValue<int> CLedObjPropertyPartsDlg::PointsOf(QComboBox* list, FontMember font)
-{
-    // The points of a stored height the list holds exactly, else -1: the item of a stored
-    // height the list lacks stores nothing.
-    QPointer<QComboBox> guard(list);
-    return {[guard, font]() -> std::optional<int> {
-                const LogFontRecord* f = font();
-                if (!f)
-                    return std::nullopt;
-                const int height = f->lf.lfHeight;
-                const int points = FontHeightToPoints(height);
-                const bool listed = height < 0 && PointsToFontHeight(points) == height && guard &&
-                                    guard->findData(points) >= 0;
-                return listed ? points : -1;
-            },
-            [font](const int& points) {
-                if (LogFontRecord* f = font(); f && points > 0)
-                    f->lf.lfHeight = PointsToFontHeight(points);
-            }};
-}
-
-ShownInstead<int> CLedObjPropertyPartsDlg::StoredSize(FontMember font)
-{
-    return {[font](const int&) {
-        const LogFontRecord* f = font();
-        return f ? SizeText(f->lf.lfHeight) : QString();
-    }};
 }
 
 void CLedObjPropertyPartsDlg::FillColors(QComboBox* combo, bool black)
@@ -218,24 +166,6 @@ QButtonGroup* CLedObjPropertyPartsDlg::AddLines(QWidget* parent, QBoxLayout* row
     // A stored value other than 0 or 1 checks neither radio.
     Binder().Radio(group, FieldMember(std::move(member))).Tag(After::Preview);
     return group;
-}
-
-FieldValue<int> CLedObjPropertyPartsDlg::StyleOf(std::function<std::vector<LogFontRecord*>()> fonts,
-                                                 bool (*read)(const LOGFONTW&),
-                                                 void (*write)(LOGFONTW&, bool))
-{
-    // Shown from the first font; a change writes that one style into every font.
-    return {[fonts, read]() -> std::optional<int> {
-                const std::vector<LogFontRecord*> all = fonts();
-                if (all.empty() || !all.front())
-                    return std::nullopt;
-                return read(all.front()->lf) ? 1 : 0;
-            },
-            [fonts, write](const int& on) {
-                for (LogFontRecord* f : fonts())
-                    if (f)
-                        write(f->lf, on != 0);
-            }};
 }
 
 QBoxLayout* CLedObjPropertyPartsDlg::AddStyles(QWidget* parent,

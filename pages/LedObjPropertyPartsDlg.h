@@ -38,7 +38,6 @@ protected:
     virtual void UpdateParts() {}
 
     using IntMember = std::function<int*()>;
-    using FontMember = std::function<LogFontRecord*()>;
     using TextMember = std::function<QString*()>;
 
     QComboBox* AddFace(QWidget* parent, const char* name, FontMember font);
@@ -57,14 +56,6 @@ protected:
     QBoxLayout* AddOffset(QWidget* parent, IntMember on, IntMember sign, IntMember hours, IntMember minutes);
     // The controls follow the check (after every load and every click).
     void EnableWith(QCheckBox* check, std::vector<QWidget*> controls);
-    // The font's face, and its size in the list's points (-1 for a height the list lacks, which
-    // is shown as it is and stores nothing).
-    static FieldValue<QString> FaceOf(FontMember font);
-    static FieldValue<int> PointsOf(QComboBox* list, FontMember font);
-    static ShownInstead<int> StoredSize(FontMember font);
-    // One style shown from the first font and written into every font.
-    static FieldValue<int> StyleOf(std::function<std::vector<LogFontRecord*>()> fonts,
-                                   bool (*read)(const LOGFONTW&), void (*write)(LOGFONTW&, bool));
     // A colour code the list does not hold: its name, and its swatch when it has one.
     static ShownInstead<int> StoredColor();
     // Something the page shows besides its fields (after the fields are loaded).
@@ -72,8 +63,6 @@ protected:
     // Forgets the builders' controls (BuildControls starts with it).
     void BeginPartControls();
     void UpdateEnabling();
-
-    static QString SizeText(int lfHeight);
 
 private:
     void FillColors(QComboBox* combo, bool black);
