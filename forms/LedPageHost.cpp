@@ -134,8 +134,7 @@ void CLedPageHost::RecreatePages()
         page->hide();
         page->Create(this);
     }
-    if (m_pShownObject)
-        ShowObject(m_pShownObject);
+    CreatePages();
 }
 
 void CLedPageHost::Forget(CObjHolder* object)
