@@ -12,12 +12,13 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr char kProgramName[] = "korvelantis-decode";
+constexpr char kProgramPrefix[] = "korvelantis-decode-";
 // How often a caller's stop request is asked while the decoder runs.
 constexpr int kCancelPollMs = 20;
 // The descriptor the decoder finds its socket on.
@@ -64,6 +65,10 @@ struct Child
     // Waits at most until the deadline for the process to end, then kills it.
     void finish(const QDeadlineTimer& deadline)
     {
+        if (reaped)
+            return;
+        // A descriptor for the process wakes the wait the moment it ends.
+        const int pidFd = int(::syscall(SYS_pidfd_open, pid, 0));
         while (!reaped) {
             int st = 0;
             const pid_t r = ::waitpid(pid, &st, WNOHANG);
@@ -75,10 +80,15 @@ struct Child
             } else if (deadline.hasExpired()) {
                 ::kill(pid, SIGKILL);
                 wait();
+            } else if (pidFd >= 0) {
+                pollfd p{pidFd, POLLIN, 0};
+                ::poll(&p, 1, int(std::max<qint64>(deadline.remainingTime(), 0)));
             } else {
                 ::usleep(1000);
             }
         }
+        if (pidFd >= 0)
+            ::close(pidFd);
     }
 };
 
@@ -95,21 +105,9 @@ bool isProgram(const QString& path)
     return info.isFile() && info.isExecutable();
 }
 
-QString findProgram()
+QString programName(const char* decoder)
 {
-    const QString self = executablePath();
-    if (self.isEmpty())
-        return {};
-    const QString beside = QFileInfo(self).absolutePath() + QLatin1Char('/') + QLatin1String(kProgramName);
-    if (isProgram(beside))
-        return beside;
-#if defined(KORV_BUILD_DIR) && defined(KORV_DECODER_BUILD_PATH)
-    // A program, test or benchmark run from the build tree uses the decoder built there.
-    if (self.startsWith(QStringLiteral(KORV_BUILD_DIR "/")) &&
-        isProgram(QStringLiteral(KORV_DECODER_BUILD_PATH)))
-        return QStringLiteral(KORV_DECODER_BUILD_PATH);
-#endif
-    return {};
+    return QLatin1String(kProgramPrefix) + QLatin1String(decoder);
 }
 
 int remainingMs(const QDeadlineTimer& deadline, bool polling)
@@ -142,17 +140,29 @@ void classify(const Child& child, DecoderProcess::Result& result, bool replied)
 
 } // namespace
 
-QString DecoderProcess::Program()
+QString DecoderProcess::Program(const char* decoder)
 {
-    static const QString program = findProgram();
-    return program;
+    const QString self = executablePath();
+    if (self.isEmpty())
+        return {};
+    const QString beside = QFileInfo(self).absolutePath() + QLatin1Char('/') + programName(decoder);
+    if (isProgram(beside))
+        return beside;
+#if defined(KORV_BUILD_DIR) && defined(KORV_DECODER_BUILD_DIR)
+    // A program, test or benchmark run from the build tree uses the decoder built there.
+    const QString built = QStringLiteral(KORV_DECODER_BUILD_DIR "/") + programName(decoder);
+    if (self.startsWith(QStringLiteral(KORV_BUILD_DIR "/")) && isProgram(built))
+        return built;
+#endif
+    return {};
 }
 
-DecoderProcess::Result DecoderProcess::Run(const char* mode, const QByteArray& request, const Limits& limits,
-                                           const CancelCheck& cancel)
+DecoderProcess::Result DecoderProcess::Run(const char* decoder, const QByteArray& request,
+                                           const Limits& limits, const CancelCheck& cancel)
 {
     Result result;
-    const QString program = Program();
+    result.program = programName(decoder);
+    const QString program = Program(decoder);
     if (program.isEmpty()) {
         result.outcome = Outcome::NotInstalled;
         return result;
@@ -193,8 +203,7 @@ DecoderProcess::Result DecoderProcess::Run(const char* mode, const QByteArray& r
     // The decoder learns whose child it is, so it can tell when that caller has gone.
     const QByteArray path = program.toLocal8Bit();
     const QByteArray parent = QByteArray::number(qint64(::getpid()));
-    char* argv[] = {const_cast<char*>(path.constData()), const_cast<char*>(mode),
-                    const_cast<char*>(parent.constData()), nullptr};
+    char* argv[] = {const_cast<char*>(path.constData()), const_cast<char*>(parent.constData()), nullptr};
     char* envp[] = {nullptr};
     Child child;
     const int spawned = ::posix_spawn(&child.pid, path.constData(), &actions, &attributes, argv, envp);
@@ -305,8 +314,7 @@ QString DecoderProcess::Describe(const Result& result, const QString& reader, in
 {
     switch (result.outcome) {
     case Outcome::Replied: return {};
-    case Outcome::NotInstalled:
-        return QStringLiteral("%1 (%2) is not installed").arg(reader, QLatin1String(kProgramName));
+    case Outcome::NotInstalled: return QStringLiteral("%1 (%2) is not installed").arg(reader, result.program);
     case Outcome::NotStarted: return QStringLiteral("%1 could not be started").arg(reader);
     case Outcome::Stopped: return QStringLiteral("%1 was stopped").arg(reader);
     case Outcome::TimedOut:

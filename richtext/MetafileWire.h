@@ -1,7 +1,7 @@
 #pragma once
 
 // The messages between MetafileDecoder and the decoder process that plays a WMF for it
-// (korvelantis-decode wmf). Plain bytes, little endian, no toolkit types: the decoder process
+// (korvelantis-decode-wmf). Plain bytes, little endian, no toolkit types: the decoder process
 // builds without Qt. Each message travels as one frame (see DecoderProcess.h).
 //
 // Request: tag "WMF1", u64 largest drawing (SVG bytes), u32 largest side (pixels), the WMF.

@@ -6,7 +6,7 @@
 
 // Reads the first worksheet of an .xls workbook through libfreexl: texts, numbers and the
 // dates and times the library recognises. The library runs in the decoder process
-// (korvelantis-decode xls, through CDecoderProcess), limited in memory and time, so a workbook
+// (korvelantis-decode-xls, through CDecoderProcess), limited in memory and time, so a workbook
 // that leads it astray is a refused workbook and never reaches the program's memory; it checks
 // every return code of the library and hands back the used range and the cells of the import
 // window, which are checked again here. The file's size and the cells looked at are held to the

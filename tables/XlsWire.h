@@ -1,7 +1,7 @@
 #pragma once
 
 // The messages between CXlsSheetReader and the decoder process that reads an .xls for it
-// (korvelantis-decode xls). Plain bytes, little endian, no toolkit types: the decoder process
+// (korvelantis-decode-xls). Plain bytes, little endian, no toolkit types: the decoder process
 // builds without Qt. Each message travels as one frame (see platform/DecoderProcess.h).
 //
 // Request: tag "XLS1", u64 cells looked at, u32 import rows, u32 import columns, u64 import

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-// The decoder processes (korvelantis-decode) this process has started and not yet reaped,
+// The decoder processes (korvelantis-decode-*) this process has started and not yet reaped,
 // ended ones included.
 inline std::vector<pid_t> DecoderChildren()
 {

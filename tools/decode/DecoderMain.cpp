@@ -1,23 +1,21 @@
-// korvelantis-decode: runs one third-party decoder of untrusted files for the program, in a
-// process the program has limited (address space, processor time, no core file) and kills at
-// its deadline or when it stops.
+// The decoder processes (korvelantis-decode-wmf, korvelantis-decode-xls): each runs one
+// third-party decoder of untrusted files for the program, in a process the program has limited
+// (address space, processor time, no core file) and kills at its deadline or when it stops.
+// One program for each decoder, so that each loads only its own library.
 //
-//   korvelantis-decode wmf|xls <caller's process id>
+//   korvelantis-decode-<decoder> <caller's process id>
 //
 // Reads one request frame from descriptor 3 and answers one reply frame there (a frame is a
 // u32 length, little endian, then that many bytes), then exits. It ends with its caller: the
 // kernel kills it when the thread that started it ends, and it exits at once when that caller
 // is already gone.
-#include "WmfToSvg.h"
-#include "XlsToCells.h"
+#include "DecoderMain.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <new>
-#include <string>
-#include <string_view>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -65,14 +63,6 @@ bool writeAll(std::string_view bytes)
     return true;
 }
 
-std::string frameHead(uint64_t length)
-{
-    std::string head;
-    for (int i = 0; i < 4; ++i)
-        head.push_back(char((length >> (8 * i)) & 0xFF));
-    return head;
-}
-
 bool readRequest(std::string& request)
 {
     char head[4];
@@ -87,29 +77,22 @@ bool readRequest(std::string& request)
     return readAll(request.data(), request.size());
 }
 
-int serveWmf(std::string_view request)
+bool writeReply(const std::vector<std::string>& pieces)
 {
-    MetafileWire::Request r;
-    if (!MetafileWire::ParseRequest(request, r)) {
-        const std::string head = MetafileWire::ReplyHead(MetafileWire::Status::BadRequest, 0, 0, 0);
-        return writeAll(frameHead(head.size()) + head) ? kDone : kNoReply;
-    }
-    const WmfPlayed played = PlayWmf(r);
-    if (!writeAll(frameHead(played.head.size() + played.svgBytes) + played.head))
-        return kNoReply;
-    for (const std::string& piece : played.pieces)
+    uint64_t length = 0;
+    for (const std::string& piece : pieces)
+        length += piece.size();
+    if (length > UINT32_MAX)
+        return false;
+    char head[4];
+    for (int i = 0; i < 4; ++i)
+        head[i] = char((length >> (8 * i)) & 0xFF);
+    if (!writeAll(std::string_view(head, sizeof head)))
+        return false;
+    for (const std::string& piece : pieces)
         if (!writeAll(piece))
-            return kNoReply;
-    return kDone;
-}
-
-int serveXls(std::string_view request)
-{
-    XlsWire::Request r;
-    const std::string reply = XlsWire::ParseRequest(request, r)
-                                  ? ReadXlsCells(r)
-                                  : XlsWire::ReplyHead(XlsWire::Status::BadRequest, 0, false, nullptr, 0);
-    return writeAll(frameHead(reply.size()) + reply) ? kDone : kNoReply;
+            return false;
+    return true;
 }
 
 } // namespace
@@ -118,23 +101,20 @@ int main(int argc, char** argv)
 {
     // Dies with the caller's thread; a caller already gone leaves this process to init.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (argc != 3)
+    if (argc != 2)
         return kUsage;
     char* end = nullptr;
-    const long parent = std::strtol(argv[2], &end, 10);
+    const long parent = std::strtol(argv[1], &end, 10);
     if (!end || *end || parent <= 0)
         return kUsage;
     if (::getppid() != pid_t(parent))
         return kOrphan;
-    const std::string_view mode = argv[1];
-    if (mode != "wmf" && mode != "xls")
-        return kUsage;
 
     try {
         std::string request;
         if (!readRequest(request))
             return kNoRequest;
-        return mode == "wmf" ? serveWmf(request) : serveXls(request);
+        return writeReply(Serve(request)) ? kDone : kNoReply;
     } catch (const std::bad_alloc&) {
         // Over the address-space limit in our own code: the caller reads the exit code.
         return kNoMemory;
