@@ -296,6 +296,7 @@ CDecoderProcess::Result CDecoderProcess::Run(const char* decoder, const QByteArr
                     result.outcome = Outcome::BadReply;
                     return result;
                 }
+                result.reply.reserve(qsizetype(expected));
             }
             continue;
         }

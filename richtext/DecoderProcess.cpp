@@ -296,6 +296,7 @@ DecoderProcess::Result DecoderProcess::Run(const char* decoder, const QByteArray
                     result.outcome = Outcome::BadReply;
                     return result;
                 }
+                result.reply.reserve(qsizetype(expected));
             }
             continue;
         }

@@ -5,13 +5,16 @@
 #include "richtext/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
 #include <csignal>
+#include <cstdio>
 #include <future>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -270,4 +273,68 @@ TEST(Metafile, TheDecodersAnswerIsCheckedBeforeItIsDrawn)
             EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.name << ": " << error.toStdString();
         }
     }
+}
+
+// Run by the next test in a process of its own: a slow metafile decodes until that process is
+// killed. Skipped otherwise.
+TEST(MetafileCaller, DecodesUntilKilled)
+{
+    if (qEnvironmentVariableIsEmpty("KORV_DECODING_CALLER"))
+        GTEST_SKIP() << "run by Metafile.ADecoderEndsWithItsCaller";
+    auto decoding =
+        std::async(std::launch::async, [] { return MetafileDecoder::RenderWmf(SlowWmf(), QSize(40, 20)); });
+    // Stopped mid-decode (once it holds the bitmap), the decoder cannot end by finishing its
+    // work: only the kill that comes with its caller's end can end it.
+    const pid_t decoder = RunningDecoder();
+    const auto residentKb = [decoder] {
+        QFile status(QStringLiteral("/proc/%1/status").arg(decoder));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray text = status.readAll();
+        const qsizetype at = text.indexOf("VmRSS:");
+        return at < 0 ? 0 : text.mid(at + 6, text.indexOf('\n', at) - at - 6).trimmed().split(' ')[0].toInt();
+    };
+    for (int i = 0; i < 1000 && residentKb() < 24 * 1024; ++i)
+        QThread::msleep(5);
+    ::kill(decoder, SIGSTOP);
+    std::printf("decoder %d\n", int(decoder));
+    std::fflush(stdout);
+    decoding.wait();
+}
+
+TEST(Metafile, ADecoderEndsWithItsCaller)
+{
+    QProcess caller;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KORV_DECODING_CALLER"), QStringLiteral("1"));
+    caller.setProcessEnvironment(environment);
+    caller.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=MetafileCaller.DecodesUntilKilled")});
+    QByteArray said;
+    const auto told = [&] {
+        const qsizetype at = said.indexOf("decoder ");
+        return at >= 0 && said.indexOf('\n', at) > at;
+    };
+    while (!told() && caller.waitForReadyRead(10000))
+        said += caller.readAllStandardOutput();
+    const qsizetype at = said.indexOf("decoder ");
+    ASSERT_GE(at, 0) << said.toStdString();
+    const pid_t decoder = pid_t(said.mid(at + 8).trimmed().toInt());
+    ASSERT_GT(decoder, 0);
+    caller.kill(); // as when the program crashes or is killed
+    caller.waitForFinished();
+    // The decoder is killed with its caller: gone, or a zombie left to whoever adopted it.
+    const auto alive = [decoder] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(decoder));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        return close > 0 && line.size() > close + 2 && line[close + 2] != 'Z' && line[close + 2] != 'X';
+    };
+    for (int i = 0; i < 500 && alive(); ++i)
+        QThread::msleep(10);
+    EXPECT_FALSE(alive());
+    if (alive())
+        ::kill(decoder, SIGKILL);
 }
