@@ -177,8 +177,10 @@ DecoderProcess::Result DecoderProcess::Run(const char* decoder, const QByteArray
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
         return result;
     Fd ours{pair[0]}, theirs{pair[1]};
-    if (theirs.fd == kChannelFd) // dup2 onto itself would keep close-on-exec
-        theirs.reset(::fcntl(kChannelFd, F_DUPFD_CLOEXEC, kChannelFd + 1));
+    // Above the descriptors the decoder gets: the standard ones are opened on /dev/null first,
+    // and a dup2 onto itself would keep close-on-exec.
+    if (theirs.fd <= kChannelFd)
+        theirs.reset(::fcntl(theirs.fd, F_DUPFD_CLOEXEC, kChannelFd + 1));
     if (theirs.fd < 0)
         return result;
 
