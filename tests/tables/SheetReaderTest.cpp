@@ -1,8 +1,10 @@
 #include "tables/SheetReader.h"
 #include "WorkbookFixtures.h"
+#include "common/DecoderChildren.h"
 #include "tables/GridClipboard.h"
 #include "tables/NumberFormat.h"
 #include "tables/XlsSheetReader.h"
+#include "tables/XlsWire.h"
 #include "tables/XlsxSheetReader.h"
 
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/resource.h>
 
 namespace {
 
@@ -242,6 +245,139 @@ TEST(SheetReader, LimitsCutOrRefuseBeforeAllocating)
     reader.SetLimits(limits);
     EXPECT_FALSE(reader.Read(path, sheet, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("in all")));
+}
+
+// The decoder process that reads an .xls ends in a clear error at a hostile workbook and at its
+// limits, and the caller reads the next workbook as before.
+TEST(SheetReader, AHostileXlsOrALimitIsAClearErrorAndTheCallerGoesOn)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.xls"));
+    ASSERT_TRUE(fixtures::WriteFile(
+        good, fixtures::CompoundFile(fixtures::XlsWorkbookStream(fixtures::SampleXlsCells()))));
+    // A number format whose string claims 65535 UTF-16 characters in a record of a few bytes:
+    // the library reads 128 KiB past its record buffer.
+    QByteArray format;
+    fixtures::Put16(format, 164);
+    fixtures::Put16(format, 0xFFFF);
+    format += char(1);
+    format += fixtures::Utf16(QStringLiteral("0.0"));
+    const QString hostile = dir.filePath(QStringLiteral("format.xls"));
+    ASSERT_TRUE(
+        fixtures::WriteFile(hostile, fixtures::CompoundFile(fixtures::XlsWorkbookStream(
+                                         fixtures::SampleXlsCells(), fixtures::Record(0x041E, format)))));
+
+    CSheetReader::Limits shortDeadline;
+    shortDeadline.decoderTimeoutMs = 1;
+    // A few bytes in a cell at the sheet's far corner: the library allocates every cell of
+    // 65536 rows by 256 columns.
+    std::vector<fixtures::XlsCell> corner = fixtures::SampleXlsCells();
+    corner.push_back({65535, 255, 0, 1, {}});
+    const QString large = dir.filePath(QStringLiteral("corner.xls"));
+    ASSERT_TRUE(fixtures::WriteFile(large, fixtures::CompoundFile(fixtures::XlsWorkbookStream(corner))));
+    CSheetReader::Limits littleMemory;
+    littleMemory.decoderMemoryBytes = 64 << 20;
+    CSheetReader::Limits smallReply;
+    smallReply.decoderReplyBytes = 40;
+    struct Case
+    {
+        const char* name;
+        QString path;
+        CSheetReader::Limits limits;
+        const char* reason; // part of the error, when the case names one
+    };
+    const Case cases[] = {
+        {"string past its record", hostile, {}, ""},
+        {"deadline", good, shortDeadline, "within 1 ms"},
+        {"memory", large, littleMemory, "more memory"},
+        {"reply", good, smallReply, "larger than 40 bytes"},
+    };
+    for (const Case& c : cases) {
+        CXlsSheetReader reader;
+        reader.SetLimits(c.limits);
+        CSheetData sheet;
+        QString error;
+        EXPECT_FALSE(reader.Read(c.path, sheet, &error)) << c.name;
+        EXPECT_FALSE(error.isEmpty()) << c.name;
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(sheet.rows, 0) << c.name;
+        ASSERT_TRUE(CXlsSheetReader().Read(good, sheet, &error)) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(sheet.Text(1, 0), QStringLiteral("价格")) << c.name;
+    }
+    EXPECT_TRUE(DecoderChildren().empty());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss / 1024, 300);
+    getrusage(RUSAGE_CHILDREN, &usage);
+    EXPECT_LT(usage.ru_maxrss / 1024, 300);
+}
+
+// The decoder's reply is checked cell by cell before the table takes it.
+TEST(SheetReader, TheXlsDecodersAnswerIsChecked)
+{
+    const XlsWire::Range used{4, 2, 5, 3}; // C5:D6
+    const auto cell = [](uint32_t row, uint32_t col, XlsWire::CellType type, const std::string& value) {
+        std::string out;
+        XlsWire::PutCellHead(out, row, col, type);
+        if (type == XlsWire::CellType::Text)
+            XlsWire::Put32(out, uint32_t(value.size()));
+        out += value;
+        return out;
+    };
+    const auto number = [](double v) {
+        std::string out;
+        uint64_t bits;
+        memcpy(&bits, &v, 8);
+        XlsWire::Put64(out, bits);
+        return out;
+    };
+    const auto integer = [](int64_t v) {
+        std::string out;
+        XlsWire::Put64(out, uint64_t(v));
+        return out;
+    };
+    const std::string cells = cell(4, 2, XlsWire::CellType::Int, integer(-7)) +
+                              cell(4, 3, XlsWire::CellType::Double, number(2.5)) +
+                              cell(5, 3, XlsWire::CellType::Text, "价格");
+    const auto reply = [&](uint32_t count, const std::string& body, const XlsWire::Range& range) {
+        const std::string bytes = XlsWire::ReplyHead(XlsWire::Status::Ok, 0, false, &range, count) + body;
+        return QByteArray(bytes.data(), qsizetype(bytes.size()));
+    };
+    CSheetData sheet;
+    QString error;
+    ASSERT_TRUE(CXlsSheetReader().TakeReply(reply(3, cells, used), sheet, &error)) << error.toStdString();
+    EXPECT_EQ(sheet.firstRow, 4);
+    EXPECT_EQ(sheet.firstCol, 2);
+    EXPECT_EQ(sheet.rows, 2);
+    EXPECT_EQ(sheet.cols, 2);
+    EXPECT_EQ(sheet.Text(0, 0), QStringLiteral("-7"));
+    EXPECT_EQ(sheet.Text(0, 1), QStringLiteral("2.5"));
+    EXPECT_EQ(sheet.Text(1, 0), QString());
+    EXPECT_EQ(sheet.Text(1, 1), QStringLiteral("价格"));
+
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"not a reply", QByteArray("XLSR")},
+        {"a cell fewer than counted", reply(4, cells, used)},
+        {"a cell more than counted", reply(2, cells, used)},
+        {"a cell outside the used range", reply(1, cell(6, 2, XlsWire::CellType::Int, integer(1)), used)},
+        {"a cell left of the used range", reply(1, cell(4, 1, XlsWire::CellType::Int, integer(1)), used)},
+        {"an unknown type", reply(1, cell(4, 2, XlsWire::CellType(9), integer(1)), used)},
+        {"an empty text", reply(1, cell(4, 2, XlsWire::CellType::Text, ""), used)},
+        {"a text longer than the reply",
+         reply(1, cell(4, 2, XlsWire::CellType::Text, "abc").substr(0, 14), used)},
+        {"a used range upside down", reply(0, {}, XlsWire::Range{5, 2, 4, 3})},
+        {"a used range past the last column", reply(0, {}, XlsWire::Range{0, 0, 0, 70000})},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(CXlsSheetReader().TakeReply(c.bytes, sheet, &error)) << c.name;
+        EXPECT_TRUE(error.contains(QLatin1String("malformed"))) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(sheet.rows, 0) << c.name;
+    }
 }
 
 // Where the office suite is installed, its "as shown" CSV export of the same workbook agrees.
