@@ -311,6 +311,7 @@ int CLedBitmapList::Render(ILedAnimTextSource* owner, const QString& path, int w
         // The table renderer opens the file itself: only a regular file is handed on. A file
         // that cannot be read gives one page of background, as the renderer does for it.
         CGridDecode decode;
+        decode.SetSingleColour(m_bSingleColour);
         QString why;
         // Each page goes into the list as soon as it is drawn, at 16 bits a pixel (the depth
         // of the library's picture pages; lossless for the card's colours), first page first,

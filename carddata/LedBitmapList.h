@@ -115,6 +115,9 @@ public:
 
     IAreaPreviewWindow* m_pPreviewWnd = nullptr; // window of the last preview rendering
     int m_nVAlign = 0;                           // vertical alignment of rich-text pages
+    // The screen lights red alone: the colour indexes a table is drawn in (title, lines,
+    // background) are drawn as that screen shows them (ScreenColorIndex).
+    bool m_bSingleColour = false;
 
 private:
     int Render(ILedAnimTextSource* owner, const QString& path, int width, int height, int animWidth,
