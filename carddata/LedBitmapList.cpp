@@ -134,14 +134,13 @@ int CLedBitmapList::RenderFile(ILedAnimTextSource* owner, const QString& path, I
 {
     m_pPreviewWnd = window;
     const int t = std::max(border, 0);
-    return Render(owner, path, clientSize.width() - 2 * t, clientSize.height() - 2 * t, clientSize.width(),
-                  clientSize.height(), false, error);
+    return Render(owner, path, clientSize.width() - 2 * t, clientSize.height() - 2 * t, false, error);
 }
 
 int CLedBitmapList::RenderFileForCard(ILedAnimTextSource* owner, const QString& path, int width, int height,
                                       QString* error)
 {
-    return Render(owner, path, width, height, width, height, true, error);
+    return Render(owner, path, width, height, true, error);
 }
 
 QImage CLedBitmapList::LoadPictureForCard(const QString& path, int width, int height, QString* error)
@@ -256,7 +255,7 @@ void CLedBitmapList::FillAnimParam(const tagAnimTextSettings& s, int width, int 
 }
 
 int CLedBitmapList::Render(ILedAnimTextSource* owner, const QString& path, int width, int height,
-                           int animWidth, int animHeight, bool forCard, QString* error)
+                           bool forCard, QString* error)
 {
     const int kind = ClassifyFile(path);
     switch (kind) {
@@ -311,6 +310,7 @@ int CLedBitmapList::Render(ILedAnimTextSource* owner, const QString& path, int w
         // The table renderer opens the file itself: only a regular file is handed on. A file
         // that cannot be read gives one page of background, as the renderer does for it.
         CGridDecode decode;
+        decode.SetSingleColour(m_bSingleColour);
         QString why;
         // Each page goes into the list as soon as it is drawn, at 16 bits a pixel (the depth
         // of the library's picture pages; lossless for the card's colours), first page first,
@@ -336,10 +336,10 @@ int CLedBitmapList::Render(ILedAnimTextSource* owner, const QString& path, int w
             SetError(error, why);
         if (!forCard && settings.faceName.isEmpty())
             break;
-        if (animWidth <= 0 || animHeight <= 0)
+        if (width <= 0 || height <= 0)
             break;
         tagKNAnimParam param;
-        FillAnimParam(settings, animWidth, animHeight, forCard ? 5 : 100, &param);
+        FillAnimParam(settings, width, height, forCard ? 5 : 100, &param);
         int count = 0;
         const int result = AnimationToBitmapList(&param, &count);
         if (result <= 0)

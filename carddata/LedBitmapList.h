@@ -81,8 +81,8 @@ public:
     static int TablePagesKept(const QString& error);
 
     // Adds the preview frames of a file: frames of the window's client size, shrunk on every
-    // side by the area's border (border: its thickness, 0 without border) except for
-    // animated text. Stores the window. The list is not cleared first. Returns the content
+    // side by the area's border (border: its thickness, 0 without border), the size of the
+    // card's frames. Stores the window. The list is not cleared first. Returns the content
     // kind whatever was rendered; error receives the reason when the file could not be read
     // or rendered (a picture then still gives its blank frame).
     int RenderFile(ILedAnimTextSource* owner, const QString& path, IAreaPreviewWindow* window,
@@ -115,10 +115,13 @@ public:
 
     IAreaPreviewWindow* m_pPreviewWnd = nullptr; // window of the last preview rendering
     int m_nVAlign = 0;                           // vertical alignment of rich-text pages
+    // The screen lights red alone: the colour indexes a table is drawn in (title, lines,
+    // background) are drawn as that screen shows them (ScreenColorIndex).
+    bool m_bSingleColour = false;
 
 private:
-    int Render(ILedAnimTextSource* owner, const QString& path, int width, int height, int animWidth,
-               int animHeight, bool forCard, QString* error);
+    int Render(ILedAnimTextSource* owner, const QString& path, int width, int height, bool forCard,
+               QString* error);
 
     std::deque<QImage> m_frames;
 };

@@ -180,7 +180,7 @@ CLedScreenRichEditDlg::CLedScreenRichEditDlg(CLedAreaObj* area, QWidget* parent)
     // A black page as on the sign; the caret and text without a colour of their own are red.
     QPalette pal = m_pEdit->palette();
     pal.setColor(QPalette::Base, Qt::black);
-    pal.setColor(QPalette::Text, ColorRefToQColor(kRed));
+    pal.setColor(QPalette::Text, ColorRefToQColor(RTF_AUTOMATIC_TEXT_COLOUR));
     m_pEdit->setPalette(pal);
 
     BuildToolbars();
@@ -561,7 +561,7 @@ void CLedScreenRichEditDlg::OnTextColour()
 void CLedScreenRichEditDlg::SetAutomaticColour()
 {
     // The automatic colour is the page's text colour: red (the system's would be black on black).
-    SetTextColour(kRed);
+    SetTextColour(RTF_AUTOMATIC_TEXT_COLOUR);
 }
 
 void CLedScreenRichEditDlg::OnMoreColours()
@@ -717,7 +717,7 @@ void CLedScreenRichEditDlg::PrepareForEditing(QTextDocument* doc)
                 SetPixelSize(f, pixels);
             }
             if (automatic)
-                f.setForeground(ColorRefToQColor(kRed)); // the automatic colour is red on the page
+                f.setForeground(ColorRefToQColor(RTF_AUTOMATIC_TEXT_COLOUR)); // as the pages draw it
             cursor.setPosition(fragment.position());
             cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
             cursor.setCharFormat(f);

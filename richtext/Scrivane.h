@@ -86,6 +86,10 @@ typedef int32_t RTF_HRESULT;
  * all pages together (2 GiB): a source that needs more is refused with RTF_ERR_WINDOW. */
 #define RTF_MAX_PAGES 10000
 
+/* The colour (0x00BBGGRR) of text that has no colour of its own (RTF's automatic colour) on the
+ * pages of RtfToBitmaps: red, since a sign's page is black. Editors of such text show it so. */
+#define RTF_AUTOMATIC_TEXT_COLOUR 0x000000FFu
+
 /* Column width modes of tagRtfTableParam. */
 #define RTF_WIDTH_EQUAL   0
 #define RTF_WIDTH_PIXELS  1

@@ -73,6 +73,9 @@ public:
         m_nMaxPageBytes = maxBytes;
     }
     static void SetDefaultPageLimits(int maxPages = kMaxPages, qint64 maxBytes = kMaxPageBytes);
+    // The screen lights red alone: the title, line and background colour indexes are drawn as
+    // it shows them (ScreenColorIndex); the grid keeps its own.
+    void SetSingleColour(bool single) { m_bSingleColour = single; }
     // Pages of the last rendering that the limit left out (0 when all were handed over).
     int PagesLeftOut() const { return m_nPagesLeftOut; }
 
@@ -91,6 +94,8 @@ private:
     void Paginate();
     int FindPage(int row) const;
     void RenderPage(int index, QImage::Format format, const PageSink& sink);
+    // A colour index of the grid as the screen shows it.
+    COLORREF ShownColour(int index) const;
     void DrawBackground();
     void DrawTitle();
     void DrawCells(int firstRow, int lastRow);
@@ -107,4 +112,5 @@ private:
     int m_nMaxPages;
     qint64 m_nMaxPageBytes;
     int m_nPagesLeftOut = 0;
+    bool m_bSingleColour = false;
 };
