@@ -15,6 +15,7 @@
 #include "model/LedScreenObj.h"
 #include "model/LedTextObj.h"
 #include "model/ModelClasses.h"
+#include "platform/ProcessStartUp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -249,6 +250,7 @@ BENCHMARK(BM_DatePageColourChange)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

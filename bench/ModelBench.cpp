@@ -9,6 +9,7 @@
 #include "model/LedTextObj.h"
 #include "model/LedTimeObj.h"
 #include "platform/Archive.h"
+#include "platform/ProcessStartUp.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -100,6 +101,7 @@ BENCHMARK(BM_LoadProject)->RangeMultiplier(2)->Range(8, 32)->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

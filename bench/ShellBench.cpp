@@ -14,6 +14,7 @@
 #include "model/LedTextObj.h"
 #include "model/LedTimeObj.h"
 #include "model/ModelClasses.h"
+#include "platform/ProcessStartUp.h"
 #include "shell/LedScreenPane.h"
 
 #include <QApplication>
@@ -206,6 +207,7 @@ BENCHMARK(BM_TreeRebuild)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RegisterModelClasses();

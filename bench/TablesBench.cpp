@@ -10,6 +10,7 @@
 //   (cut from the same clipboard text);
 // - loading table files of growing size.
 #include "platform/GdiDraw.h"
+#include "platform/ProcessStartUp.h"
 #include "tables/GridCtrl.h"
 #include "tables/GridDecode.h"
 #include "tables/GridEditing.h"
@@ -348,6 +349,7 @@ BENCHMARK(BM_LoadGridFile)->RangeMultiplier(2)->Range(250, 4000)->Complexity(ben
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

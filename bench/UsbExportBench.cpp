@@ -13,6 +13,7 @@
 #include "model/LedScreenObj.h"
 #include "model/LedTextObj.h"
 #include "platform/OleDateTime.h"
+#include "platform/ProcessStartUp.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,6 +136,7 @@ BENCHMARK(BM_UsbExport)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("KORVELANTIS_HOME", QFile::encodeName(home.path()));
