@@ -4,6 +4,7 @@
 #include "animation/Kinora.h"
 #include "carddata/LedBitmapList.h"
 #include "editors/LedAviEditDlg.h"
+#include "platform/ProcessStartUp.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -73,6 +74,7 @@ BENCHMARK(BM_EditorKeystroke)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

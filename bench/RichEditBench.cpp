@@ -8,6 +8,7 @@
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
 #include "model/ModelClasses.h"
+#include "platform/ProcessStartUp.h"
 #include "richtext/Scrivane.h"
 
 #include <QApplication>
@@ -117,6 +118,7 @@ BENCHMARK(BM_EditorKeystroke)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

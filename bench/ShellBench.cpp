@@ -15,6 +15,7 @@
 #include "model/LedTextObj.h"
 #include "model/LedTimeObj.h"
 #include "model/ModelClasses.h"
+#include "platform/ProcessStartUp.h"
 #include "shell/LanguageSwitch.h"
 #include "shell/LedScreenPane.h"
 #include "shell/MainFrame.h"
@@ -242,6 +243,7 @@ BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RegisterModelClasses();

@@ -4,12 +4,15 @@
 //   drawing the same boxes and texts with the renderer's own primitives (fills for the boxes,
 //   each text measured once and drawn once);
 // - the editor's idle save of a 1,000 x 10 table (goal <= 1.2), against SaveGridFile alone;
-// - importing a 10,000-cell .xlsx sheet into a table (goal <= 2), against unzipping its parts
-//   and reading their XML alone;
+// - importing a 10,000-cell .xlsx sheet into a table (goal <= 1.5), against unzipping its parts,
+//   reading their XML and keeping the cells' texts as the reader keeps them (the shared
+//   strings, then each cell's text by row and column into the used range);
 // - pasting 10,000 cells (goal <= 2), against setting the same texts in the model directly
 //   (cut from the same clipboard text);
 // - loading table files of growing size.
+#include "BenchClock.h"
 #include "platform/GdiDraw.h"
+#include "platform/ProcessStartUp.h"
 #include "tableeditor/GridView.h"
 #include "tableeditor/LedScreenGridEditDlg.h"
 #include "tables/GridCtrl.h"
@@ -32,6 +35,7 @@
 #include <benchmark/benchmark.h>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <zip.h>
 
@@ -215,16 +219,21 @@ void BM_ImportXlsx(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = WriteWorkbook(dir.filePath(QStringLiteral("w.xlsx")));
+    double reading = 0; // the reader's share of the import
     const auto import = [&] {
+        const double t0 = benchclock::ProcessCpuSeconds();
         CSheetData sheet;
         QString error;
         CXlsxSheetReader().Read(path, sheet, &error);
+        reading += benchclock::ProcessCpuSeconds() - t0;
         CGridCtrl grid;
         CGridEditing::FillFromSheet(grid, sheet, RGB(255, 0, 0));
         benchmark::DoNotOptimize(grid.GetRowCount());
     };
     // The baseline: the file read, the package opened from memory, every part read and its
-    // XML parsed token by token, nothing kept.
+    // XML parsed token by token; the shared strings kept, and each cell's text (its shared
+    // string, or the value as written) kept with its row and column, then laid out row by row
+    // in the used range as the reader's sheet data hold them.
     const auto parse = [&] {
         QFile f(path);
         f.open(QIODevice::ReadOnly);
@@ -232,7 +241,7 @@ void BM_ImportXlsx(benchmark::State& state)
         zip_source_t* src =
             zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, nullptr);
         zip_t* za = zip_open_from_source(src, ZIP_RDONLY, nullptr);
-        qint64 tokens = 0;
+        std::map<std::string, QByteArray> parts;
         for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
             zip_stat_t st;
             zip_stat_index(za, zip_uint64_t(i), 0, &st);
@@ -240,14 +249,73 @@ void BM_ImportXlsx(benchmark::State& state)
             zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(i), 0);
             zip_fread(zf, part.data(), st.size);
             zip_fclose(zf);
+            parts[st.name] = std::move(part);
+        }
+        zip_discard(za);
+        qint64 tokens = 0;
+        for (const auto& [name, part] : parts) {
+            if (name == "xl/sharedStrings.xml" || name == "xl/worksheets/sheet1.xml")
+                continue;
             QXmlStreamReader x(part);
             while (x.readNext() != QXmlStreamReader::EndDocument && !x.hasError())
                 ++tokens;
         }
-        zip_discard(za);
+        std::vector<QString> strings;
+        {
+            QXmlStreamReader x(parts["xl/sharedStrings.xml"]);
+            while (x.readNext() != QXmlStreamReader::EndDocument && !x.hasError())
+                if (x.isStartElement() && x.name() == u"t")
+                    strings.push_back(x.readElementText());
+        }
+        struct Cell
+        {
+            int row, col;
+            QString text;
+        };
+        std::vector<Cell> cells;
+        int rows = 0, cols = 0;
+        {
+            QXmlStreamReader x(parts["xl/worksheets/sheet1.xml"]);
+            int row = 0, col = 0;
+            bool shared = false;
+            while (x.readNext() != QXmlStreamReader::EndDocument && !x.hasError()) {
+                if (!x.isStartElement())
+                    continue;
+                if (x.name() == u"c") {
+                    const QXmlStreamAttributes a = x.attributes();
+                    const QStringView ref = a.value(QLatin1String("r"));
+                    col = ref[0].unicode() - u'A';
+                    row = ref.mid(1).toInt() - 1;
+                    shared = a.value(QLatin1String("t")) == u"s";
+                } else if (x.name() == u"v") {
+                    const QString v = x.readElementText();
+                    cells.push_back({row, col, shared ? strings[size_t(v.toInt())] : v});
+                    rows = std::max(rows, row + 1);
+                    cols = std::max(cols, col + 1);
+                }
+            }
+        }
+        std::vector<QString> texts(size_t(rows) * size_t(cols));
+        for (Cell& c : cells)
+            texts[size_t(c.row) * size_t(cols) + size_t(c.col)] = std::move(c.text);
         benchmark::DoNotOptimize(tokens);
+        benchmark::DoNotOptimize(texts.data());
     };
-    Pair(state, "import_ms", "unzip_parse_ms", import, parse);
+    // Both in turns, in processor time (single-threaded work).
+    double a = 0, b = 0;
+    for (auto _ : state) {
+        double t0 = benchclock::ProcessCpuSeconds();
+        parse();
+        b += benchclock::ProcessCpuSeconds() - t0;
+        t0 = benchclock::ProcessCpuSeconds();
+        import();
+        a += benchclock::ProcessCpuSeconds() - t0;
+    }
+    const double n = double(state.iterations());
+    state.counters["import_ms"] = a / n * 1e3;
+    state.counters["unzip_parse_keep_ms"] = b / n * 1e3;
+    state.counters["read_ms"] = reading / n * 1e3;
+    state.counters["ratio"] = a / (b > 0 ? b : 1);
 }
 
 // ---- paste
@@ -340,7 +408,7 @@ void BM_LoadGridFile(benchmark::State& state)
 
 BENCHMARK(BM_TablePages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleSave)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportXlsx)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportXlsx)->Unit(benchmark::kMillisecond)->Apply(benchclock::MinMax);
 BENCHMARK(BM_PasteCells)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGridFile)->RangeMultiplier(2)->Range(250, 4000)->Complexity(benchmark::oN);
 
@@ -348,6 +416,7 @@ BENCHMARK(BM_LoadGridFile)->RangeMultiplier(2)->Range(250, 4000)->Complexity(ben
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

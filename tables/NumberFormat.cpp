@@ -229,8 +229,9 @@ QString FormatNumber(double value, const std::vector<Token>& tokens, bool negati
                  (e < 0 ? QStringLiteral("-") : (expPlus ? QStringLiteral("+") : QString())) + ed;
     } else {
         const QString fixed = QString::number(v, 'f', decPlaces);
-        QString intPart = fixed.section(u'.', 0, 0);
-        QString decPart = fixed.section(u'.', 1);
+        const qsizetype point = fixed.indexOf(u'.');
+        QString intPart = point < 0 ? fixed : fixed.left(point);
+        QString decPart = point < 0 ? QString() : fixed.mid(point + 1);
         if (intPart == u"0" && intZeros == 0)
             intPart.clear();
         if (intPart.size() < intZeros)
@@ -478,19 +479,43 @@ QDateTime CNumberFormat::SerialToDateTime(double serial, bool date1904)
 
 QString CNumberFormat::Format(double value, const QString& code, bool date1904)
 {
+    return Code(code).Format(value, date1904);
+}
+
+// Each section of the code read into its tokens, and whether it shows a date.
+struct CNumberFormat::Code::Lexed
+{
+    std::vector<std::vector<Token>> tokens;
+    std::vector<bool> dates;
+};
+
+CNumberFormat::Code::Code(const QString& code)
+{
     if (code.isEmpty() || code.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0)
-        return General(value);
-    const QStringList sections = Sections(code);
-    QString section = sections[0];
-    bool negativeSign = true;
-    if (value < 0 && sections.size() >= 2) {
-        section = sections[1];
-        negativeSign = false; // the section shows negatives in its own way
-    } else if (value == 0 && sections.size() >= 3) {
-        section = sections[2];
+        return;
+    auto sections = std::make_shared<Lexed>();
+    for (const QString& section : Sections(code)) {
+        sections->tokens.push_back(Lex(section));
+        sections->dates.push_back(HasDate(sections->tokens.back()));
     }
-    const std::vector<Token> tokens = Lex(section);
-    if (HasDate(tokens))
+    m_sections = std::move(sections);
+}
+
+QString CNumberFormat::Code::Format(double value, bool date1904) const
+{
+    if (!m_sections)
+        return General(value);
+    const size_t count = m_sections->tokens.size();
+    size_t section = 0;
+    bool negativeSign = true;
+    if (value < 0 && count >= 2) {
+        section = 1;
+        negativeSign = false; // the section shows negatives in its own way
+    } else if (value == 0 && count >= 3) {
+        section = 2;
+    }
+    const std::vector<Token>& tokens = m_sections->tokens[section];
+    if (m_sections->dates[section])
         return FormatDate(value, tokens, date1904);
     return FormatNumber(value, tokens, negativeSign);
 }

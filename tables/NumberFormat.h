@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <memory>
 
 // Shows a workbook's number the way its cell's number format does: General, fixed decimals,
 // thousands separators, percent, scientific, dates and times (built-in ids and simple custom
@@ -14,6 +15,21 @@ public:
     static QString BuiltinCode(int id);
     // The number as a cell with the code shows it (an empty code is General).
     static QString Format(double value, const QString& code, bool date1904);
+
+    // A code read once, for the many numbers of one cell style: Format gives what the static
+    // Format gives with the code, without splitting and reading the code for every number.
+    class Code
+    {
+    public:
+        Code() = default; // General
+        explicit Code(const QString& code);
+        QString Format(double value, bool date1904) const;
+
+    private:
+        struct Lexed;
+        std::shared_ptr<const Lexed> m_sections; // null for General
+    };
+
     // General: integers as they are, other numbers in at most 11 characters.
     static QString General(double value);
     // Whether the code shows a date or a time.

@@ -83,6 +83,30 @@ TEST(NumberFormat, ShowsNumbersAsTheirCodesDo)
     EXPECT_FALSE(CNumberFormat::IsDateCode(QStringLiteral("#,##0.00")));
 }
 
+// A code read once shows every number as the code read for that number does: one object picks
+// the positive, negative or zero section by the value, dates included.
+TEST(NumberFormat, CodeReadOnceShowsEveryNumber)
+{
+    const CNumberFormat::Code sections(QStringLiteral("#,##0.00;(#,##0.00);\"zero\""));
+    const CNumberFormat::Code date(QStringLiteral("yyyy-mm-dd"));
+    const CNumberFormat::Code general;
+    const struct
+    {
+        const CNumberFormat::Code& code;
+        double value;
+        const char* shown;
+    } cases[] = {{sections, 1234.5, "1,234.50"},
+                 {sections, -2, "(2.00)"},
+                 {sections, 0, "zero"},
+                 {sections, 7, "7.00"},
+                 {date, 45366, "2024-03-15"},
+                 {general, 1.0 / 3, "0.333333333"},
+                 {general, 42, "42"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.code.Format(c.value, false), QString::fromLatin1(c.shown)) << c.value;
+    EXPECT_EQ(date.Format(45366, true), QStringLiteral("2028-03-16"));
+}
+
 TEST(SheetReader, XlsxFirstSheetImportsAsShown)
 {
     QTemporaryDir dir;
@@ -112,6 +136,49 @@ TEST(SheetReader, XlsxFirstSheetImportsAsShown)
     ASSERT_TRUE(fixtures::WriteZip(path1904, fixtures::SampleXlsx(true)));
     ASSERT_TRUE(CXlsxSheetReader().Read(path1904, sheet, &error));
     EXPECT_EQ(At(sheet, 0, 4), QStringLiteral("2028-03-16"));
+}
+
+// Numbers as files write them: padded, signed, with exponents, and forms only Qt's reader takes;
+// a value that is no number shows as written. Column B has "0.00", the rest General.
+TEST(SheetReader, XlsxNumberValuesAsWritten)
+{
+    const struct
+    {
+        const char* value;
+        const char* general;
+        const char* fixed2;
+    } cases[] = {
+        {"12.5", "12.5", "12.50"},
+        {" 12.5 ", "12.5", "12.50"},
+        {"-0.25", "-0.25", "-0.25"},
+        {"+3", "3", "3.00"},
+        {"1e3", "1000", "1000.00"},
+        {"2.5E-1", "0.25", "0.25"},
+        {"2.E+1", "20", "20.00"},
+        {".5", "0.5", "0.50"},
+        {"12abc", "12abc", "12abc"},
+        {"1+2", "1+2", "1+2"},
+        {"-", "-", "-"},
+        {"١٢", "١٢", "١٢"},
+    };
+    QByteArray rows;
+    int r = 1;
+    for (const auto& c : cases) {
+        const QByteArray n = QByteArray::number(r++);
+        rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + c.value + "</v></c><c r=\"B" + n +
+                "\" s=\"1\"><v>" + c.value + "</v></c></row>";
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("numbers.xlsx"));
+    ASSERT_TRUE(fixtures::WriteZip(path, fixtures::XlsxParts(rows, QByteArray(), QByteArray(), {0, 2})));
+    CSheetData sheet;
+    QString error;
+    ASSERT_TRUE(CXlsxSheetReader().Read(path, sheet, &error)) << error.toStdString();
+    ASSERT_EQ(sheet.rows, int(std::size(cases)));
+    for (int i = 0; i < sheet.rows; ++i) {
+        EXPECT_EQ(At(sheet, i, 0), QString::fromUtf8(cases[i].general)) << cases[i].value;
+        EXPECT_EQ(At(sheet, i, 1), QString::fromUtf8(cases[i].fixed2)) << cases[i].value;
+    }
 }
 
 TEST(SheetReader, XlsFirstSheetImports)
