@@ -13,12 +13,12 @@
 //   resident memory grew while one paste ran (the grid's cells are there before);
 // - loading table files of growing size.
 #include "platform/GdiDraw.h"
+#include "tableeditor/GridView.h"
+#include "tableeditor/LedScreenGridEditDlg.h"
 #include "tables/GridCtrl.h"
 #include "tables/GridDecode.h"
 #include "tables/GridEditing.h"
 #include "tables/XlsxSheetReader.h"
-#include "tables/view/GridView.h"
-#include "tables/view/LedScreenGridEditDlg.h"
 
 #include <QApplication>
 #include <QDir>
