@@ -203,6 +203,46 @@ int CLedBitmapList::RtfToBitmapList(const tagRtfSource* source, const tagRtfSize
     return result;
 }
 
+int CLedBitmapList::RtfToBitmapListFrom(const tagRtfSource* source, const tagRtfSize* size,
+                                        const tagRtfRect* margins, int position, int* rendered)
+{
+    if (rendered)
+        *rendered = 0;
+    RTF_HBITMAP* pages = nullptr;
+    int32_t n = 0, first = 0;
+    const int32_t result =
+        RtfToBitmapsFrom(source, size, margins, position > 0 ? position : 0, &pages, &n, &first);
+    if (result > 0 && first > GetCount()) {
+        // The pages to keep are not all here: the whole text instead.
+        for (int32_t i = 0; i < n; ++i)
+            delete pages[i];
+        RTF_FreePtr(pages);
+        RemoveAll();
+        int count = 0;
+        const int whole = RtfToBitmapList(source, size, margins, &count, 0);
+        if (rendered)
+            *rendered = count;
+        return whole;
+    }
+    // The head is the last page: the pages from `first` on are the first GetCount() - first.
+    if (result > 0)
+        m_frames.erase(m_frames.begin(), m_frames.begin() + (GetCount() - first));
+    else
+        RemoveAll();
+    if (result > 0 && pages) {
+        for (int32_t i = 0; i < n; ++i) {
+            if (pages[i])
+                m_frames.push_front(std::move(*pages[i]));
+            delete pages[i];
+        }
+    }
+    if (pages)
+        RTF_FreePtr(pages);
+    if (rendered)
+        *rendered = result > 0 ? n : 0;
+    return result;
+}
+
 void CLedBitmapList::SetAnimationRenderer(AnimationRenderer renderer)
 {
     g_animationRenderer.store(renderer);

@@ -99,6 +99,15 @@ public:
     // in the order returned. Returns the library's result (page count or negative error).
     int RtfToBitmapList(const tagRtfSource* source, const tagRtfSize* size, const tagRtfRect* margins,
                         int* count, int reserved);
+    // For a list that holds the pages of the same text before a change at `position`, rendered
+    // with the same settings (and nothing else): the pages from the first one the change can
+    // alter are rendered again and take the place of the list's pages from there on; the pages
+    // before it stay (RtfToBitmapsFrom). A list with fewer pages than that, or a position of 0
+    // or less, is rendered whole. Returns the library's result (the page count of the whole
+    // text, or a negative error, which leaves the list empty); *rendered receives how many
+    // pages were rendered.
+    int RtfToBitmapListFrom(const tagRtfSource* source, const tagRtfSize* size, const tagRtfRect* margins,
+                            int position, int* rendered = nullptr);
     // Renders an animation record through the animation library (or the stand-in set with
     // SetAnimationRenderer) and adds its frames at the head. Returns the library's result.
     int AnimationToBitmapList(const tagKNAnimParam* param, int* count);

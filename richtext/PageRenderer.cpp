@@ -19,7 +19,7 @@ int PageRenderer::VerticalOffset(int valign, int h, int ht)
 }
 
 int PageRenderer::RenderStreamPages(QIODevice* stream, const QMargins& margins, QRgb colour, int valign,
-                                    Pages& pages, QSize size)
+                                    Pages& pages, QSize size, From from)
 {
     if (!stream || !stream->isReadable())
         return ScrivaneCodes::kErrSource;
@@ -37,25 +37,27 @@ int PageRenderer::RenderStreamPages(QIODevice* stream, const QMargins& margins, 
     QTextDocument document;
     if (!rtf.isEmpty() && !reader.read(rtf, &document))
         return ScrivaneCodes::kErrSource;
-    return RenderDocumentPages(size, &document, margins, colour, valign, pages);
+    return RenderDocumentPages(size, &document, margins, colour, valign, pages, from);
 }
 
 int PageRenderer::RenderRichEditPages(QSize size, const QTextDocument* document, const QMargins& margins,
-                                      QRgb colour, int valign, Pages& pages)
+                                      QRgb colour, int valign, Pages& pages, From from)
 {
     if (!document)
         return ScrivaneCodes::kErrParam;
     std::unique_ptr<QTextDocument> copy(document->clone());
     if (!copy)
         return ScrivaneCodes::kErrWindow;
-    return RenderDocumentPages(size, copy.get(), margins, colour, valign, pages);
+    return RenderDocumentPages(size, copy.get(), margins, colour, valign, pages, from);
 }
 
 int PageRenderer::RenderDocumentPages(QSize size, QTextDocument* document, const QMargins& margins,
-                                      QRgb colour, int valign, Pages& pages)
+                                      QRgb colour, int valign, Pages& pages, From from)
 {
     RtfPaginator paginator(document, size, margins);
     const std::vector<RtfPageRange> ranges = paginator.measure(size_t(ScrivaneCodes::kMaxPages) + 1);
+    if (from.firstPage)
+        *from.firstPage = 0;
     if (ranges.empty()) {
         pages.clear();
         return 0;
@@ -66,11 +68,14 @@ int PageRenderer::RenderDocumentPages(QSize size, QTextDocument* document, const
     if (pageBytes <= 0 || pageBytes > kMaxPageBytes / qint64(ranges.size()))
         return ScrivaneCodes::kErrWindow;
 
+    // Only the pages a change can have altered are drawn; the limits above still count all.
+    const size_t first = size_t(paginator.firstPageChangedAt(ranges, from.position));
     Pages made;
-    made.reserve(ranges.size());
+    made.reserve(ranges.size() - first);
     const QColor fill(colour);
     const int inner = paginator.availableHeight();
-    for (const RtfPageRange& range : ranges) {
+    for (size_t i = first; i < ranges.size(); ++i) {
+        const RtfPageRange& range = ranges[i];
         auto page = std::make_unique<QImage>(size, QImage::Format_RGB32);
         if (page->isNull())
             return ScrivaneCodes::kErrWindow;
@@ -83,5 +88,7 @@ int PageRenderer::RenderDocumentPages(QSize size, QTextDocument* document, const
         made.push_back(std::move(page));
     }
     pages = std::move(made);
-    return int(pages.size());
+    if (from.firstPage)
+        *from.firstPage = int(first);
+    return int(ranges.size());
 }

@@ -181,3 +181,23 @@ void RtfPaginator::render(QPainter* painter, const RtfPageRange& page, int y) co
     m_doc->documentLayout()->draw(painter, context);
     painter->restore();
 }
+
+int RtfPaginator::firstPageChangedAt(const std::vector<RtfPageRange>& pages, int position) const
+{
+    if (position <= 0 || pages.empty())
+        return 0;
+    position = std::min(position, std::max(0, m_doc->characterCount() - 1));
+    int start = m_doc->findBlock(position).position();
+    QTextFrame* root = m_doc->rootFrame();
+    QTextFrame* frame = m_doc->frameAt(position);
+    while (frame && frame != root && frame->parentFrame() != root)
+        frame = frame->parentFrame();
+    if (frame && frame != root)
+        start = std::min(start, frame->firstPosition());
+    // The first page that starts at or after the paragraph (or table): the one before it holds
+    // the paragraph's start, and its end may move.
+    const auto at = std::find_if(pages.begin(), pages.end(),
+                                 [&](const RtfPageRange& page) { return page.m_cpFirst >= start; });
+    const int first = int(at - pages.begin());
+    return std::max(0, first - 1);
+}

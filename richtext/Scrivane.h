@@ -169,4 +169,20 @@ SCRIVANE_API int32_t RtfToBitmaps(const tagRtfSource* pSource, const tagRtfSize*
                                   const tagRtfRect* pMargins, RTF_HBITMAP** ppPages, int32_t* pCount,
                                   int32_t nReserved);
 
+/* Renders a source as RtfToBitmaps does, but hands out only its pages from the first one that
+ * a change at document position nPosition can alter: the page that holds the start of the
+ * paragraph at that position (of the outermost table, when the position lies in a table), or
+ * the page before it when that paragraph or table opens its page. Each page before that one is
+ * what RtfToBitmaps draws for every source whose content before nPosition is the same, laid
+ * out alike (page size, margins, background, alignment, document defaults): an editor that kept
+ * its pages from before a change at nPosition keeps those before *pFirstPage and takes these in
+ * place of the rest. For an editor's document (type 3) positions are its QTextCursor positions.
+ * Returns the page count of the whole source (or RTF_ERR_*, writing nothing), writes the index
+ * of the first page handed out to *pFirstPage and the pages from there on (the count less
+ * *pFirstPage) as RtfToBitmaps writes its pages. nPosition 0 or less hands out every page;
+ * a picture's frames are all handed out. */
+SCRIVANE_API int32_t RtfToBitmapsFrom(const tagRtfSource* pSource, const tagRtfSize* pSize,
+                                      const tagRtfRect* pMargins, int32_t nPosition, RTF_HBITMAP** ppPages,
+                                      int32_t* pCount, int32_t* pFirstPage);
+
 #endif /* SCRIVANE_H */

@@ -260,8 +260,12 @@ int32_t RtfInsertTable(tagRtfTableParam param)
     return 1;
 }
 
-int32_t RtfToBitmaps(const tagRtfSource* pSource, const tagRtfSize* pSize, const tagRtfRect* pMargins,
-                     RTF_HBITMAP** ppPages, int32_t* pCount, int32_t /*nReserved*/)
+namespace {
+
+// RtfToBitmaps and RtfToBitmapsFrom: every page, or those from the first that a change at
+// `from.position` can alter.
+int32_t renderPages(const tagRtfSource* pSource, const tagRtfSize* pSize, const tagRtfRect* pMargins,
+                    PageRenderer::From from, RTF_HBITMAP** ppPages, int32_t* pCount)
 {
     if (!pSource || pSource->m_nType < RTF_SRC_STREAM || pSource->m_nType > RTF_SRC_IMAGEFILE)
         return RTF_ERR_PARAM;
@@ -292,7 +296,7 @@ int32_t RtfToBitmaps(const tagRtfSource* pSource, const tagRtfSize* pSize, const
     switch (pSource->m_nType) {
     case RTF_SRC_STREAM:
         result = PageRenderer::RenderStreamPages(static_cast<QIODevice*>(pSource->m_pSource), margins, colour,
-                                                 valign, pages, size);
+                                                 valign, pages, size, from);
         break;
     case RTF_SRC_RTFFILE:
     case RTF_SRC_WORDDOC: {
@@ -300,12 +304,13 @@ int32_t RtfToBitmaps(const tagRtfSource* pSource, const tagRtfSize* pSize, const
         if (RTF_FileToStream(pSource, &stream) != RTF_S_OK || !stream)
             return RTF_ERR_SOURCE;
         std::unique_ptr<QIODevice> owned(stream);
-        result = PageRenderer::RenderStreamPages(owned.get(), margins, colour, valign, pages, size);
+        result = PageRenderer::RenderStreamPages(owned.get(), margins, colour, valign, pages, size, from);
         break;
     }
     case RTF_SRC_RICHEDIT:
-        result = PageRenderer::RenderRichEditPages(
-            size, static_cast<const QTextDocument*>(pSource->m_pSource), margins, colour, valign, pages);
+        result =
+            PageRenderer::RenderRichEditPages(size, static_cast<const QTextDocument*>(pSource->m_pSource),
+                                              margins, colour, valign, pages, from);
         break;
     case RTF_SRC_IMAGEFILE: {
         std::unique_ptr<QFile> file = RegularFile::open(pathFrom(pSource->m_pSource));
@@ -318,5 +323,29 @@ int32_t RtfToBitmaps(const tagRtfSource* pSource, const tagRtfSize* pSize, const
     }
     if (result < 0)
         return result;
-    return handOut(pages, ppPages, pCount);
+    const int32_t handed = handOut(pages, ppPages, pCount);
+    if (handed == 0 && !pages.empty())
+        return 0; // no array for the pages: none were handed out
+    // The page count of the whole source: those handed out, after the ones left out.
+    return from.firstPage ? int32_t(result) : handed;
+}
+
+} // namespace
+
+int32_t RtfToBitmaps(const tagRtfSource* pSource, const tagRtfSize* pSize, const tagRtfRect* pMargins,
+                     RTF_HBITMAP** ppPages, int32_t* pCount, int32_t /*nReserved*/)
+{
+    return renderPages(pSource, pSize, pMargins, {}, ppPages, pCount);
+}
+
+int32_t RtfToBitmapsFrom(const tagRtfSource* pSource, const tagRtfSize* pSize, const tagRtfRect* pMargins,
+                         int32_t nPosition, RTF_HBITMAP** ppPages, int32_t* pCount, int32_t* pFirstPage)
+{
+    if (!pFirstPage)
+        return RTF_ERR_PARAM;
+    int first = 0;
+    const int32_t result = renderPages(pSource, pSize, pMargins, {nPosition, &first}, ppPages, pCount);
+    if (result >= 0)
+        *pFirstPage = first;
+    return result;
 }

@@ -285,6 +285,9 @@ private:
     // Selected cells by SelectionKey (a hash: selecting a large block allocates no node per cell).
     QHash<uint64_t, CCellID> m_SelectedCellMap;
     QHash<uint64_t, CCellID> m_PrevSelectedCellMap;
+    // The block the selection is exactly (all its cells selected, no other) when SetSelectedRange
+    // made it so and no cell's state has been set since: selecting it again changes nothing.
+    CCellRange m_selectedBlock;
 
     mutable QHash<QByteArray, QFont> m_fontCache;
     mutable LOGFONTW m_lastFontKey;
