@@ -16,7 +16,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -68,7 +67,7 @@ QLabel* Label(QWidget* parent, int textId)
 
 } // namespace
 
-CLedNetSettingDlg::CLedNetSettingDlg(QWidget* parent) : CLedDialog(parent)
+CLedNetSettingDlg::CLedNetSettingDlg(QWidget* parent) : CLedCommandDialog(parent)
 {
     setObjectName(QStringLiteral("netSettingDlg"));
     SetCaptionId(TextId::kNetSettingTitle);
@@ -160,7 +159,7 @@ CLedNetSettingDlg::CLedNetSettingDlg(QWidget* parent) : CLedDialog(parent)
     connect(m_serverMode, &QRadioButton::clicked, this, [this] { EnableModeControls(1); });
     connect(m_configure, &QPushButton::clicked, this, &CLedNetSettingDlg::OnConfigure);
     connect(m_publicIpButton, &QPushButton::clicked, this, &CLedNetSettingDlg::OnPublicIp);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CLedDialog::reject);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CLedCommandDialog::reject);
     connect(m_netServer, &QCheckBox::toggled, this, [this] {
         UpdateData(true, m_netServer);
         WritePrivateProfileString(kSection, QStringLiteral("NET_SERVER"),
@@ -310,7 +309,7 @@ bool CLedNetSettingDlg::CheckFields(QByteArray* frame, bool* packetCard)
 
 void CLedNetSettingDlg::OnConfigure()
 {
-    if (m_bConfiguring || !UpdateData(true))
+    if (IsWorking() || !UpdateData(true))
         return;
     QByteArray frame;
     bool packetCard = false;
@@ -327,7 +326,7 @@ void CLedNetSettingDlg::OnConfigure()
 
 void CLedNetSettingDlg::Send(const QByteArray& frame, bool packetCard)
 {
-    if (m_bConfiguring)
+    if (IsWorking())
         return;
     m_pToken = std::make_unique<CLedCancelToken>();
     m_pQuery = std::make_unique<CLedNetConfigQuery>(m_pToken.get());
@@ -350,7 +349,7 @@ void CLedNetSettingDlg::Send(const QByteArray& frame, bool packetCard)
         }
         return;
     }
-    m_bConfiguring = true;
+    SetWorking(true);
     m_configure->setEnabled(false);
     SetStatus(QString());
     CLedNetConfigQuery* query = m_pQuery.get();
@@ -392,7 +391,7 @@ void CLedNetSettingDlg::JoinWorker()
         m_worker.join();
     m_pQuery.reset();
     m_pToken.reset();
-    m_bConfiguring = false;
+    SetWorking(false);
     m_configure->setEnabled(true);
 }
 
@@ -474,8 +473,6 @@ void CLedNetSettingDlg::OnPublicIp()
 
 void CLedNetSettingDlg::CloseSaving()
 {
-    if (m_bConfiguring)
-        return;
     // What the user typed is remembered for the next time, as far as it passes its checks.
     UpdateData(true);
     ExchangeSettings(true);
@@ -483,25 +480,12 @@ void CLedNetSettingDlg::CloseSaving()
 
 void CLedNetSettingDlg::OnOK()
 {
-    if (m_bConfiguring)
-        return;
     CloseSaving();
     EndDialog(QDialog::Accepted);
 }
 
 void CLedNetSettingDlg::OnCancel()
 {
-    if (m_bConfiguring)
-        return;
     CloseSaving();
     EndDialog(QDialog::Rejected);
-}
-
-void CLedNetSettingDlg::closeEvent(QCloseEvent* event)
-{
-    if (m_bConfiguring) {
-        event->ignore();
-        return;
-    }
-    CLedDialog::closeEvent(event);
 }

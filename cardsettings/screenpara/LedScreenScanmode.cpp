@@ -3,7 +3,7 @@
 #include "cardsettings/LedAutoScan.h"
 #include "cardsettings/LedCustomScanModeDlg.h"
 #include "cardsettings/LedNetPageHooks.h"
-#include "cardsettings/screenpara/LedScreenParaSettingDlg.h"
+#include "cardsettings/screenpara/LedScreenParaHost.h"
 #include "comm/commands/LedSetParaCmdObj.h"
 #include "comm/commands/LedSetScanModeCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"

@@ -276,7 +276,7 @@ TEST_F(NetSettingDlgTest, NothingIsSentUntilEveryFieldPassesOrWhenTheLocalPortIs
     close(held);
     EXPECT_TRUE(refusal.contains(QString::number(ntohs(a.sin_port)))) << refusal.toStdString();
     EXPECT_EQ(link.Datagrams(), 0);
-    EXPECT_FALSE(dlg.IsConfiguring());
+    EXPECT_FALSE(dlg.IsBusy());
 }
 
 TEST_F(NetSettingDlgTest, TheDialogCannotCloseWhileItWaitsForTheAnswer)
@@ -294,7 +294,7 @@ TEST_F(NetSettingDlgTest, TheDialogCannotCloseWhileItWaitsForTheAnswer)
     QObject::connect(&dlg, &CLedNetSettingDlg::ConfigureFinished, [&] { finished = true; });
     dlg.ConfigureButton()->click();
     Answer(&dlg, QMessageBox::Ok);
-    ASSERT_TRUE(dlg.IsConfiguring());
+    ASSERT_TRUE(dlg.IsBusy());
     dlg.reject();
     EXPECT_TRUE(dlg.isVisible());
     ASSERT_TRUE(WaitFor([&] { return finished; }));

@@ -440,3 +440,25 @@ TEST_F(ScreenParaTest, NetworkServerAssociationIsMadeSafe)
     EXPECT_FALSE(screen.m_strName.contains('/'));
     EXPECT_EQ(screen.m_nWidth, CCardSizeLimits::WidthLimit(16, 16, 0));
 }
+
+// The control range shown beside the pages is the catalogue's text of the selected screen's
+// model (QV-k5U4 has a text of its own); a model the catalogue does not list shows none.
+TEST_F(ScreenParaTest, ControlRangeFollowsTheModel)
+{
+    CKorvelantisDoc doc;
+    auto* screen = new CLedScreenObj(QStringLiteral("1-显示屏"), 128, 32);
+    screen->AddNewProgram();
+    doc.m_listScreens.AddHead(screen);
+    auto dlg = OpenDialog(doc);
+    const std::pair<int, int> cases[] = {{9, TextId::kControlRangeModel9},
+                                         {21, TextId::kControlRangeK5U4},
+                                         {61, TextId::kControlRangeModel61}};
+    for (const auto& [model, textId] : cases) {
+        screen->SetCardModel(model);
+        dlg->SelectScreen(screen);
+        EXPECT_EQ(dlg->CapabilityLabel()->text(), LoadStr(textId)) << model;
+    }
+    screen->m_nCardModel = 30;
+    dlg->SelectScreen(screen);
+    EXPECT_TRUE(dlg->CapabilityLabel()->text().isEmpty());
+}

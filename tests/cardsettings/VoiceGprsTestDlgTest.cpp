@@ -68,7 +68,7 @@ TEST_F(SettingsDialogsTest, VoiceSetTwiceSendsEachClicksValues)
     dlg.SetButton()->click();
     Choose(dlg, 5, 10, 20, 0);
     dlg.SetButton()->click();
-    EXPECT_TRUE(dlg.IsSending());
+    EXPECT_TRUE(dlg.IsBusy());
     dlg.reject();
     EXPECT_TRUE(dlg.isVisible());
     ASSERT_TRUE(WaitFor([&] { return finished == 2; }));
@@ -91,7 +91,7 @@ TEST_F(SettingsDialogsTest, VoiceWithoutScreenOnlyWritesAndMissingKeysShowOne)
         EXPECT_EQ(c->currentIndex(), 1);
     Choose(dlg, 0, 7, 8, 9);
     dlg.SetButton()->click();
-    EXPECT_FALSE(dlg.IsSending());
+    EXPECT_FALSE(dlg.IsBusy());
     const QString voice = DataPath("VOICE.ini");
     EXPECT_EQ(GetPrivateProfileInt("VOICE", "VoiceSpeed", -1, voice), 7);
     EXPECT_EQ(GetPrivateProfileInt("VOICE", "VoiceLance", -1, voice), 9);
