@@ -37,8 +37,8 @@
 #include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 #include <functional>
-#include <map>
 #include <malloc.h>
+#include <map>
 #include <memory>
 #include <zip.h>
 
