@@ -24,6 +24,9 @@ public:
         int importCols = 1024;
         qint64 importCells = 262144;
         qint64 scanCells = qint64(4) << 20; // cells of an .xls sheet looked at
+        // Shared strings of an .xlsx: a table that declares or holds more is refused. Only
+        // the strings that the imported cells use are kept.
+        qint64 sharedStrings = qint64(1) << 20;
     };
 
     virtual ~CSheetReader() = default;

@@ -1,5 +1,6 @@
 #include "tables/SheetReader.h"
 #include "WorkbookFixtures.h"
+#include "common/BoundedRun.h"
 #include "tables/GridClipboard.h"
 #include "tables/NumberFormat.h"
 #include "tables/XlsSheetReader.h"
@@ -78,6 +79,52 @@ TEST(NumberFormat, ShowsNumbersAsTheirCodesDo)
     EXPECT_EQ(CNumberFormat::BuiltinCode(9), QStringLiteral("0%"));
     EXPECT_TRUE(CNumberFormat::IsDateCode(CNumberFormat::BuiltinCode(14)));
     EXPECT_FALSE(CNumberFormat::IsDateCode(QStringLiteral("#,##0.00")));
+}
+
+TEST(NumberFormat, InfiniteUndefinedAndOverflowingNumbersShowAsErrorsInEveryCode)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        double value;
+        const char16_t* code;
+        const char16_t* shown;
+    } cases[] = {
+        {inf, u"0.00E+00", u"#NUM!"},
+        {-inf, u"0.00E+00", u"#NUM!"},
+        {nan, u"0.00E+00", u"#NUM!"},
+        {nan, u"#,##0.00", u"#NUM!"},
+        {-inf, u"0.00;(0.00)", u"#NUM!"},
+        {inf, u"yyyy-mm-dd", u"#NUM!"},
+        {nan, u"", u"#NUM!"},
+        {1e300, u"0%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%", u"#NUM!"},
+        {5e-324, u"0.00E+00", u"4.94E-324"},
+        {9.996, u"0.00E+00", u"1.00E+01"}, // rounding carries into the exponent
+        {0, u"0.00E+00", u"0.00E+00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CNumberFormat::Format(c.value, QString::fromUtf16(c.code), false),
+                  QString::fromUtf16(c.shown))
+            << c.value << " " << QString::fromUtf16(c.code).toStdString();
+}
+
+TEST(NumberFormat, CodesAreTakenApartOnceAndHeldToTheSpreadsheetLength)
+{
+    CNumberFormat::Code code;
+    QString why;
+    ASSERT_TRUE(CNumberFormat::Compile(QString(CNumberFormat::kMaxCodeLength, u'0'), &code, &why));
+    EXPECT_EQ(CNumberFormat::Format(7, code, false), QString(CNumberFormat::kMaxCodeLength - 1, u'0') + u'7');
+    EXPECT_FALSE(CNumberFormat::Compile(QString(CNumberFormat::kMaxCodeLength + 1, u'0'), &code, &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("256 characters"))) << why.toStdString();
+    // A code too long to take shows General; a refused compile leaves General.
+    EXPECT_EQ(CNumberFormat::Format(7, code, false), QStringLiteral("7"));
+    EXPECT_EQ(CNumberFormat::Format(7.5, QString(60000, u'0'), false), QStringLiteral("7.5"));
+    // One compiled code serves any number of values.
+    ASSERT_TRUE(CNumberFormat::Compile(QStringLiteral("#,##0.00;(#,##0.00);\"nil\""), &code));
+    EXPECT_EQ(CNumberFormat::Format(1234.5, code, false), QStringLiteral("1,234.50"));
+    EXPECT_EQ(CNumberFormat::Format(-2, code, false), QStringLiteral("(2.00)"));
+    EXPECT_EQ(CNumberFormat::Format(0, code, false), QStringLiteral("nil"));
 }
 
 TEST(SheetReader, XlsxFirstSheetImportsAsShown)
@@ -242,6 +289,114 @@ TEST(SheetReader, LimitsCutOrRefuseBeforeAllocating)
     reader.SetLimits(limits);
     EXPECT_FALSE(reader.Read(path, sheet, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("in all")));
+}
+
+// The cells of a sheet with `count` numbers in column A, each of style 1.
+static QByteArray NumberCells(int count, const char* value = "1")
+{
+    QByteArray cells;
+    for (int i = 1; i <= count; ++i)
+        cells += "<row r=\"" + QByteArray::number(i) + "\"><c r=\"A" + QByteArray::number(i) +
+                 "\" s=\"1\"><v>" + value + "</v></c></row>";
+    return cells;
+}
+
+// Workbooks built to take minutes and gigabytes end at once with a reason, in bounded memory.
+TEST(SheetReader, AmplifyingFormatsAndStringFloodsEndQuicklyWithAClearError)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char* name;
+        std::vector<fixtures::XlsxPart> parts;
+        qint64 sharedStrings; // the reader's cap (0: the default)
+        const char* reason;
+    };
+    // One custom format of 60,000 zeros used by 100 cells: a 2.5 KB file.
+    const QByteArray zeros(60000, '0');
+    std::vector<Case> cases;
+    cases.push_back({"format.xlsx",
+                     fixtures::XlsxParts(NumberCells(100), "",
+                                         "<numFmt numFmtId=\"164\" formatCode=\"" + zeros + "\"/>", {0, 164}),
+                     0, "number format 164: a number format of 60000 characters"});
+    // A table of 5,000 empty strings against a cap of 1,000: declared, or only held.
+    QByteArray empty;
+    for (int i = 0; i < 5000; ++i)
+        empty += "<si/>";
+    std::vector<fixtures::XlsxPart> declared =
+        fixtures::XlsxParts("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", empty, "", {0});
+    declared[6].bytes.replace("<sst ", "<sst uniqueCount=\"5000\" ");
+    cases.push_back({"declared.xlsx", declared, 1000, "5000 shared strings (at most 1000)"});
+    cases.push_back(
+        {"held.xlsx",
+         fixtures::XlsxParts("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>4999</v></c></row>", empty, "", {0}), 1000,
+         "shared string 4999 of at most 1000"});
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(fixtures::WriteZip(path, c.parts)) << c.name;
+        if (c.sharedStrings == 0) {
+            EXPECT_LT(QFileInfo(path).size(), 4096) << c.name;
+        }
+        const int code = boundedrun::RunWithMemoryBound(
+            long(300) << 20,
+            [&] {
+                CXlsxSheetReader reader;
+                CSheetReader::Limits limits;
+                if (c.sharedStrings > 0)
+                    limits.sharedStrings = c.sharedStrings;
+                reader.SetLimits(limits);
+                CSheetData sheet;
+                QString error;
+                if (reader.Read(path, sheet, &error))
+                    return 1;
+                return error.contains(QString::fromLatin1(c.reason)) ? 0 : 2;
+            },
+            30);
+        EXPECT_EQ(code, 0) << c.name;
+    }
+}
+
+TEST(SheetReader, OnlyTheSharedStringsTheCellsUseAreKeptAndReadTo)
+{
+    QTemporaryDir dir;
+    // Damaged XML after the third string: a read that went on would refuse the table.
+    const QByteArray strings = "<si><t>a</t></si><si><t>b</t></si><si><t>c</t></si><si><t>d</si>";
+    const QString ok = dir.filePath(QStringLiteral("ok.xlsx"));
+    ASSERT_TRUE(fixtures::WriteZip(ok, fixtures::XlsxParts("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>2</v></c>"
+                                                           "<c r=\"B1\" t=\"s\"><v>0</v></c>"
+                                                           "<c r=\"C1\" t=\"s\"><v>2</v></c></row>",
+                                                           strings, "", {0})));
+    CSheetData sheet;
+    QString error;
+    ASSERT_TRUE(CXlsxSheetReader().Read(ok, sheet, &error)) << error.toStdString();
+    EXPECT_EQ(At(sheet, 0, 0), QStringLiteral("c"));
+    EXPECT_EQ(At(sheet, 0, 1), QStringLiteral("a"));
+    EXPECT_EQ(At(sheet, 0, 2), QStringLiteral("c"));
+    const QString past = dir.filePath(QStringLiteral("past.xlsx"));
+    ASSERT_TRUE(fixtures::WriteZip(
+        past, fixtures::XlsxParts("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>3</v></c></row>", strings, "", {0})));
+    EXPECT_FALSE(CXlsxSheetReader().Read(past, sheet, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("sharedStrings.xml"))) << error.toStdString();
+}
+
+TEST(SheetReader, InfiniteAndUndefinedCellsShowAsTheSpreadsheetsShowThem)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("inf.xlsx"));
+    ASSERT_TRUE(fixtures::WriteZip(path, fixtures::XlsxParts("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>inf</v></c>"
+                                                             "<c r=\"B1\" s=\"1\"><v>-INF</v></c>"
+                                                             "<c r=\"C1\" s=\"1\"><v>nan</v></c>"
+                                                             "<c r=\"D1\" s=\"2\"><v>inf</v></c>"
+                                                             "<c r=\"E1\" s=\"1\"><v>12345</v></c></row>",
+                                                             "", "", {0, 11, 10})));
+    CSheetData sheet;
+    QString error;
+    ASSERT_TRUE(CXlsxSheetReader().Read(path, sheet, &error)) << error.toStdString();
+    const Expected expected[] = {
+        {0, 0, u"#NUM!"}, {0, 1, u"#NUM!"}, {0, 2, u"#NUM!"}, {0, 3, u"#NUM!"}, {0, 4, u"1.23E+04"},
+    };
+    for (const Expected& e : expected)
+        EXPECT_EQ(At(sheet, e.row, e.col), QString::fromUtf16(e.text)) << e.row << "," << e.col;
 }
 
 // Where the office suite is installed, its "as shown" CSV export of the same workbook agrees.
