@@ -145,7 +145,7 @@ QList<QImage> CLedFileManageList::CardFrameSource::RenderEntry(int index,
         anim.CopySettings(m_items[size_t(index)]->m_aviFile);
     CLedBitmapList frames;
     frames.m_nVAlign = entry.vAlign;
-    frames.RenderFileForCard(&anim, entry.path, width, height, error);
+    frames.RenderFileForCard(&anim, entry.path, width, height, error, m_stop);
     QList<QImage> out;
     out.reserve(frames.GetCount());
     for (int i = 0; i < frames.GetCount(); ++i)

@@ -45,9 +45,11 @@ public:
         explicit CardFrameSource(const CLedFileManageList& list);
         QList<QImage> RenderEntry(int index, const CLedPlayListCardWriter::Entry& entry, int width,
                                   int height, QString* error) override;
+        void SetStopRequest(std::function<bool()> stop) override { m_stop = std::move(stop); }
 
     private:
         std::vector<const CLedFileItem*> m_items; // oldest first
+        std::function<bool()> m_stop;
     };
 
     COwningPtrList<CLedFileItem> m_items;
