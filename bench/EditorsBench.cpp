@@ -7,7 +7,6 @@
 #include "carddata/LedFontMetric.h"
 #include "carddata/LedTextCardWriter.h"
 #include "designer/LedScreen.h"
-#include "editors/LedObjPropertyDlg.h"
 #include "forms/LedObjectPage.h"
 #include "model/AreaPreviewWindow.h"
 #include "model/LedDateObj.h"
@@ -15,6 +14,7 @@
 #include "model/LedScreenObj.h"
 #include "model/LedTextObj.h"
 #include "model/ModelClasses.h"
+#include "pages/LedObjPropertyDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>

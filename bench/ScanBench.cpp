@@ -2,13 +2,13 @@
 // set-scan-mode commands (each made for its own group and mode) started and waited for back
 // to back on one thread. Both run against the simulated packet card on a pseudo-terminal in
 // the same run. Counters: both times and their ratio (auto-scan / back to back).
+#include "cardsettings/LedAutoScan.h"
 #include "comm/commands/LedSetScanModeCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "model/LedScreenObj.h"
 #include "model/ScanModeFile.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
-#include "settings/LedAutoScan.h"
 #include "sim/SimCard.h"
 #include "sim/SimLink.h"
 

@@ -10,12 +10,12 @@
 //   (cut from the same clipboard text);
 // - loading table files of growing size.
 #include "platform/GdiDraw.h"
+#include "tableeditor/GridView.h"
+#include "tableeditor/LedScreenGridEditDlg.h"
 #include "tables/GridCtrl.h"
 #include "tables/GridDecode.h"
 #include "tables/GridEditing.h"
 #include "tables/XlsxSheetReader.h"
-#include "tables/view/GridView.h"
-#include "tables/view/LedScreenGridEditDlg.h"
 
 #include <QApplication>
 #include <QDir>
