@@ -2,8 +2,9 @@
 
 #include "animation/Kinora.h"
 #include "carddata/ContentFile.h"
-#include "carddata/PictureDecoder.h"
+#include "richtext/ImageFrameRenderer.h"
 #include "richtext/MetafileDecoder.h"
+#include "richtext/PictureDecoder.h"
 #include "richtext/Scrivane.h"
 #include "tables/GridCtrl.h"
 #include "tables/GridDecode.h"
@@ -134,16 +135,17 @@ int CLedBitmapList::RenderFile(ILedAnimTextSource* owner, const QString& path, I
 {
     m_pPreviewWnd = window;
     const int t = std::max(border, 0);
-    return Render(owner, path, clientSize.width() - 2 * t, clientSize.height() - 2 * t, false, error);
+    return Render(owner, path, clientSize.width() - 2 * t, clientSize.height() - 2 * t, false, error, {});
 }
 
 int CLedBitmapList::RenderFileForCard(ILedAnimTextSource* owner, const QString& path, int width, int height,
-                                      QString* error)
+                                      QString* error, const std::function<bool()>& stop)
 {
-    return Render(owner, path, width, height, true, error);
+    return Render(owner, path, width, height, true, error, stop);
 }
 
-QImage CLedBitmapList::LoadPictureForCard(const QString& path, int width, int height, QString* error)
+QImage CLedBitmapList::LoadPictureForCard(const QString& path, int width, int height, QString* error,
+                                          const std::function<bool()>& stop)
 {
     if (width <= 0 || height <= 0)
         return QImage();
@@ -169,7 +171,7 @@ QImage CLedBitmapList::LoadPictureForCard(const QString& path, int width, int he
         return frame;
     }
     // Bounded in memory, scans and time: a refused picture is sent blank and named.
-    const QImage picture = CPictureDecoder::Decode(bytes, path, &why);
+    const QImage picture = CPictureDecoder::Decode(bytes, path, &why, stop);
     bytes = QByteArray();
     if (picture.isNull()) {
         SetError(error, why);
@@ -295,18 +297,36 @@ void CLedBitmapList::FillAnimParam(const tagAnimTextSettings& s, int width, int 
 }
 
 int CLedBitmapList::Render(ILedAnimTextSource* owner, const QString& path, int width, int height,
-                           bool forCard, QString* error)
+                           bool forCard, QString* error, const std::function<bool()>& stop)
 {
     const int kind = ClassifyFile(path);
     switch (kind) {
     case CONTENT_PICTURE: {
-        const QImage frame = LoadPictureForCard(path, width, height, error);
+        const QImage frame = LoadPictureForCard(path, width, height, error, stop);
         if (!frame.isNull())
             AddHead(frame);
         break;
     }
-    case CONTENT_RICHTEXT:
     case CONTENT_GIF: {
+        // Every frame through the bounded decoder, whatever the file holds under its name.
+        if (width <= 0 || height <= 0)
+            break;
+        QByteArray bytes;
+        QString why;
+        if (!CContentFile::ReadRegular(path, &bytes, &why)) {
+            SetError(error, why);
+            break;
+        }
+        std::vector<std::unique_ptr<QImage>> pages;
+        if (ImageFrameRenderer::RenderImageFrames(bytes, path, QSize(width, height), pages, &why, stop) < 0) {
+            SetError(error, why);
+            break;
+        }
+        for (std::unique_ptr<QImage>& page : pages)
+            m_frames.push_front(std::move(*page));
+        break;
+    }
+    case CONTENT_RICHTEXT: {
         if (width <= 0 || height <= 0)
             break;
         const QString ext = Extension(path);
@@ -316,13 +336,13 @@ int CLedBitmapList::Render(ILedAnimTextSource* owner, const QString& path, int w
         QByteArray bytes;
         QBuffer stream;
         QString why;
-        if (kind == CONTENT_GIF || ext == u"doc" || ext == u"docx") {
+        if (ext == u"doc" || ext == u"docx") {
             // The library opens these by path: only a regular file is handed on.
             if (!CContentFile::IsRegular(path, &why)) {
                 SetError(error, why);
                 break;
             }
-            source.m_nType = kind == CONTENT_GIF ? RTF_SRC_IMAGEFILE : RTF_SRC_WORDDOC;
+            source.m_nType = RTF_SRC_WORDDOC;
             source.m_pSource = const_cast<char16_t*>(reinterpret_cast<const char16_t*>(path.utf16()));
         } else {
             // RTF and plain text are read here and given as a stream of RTF.

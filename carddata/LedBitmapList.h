@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <deque>
+#include <functional>
 
 class IAreaPreviewWindow;
 struct tagKNAnimParam;
@@ -87,13 +88,15 @@ public:
     // or rendered (a picture then still gives its blank frame).
     int RenderFile(ILedAnimTextSource* owner, const QString& path, IAreaPreviewWindow* window,
                    QSize clientSize, int border, QString* error = nullptr);
-    // The same for card frames of width x height.
+    // The same for card frames of width x height. `stop` (when given) is asked while pictures
+    // decode: a compile that is stopped ends the decode.
     int RenderFileForCard(ILedAnimTextSource* owner, const QString& path, int width, int height,
-                          QString* error = nullptr);
+                          QString* error = nullptr, const std::function<bool()>& stop = {});
 
     // One picture frame of width x height: the picture stretched over it without smoothing
     // (aspect ratio not kept); black when the path is empty or the picture cannot be read.
-    static QImage LoadPictureForCard(const QString& path, int width, int height, QString* error = nullptr);
+    static QImage LoadPictureForCard(const QString& path, int width, int height, QString* error = nullptr,
+                                     const std::function<bool()>& stop = {});
 
     // Renders a rich-text source through the rich-text library and adds the pages at the head
     // in the order returned. Returns the library's result (page count or negative error).
@@ -130,7 +133,7 @@ public:
 
 private:
     int Render(ILedAnimTextSource* owner, const QString& path, int width, int height, bool forCard,
-               QString* error);
+               QString* error, const std::function<bool()>& stop);
 
     std::deque<QImage> m_frames;
 };

@@ -1,11 +1,14 @@
 #include "cardsettings/VoiceSettingDlg.h"
 
+#include "cardsettings/LedSettingsMessage.h"
 #include "comm/commands/LedSetVoiceCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "forms/DataExchange.h"
 #include "forms/LedWidgetText.h"
+#include "forms/TextFormat.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
+#include "platform/StringTable.h"
 #include "platform/TextIds.h"
 
 #include <QComboBox>
@@ -113,7 +116,12 @@ void CVoiceSettingDlg::OnSet()
     ini.SetInt(kSection, QStringLiteral("VoiceSpeed"), speed);
     ini.SetInt(kSection, QStringLiteral("VoicePower"), tone);
     ini.SetInt(kSection, QStringLiteral("VoiceLance"), volume);
-    ini.Save(); // in one piece
+    if (!ini.Save()) { // in one piece, or not at all
+        // Not kept, so not sent: the card never holds values the file does not.
+        CLedSettingsMessage::Tell(
+            this, FormatText(LoadStr(TextId::kSettingsSaveFailed), {ini.Path(), ini.ErrorString()}), true);
+        return;
+    }
     if (!m_pScreen)
         return;
     // A stored value outside a list goes to the card within the list's range.

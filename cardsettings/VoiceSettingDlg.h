@@ -11,7 +11,8 @@ class QPushButton;
 
 // The card's voice module: voice, speed, tone and volume, kept in VOICE.ini [VOICE] and sent
 // with the set-voice command. "设置" takes the four values from the controls, writes the file
-// and sends a command that carries those values. Clicks made while a command runs wait their
+// and sends a command that carries those values; a file that cannot be written is reported
+// and nothing is sent. Clicks made while a command runs wait their
 // turn, so the card ends with the last click's values, as the file does. The commands are the
 // dialog's own and it cannot be closed while one runs or waits.
 class CVoiceSettingDlg : public CLedCommandDialog

@@ -237,7 +237,7 @@ QImage CLedAreaScreen::BorderTile(const tagBorderInfo& border)
     const int t = border.GetThickness();
     QImage tile;
     if (border.m_nKind == BORDER_CUSTOM) {
-        const QImage picture(border.m_strPicture);
+        const QImage picture = CLedBorderFrame::LoadCustomPicture(border.m_strPicture);
         if (!picture.isNull())
             tile = picture.scaled(len, t, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     } else {

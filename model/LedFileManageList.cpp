@@ -147,7 +147,7 @@ QList<QImage> CLedFileManageList::CardFrameSource::RenderEntry(int index,
     CLedBitmapList frames;
     frames.m_nVAlign = entry.vAlign;
     frames.m_bSingleColour = m_bSingleColour;
-    frames.RenderFileForCard(&anim, entry.path, width, height, error);
+    frames.RenderFileForCard(&anim, entry.path, width, height, error, m_stop);
     QList<QImage> out;
     out.reserve(frames.GetCount());
     for (int i = 0; i < frames.GetCount(); ++i)

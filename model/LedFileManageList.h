@@ -46,10 +46,12 @@ public:
         CardFrameSource(const CLedFileManageList& list, bool singleColour);
         QList<QImage> RenderEntry(int index, const CLedPlayListCardWriter::Entry& entry, int width,
                                   int height, QString* error) override;
+        void SetStopRequest(std::function<bool()> stop) override { m_stop = std::move(stop); }
 
     private:
         std::vector<const CLedFileItem*> m_items; // oldest first
         bool m_bSingleColour = false;
+        std::function<bool()> m_stop;
     };
 
     COwningPtrList<CLedFileItem> m_items;

@@ -2,6 +2,7 @@
 
 #include "DecoderProcess.h"
 #include "MetafileWire.h"
+#include "PictureDecoder.h"
 #include "WordDocConverter.h"
 
 #include <QBuffer>
@@ -230,25 +231,60 @@ QImage MetafileDecoder::RenderEmf(const QByteArray& emf, QString* error, const L
         return refuse<QImage>(error, QStringLiteral("metafile of %1 bytes, refused").arg(emf.size()));
     if (!IsEmf(emf))
         return refuse<QImage>(error, QStringLiteral("not an enhanced metafile"));
-    if (WordDocConverter::program().isEmpty())
-        return refuse<QImage>(error, QStringLiteral("no converter for enhanced metafiles is installed"));
+    QString why;
+    const std::vector<QImage> images = RenderEmfs({emf}, &why, limits);
+    if (images.empty() || images.front().isNull())
+        return refuse<QImage>(error,
+                              why.isEmpty() ? QStringLiteral("converted metafile picture refused") : why);
+    return images.front();
+}
+
+std::vector<QImage> MetafileDecoder::RenderEmfs(const std::vector<QByteArray>& emfs, QString* error,
+                                                const Limits& limits)
+{
+    std::vector<QImage> images(emfs.size());
+    if (emfs.empty())
+        return images;
+    if (WordDocConverter::program().isEmpty()) {
+        refuse<int>(error, QStringLiteral("no converter for enhanced metafiles is installed"));
+        return images;
+    }
     QTemporaryDir work;
-    if (!work.isValid())
-        return refuse<QImage>(error, QStringLiteral("no temporary folder"));
-    const QString input = work.filePath(QStringLiteral("picture.emf"));
-    QFile file(input);
-    if (!file.open(QIODevice::WriteOnly) || file.write(emf) != emf.size() || !file.flush())
-        return refuse<QImage>(error, QStringLiteral("the metafile could not be written for conversion"));
-    file.close();
-    QByteArray png;
-    if (WordDocConverter::ConvertFile(input, QStringLiteral("png"), &png, limits.maxSvgBytes) != 0)
-        return refuse<QImage>(error, QStringLiteral("the enhanced metafile could not be converted"));
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > limits.maxSide || size.height() > limits.maxSide ||
-        qint64(size.width()) * size.height() > limits.maxPixels)
-        return refuse<QImage>(error, QStringLiteral("converted metafile picture refused"));
-    return reader.read();
+    if (!work.isValid()) {
+        refuse<int>(error, QStringLiteral("no temporary folder"));
+        return images;
+    }
+    // Only the metafiles that pass go to the converter, each under its own number.
+    QStringList inputs;
+    std::vector<size_t> which;
+    for (size_t i = 0; i < emfs.size(); ++i) {
+        if (emfs[i].size() > limits.maxBytes || !IsEmf(emfs[i]))
+            continue;
+        const QString input = work.filePath(QStringLiteral("picture-%1.emf").arg(i));
+        QFile file(input);
+        if (!file.open(QIODevice::WriteOnly) || file.write(emfs[i]) != emfs[i].size() || !file.flush()) {
+            refuse<int>(error, QStringLiteral("the metafile could not be written for conversion"));
+            return images;
+        }
+        inputs << input;
+        which.push_back(i);
+    }
+    if (inputs.isEmpty()) {
+        refuse<int>(error, QStringLiteral("not an enhanced metafile"));
+        return images;
+    }
+    std::vector<QByteArray> pngs;
+    if (WordDocConverter::ConvertFiles(inputs, QStringLiteral("png"), &pngs, limits.maxSvgBytes) != 0) {
+        refuse<int>(error, QStringLiteral("the enhanced metafile could not be converted"));
+        return images;
+    }
+    for (size_t k = 0; k < which.size(); ++k) {
+        CPictureDecoder::Frames frames(pngs[k], QStringLiteral("converted metafile"));
+        const QSize size = frames.Size();
+        if (!size.isValid() || size.width() > limits.maxSide || size.height() > limits.maxSide ||
+            qint64(size.width()) * size.height() > limits.maxPixels)
+            continue; // refused: stays null
+        images[which[k]] = frames.Next();
+    }
+    return images;
 }

@@ -6,6 +6,7 @@
 #include <QSizeF>
 #include <QString>
 #include <functional>
+#include <vector>
 
 // What one metafile may take.
 struct MetafileLimits
@@ -55,4 +56,9 @@ public:
     // The EMF as a picture through the word processor's converter; null, with the reason,
     // when no converter is installed or the conversion fails.
     static QImage RenderEmf(const QByteArray& emf, QString* error = nullptr, const Limits& limits = Limits());
+    // Several EMFs through one run of the converter: the pictures in order, each null when it
+    // is refused or was not converted. `error` (when given) receives the reason when none
+    // could be converted.
+    static std::vector<QImage> RenderEmfs(const std::vector<QByteArray>& emfs, QString* error = nullptr,
+                                          const Limits& limits = Limits());
 };

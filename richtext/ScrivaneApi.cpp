@@ -16,7 +16,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -72,16 +71,20 @@ std::unique_ptr<QIODevice> memoryStream(const QByteArray& data)
     return buffer;
 }
 
-// Reads a picture, refusing one beyond the frame limits before it is decoded.
-QImage readPicture(QIODevice* device)
+// Reads a picture through the bounded decoder, refusing one beyond the frame limits before
+// it is decoded.
+QImage readPicture(QIODevice* device, const QString& name)
 {
-    QImageReader reader(device);
-    const QSize size = reader.size();
+    const QByteArray bytes = device->read(ImageFrameRenderer::kMaxFileBytes + 1);
+    if (bytes.size() > ImageFrameRenderer::kMaxFileBytes)
+        return {};
+    CPictureDecoder::Frames frames(bytes, name);
+    const QSize size = frames.Size();
     if (size.isValid() &&
         (size.width() > ImageFrameRenderer::kMaxSide || size.height() > ImageFrameRenderer::kMaxSide ||
          qint64(size.width()) * size.height() > ImageFrameRenderer::kMaxPixels))
         return {};
-    return reader.read();
+    return frames.Next();
 }
 
 int32_t handOut(PageRenderer::Pages& pages, RTF_HBITMAP** ppPages, int32_t* pCount)
@@ -199,10 +202,11 @@ int32_t RtfInsertImage(RTF_HWND hWnd, const tagRtfImageSource* pSource)
     QImage picture;
     switch (pSource->m_nType) {
     case RTF_IMG_FILE: {
-        std::unique_ptr<QFile> file = RegularFile::open(pathFrom(pSource->m_pData));
+        const QString path = pathFrom(pSource->m_pData);
+        std::unique_ptr<QFile> file = RegularFile::open(path);
         if (!file)
             return 0;
-        picture = readPicture(file.get());
+        picture = readPicture(file.get(), path);
         break;
     }
     case RTF_IMG_BITMAP: {
@@ -214,7 +218,7 @@ int32_t RtfInsertImage(RTF_HWND hWnd, const tagRtfImageSource* pSource)
     case RTF_IMG_STREAM: {
         auto* device = static_cast<QIODevice*>(pSource->m_pData);
         if (device && device->isReadable())
-            picture = readPicture(device);
+            picture = readPicture(device, QStringLiteral("picture"));
         break;
     }
     default: return 0;

@@ -29,6 +29,9 @@ public:
         qint64 decoderMemoryBytes = qint64(512) << 20;
         int decoderTimeoutMs = 30000;
         qint64 decoderReplyBytes = qint64(64) << 20;
+        // Shared strings of an .xlsx: a table that declares or holds more is refused. Only
+        // the strings that the imported cells use are kept.
+        qint64 sharedStrings = qint64(1) << 20;
     };
 
     virtual ~CSheetReader() = default;
