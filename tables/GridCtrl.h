@@ -67,7 +67,7 @@ public:
 // The table: a rectangular array of cells with per-row heights and per-column widths, fixed
 // (header) rows and columns at the top and left, merged blocks, a focus cell, a selection,
 // and the table's page settings (title, colour indexes). Plain C++ over QtGui: it builds,
-// loads and renders on any thread; a view (tables/view) shows and scrolls it.
+// loads and renders on any thread; a view (tableeditor/) shows and scrolls it.
 class CGridCtrl
 {
 public:
