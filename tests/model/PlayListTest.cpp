@@ -307,7 +307,7 @@ TEST(PlayListCardData, TheCompilesStopRequestReachesThePicturesDecode)
     ScreenFixture s(16, 64, 32);
     auto* pic = s.Add(new CLedPicObj(QStringLiteral("p")), 0, 0, 16, 8);
     pic->m_fileList.AddHead(new CLedFileItem(path, nullptr, 1, 0));
-    CLedFileManageList::CardFrameSource source(pic->m_fileList);
+    CLedFileManageList::CardFrameSource source(pic->m_fileList, false);
     source.SetStopRequest([] { return true; });
     CLedPlayListCardWriter::Entry entry;
     entry.path = path;
