@@ -127,7 +127,7 @@ TEST_F(SettingsDialogsTest, VoiceOnAFullDiskIsReportedAndNothingIsSent)
     dlg.SetButton()->click();
     const QString message = Answer(&dlg, QMessageBox::Ok);
     EXPECT_TRUE(message.contains(voice)) << message.toStdString();
-    EXPECT_FALSE(dlg.IsSending());
+    EXPECT_FALSE(dlg.IsBusy());
     QFile after(voice);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), kept);
