@@ -2,6 +2,7 @@
 
 #include "RtfPaginator.h"
 #include "RtfReader.h"
+#include "Scrivane.h"
 #include "ScrivaneCodes.h"
 
 #include <QIODevice>
@@ -69,6 +70,12 @@ int PageRenderer::RenderDocumentPages(QSize size, QTextDocument* document, const
     Pages made;
     made.reserve(ranges.size());
     const QColor fill(colour);
+    // Text in the automatic colour is lit on a sign's black page; other pages show it black.
+    constexpr uint32_t kAuto = RTF_AUTOMATIC_TEXT_COLOUR;
+    const QColor automaticText =
+        (colour & 0xFFFFFFu) == 0
+            ? QColor(int(kAuto & 0xFF), int((kAuto >> 8) & 0xFF), int((kAuto >> 16) & 0xFF))
+            : QColor(Qt::black);
     const int inner = paginator.availableHeight();
     for (const RtfPageRange& range : ranges) {
         auto page = std::make_unique<QImage>(size, QImage::Format_RGB32);
@@ -78,7 +85,7 @@ int PageRenderer::RenderDocumentPages(QSize size, QTextDocument* document, const
         const int ht = range.m_nHeightTw / 15;
         const int y = margins.top() + VerticalOffset(valign, inner, ht);
         QPainter painter(page.get());
-        paginator.render(&painter, range, y);
+        paginator.render(&painter, range, y, automaticText);
         painter.end();
         made.push_back(std::move(page));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QMargins>
 #include <QSize>
@@ -39,8 +40,9 @@ public:
     std::vector<RtfPageRange> measure(size_t maxPages = SIZE_MAX) const;
 
     // Draws a page's content with its top-left corner at (margin left, y) of the painter,
-    // clipped to the content's height and the margins' width.
-    void render(QPainter* painter, const RtfPageRange& page, int y) const;
+    // clipped to the content's height and the margins' width; text without a colour of its own
+    // in `automaticText`.
+    void render(QPainter* painter, const RtfPageRange& page, int y, QColor automaticText = Qt::black) const;
 
     int textWidth() const { return m_textWidth; }
     int availableHeight() const { return m_size.height() - m_margins.top() - m_margins.bottom(); }
