@@ -2,6 +2,7 @@
 
 #include "RtfPaginator.h"
 #include "RtfReader.h"
+#include "Scrivane.h"
 #include "ScrivaneCodes.h"
 
 #include <QIODevice>
@@ -73,6 +74,12 @@ int PageRenderer::RenderDocumentPages(QSize size, QTextDocument* document, const
     Pages made;
     made.reserve(ranges.size() - first);
     const QColor fill(colour);
+    // Text in the automatic colour is lit on a sign's black page; other pages show it black.
+    constexpr uint32_t kAuto = RTF_AUTOMATIC_TEXT_COLOUR;
+    const QColor automaticText =
+        (colour & 0xFFFFFFu) == 0
+            ? QColor(int(kAuto & 0xFF), int((kAuto >> 8) & 0xFF), int((kAuto >> 16) & 0xFF))
+            : QColor(Qt::black);
     const int inner = paginator.availableHeight();
     for (size_t i = first; i < ranges.size(); ++i) {
         const RtfPageRange& range = ranges[i];
@@ -83,7 +90,7 @@ int PageRenderer::RenderDocumentPages(QSize size, QTextDocument* document, const
         const int ht = range.m_nHeightTw / 15;
         const int y = margins.top() + VerticalOffset(valign, inner, ht);
         QPainter painter(page.get());
-        paginator.render(&painter, range, y);
+        paginator.render(&painter, range, y, automaticText);
         painter.end();
         made.push_back(std::move(page));
     }

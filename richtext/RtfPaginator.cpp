@@ -1,7 +1,6 @@
 #include "RtfPaginator.h"
 
 #include "RtfTableSpacer.h"
-#include "Scrivane.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -161,7 +160,7 @@ std::vector<RtfPageRange> RtfPaginator::measure(size_t maxPages) const
     return pages;
 }
 
-void RtfPaginator::render(QPainter* painter, const RtfPageRange& page, int y) const
+void RtfPaginator::render(QPainter* painter, const RtfPageRange& page, int y, QColor automaticText) const
 {
     const int height = page.m_nHeightTw / kTwipsPerPixel;
     const QRect clip = QRect(m_margins.left(), y, m_textWidth, height) & QRect(QPoint(0, 0), m_size);
@@ -171,10 +170,7 @@ void RtfPaginator::render(QPainter* painter, const RtfPageRange& page, int y) co
     painter->setClipRect(clip);
     painter->translate(m_margins.left(), y - page.m_nTop);
     QAbstractTextDocumentLayout::PaintContext context;
-    // Text in the automatic colour is lit on the black page.
-    constexpr uint32_t c = RTF_AUTOMATIC_TEXT_COLOUR;
-    context.palette.setColor(QPalette::Text,
-                             QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+    context.palette.setColor(QPalette::Text, automaticText);
     // A little beyond the page's rows, so that borders shared with the rows around it are
     // drawn; the painter's clip keeps them to the page.
     context.clip = QRectF(-m_size.width(), page.m_nTop - 8, 3.0 * m_size.width() + m_textWidth, height + 16);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QMargins>
 #include <QSize>
@@ -39,8 +40,9 @@ public:
     std::vector<RtfPageRange> measure(size_t maxPages = SIZE_MAX) const;
 
     // Draws a page's content with its top-left corner at (margin left, y) of the painter,
-    // clipped to the content's height and the margins' width.
-    void render(QPainter* painter, const RtfPageRange& page, int y) const;
+    // clipped to the content's height and the margins' width; text without a colour of its own
+    // in `automaticText`.
+    void render(QPainter* painter, const RtfPageRange& page, int y, QColor automaticText = Qt::black) const;
 
     // The first of the measured pages that a change at `position` can alter, when everything
     // before `position` is as it was: the page holding the start of the paragraph at `position`

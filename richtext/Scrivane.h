@@ -87,7 +87,8 @@ typedef int32_t RTF_HRESULT;
 #define RTF_MAX_PAGES 10000
 
 /* The colour (0x00BBGGRR) of text that has no colour of its own (RTF's automatic colour) on the
- * pages of RtfToBitmaps: red, since a sign's page is black. Editors of such text show it so. */
+ * black pages of RtfToBitmaps (a sign's, m_clrBack 0): red, which the sign lights. Editors of such
+ * text show it so. On a page of any other colour such text is black. */
 #define RTF_AUTOMATIC_TEXT_COLOUR 0x000000FFu
 
 /* Column width modes of tagRtfTableParam. */
