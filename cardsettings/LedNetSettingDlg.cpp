@@ -356,25 +356,21 @@ void CLedNetSettingDlg::Send(const QByteArray& frame, bool packetCard)
                 [this, sent, packetCard] {
                     JoinWorker();
                     if (packetCard)
-                        FinishPacket(CLedNetConfigFrames::NotAnAnswer, QString(), QString());
+                        FinishPacket(CLedNetConfigQuery::Verdict());
                     else
                         FinishClassic(sent);
                 },
                 Qt::QueuedConnection);
             return;
         }
-        QString first;
-        const int answer = query->WaitAnswer(kAnswerWaitMs, &first);
-        // Another answer after the first: a second card took the address too.
-        QString second;
-        if (answer != CLedNetConfigFrames::NotAnAnswer &&
-            query->WaitAnswer(kSecondAnswerWaitMs, &second) == CLedNetConfigFrames::NotAnAnswer)
-            second.clear();
+        // The first answer, then whatever else comes shortly after it, judged by sender.
+        const CLedNetConfigQuery::Verdict verdict =
+            CLedNetConfigQuery::Judge(query->CollectAnswers(kAnswerWaitMs, kSecondAnswerWaitMs));
         QMetaObject::invokeMethod(
             this,
-            [this, answer, first, second] {
+            [this, verdict] {
                 JoinWorker();
-                FinishPacket(answer, first, second);
+                FinishPacket(verdict);
             },
             Qt::QueuedConnection);
     });
@@ -390,20 +386,23 @@ void CLedNetSettingDlg::JoinWorker()
     m_configure->setEnabled(true);
 }
 
-void CLedNetSettingDlg::FinishPacket(int answer, const QString& sender, const QString& secondSender)
+void CLedNetSettingDlg::FinishPacket(const CLedNetConfigQuery::Verdict& verdict)
 {
-    QString text =
-        LoadStr(answer == CLedNetConfigFrames::Accepted ? TextId::kNetConfigOk : TextId::kNetConfigFailed);
-    if (answer != CLedNetConfigFrames::NotAnAnswer)
-        text += QLatin1Char('\n') + FormatText(LoadStr(TextId::kNetAnswerFrom), {sender});
-    if (answer == CLedNetConfigFrames::Accepted) {
+    const bool accepted = verdict.answer == CLedNetConfigFrames::Accepted;
+    QString text = LoadStr(accepted ? TextId::kNetConfigOk : TextId::kNetConfigFailed);
+    if (verdict.answer != CLedNetConfigFrames::NotAnAnswer)
+        text +=
+            QLatin1Char('\n') + FormatText(LoadStr(TextId::kNetAnswerFrom),
+                                           {accepted ? verdict.accepted.first() : verdict.refused.first()});
+    if (accepted) {
         m_result.confirmed = true;
         m_result.ip = CLedNetInput::Ipv4Text(m_sentIp);
         m_result.port = m_nSentPort;
     }
-    if (!secondSender.isEmpty()) {
+    // Several cards: several addresses that took the address.
+    if (verdict.accepted.size() > 1) {
         const QString warning =
-            FormatText(LoadStr(TextId::kNetSeveralCards), {sender + QStringLiteral(", ") + secondSender});
+            FormatText(LoadStr(TextId::kNetSeveralCards), {verdict.accepted.join(QStringLiteral(", "))});
         text += QLatin1Char('\n') + warning;
         SetStatus(text);
         CLedSettingsMessage::Tell(this, warning, true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cardsettings/NetAddressResult.h"
+#include "comm/commands/LedNetConfigQuery.h"
 #include "comm/protocol/LedNetConfigFrames.h"
 #include "forms/IniValues.h"
 #include "forms/LedCommandDialog.h"
@@ -11,7 +12,6 @@
 
 class CFieldBinder;
 class CLedCancelToken;
-class CLedNetConfigQuery;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -49,7 +49,7 @@ public:
     // first adapter that is up and not the loopback; empty when there is none.
     static QString LocalIpAddress(const QString& adapter);
 
-    // How long the packet card's answer is waited for, and afterwards a second card's.
+    // How long the first answer is waited for, and afterwards any other answer.
     static constexpr int kAnswerWaitMs = 2000;
     static constexpr int kSecondAnswerWaitMs = 300;
     static constexpr int kServerPortMin = 5000;
@@ -77,7 +77,7 @@ private:
     bool CheckFields(QByteArray* frame, bool* packetCard);
     void Refuse(const QString& text, QWidget* field);
     void Send(const QByteArray& frame, bool packetCard);
-    void FinishPacket(int answer, const QString& sender, const QString& secondSender);
+    void FinishPacket(const CLedNetConfigQuery::Verdict& verdict);
     void FinishClassic(bool sent);
     void SetStatus(const QString& text);
     void JoinWorker();

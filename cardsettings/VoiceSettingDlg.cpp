@@ -1,10 +1,13 @@
 #include "cardsettings/VoiceSettingDlg.h"
 
+#include "cardsettings/LedSettingsMessage.h"
 #include "comm/commands/LedSetVoiceCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "forms/FieldBinder.h"
 #include "forms/LedWidgetText.h"
+#include "forms/TextFormat.h"
 #include "platform/DataFolder.h"
+#include "platform/StringTable.h"
 #include "platform/TextIds.h"
 
 #include <QComboBox>
@@ -106,7 +109,12 @@ void CVoiceSettingDlg::OnSet()
     // the file or the controls meanwhile.
     const int type = m_values.GetInt(kSection, kType), speed = m_values.GetInt(kSection, kSpeed);
     const int tone = m_values.GetInt(kSection, kTone), volume = m_values.GetInt(kSection, kVolume);
-    m_values.Save(); // in one piece
+    if (QString error; !m_values.Save(&error)) { // in one piece, or not at all
+        // Not kept, so not sent: the card never holds values the file does not.
+        CLedSettingsMessage::Tell(
+            this, FormatText(LoadStr(TextId::kSettingsSaveFailed), {m_values.Path(), error}), true);
+        return;
+    }
     if (!m_pScreen)
         return;
     // A stored value outside a list goes to the card within the list's range.

@@ -13,7 +13,8 @@ class QPushButton;
 
 // The card's voice module: voice, speed, tone and volume, kept in VOICE.ini [VOICE] and sent
 // with the set-voice command. Each list edits its value of the file; "设置" writes the four
-// values into the file and sends a command that carries them. Clicks made while a command runs wait their
+// values into the file and sends a command that carries them; a file that cannot be written is
+// reported and nothing is sent. Clicks made while a command runs wait their
 // turn, so the card ends with the last click's values, as the file does. The commands are the
 // dialog's own and it cannot be closed while one runs or waits.
 class CVoiceSettingDlg : public CLedCommandDialog

@@ -89,7 +89,7 @@ void CIniValues::Read()
     }
 }
 
-bool CIniValues::Save() const
+bool CIniValues::Save(QString* error) const
 {
     CIniFile ini(m_path);
     for (const Entry& e : m_entries) {
@@ -101,5 +101,9 @@ bool CIniValues::Save() const
             ini.SetString(e.section, e.key, *text);
         }
     }
-    return ini.Save();
+    if (ini.Save())
+        return true;
+    if (error)
+        *error = ini.ErrorString();
+    return false;
 }

@@ -32,8 +32,9 @@ public:
     void SetText(const QString& section, const QString& key, const QString& value);
 
     void Read();
-    // False when the file could not be written (it stays as it was).
-    bool Save() const;
+    // False when the file could not be written (it stays as it was); `error` then tells why.
+    bool Save(QString* error = nullptr) const;
+    const QString& Path() const { return m_path; }
 
 private:
     struct Entry

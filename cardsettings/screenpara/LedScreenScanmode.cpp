@@ -200,11 +200,12 @@ void CLedScreenScanmode::FillModeList(int group, int mode)
         return;
     const QSignalBlocker block(m_modes);
     m_modes->clear();
-    const int count = CScanModeFile::ModeCount(group);
+    // The names in one reading of the files, no more than the card takes.
+    const QStringList names = CScanModeFile::ModeNames(group);
+    const int count = int(names.size());
     if (count == 0)
         m_modes->addItem(LoadStr(TextId::kNoDataFlow));
-    for (int i = 0; i < count; ++i)
-        m_modes->addItem(CScanModeFile::ModeName(group, i));
+    m_modes->addItems(names);
     // A stored mode the list lacks shows no selection and stays as it is.
     m_modes->setCurrentRow(mode < count ? mode : -1);
     QListWidgetItem* item = m_modes->item(mode);

@@ -326,7 +326,7 @@ TEST_F(UsbDialogTest, ExportWritesTheCompiledDataFile)
 TEST_F(UsbDialogTest, RefusesToCloseWhileWriting)
 {
     CLedTiming t;
-    t.usbPieceSleepMs = 150;
+    t.usbFilePieceSleepMs = 150;
     SetLedTiming(t);
     AddScreen(m_list, QStringLiteral("屏"), 18, 256, 64);
     CLedSaveDataDlg dlg;
