@@ -3,7 +3,7 @@
 #include "carddata/BorderInfo.h"
 #include "carddata/LedBorderFrame.h"
 #include "carddata/LedPixelPacker.h"
-#include "designer/LedScreen.h"
+#include "designer/LedAreaHost.h"
 #include "model/LedAreaObj.h"
 #include "model/LedScreenObj.h"
 #include "model/ScreenColor.h"
@@ -55,8 +55,8 @@ const QImage& DesignFrame(QSize size, int frameWidth, int frameHeight, QRgb colo
 
 } // namespace
 
-CLedAreaScreen::CLedAreaScreen(CLedScreen* surface, const LedRect& rect, COLORREF background)
-    : QWidget(surface), m_pSurface(surface), m_crBack(background)
+CLedAreaScreen::CLedAreaScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background)
+    : QWidget(host ? host->HostWidget() : nullptr), m_pHost(host), m_crBack(background)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
@@ -88,7 +88,7 @@ void CLedAreaScreen::SetRectInParent(const LedRect& rect)
 {
     const bool resized = rect.Width() != m_rect.Width() || rect.Height() != m_rect.Height();
     m_rect = rect;
-    const int z = m_pSurface ? m_pSurface->Zoom() : 1;
+    const int z = m_pHost ? m_pHost->Zoom() : 1;
     setGeometry(rect.left * z, rect.top * z, std::max(rect.Width(), 0) * z, std::max(rect.Height(), 0) * z);
     if (resized || m_image.isNull()) {
         m_image = QImage(std::max(rect.Width(), 1), std::max(rect.Height(), 1), QImage::Format_RGB32);
@@ -148,8 +148,8 @@ void CLedAreaScreen::SyncAreaRect(bool toArea)
     } else {
         SetRectInParent({m_pAreaObj->m_nX, m_pAreaObj->m_nY, m_pAreaObj->m_nX + m_pAreaObj->m_nWidth,
                          m_pAreaObj->m_nY + m_pAreaObj->m_nHeight});
-        if (m_pSurface)
-            m_pSurface->SetTrackerRect(m_rect);
+        if (m_pHost)
+            m_pHost->SetTrackerRect(m_rect);
     }
 }
 
@@ -171,7 +171,7 @@ void CLedAreaScreen::DetachArea()
 
 void CLedAreaScreen::Compose()
 {
-    ComposeInto(m_image, !(m_pSurface && m_pSurface->IsPreviewing()));
+    ComposeInto(m_image, !(m_pHost && m_pHost->IsPreviewing()));
     update();
 }
 
@@ -277,27 +277,26 @@ void CLedAreaScreen::paintEvent(QPaintEvent*)
 
 void CLedAreaScreen::mousePressEvent(QMouseEvent* event)
 {
-    if (m_pSurface)
-        m_pSurface->OnAreaPress(this, event->button(), mapToParent(event->position().toPoint()),
-                                event->globalPosition().toPoint());
+    if (m_pHost)
+        m_pHost->OnAreaPress(this, event->button(), mapToParent(event->position().toPoint()),
+                             event->globalPosition().toPoint());
 }
 
 void CLedAreaScreen::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_pSurface)
-        m_pSurface->OnPointerMove(mapToParent(event->position().toPoint()),
-                                  event->globalPosition().toPoint());
+    if (m_pHost)
+        m_pHost->OnPointerMove(mapToParent(event->position().toPoint()), event->globalPosition().toPoint());
 }
 
 void CLedAreaScreen::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_pSurface)
-        m_pSurface->OnPointerRelease(event->button(), mapToParent(event->position().toPoint()),
-                                     event->globalPosition().toPoint());
+    if (m_pHost)
+        m_pHost->OnPointerRelease(event->button(), mapToParent(event->position().toPoint()),
+                                  event->globalPosition().toPoint());
 }
 
 void CLedAreaScreen::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && m_pSurface)
-        m_pSurface->EditArea(this);
+    if (event->button() == Qt::LeftButton && m_pHost)
+        m_pHost->EditArea(this);
 }

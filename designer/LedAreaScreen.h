@@ -1,6 +1,7 @@
 // The preview window of one area on the design surface: a child widget over the area's rectangle
 // that draws the area's content (or its name), its dotted design frame and its border, hands mouse
-// actions to the surface, and plays the area's pages with the entry-effect engine while previewing.
+// actions to the surface through the host interface the surface implements, and plays the area's
+// pages with the entry-effect engine while previewing.
 // Everything is drawn into an image of the area's size in LED pixels, which the widget shows with
 // every LED pixel as a block of whole device pixels.
 #pragma once
@@ -15,14 +16,14 @@
 #include <QWidget>
 
 class CLedAreaObj;
-class CLedScreen;
+class ILedAreaHost;
 struct tagBorderInfo;
 
 class CLedAreaScreen : public QWidget, public IAreaPreviewWindow
 {
     Q_OBJECT
 public:
-    CLedAreaScreen(CLedScreen* surface, const LedRect& rect, COLORREF background);
+    CLedAreaScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background);
     ~CLedAreaScreen() override;
 
     void SetAreaObj(CLedAreaObj* area);
@@ -85,7 +86,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-    CLedScreen* m_pSurface = nullptr;
+    ILedAreaHost* m_pHost = nullptr; // the design surface
     CLedAreaObj* m_pAreaObj = nullptr;
     COLORREF m_crBack = 0;
     LedRect m_rect;

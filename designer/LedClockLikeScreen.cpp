@@ -1,16 +1,16 @@
 #include "designer/LedClockLikeScreen.h"
 
-#include "designer/LedScreen.h"
+#include "designer/LedAreaHost.h"
 #include "designer/LedSecondTimer.h"
 
-CLedClockLikeScreen::CLedClockLikeScreen(CLedScreen* surface, const LedRect& rect, COLORREF background)
-    : CLedAreaScreen(surface, rect, background), m_now([] { return QDateTime::currentDateTime(); })
+CLedClockLikeScreen::CLedClockLikeScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background)
+    : CLedAreaScreen(host, rect, background), m_now([] { return QDateTime::currentDateTime(); })
 {}
 
 CLedClockLikeScreen::~CLedClockLikeScreen()
 {
-    if (m_pSurface)
-        m_pSurface->SecondTimer().Unsubscribe(this);
+    if (m_pHost)
+        m_pHost->SecondTimer().Unsubscribe(this);
 }
 
 void CLedClockLikeScreen::SetClock(Clock clock)
@@ -27,22 +27,22 @@ void CLedClockLikeScreen::StartPlay(int flag)
 {
     CLedAreaScreen::StartPlay(flag);
     // Nothing is drawn at once; the first redraw comes with the next whole second.
-    if (m_pSurface)
-        m_pSurface->SecondTimer().Subscribe(this, [this] { SecondTick(); });
+    if (m_pHost)
+        m_pHost->SecondTimer().Subscribe(this, [this] { SecondTick(); });
 }
 
 void CLedClockLikeScreen::StopPlay(int flag)
 {
-    if (m_pSurface)
-        m_pSurface->SecondTimer().Unsubscribe(this);
+    if (m_pHost)
+        m_pHost->SecondTimer().Unsubscribe(this);
     CLedAreaScreen::StopPlay(flag);
     Compose();
 }
 
 void CLedClockLikeScreen::DetachArea()
 {
-    if (m_pSurface)
-        m_pSurface->SecondTimer().Unsubscribe(this);
+    if (m_pHost)
+        m_pHost->SecondTimer().Unsubscribe(this);
     CLedAreaScreen::DetachArea();
 }
 

@@ -13,7 +13,7 @@ class CLedClockLikeScreen : public CLedAreaScreen
 {
     Q_OBJECT
 public:
-    CLedClockLikeScreen(CLedScreen* surface, const LedRect& rect, COLORREF background);
+    CLedClockLikeScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background);
     ~CLedClockLikeScreen() override;
 
     void RefreshContent() override;

@@ -25,8 +25,8 @@ QColor IndexColor(int index)
 
 } // namespace
 
-CLedClockScreen::CLedClockScreen(CLedScreen* surface, const LedRect& rect, COLORREF background)
-    : CLedClockLikeScreen(surface, rect, background)
+CLedClockScreen::CLedClockScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background)
+    : CLedClockLikeScreen(host, rect, background)
 {}
 
 CLedClockObj* CLedClockScreen::Clock() const

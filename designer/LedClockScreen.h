@@ -17,7 +17,7 @@ class CLedClockScreen : public CLedClockLikeScreen
 {
     Q_OBJECT
 public:
-    CLedClockScreen(CLedScreen* surface, const LedRect& rect, COLORREF background);
+    CLedClockScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background);
 
     void RefreshContent() override;
 

@@ -4,8 +4,8 @@
 #include "carddata/LedFontMetric.h"
 #include "model/LedDateObj.h"
 
-CLedDateScreen::CLedDateScreen(CLedScreen* surface, const LedRect& rect, COLORREF background)
-    : CLedPartScreen(surface, rect, background)
+CLedDateScreen::CLedDateScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background)
+    : CLedPartScreen(host, rect, background)
 {}
 
 void CLedDateScreen::DrawContentInto(QImage& image, const QRect&)

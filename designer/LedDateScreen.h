@@ -11,7 +11,7 @@ class CLedDateScreen : public CLedPartScreen
 {
     Q_OBJECT
 public:
-    CLedDateScreen(CLedScreen* surface, const LedRect& rect, COLORREF background);
+    CLedDateScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background);
 
 protected:
     void DrawContentInto(QImage& image, const QRect& inner) override;

@@ -4,8 +4,8 @@
 #include "carddata/LedTextCardWriter.h"
 #include "model/LedDymanicObj.h"
 
-CLedDymanicScreen::CLedDymanicScreen(CLedScreen* surface, const LedRect& rect, COLORREF background)
-    : CLedPlayListScreen(surface, rect, background)
+CLedDymanicScreen::CLedDymanicScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background)
+    : CLedPlayListScreen(host, rect, background)
 {}
 
 CLedDymanicObj* CLedDymanicScreen::Dynamic() const

@@ -14,7 +14,7 @@ class CLedDymanicScreen : public CLedPlayListScreen
 {
     Q_OBJECT
 public:
-    CLedDymanicScreen(CLedScreen* surface, const LedRect& rect, COLORREF background);
+    CLedDymanicScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background);
 
     void RefreshContent() override;
     const std::vector<QImage>& Pages() const { return m_pages; }

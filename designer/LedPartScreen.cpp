@@ -1,15 +1,15 @@
 #include "designer/LedPartScreen.h"
 
 #include "carddata/LedPartCardWriter.h"
-#include "designer/LedScreen.h"
+#include "designer/LedAreaHost.h"
 #include "designer/LedSurfaceLayout.h"
 #include "model/LedAreaObj.h"
 #include "model/LedScreenObj.h"
 
 #include <algorithm>
 
-CLedPartScreen::CLedPartScreen(CLedScreen* surface, const LedRect& rect, COLORREF background)
-    : CLedClockLikeScreen(surface, rect, background)
+CLedPartScreen::CLedPartScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background)
+    : CLedClockLikeScreen(host, rect, background)
 {}
 
 QSize CLedPartScreen::FittedSize(QSize content, int border, int x, int y, int roomRight, int roomBottom)
@@ -29,10 +29,10 @@ QSize CLedPartScreen::FitSize() const
     if (content.isEmpty())
         return {};
     int right = 0, bottom = 0, programBorder = 0;
-    if (m_pSurface) {
-        right = m_pSurface->ScreenWidth();
-        bottom = m_pSurface->ScreenHeight();
-        programBorder = m_pSurface->ProgramBorder();
+    if (m_pHost) {
+        right = m_pHost->ScreenWidth();
+        bottom = m_pHost->ScreenHeight();
+        programBorder = m_pHost->ProgramBorder();
     } else if (const CLedScreenObj* screen = area->GetScreen()) {
         right = screen->m_nWidth;
         bottom = screen->m_nHeight;
@@ -51,9 +51,9 @@ void CLedPartScreen::FitToContent()
     area->m_nHeight = size.height();
     const LedRect r{area->m_nX, area->m_nY, area->m_nX + size.width(), area->m_nY + size.height()};
     SetRectInParent(r);
-    if (m_pSurface && m_pSurface->SelectedWindow() == this) {
-        m_pSurface->SetTrackerMinSize(area);
-        m_pSurface->SetTrackerRect(r);
+    if (m_pHost && m_pHost->SelectedWindow() == this) {
+        m_pHost->SetTrackerMinSize(area);
+        m_pHost->SetTrackerRect(r);
     }
 }
 

@@ -10,7 +10,7 @@ class CLedPartScreen : public CLedClockLikeScreen
 {
     Q_OBJECT
 public:
-    CLedPartScreen(CLedScreen* surface, const LedRect& rect, COLORREF background);
+    CLedPartScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background);
 
     void FitToContent() override;
     // The fitted size of the content as it stands (empty for a kind without a fit): the tracker's

@@ -5,8 +5,8 @@
 
 #include <QTextEdit>
 
-CLedPicScreen::CLedPicScreen(CLedScreen* surface, const LedRect& rect, COLORREF background)
-    : CLedPlayListScreen(surface, rect, background)
+CLedPicScreen::CLedPicScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background)
+    : CLedPlayListScreen(host, rect, background)
 {}
 
 void CLedPicScreen::PreviewRichEdit(QTextEdit* editor, int vAlign, int changedFrom)

@@ -16,7 +16,7 @@ class CLedPicScreen : public CLedPlayListScreen
 {
     Q_OBJECT
 public:
-    CLedPicScreen(CLedScreen* surface, const LedRect& rect, COLORREF background);
+    CLedPicScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background);
 
     void RefreshContent() override;
 

@@ -20,8 +20,8 @@ std::int64_t SteadyMs()
 
 } // namespace
 
-CLedPlayListScreen::CLedPlayListScreen(CLedScreen* surface, const LedRect& rect, COLORREF background)
-    : CLedAreaScreen(surface, rect, background), m_clock(SteadyMs)
+CLedPlayListScreen::CLedPlayListScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background)
+    : CLedAreaScreen(host, rect, background), m_clock(SteadyMs)
 {}
 
 CLedFileItem* CLedPlayListScreen::EntryById(std::uint64_t id) const

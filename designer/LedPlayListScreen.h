@@ -18,7 +18,7 @@ class CLedPlayListScreen : public CLedAreaScreen
 {
     Q_OBJECT
 public:
-    CLedPlayListScreen(CLedScreen* surface, const LedRect& rect, COLORREF background);
+    CLedPlayListScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background);
 
     // Renders every entry's frames again at the window's size.
     void RefreshContent() override;

@@ -2,14 +2,7 @@
 
 #include "carddata/LedPixelPacker.h"
 #include "designer/LedAreaScreen.h"
-#include "designer/LedClockScreen.h"
-#include "designer/LedDateScreen.h"
-#include "designer/LedDymanicScreen.h"
-#include "designer/LedPicScreen.h"
-#include "designer/LedSensorScreen.h"
-#include "designer/LedTextScreen.h"
-#include "designer/LedTimeScreen.h"
-#include "designer/LedVideoScreen.h"
+#include "designer/LedAreaWindowFactory.h"
 #include "model/AreaKindTable.h"
 #include "model/DocumentModified.h"
 #include "model/LedAreaObj.h"
@@ -152,18 +145,7 @@ CLedAreaScreen* CLedScreen::CreateAreaScreen(CLedAreaObj* area, bool fit)
     const AreaKind* kind = AreaKindOf(area);
     if (!kind)
         return nullptr;
-    CLedAreaScreen* w = nullptr;
-    const COLORREF color = kind->windowColor;
-    switch (kind->preview) {
-    case LedPreviewKind::Text: w = new CLedTextScreen(this, r, color); break;
-    case LedPreviewKind::Picture: w = new CLedPicScreen(this, r, color); break;
-    case LedPreviewKind::Video: w = new CLedVideoScreen(this, r, color); break;
-    case LedPreviewKind::Clock: w = new CLedClockScreen(this, r, color); break;
-    case LedPreviewKind::Date: w = new CLedDateScreen(this, r, color); break;
-    case LedPreviewKind::CountDown: w = new CLedTimeScreen(this, r, color); break;
-    case LedPreviewKind::Sensor: w = new CLedSensorScreen(this, r, color); break;
-    case LedPreviewKind::Dynamic: w = new CLedDymanicScreen(this, r, color); break;
-    }
+    CLedAreaScreen* w = MakeAreaWindow(kind->preview, this, r, kind->windowColor);
     if (!w)
         return nullptr;
     w->SetAreaObj(area);

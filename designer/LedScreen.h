@@ -1,8 +1,10 @@
 // The design surface: the shown program at the screen's pixel size (times the zoom), its border, one
 // preview window per area and the selection tracker over the selected one. A child widget meant to sit
-// in a scroll area; the right-button drag scrolls that scroll area.
+// in a scroll area; the right-button drag scrolls that scroll area. The windows call it through the
+// host interface it implements; it makes them through the area window factory.
 #pragma once
 
+#include "designer/LedAreaHost.h"
 #include "designer/LedAreaTracker.h"
 #include "designer/LedSecondTimer.h"
 #include "designer/LedSurfaceLayout.h"
@@ -16,7 +18,7 @@ class CLedAreaObj;
 class CLedAreaScreen;
 class CLedProgramObj;
 
-class CLedScreen : public QWidget
+class CLedScreen : public QWidget, public ILedAreaHost
 {
     Q_OBJECT
 public:
@@ -25,11 +27,11 @@ public:
 
     // The screen's pixel size; the tracker keeps areas inside it.
     void SetScreenSize(int width, int height);
-    int ScreenWidth() const { return m_nWidth; }
-    int ScreenHeight() const { return m_nHeight; }
+    int ScreenWidth() const override { return m_nWidth; }
+    int ScreenHeight() const override { return m_nHeight; }
     // One LED pixel as zoom x zoom device pixels (1 to 8).
     void SetZoom(int zoom);
-    int Zoom() const { return m_nZoom; }
+    int Zoom() const override { return m_nZoom; }
 
     // Shows a program (null: none). The same program again only refreshes the border.
     void SetProgram(CLedProgramObj* program, bool keepOld = false);
@@ -42,38 +44,39 @@ public:
     // No area shows handles (the tree selected a screen or a program).
     void ClearSelection();
     void SelectWindow(CLedAreaScreen* window);
-    CLedAreaScreen* SelectedWindow() const { return m_pSelWnd; }
+    CLedAreaScreen* SelectedWindow() const override { return m_pSelWnd; }
     bool HasSelection() const { return m_bHasSelection; }
-    void SetTrackerMinSize(CLedAreaObj* area);
-    void SetTrackerRect(const LedRect& rect);
+    void SetTrackerMinSize(CLedAreaObj* area) override;
+    void SetTrackerRect(const LedRect& rect) override;
     const CLedAreaTracker& Tracker() const { return m_tracker; }
     // The area windows in creation order.
     QList<CLedAreaScreen*> AreaWindows() const;
     CLedAreaScreen* WindowOf(const CLedAreaObj* area) const;
     // Re-reads the program border; with rebuild the program refits its areas and the windows are made again.
     void UpdateProgramBorder(bool rebuild);
-    int ProgramBorder() const { return m_nProgramBorder; }
+    int ProgramBorder() const override { return m_nProgramBorder; }
     // Moves the selected area to the nearest obstacle or border (CLedSurfaceLayout::Align).
     void AlignArea(int direction);
 
     // Preview mode: every window plays; the tracker is hidden and inactive.
     void SetPreviewing(bool on);
-    bool IsPreviewing() const { return m_bPreviewing; }
+    bool IsPreviewing() const override { return m_bPreviewing; }
     // Layout lock: the tracker is hidden and inactive.
     void SetLayoutLocked(bool on);
     bool IsLayoutLocked() const { return m_bLayoutLocked; }
 
     // From the area windows (points in surface widget coordinates).
-    void OnAreaPress(CLedAreaScreen* window, Qt::MouseButton button, QPoint pos, QPoint globalPos);
-    void OnPointerMove(QPoint pos, QPoint globalPos);
-    void OnPointerRelease(Qt::MouseButton button, QPoint pos, QPoint globalPos);
+    void OnAreaPress(CLedAreaScreen* window, Qt::MouseButton button, QPoint pos, QPoint globalPos) override;
+    void OnPointerMove(QPoint pos, QPoint globalPos) override;
+    void OnPointerRelease(Qt::MouseButton button, QPoint pos, QPoint globalPos) override;
     // Opens the area's editor; the window stops playing first so the engine holds no pages meanwhile.
-    void EditArea(CLedAreaScreen* window);
+    void EditArea(CLedAreaScreen* window) override;
 
     // Background colour of an area kind's window.
     static COLORREF KindColor(const CLedAreaObj* area);
     // The one timer the clock-like windows redraw by, at every whole second.
-    CLedSecondTimer& SecondTimer() { return m_secondTimer; }
+    CLedSecondTimer& SecondTimer() override { return m_secondTimer; }
+    QWidget* HostWidget() override { return this; }
 
 signals:
     // An area was picked with the mouse (its node is to be selected in the screen tree).

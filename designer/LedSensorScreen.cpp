@@ -6,8 +6,8 @@
 #include "model/LedTemperObj.h"
 #include "model/SensorAreaSupport.h"
 
-CLedSensorScreen::CLedSensorScreen(CLedScreen* surface, const LedRect& rect, COLORREF background)
-    : CLedPartScreen(surface, rect, background)
+CLedSensorScreen::CLedSensorScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background)
+    : CLedPartScreen(host, rect, background)
 {}
 
 bool CLedSensorScreen::Read(CLedSensorCardWriter::Params* p, const LogFontRecord** fixedFont,

@@ -12,7 +12,7 @@ class CLedSensorScreen : public CLedPartScreen
 {
     Q_OBJECT
 public:
-    CLedSensorScreen(CLedScreen* surface, const LedRect& rect, COLORREF background);
+    CLedSensorScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background);
 
 protected:
     QSize ContentSize() const override;

@@ -21,8 +21,8 @@ std::int64_t SteadyMs()
 
 } // namespace
 
-CLedTextScreen::CLedTextScreen(CLedScreen* surface, const LedRect& rect, COLORREF background)
-    : CLedAreaScreen(surface, rect, background), m_clock(SteadyMs)
+CLedTextScreen::CLedTextScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background)
+    : CLedAreaScreen(host, rect, background), m_clock(SteadyMs)
 {}
 
 CLedTextObj* CLedTextScreen::Text() const

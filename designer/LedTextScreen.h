@@ -14,7 +14,7 @@ class CLedTextScreen : public CLedAreaScreen
 {
     Q_OBJECT
 public:
-    CLedTextScreen(CLedScreen* surface, const LedRect& rect, COLORREF background);
+    CLedTextScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background);
 
     void RefreshContent() override;
     void StartPlay(int flag) override;

@@ -4,8 +4,8 @@
 #include "carddata/LedTimeCardWriter.h"
 #include "model/LedTimeObj.h"
 
-CLedTimeScreen::CLedTimeScreen(CLedScreen* surface, const LedRect& rect, COLORREF background)
-    : CLedPartScreen(surface, rect, background)
+CLedTimeScreen::CLedTimeScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background)
+    : CLedPartScreen(host, rect, background)
 {}
 
 QSize CLedTimeScreen::ContentSize() const

@@ -11,7 +11,7 @@ class CLedTimeScreen : public CLedPartScreen
 {
     Q_OBJECT
 public:
-    CLedTimeScreen(CLedScreen* surface, const LedRect& rect, COLORREF background);
+    CLedTimeScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background);
 
 protected:
     QSize ContentSize() const override;

@@ -2,8 +2,8 @@
 
 #include "designer/LedTextTransition.h"
 
-CLedVideoScreen::CLedVideoScreen(CLedScreen* surface, const LedRect& rect, COLORREF background)
-    : CLedPlayListScreen(surface, rect, background)
+CLedVideoScreen::CLedVideoScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background)
+    : CLedPlayListScreen(host, rect, background)
 {}
 
 bool CLedVideoScreen::PlayStep()

@@ -8,7 +8,7 @@ class CLedVideoScreen : public CLedPlayListScreen
 {
     Q_OBJECT
 public:
-    CLedVideoScreen(CLedScreen* surface, const LedRect& rect, COLORREF background);
+    CLedVideoScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background);
 
     bool PlayStep() override;
     // How long a frame of an entry at this speed index stays, in milliseconds.
