@@ -9,7 +9,6 @@
 #include "carddata/LedFontMetric.h"
 #include "carddata/LedTextCardWriter.h"
 #include "designer/LedScreen.h"
-#include "editors/LedObjPropertyDlg.h"
 #include "forms/LedObjectPage.h"
 #include "model/AreaPreviewWindow.h"
 #include "model/LedDateObj.h"
@@ -17,6 +16,7 @@
 #include "model/LedScreenObj.h"
 #include "model/LedTextObj.h"
 #include "model/ModelClasses.h"
+#include "pages/LedObjPropertyDlg.h"
 #include "platform/ProcessStartUp.h"
 
 #include <QApplication>

@@ -6,6 +6,7 @@
 // Each side is a few tens of milliseconds of thread starts, port opens and wake-ups, so
 // run it pinned (taskset -c N) and with --benchmark_repetitions for min, median and max.
 #include "BenchClock.h"
+#include "cardsettings/LedAutoScan.h"
 #include "comm/commands/LedSetScanModeCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "model/LedScreenObj.h"
@@ -13,7 +14,6 @@
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "platform/ProcessStartUp.h"
-#include "settings/LedAutoScan.h"
 #include "sim/SimCard.h"
 #include "sim/SimLink.h"
 

@@ -13,12 +13,12 @@
 #include "BenchClock.h"
 #include "platform/GdiDraw.h"
 #include "platform/ProcessStartUp.h"
+#include "tableeditor/GridView.h"
+#include "tableeditor/LedScreenGridEditDlg.h"
 #include "tables/GridCtrl.h"
 #include "tables/GridDecode.h"
 #include "tables/GridEditing.h"
 #include "tables/XlsxSheetReader.h"
-#include "tables/view/GridView.h"
-#include "tables/view/LedScreenGridEditDlg.h"
 
 #include <QApplication>
 #include <QDir>

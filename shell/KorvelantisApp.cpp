@@ -14,6 +14,7 @@
 #include "model/LedScreenObj.h"
 #include "shell/LedScreenPane.h"
 
+#include "cardsettings/LedScreenGprsSettingDlg.h"
 #include "forms/TextFormat.h"
 #include "model/KorvelantisDoc.h"
 #include "model/ModelClasses.h"
@@ -25,7 +26,6 @@
 #include "platform/Notifier.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "settings/LedScreenGprsSettingDlg.h"
 #include "shell/GuiNotifier.h"
 #include "shell/LanguageRecord.h"
 #include "shell/LanguageSwitch.h"

@@ -1,18 +1,18 @@
 #include "shell/LedDialogRegistry.h"
 
+#include "cardsettings/SettingsDialogs.h"
 #include "comm/commands/CardSearchResult.h"
 #include "comm/commands/LedGetScreenTypeCmdObj.h"
 #include "editors/EditorDialogs.h"
 #include "forms/LedDialogFactory.h"
 #include "platform/DataFolder.h"
-#include "settings/SettingsDialogs.h"
 #include "shell/AboutDlg.h"
 #include "shell/LedCloseOptionDlg.h"
 #include "shell/LedOptConfigDlg.h"
 #include "shell/LedSetTips.h"
 #include "shell/ProfileFile.h"
 #include "shell/TipOfTheDayDlg.h"
-#include "tables/view/TableDialogs.h"
+#include "tableeditor/TableDialogs.h"
 
 void RegisterShellDialogs(CLedDialogFactory& factory)
 {

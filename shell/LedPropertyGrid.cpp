@@ -3,7 +3,6 @@
 #include "platform/StringTable.h"
 
 #include "carddata/LedBitmapList.h"
-#include "editors/LedObjPropertyDlg.h"
 #include "forms/LedDialogFactory.h"
 #include "forms/LedObjectPage.h"
 #include "forms/LedWidgetText.h"
@@ -17,6 +16,7 @@
 #include "model/ObjHolder.h"
 #include "model/PropertyGrid.h"
 #include "model/PropertyGridItem.h"
+#include "pages/LedObjPropertyDlg.h"
 #include "shell/AreaContentEditors.h"
 #include "shell/FileBarRules.h"
 #include "shell/ShellIcons.h"

@@ -1,7 +1,7 @@
 #include "shell/MainCommands.h"
 
-#include "settings/LedUsbCardTypes.h"
-#include "settings/ScreenCharescLogic.h"
+#include "cardsettings/LedUsbCardTypes.h"
+#include "cardsettings/ScreenCharescLogic.h"
 
 #include "comm/commands/LedDataCmdObj.h"
 #include "comm/commands/LedLightCmdObj.h"

@@ -1,6 +1,8 @@
 // The command table of the main window, the cluster rows' texts, the found-card mapping,
 // the access codes and the dialog factory, as tables.
 #include "shell/MainCommands.h"
+#include "cardsettings/LedAccessCodes.h"
+#include "cardsettings/ScreenCharescLogic.h"
 #include "comm/commands/LedCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "common/TempHome.h"
@@ -13,8 +15,6 @@
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "settings/LedAccessCodes.h"
-#include "settings/ScreenCharescLogic.h"
 #include "shell/LedScreenRecord.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,8 @@
 // the send checks, dialogs through the factory behind their access codes, scoped keys and
 // the single-screen card search.
 #include "shell/MainFrame.h"
+#include "cardsettings/LedAccessCodes.h"
+#include "cardsettings/LedLoginDlg.h"
 #include "comm/transport/LedCancelToken.h"
 #include "common/TempHome.h"
 #include "model/KorvelantisDoc.h"
@@ -10,8 +12,6 @@
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "settings/LedAccessCodes.h"
-#include "settings/LedLoginDlg.h"
 #include "shell/LedDialogRegistry.h"
 #include "shell/LedScreenMultiSendPane.h"
 #include "shell/LedScreenPane.h"

@@ -1,11 +1,11 @@
 // The toolbar customiser in the main window: hidden commands stay hidden after a restart and
 // leave their menu items alone, the reset brings every command back in its place; and the
 // window that refuses to close while a firmware update runs.
+#include "cardsettings/LedScreenFirewareUpdateDlg.h"
 #include "common/TempHome.h"
 #include "model/KorvelantisDoc.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "settings/LedScreenFirewareUpdateDlg.h"
 #include "shell/MainFrame.h"
 #include "shell/ToolbarCustomizeDlg.h"
 

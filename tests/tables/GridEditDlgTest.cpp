@@ -12,11 +12,11 @@
 #include "model/PropertyGridItem.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
+#include "tableeditor/GridView.h"
+#include "tableeditor/LedScreenGridEditDlg.h"
+#include "tableeditor/LedScreenGridPropertyDlg.h"
+#include "tableeditor/TableDialogs.h"
 #include "tables/GridEditing.h"
-#include "tables/view/GridView.h"
-#include "tables/view/LedScreenGridEditDlg.h"
-#include "tables/view/LedScreenGridPropertyDlg.h"
-#include "tables/view/TableDialogs.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The grid view's mouse, keys, in-place editing, clipboard and title tips.
+#include "tableeditor/GridView.h"
+#include "tableeditor/InPlaceEdit.h"
+#include "tableeditor/TitleTip.h"
 #include "tables/GridClipboard.h"
-#include "tables/view/GridView.h"
-#include "tables/view/InPlaceEdit.h"
-#include "tables/view/TitleTip.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "tables/view/GridView.h"
+#include "tableeditor/GridView.h"
 
 #include <QImage>
 #include <QPainter>

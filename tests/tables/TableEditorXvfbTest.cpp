@@ -15,10 +15,10 @@
 #include "model/PropertyGridItem.h"
 #include "platform/TextIds.h"
 #include "shell/LedPropertyGrid.h"
-#include "tables/view/GridView.h"
-#include "tables/view/InPlaceEdit.h"
-#include "tables/view/LedScreenGridEditDlg.h"
-#include "tables/view/TableDialogs.h"
+#include "tableeditor/GridView.h"
+#include "tableeditor/InPlaceEdit.h"
+#include "tableeditor/LedScreenGridEditDlg.h"
+#include "tableeditor/TableDialogs.h"
 
 #include <QAction>
 #include <QApplication>

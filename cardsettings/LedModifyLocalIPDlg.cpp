@@ -1,0 +1,237 @@
+#include "cardsettings/LedModifyLocalIPDlg.h"
+
+#include "cardsettings/LedLocalAddressChange.h"
+#include "cardsettings/LedNetInput.h"
+#include "cardsettings/LedSettingsMessage.h"
+#include "forms/DataExchange.h"
+#include "forms/LedWidgetText.h"
+#include "forms/TextFormat.h"
+#include "platform/StringTable.h"
+#include "platform/TextIds.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* AddressEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,15}")), edit));
+    return edit;
+}
+
+QLabel* Label(QWidget* parent, int textId)
+{
+    auto* label = new QLabel(parent);
+    SetTextId(label, textId);
+    return label;
+}
+
+} // namespace
+
+CLedModifyLocalIPDlg::CLedModifyLocalIPDlg(QWidget* parent) : CLedDialog(parent)
+{
+    setObjectName(QStringLiteral("modifyLocalIpDlg"));
+    SetCaptionId(TextId::kModifyLocalIp);
+    m_adapter = new QComboBox(this);
+    m_adapter->setObjectName(QStringLiteral("adapter"));
+    m_ip = AddressEdit(this, "ip");
+    m_mask = AddressEdit(this, "mask");
+    m_gateway = AddressEdit(this, "gateway");
+    m_dhcp = new QCheckBox(this);
+    m_dhcp->setObjectName(QStringLiteral("dhcp"));
+    SetTextId(m_dhcp, TextId::kLocalIpAuto);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("status"));
+    m_status->setWordWrap(true);
+    m_status->setMinimumWidth(280);
+    auto* buttons = new QDialogButtonBox(this);
+    m_ok = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
+    m_ok->setObjectName(QStringLiteral("ok"));
+    SetTextId(m_ok, TextId::kButtonOk);
+    QPushButton* cancel = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
+    SetTextId(cancel, TextId::kButtonCancel);
+
+    auto* form = new QFormLayout;
+    form->addRow(Label(this, TextId::kLocalIpAdapterLabel), m_adapter);
+    form->addRow(QString(), m_dhcp);
+    form->addRow(Label(this, TextId::kNetIpLabel), m_ip);
+    form->addRow(Label(this, TextId::kNetMaskLabel), m_mask);
+    form->addRow(Label(this, TextId::kNetGatewayLabel), m_gateway);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_status);
+    layout->addWidget(buttons);
+
+    connect(m_adapter, &QComboBox::currentIndexChanged, this, &CLedModifyLocalIPDlg::OnAdapterChange);
+    connect(m_dhcp, &QCheckBox::toggled, this, &CLedModifyLocalIPDlg::OnDhcpCheck);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CLedDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CLedDialog::reject);
+}
+
+CLedModifyLocalIPDlg::~CLedModifyLocalIPDlg()
+{
+    m_bStop = true;
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+bool CLedModifyLocalIPDlg::OnInitDialog()
+{
+    m_adapters = CLedLocalAdapters::List();
+    {
+        const QSignalBlocker quiet(m_adapter);
+        for (const tagLocalAdapter& a : m_adapters)
+            m_adapter->addItem(a.name);
+    }
+    m_nAdapter = 0;
+    if (!m_adapters.isEmpty()) {
+        m_strIp = m_adapters.first().ip;
+        m_strMask = m_adapters.first().mask;
+        m_strGateway = m_adapters.first().gateway;
+    }
+    UpdateData(false);
+    if (!CLedLocalAddressChange::IsAvailable()) {
+        m_status->setText(LoadStr(TextId::kLocalIpNoNetworkManager));
+        m_ok->setEnabled(false);
+    } else if (m_adapters.isEmpty()) {
+        m_status->setText(LoadStr(TextId::kLocalIpNoAdapter));
+        m_ok->setEnabled(false);
+    }
+    m_ok->setFocus();
+    return false;
+}
+
+void CLedModifyLocalIPDlg::DoDataExchange(CDataExchange& dx)
+{
+    dx.ComboIndex(m_adapter, m_nAdapter);
+    dx.Check(m_dhcp, m_bDhcp);
+    dx.Text(m_ip, m_strIp);
+    dx.Text(m_mask, m_strMask);
+    dx.Text(m_gateway, m_strGateway);
+}
+
+void CLedModifyLocalIPDlg::OnAdapterChange()
+{
+    UpdateData(true, m_adapter);
+    if (m_nAdapter < 0 || m_nAdapter >= m_adapters.size())
+        return;
+    const tagLocalAdapter& a = m_adapters.at(m_nAdapter);
+    m_strIp = a.ip;
+    m_strMask = a.mask;
+    m_strGateway = a.gateway;
+    UpdateData(false, m_ip);
+    UpdateData(false, m_mask);
+    UpdateData(false, m_gateway);
+}
+
+void CLedModifyLocalIPDlg::OnDhcpCheck()
+{
+    UpdateData(true, m_dhcp);
+    for (QLineEdit* e : {m_ip, m_mask, m_gateway})
+        e->setEnabled(!m_bDhcp);
+}
+
+void CLedModifyLocalIPDlg::Refuse(const QString& text, QWidget* field)
+{
+    m_status->setText(text);
+    CLedSettingsMessage::Tell(this, text, true);
+    if (field)
+        field->setFocus();
+    emit ChangeFinished(false);
+}
+
+void CLedModifyLocalIPDlg::OnOK()
+{
+    if (m_bChanging || !UpdateData(true))
+        return;
+    if (m_nAdapter < 0 || m_nAdapter >= m_adapters.size()) {
+        Refuse(LoadStr(TextId::kLocalIpNoAdapter), m_adapter);
+        return;
+    }
+    tagLocalAddressRequest request;
+    request.adapter = m_adapters.at(m_nAdapter).name;
+    request.dhcp = m_bDhcp;
+    if (!m_bDhcp) {
+        // The PC may hold a loopback address on its loopback adapter; the gateway may be left out.
+        CLedNetInput::tagStaticAddress a;
+        switch (CLedNetInput::CheckStatic(m_strIp, m_strMask, m_strGateway, 1, &a, true, true)) {
+        case CLedNetInput::Ok: break;
+        case CLedNetInput::BadMask: Refuse(LoadStr(TextId::kNetBadMask), m_mask); return;
+        case CLedNetInput::BadGateway: Refuse(LoadStr(TextId::kNetBadGateway), m_gateway); return;
+        default: Refuse(LoadStr(TextId::kNetBadAddress), m_ip); return;
+        }
+        request.ip = CLedNetInput::Ipv4Text(a.ip);
+        request.prefix = CLedNetInput::MaskPrefix(a.mask);
+        request.gateway = m_strGateway.trimmed().isEmpty() ? QString() : CLedNetInput::Ipv4Text(a.gateway);
+    }
+    CLedSettingsMessage::Ask(
+        this, LoadStr(TextId::kLocalIpConfirm),
+        [this, request](bool yes) {
+            if (yes)
+                Start(request);
+            else
+                emit ChangeFinished(false);
+        },
+        true);
+}
+
+void CLedModifyLocalIPDlg::Start(const tagLocalAddressRequest& request)
+{
+    if (m_bChanging)
+        return;
+    if (m_worker.joinable())
+        m_worker.join();
+    m_bChanging = true;
+    m_bStop = false;
+    m_ok->setEnabled(false);
+    m_status->setText(LoadStr(TextId::kModifyIpSending));
+    m_worker = std::thread([this, request] {
+        const CLedLocalAddressChange::tagOutcome o = CLedLocalAddressChange::Run(request, &m_bStop);
+        QMetaObject::invokeMethod(
+            this,
+            [this, o] {
+                if (m_worker.joinable())
+                    m_worker.join();
+                m_bChanging = false;
+                m_ok->setEnabled(o.available);
+                if (!o.available)
+                    m_status->setText(LoadStr(TextId::kLocalIpNoNetworkManager));
+                else if (o.ok)
+                    m_status->setText(LoadStr(TextId::kLocalIpDone));
+                else if (!o.error.isEmpty())
+                    m_status->setText(FormatText(LoadStr(TextId::kLocalIpFailed), {o.error}));
+                else
+                    m_status->setText(LoadStr(TextId::kLocalIpNotSeen));
+                emit ChangeFinished(o.ok);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CLedModifyLocalIPDlg::OnCancel()
+{
+    if (m_bChanging)
+        return;
+    EndDialog(QDialog::Rejected);
+}
+
+void CLedModifyLocalIPDlg::closeEvent(QCloseEvent* event)
+{
+    if (m_bChanging) {
+        event->ignore();
+        return;
+    }
+    CLedDialog::closeEvent(event);
+}

@@ -1,0 +1,192 @@
+#include "cardsettings/LedScreenMACSettingDlg.h"
+
+#include "cardsettings/LedMacAddress.h"
+#include "cardsettings/LedSettingsMessage.h"
+#include "comm/commands/LedSetMACCmdObj.h"
+#include "comm/protocol/LedCommandCodes.h"
+#include "forms/DataExchange.h"
+#include "forms/LedWidgetText.h"
+#include "model/LedScreenObj.h"
+#include "platform/DataFolder.h"
+#include "platform/IniFile.h"
+#include "platform/StringTable.h"
+#include "platform/TextIds.h"
+
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSection = QStringLiteral("MAC");
+const char* const kDefaults[6] = {"00", "30", "6C", "11", "22", "33"};
+
+QString ConfigPath()
+{
+    return DataPath(QStringLiteral("SysConfig.ini"));
+}
+
+QString Key(int i)
+{
+    return QStringLiteral("MAC%1").arg(i + 1);
+}
+
+} // namespace
+
+CLedScreenMACSettingDlg::CLedScreenMACSettingDlg(QWidget* parent, CLedScreenObj* screen)
+    : CLedDialog(parent), m_pScreen(screen)
+{
+    setObjectName(QStringLiteral("macSettingDlg"));
+    SetCaptionId(TextId::kNetSettingTitle);
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(this);
+    SetTextId(label, TextId::kMacAddress);
+    row->addWidget(label);
+    for (int i = 0; i < 6; ++i) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("mac%1").arg(i + 1));
+        edit->setInputMask(QStringLiteral(">HH;_"));
+        edit->setMaximumWidth(40);
+        edit->setAlignment(Qt::AlignCenter);
+        m_edits[size_t(i)] = edit;
+        if (i > 0)
+            row->addWidget(new QLabel(QStringLiteral("-"), this));
+        row->addWidget(edit);
+    }
+    m_configure = new QPushButton(this);
+    m_configure->setObjectName(QStringLiteral("configure"));
+    SetTextId(m_configure, TextId::kNetConfigure);
+    m_configure->setAutoDefault(false);
+    m_configure->setEnabled(screen != nullptr);
+    if (!screen)
+        SetToolTipId(m_configure, TextId::kMacNoScreen);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("status"));
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(m_configure, QDialogButtonBox::ActionRole);
+    QPushButton* close = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
+    SetTextId(close, TextId::kTipOfDayClose);
+    close->setAutoDefault(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(m_status);
+    layout->addWidget(buttons);
+    connect(m_configure, &QPushButton::clicked, this, &CLedScreenMACSettingDlg::OnConfigure);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CLedDialog::reject);
+}
+
+CLedScreenMACSettingDlg::~CLedScreenMACSettingDlg() = default; // the list stops a running command
+
+bool CLedScreenMACSettingDlg::IsSending() const
+{
+    for (const CLedCmdObj* cmd : m_listCmd) {
+        if (!cmd->IsDone())
+            return true;
+    }
+    return false;
+}
+
+bool CLedScreenMACSettingDlg::OnInitDialog()
+{
+    ExchangeMac(false);
+    return true;
+}
+
+void CLedScreenMACSettingDlg::DoDataExchange(CDataExchange& dx)
+{
+    for (int i = 0; i < 6; ++i)
+        dx.Text(m_edits[size_t(i)], m_strMac[size_t(i)]);
+}
+
+void CLedScreenMACSettingDlg::ExchangeMac(bool save)
+{
+    if (!save) {
+        const CIniFile ini(ConfigPath());
+        for (int i = 0; i < 6; ++i)
+            m_strMac[size_t(i)] = ini.GetString(kSection, Key(i), QLatin1String(kDefaults[i]));
+        UpdateData(false);
+        return;
+    }
+    UpdateData(true);
+    // Only whole bytes are stored; a byte left incomplete keeps what the file holds.
+    CIniFile ini(ConfigPath());
+    for (int i = 0; i < 6; ++i) {
+        uint8_t b = 0;
+        if (CLedMacAddress::ParseByte(m_strMac[size_t(i)], &b))
+            ini.SetString(kSection, Key(i), CLedMacAddress::ByteText(b));
+    }
+    ini.Save();
+}
+
+void CLedScreenMACSettingDlg::OnConfigure()
+{
+    if (!m_pScreen || IsSending())
+        return;
+    UpdateData(true);
+    CLedMacAddress::Bytes mac{};
+    const QStringList texts(m_strMac.begin(), m_strMac.end());
+    if (!CLedMacAddress::Parse(texts, &mac) || !CLedMacAddress::IsAssignable(mac)) {
+        m_status->setText(LoadStr(TextId::kMacInvalid));
+        CLedSettingsMessage::Tell(this, LoadStr(TextId::kMacInvalid), true);
+        return;
+    }
+    ExchangeMac(true);
+    const int code = m_pScreen->m_nCardSeries == 0 ? CMD_SET_MAC_CLASSIC : CMD_SET_MAC;
+    auto* cmd = new CLedSetMACCmdObj(m_pScreen, code, TextId::kMacSending, TextId::kMacDone,
+                                     TextId::kMacFailed, mac.data());
+    m_listCmd.AddHead(cmd);
+    m_configure->setEnabled(false);
+    m_status->setText(LoadStr(TextId::kMacSending));
+    cmd->SetFinishedHandler([this](int result) { OnSent(result); });
+    cmd->Start();
+    if (!cmd->m_pThread)
+        OnSent(0); // no thread could be started: nothing was sent
+}
+
+void CLedScreenMACSettingDlg::OnSent(int result)
+{
+    m_configure->setEnabled(true);
+    m_status->setText(LoadStr(result ? TextId::kMacDone : TextId::kMacFailed));
+    if (result) {
+        // The card took the address: the next card gets the one after it.
+        CLedMacAddress::Bytes mac{};
+        if (CLedMacAddress::Parse(QStringList(m_strMac.begin(), m_strMac.end()), &mac)) {
+            const QStringList next = CLedMacAddress::Texts(CLedMacAddress::Next(mac));
+            for (int i = 0; i < 6; ++i)
+                m_strMac[size_t(i)] = next.at(i);
+            UpdateData(false);
+        }
+    }
+    emit SendFinished(result);
+}
+
+void CLedScreenMACSettingDlg::CloseSaving(int result)
+{
+    if (IsSending())
+        return;
+    ExchangeMac(true);
+    EndDialog(result);
+}
+
+void CLedScreenMACSettingDlg::OnOK()
+{
+    CloseSaving(QDialog::Accepted);
+}
+
+void CLedScreenMACSettingDlg::OnCancel()
+{
+    CloseSaving(QDialog::Rejected);
+}
+
+void CLedScreenMACSettingDlg::closeEvent(QCloseEvent* event)
+{
+    if (IsSending()) {
+        event->ignore();
+        return;
+    }
+    CLedDialog::closeEvent(event);
+}

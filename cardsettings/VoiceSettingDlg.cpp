@@ -1,0 +1,173 @@
+#include "cardsettings/VoiceSettingDlg.h"
+
+#include "comm/commands/LedSetVoiceCmdObj.h"
+#include "comm/protocol/LedCommandCodes.h"
+#include "forms/DataExchange.h"
+#include "forms/LedWidgetText.h"
+#include "platform/DataFolder.h"
+#include "platform/IniFile.h"
+#include "platform/TextIds.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const QString kSection = QStringLiteral("VOICE");
+
+QString VoicePath()
+{
+    return DataPath(QStringLiteral("VOICE.ini"));
+}
+
+QComboBox* NumberCombo(QWidget* parent, const char* name, int last)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    for (int i = 0; i <= last; ++i)
+        combo->addItem(QString::number(i));
+    return combo;
+}
+
+QLabel* Label(QWidget* parent, int textId)
+{
+    auto* label = new QLabel(parent);
+    SetTextId(label, textId);
+    return label;
+}
+
+} // namespace
+
+CVoiceSettingDlg::CVoiceSettingDlg(QWidget* parent, CLedScreenObj* screen)
+    : CLedDialog(parent), m_pScreen(screen)
+{
+    setObjectName(QStringLiteral("voiceSettingDlg"));
+    SetCaptionId(TextId::kVoiceDlgTitle);
+    m_type = new QComboBox(this);
+    m_type->setObjectName(QStringLiteral("voiceType"));
+    SetItemTextIds(m_type, {TextId::kVoice1, TextId::kVoice2, TextId::kVoice3, TextId::kVoice4,
+                            TextId::kVoice5, TextId::kVoice6});
+    m_speed = NumberCombo(this, "voiceSpeed", kMaxSpeed);
+    m_power = NumberCombo(this, "voiceTone", kMaxTone);
+    m_lance = NumberCombo(this, "voiceVolume", kMaxVolume);
+    auto* buttons = new QDialogButtonBox(this);
+    m_set = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
+    m_set->setObjectName(QStringLiteral("set"));
+    SetTextId(m_set, TextId::kCommParaSet);
+    m_set->setAutoDefault(false);
+    QPushButton* close = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
+    SetTextId(close, TextId::kTipOfDayClose);
+    close->setAutoDefault(false);
+    auto* form = new QFormLayout;
+    form->addRow(Label(this, TextId::kVoiceDlgType), m_type);
+    form->addRow(Label(this, TextId::kVoiceDlgSpeed), m_speed);
+    form->addRow(Label(this, TextId::kVoiceDlgTone), m_power);
+    form->addRow(Label(this, TextId::kVoiceDlgVolume), m_lance);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    connect(m_set, &QPushButton::clicked, this, &CVoiceSettingDlg::OnSet);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CLedDialog::reject);
+}
+
+CVoiceSettingDlg::~CVoiceSettingDlg() = default; // the list stops running commands
+
+bool CVoiceSettingDlg::IsSending() const
+{
+    if (!m_waiting.empty())
+        return true;
+    for (const CLedCmdObj* cmd : m_listCmd) {
+        if (!cmd->IsDone())
+            return true;
+    }
+    return false;
+}
+
+bool CVoiceSettingDlg::OnInitDialog()
+{
+    const CIniFile ini(VoicePath());
+    m_nVoiceType = ini.GetInt(kSection, QStringLiteral("VoiceType"), 1);
+    m_nVoiceSpeed = ini.GetInt(kSection, QStringLiteral("VoiceSpeed"), 1);
+    m_nVoicePower = ini.GetInt(kSection, QStringLiteral("VoicePower"), 1);
+    m_nVoiceLance = ini.GetInt(kSection, QStringLiteral("VoiceLance"), 1);
+    UpdateData(false);
+    return true;
+}
+
+void CVoiceSettingDlg::DoDataExchange(CDataExchange& dx)
+{
+    dx.ComboIndex(m_type, m_nVoiceType);
+    dx.ComboIndex(m_speed, m_nVoiceSpeed);
+    dx.ComboIndex(m_power, m_nVoicePower);
+    dx.ComboIndex(m_lance, m_nVoiceLance);
+}
+
+void CVoiceSettingDlg::OnSet()
+{
+    if (!UpdateData(true))
+        return;
+    // The values of this click, taken here: the command carries them, whatever happens to
+    // the file or the controls meanwhile.
+    const int type = m_nVoiceType, speed = m_nVoiceSpeed, tone = m_nVoicePower, volume = m_nVoiceLance;
+    CIniFile ini(VoicePath());
+    ini.SetInt(kSection, QStringLiteral("VoiceType"), type);
+    ini.SetInt(kSection, QStringLiteral("VoiceSpeed"), speed);
+    ini.SetInt(kSection, QStringLiteral("VoicePower"), tone);
+    ini.SetInt(kSection, QStringLiteral("VoiceLance"), volume);
+    ini.Save(); // in one piece
+    if (!m_pScreen)
+        return;
+    // A stored value outside a list goes to the card within the list's range.
+    auto* cmd = new CLedSetVoiceCmdObj(m_pScreen, CMD_SET_VOICE, TextId::kVoiceSending, TextId::kVoiceDone,
+                                       TextId::kVoiceFailed, std::clamp(type, 0, kVoices - 1),
+                                       std::clamp(speed, 0, kMaxSpeed), std::clamp(tone, 0, kMaxTone),
+                                       std::clamp(volume, 0, kMaxVolume));
+    m_listCmd.AddHead(cmd);
+    cmd->SetFinishedHandler([this](int result) {
+        emit SendFinished(result);
+        StartNext();
+    });
+    const bool busy = IsSending();
+    m_waiting.push_back(cmd);
+    if (!busy)
+        StartNext();
+}
+
+void CVoiceSettingDlg::StartNext()
+{
+    while (!m_waiting.empty()) {
+        CLedCmdObj* cmd = m_waiting.front();
+        m_waiting.pop_front();
+        cmd->Start();
+        if (cmd->m_pThread)
+            return; // its finished handler starts the next
+        emit SendFinished(0);
+    }
+}
+
+void CVoiceSettingDlg::OnOK()
+{
+    if (!IsSending())
+        EndDialog(QDialog::Accepted);
+}
+
+void CVoiceSettingDlg::OnCancel()
+{
+    if (!IsSending())
+        EndDialog(QDialog::Rejected);
+}
+
+void CVoiceSettingDlg::closeEvent(QCloseEvent* event)
+{
+    if (IsSending()) {
+        event->ignore();
+        return;
+    }
+    CLedDialog::closeEvent(event);
+}

@@ -1,0 +1,570 @@
+#include "cardsettings/screenpara/LedScreenParaSettingDlg.h"
+
+#include "carddata/CardSizeLimits.h"
+#include "cardsettings/LedAutoScan.h"
+#include "cardsettings/screenpara/LedScreenCommPara.h"
+#include "cardsettings/screenpara/LedScreenGprsPara.h"
+#include "cardsettings/screenpara/LedScreenNetPara.h"
+#include "cardsettings/screenpara/LedScreenNetServerPara.h"
+#include "cardsettings/screenpara/LedScreenReadPara.h"
+#include "cardsettings/screenpara/LedScreenScanmode.h"
+#include "comm/commands/LedSetParaCmdObj.h"
+#include "comm/commands/LedSetScanModeCmdObj.h"
+#include "comm/protocol/LedCommandCodes.h"
+#include "forms/DataExchange.h"
+#include "forms/LedWidgetText.h"
+#include "model/DocumentModified.h"
+#include "model/KorvelantisDoc.h"
+#include "model/LedScreenObj.h"
+#include "model/LedScreenObjList.h"
+#include "model/ScanModeFile.h"
+#include "platform/DataFolder.h"
+#include "platform/IniFile.h"
+#include "platform/StringTable.h"
+#include "platform/TextIds.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+std::function<bool(QWidget*, const QString&)>& ConfirmHook()
+{
+    static std::function<bool(QWidget*, const QString&)> hook;
+    return hook;
+}
+
+constexpr int kScreenIdRole = Qt::UserRole + 1;
+
+QString SysConfigPath()
+{
+    return DataPath(QStringLiteral("SysConfig.ini"));
+}
+
+} // namespace
+
+CLedScreenParaSettingDlg::CLedScreenParaSettingDlg(QWidget* parent) : CLedDialog(parent)
+{
+    setObjectName(QStringLiteral("screenParaDlg"));
+    SetCaptionId(TextId::kScreenParaTitle);
+    resize(900, 640);
+    auto* main = new QVBoxLayout(this);
+    auto* split = new QHBoxLayout;
+    main->addLayout(split, 1);
+
+    auto* left = new QVBoxLayout;
+    m_tree = new QTreeWidget(this);
+    m_tree->setObjectName(QStringLiteral("screenTree"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setMaximumWidth(220);
+    left->addWidget(m_tree, 1);
+    auto button = [this](const char* name, int textId, const char* icon) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QLatin1String(name));
+        SetTextId(b, textId);
+        if (icon)
+            b->setIcon(QIcon::fromTheme(QLatin1String(icon)));
+        return b;
+    };
+    QPushButton* add = button("addScreen", TextId::kAddScreen, "list-add");
+    QPushButton* del = button("deleteScreen", TextId::kDeleteScreen, "list-remove");
+    QPushButton* def = button("setDefault", TextId::kSetDefaultScreen, "document-save");
+    auto* leftButtons = new QHBoxLayout;
+    leftButtons->addWidget(add);
+    leftButtons->addWidget(del);
+    left->addLayout(leftButtons);
+    left->addWidget(def);
+    split->addLayout(left);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("pageTabs"));
+    split->addWidget(m_tabs, 1);
+
+    auto* right = new QVBoxLayout;
+    auto* perf = new QLabel(this);
+    SetTextId(perf, TextId::kCardPerformance);
+    right->addWidget(perf);
+    m_capability = new QLabel(this);
+    m_capability->setObjectName(QStringLiteral("capability"));
+    m_capability->setStyleSheet(QStringLiteral("color: blue;"));
+    m_capability->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_capability->setWordWrap(true);
+    m_capability->setMinimumWidth(170);
+    right->addWidget(m_capability, 1);
+    auto* quick = new QGroupBox(this);
+    SetTextId(quick, TextId::kQuickScanGroup);
+    auto* qv = new QVBoxLayout(quick);
+    auto* note = new QLabel(quick);
+    SetTextId(note, TextId::kQuickScanNote);
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("color: blue;"));
+    qv->addWidget(note);
+    m_quickCombo = new QComboBox(quick);
+    m_quickCombo->setObjectName(QStringLiteral("quickScan"));
+    qv->addWidget(m_quickCombo);
+    QPushButton* quickLoad = button("quickLoadScan", TextId::kQuickLoadScan, nullptr);
+    qv->addWidget(quickLoad);
+    right->addWidget(quick);
+    split->addLayout(right);
+
+    auto* bottom = new QHBoxLayout;
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("dialogStatus"));
+    m_status->setStyleSheet(QStringLiteral("color: red;"));
+    bottom->addWidget(m_status, 1);
+    m_reduced = new QRadioButton(this);
+    SetTextId(m_reduced, TextId::kReducedSystem);
+    m_enhanced = new QRadioButton(this);
+    SetTextId(m_enhanced, TextId::kEnhancedSystem);
+    m_reduced->hide();
+    m_enhanced->hide();
+    auto* sysGroup = new QButtonGroup(this);
+    sysGroup->setObjectName(QStringLiteral("sysType"));
+    sysGroup->addButton(m_reduced, 0);
+    sysGroup->addButton(m_enhanced, 1);
+    bottom->addWidget(m_reduced);
+    bottom->addWidget(m_enhanced);
+    m_load = button("loadParams", TextId::kLoadParams, "document-send");
+    QPushButton* close = button("closeDialog", TextId::kCloseButton, "window-close");
+    bottom->addWidget(m_load);
+    bottom->addWidget(close);
+    main->addLayout(bottom);
+
+    m_display = new CLedScreenCommPara;
+    m_read = new CLedScreenReadPara;
+    m_gprs = new CLedScreenGprsPara;
+    m_net = new CLedScreenNetPara;
+    m_netServer = new CLedScreenNetServerPara;
+    m_scan = new CLedScreenScanmode;
+
+    connect(m_tree, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { OnTreeSelChanged(item); });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { OnTabSelChange(); });
+    connect(add, &QPushButton::clicked, this, &CLedScreenParaSettingDlg::OnAddScreen);
+    connect(del, &QPushButton::clicked, this, &CLedScreenParaSettingDlg::OnDeleteScreen);
+    connect(def, &QPushButton::clicked, this, &CLedScreenParaSettingDlg::OnSetDefault);
+    connect(m_load, &QPushButton::clicked, this, &CLedScreenParaSettingDlg::OnLoadParams);
+    connect(m_quickCombo, &QComboBox::activated, this, [this](int i) { OnQuickScanSelChange(i); });
+    connect(quickLoad, &QPushButton::clicked, this, &CLedScreenParaSettingDlg::OnQuickLoadScan);
+    connect(sysGroup, &QButtonGroup::idClicked, this, [this] { OnSysTypeRadio(); });
+    connect(close, &QPushButton::clicked, this, &CLedDialog::reject);
+    connect(m_scan->AutoScan(), &CLedAutoScan::Finished, this, [this] { m_status->clear(); });
+}
+
+CLedScreenParaSettingDlg::~CLedScreenParaSettingDlg()
+{
+    // The commands stop here; the pages (children of the tabs) go with the window afterwards.
+    m_listCmd.DeleteAll();
+}
+
+std::array<CLedScreenParaBaseDlg*, 6> CLedScreenParaSettingDlg::Pages() const
+{
+    // The order the pages take a newly selected screen in.
+    return {m_display, m_gprs, m_net, m_netServer, m_read, m_scan};
+}
+
+void CLedScreenParaSettingDlg::SetConfirm(std::function<bool(QWidget*, const QString&)> confirm)
+{
+    ConfirmHook() = std::move(confirm);
+}
+
+bool CLedScreenParaSettingDlg::Confirm(QWidget* parent, const QString& text)
+{
+    if (ConfirmHook())
+        return ConfirmHook()(parent, text);
+    return QMessageBox::question(parent, QString(), text, QMessageBox::Ok | QMessageBox::Cancel) ==
+           QMessageBox::Ok;
+}
+
+std::pair<int, int> CLedScreenParaSettingDlg::QuickScanPreset(int choice)
+{
+    switch (choice) {
+    case 0: return {2, 3};
+    case 2: return {2, 5};
+    default: return {0, 0};
+    }
+}
+
+int CLedScreenParaSettingDlg::ControlRangeTextId(int model, int commMode)
+{
+    (void)commMode; // the network form of model 9 has no text of its own here
+    using namespace TextId;
+    switch (model) {
+    case 0: return kControlRangeModel0;
+    case 1: return kControlRangeModel1;
+    case 2: return kControlRangeModel2;
+    case 3: return kControlRangeModel3;
+    case 4: return kControlRangeModel4;
+    case 5: return kControlRangeModel5;
+    case 6: return kControlRangeModel6;
+    case 7: return kControlRangeModel7;
+    case 8: return kControlRangeModel8;
+    case 9: return kControlRangeModel9;
+    case 10: return kControlRangeModel10;
+    case 11: return kControlRangeModel11;
+    case 12: return kControlRangeModel12;
+    case 13: return kControlRangeModel13;
+    case 14: return kControlRangeModel14;
+    case 15: return kControlRangeModel15;
+    case 16: return kControlRangeModel16;
+    case 17: return kControlRangeModel17;
+    case 18: return kControlRangeModel18;
+    case 19: return kControlRangeModel19;
+    case 20: return kControlRangeModel20;
+    case 21: return kControlRangeK5U4;
+    case 22: return kControlRangeModel22;
+    case 23: return kControlRangeModel23;
+    case 24: return kControlRangeModel24;
+    case 25: return kControlRangeModel25;
+    case 40: return kControlRangeModel40;
+    case 41: return kControlRangeModel41;
+    case 42: return kControlRangeModel42;
+    case 43: return kControlRangeModel43;
+    case 44: return kControlRangeModel44;
+    case 45: return kControlRangeModel45;
+    case 46: return kControlRangeModel46;
+    case 50: return kControlRangeModel50;
+    case 51: return kControlRangeModel51;
+    case 52: return kControlRangeModel52;
+    case 60: return kControlRangeModel60;
+    case 61: return kControlRangeModel61;
+    default: return 0;
+    }
+}
+
+bool CLedScreenParaSettingDlg::OnInitDialog()
+{
+    CreatePages();
+    FillScreenTree();
+    m_nSysType = GetPrivateProfileString(QStringLiteral("SysType"), QStringLiteral("Type"),
+                                         QStringLiteral("0"), SysConfigPath())
+                             .toInt() != 0
+                     ? 1
+                     : 0;
+    UpdateData(false);
+    return true;
+}
+
+void CLedScreenParaSettingDlg::DoDataExchange(CDataExchange& dx)
+{
+    dx.ComboIndex(m_quickCombo, m_nQuickScan);
+    dx.Radio(findChild<QButtonGroup*>(QStringLiteral("sysType")), m_nSysType);
+}
+
+void CLedScreenParaSettingDlg::CreatePages()
+{
+    SetItemTextIds(m_quickCombo,
+                   {TextId::kQuickScanP10, TextId::kQuickScanStraight, TextId::kQuickScanEightRows});
+    m_display->m_bAdvanced = m_bAdvanced;
+    for (CLedScreenParaBaseDlg* page : Pages()) {
+        page->SetOwner(this);
+        page->Create(m_tabs);
+    }
+    const QSignalBlocker block(m_tabs);
+    m_tabs->addTab(m_display, LoadStr(TextId::kDisplayTab));
+    m_tabs->addTab(m_read, LoadStr(TextId::kReadBackTab));
+    m_tabs->addTab(m_scan, LoadStr(TextId::kScanConfigTab));
+    for (QWidget* page :
+         {static_cast<QWidget*>(m_gprs), static_cast<QWidget*>(m_net), static_cast<QWidget*>(m_netServer)})
+        page->hide();
+    m_tabs->setCurrentWidget(m_display);
+}
+
+QTreeWidgetItem* CLedScreenParaSettingDlg::AddTreeItem(CLedScreenObj* screen)
+{
+    auto* item = new QTreeWidgetItem(m_tree, QStringList{screen->m_strName});
+    item->setData(0, kScreenIdRole, screen->GetScreenId());
+    item->setIcon(0, QIcon::fromTheme(QStringLiteral("video-display")));
+    return item;
+}
+
+CLedScreenObj* CLedScreenParaSettingDlg::ScreenOfItem(QTreeWidgetItem* item) const
+{
+    if (!item || !m_pScreenList)
+        return nullptr;
+    const int id = item->data(0, kScreenIdRole).toInt();
+    for (CLedScreenObj* s : *m_pScreenList) {
+        if (s->GetScreenId() == id)
+            return s;
+    }
+    return nullptr;
+}
+
+void CLedScreenParaSettingDlg::FillScreenTree()
+{
+    const QSignalBlocker block(m_tree);
+    m_tree->clear();
+    if (!m_pScreenList)
+        return;
+    // Oldest first; the numbers follow the tree.
+    int number = 1;
+    for (auto it = m_pScreenList->rbegin(); it != m_pScreenList->rend(); ++it) {
+        (*it)->m_nScreenNo = number++;
+        AddTreeItem(*it);
+    }
+    if (m_tree->topLevelItemCount() > 0) {
+        m_tree->setCurrentItem(m_tree->topLevelItem(0));
+        OnTreeSelChanged(m_tree->topLevelItem(0));
+    }
+}
+
+void CLedScreenParaSettingDlg::OnTreeSelChanged(QTreeWidgetItem* item)
+{
+    if (CLedScreenObj* screen = ScreenOfItem(item))
+        SelectScreen(screen);
+}
+
+void CLedScreenParaSettingDlg::SelectScreen(CLedScreenObj* screen)
+{
+    if (!screen)
+        return;
+    QWidget* active = m_tabs->currentWidget();
+    m_pScreen = screen;
+    m_nQuickScan = screen->m_nQuickScan;
+    {
+        const QSignalBlocker block(m_quickCombo);
+        m_quickCombo->setCurrentIndex(m_nQuickScan);
+    }
+    for (CLedScreenParaBaseDlg* page : Pages())
+        page->SetScreen(screen);
+    for (CLedScreenParaBaseDlg* page : Pages())
+        page->ExchangeScreen(true);
+    if (active && m_tabs->indexOf(active) >= 0)
+        m_tabs->setCurrentWidget(active);
+    OnTabSelChange();
+}
+
+void CLedScreenParaSettingDlg::ShowCardPerformance(CLedScreenObj*)
+{
+    const int id = m_pScreen ? ControlRangeTextId(m_pScreen->m_nCardModel, m_pScreen->m_nCommMode) : 0;
+    m_capability->setText(id ? LoadStr(id) : QString());
+}
+
+void CLedScreenParaSettingDlg::UpdateCommTab(CLedScreenObj* screen)
+{
+    if (!screen)
+        return;
+    const QSignalBlocker block(m_tabs);
+    for (QWidget* page :
+         {static_cast<QWidget*>(m_gprs), static_cast<QWidget*>(m_net), static_cast<QWidget*>(m_netServer)}) {
+        const int i = m_tabs->indexOf(page);
+        if (i >= 0)
+            m_tabs->removeTab(i);
+        page->hide();
+    }
+    switch (screen->m_nCommMode) {
+    case COMM_MODE_GPRS_MAPPING: m_tabs->insertTab(2, m_gprs, LoadStr(TextId::kGprsTab)); break;
+    case COMM_MODE_NETWORK: m_tabs->insertTab(2, m_net, LoadStr(TextId::kNetworkTab)); break;
+    case COMM_MODE_NET_SERVER: m_tabs->insertTab(2, m_netServer, LoadStr(TextId::kNetServerTab)); break;
+    default: break;
+    }
+    m_tabs->setCurrentWidget(m_display);
+    OnTabSelChange();
+}
+
+void CLedScreenParaSettingDlg::RenameCurrentScreenItem(const QString& text)
+{
+    if (QTreeWidgetItem* item = m_tree->currentItem())
+        item->setText(0, text);
+}
+
+void CLedScreenParaSettingDlg::OnTabSelChange()
+{
+    // The scan tab is found by its page, wherever the communication tab put it.
+    const bool scan = m_tabs->currentWidget() == m_scan && m_pScreen &&
+                      (m_pScreen->m_nCardSeries == 1 || m_pScreen->m_nCardSeries == 2);
+    SetTextId(m_load, scan ? TextId::kLoadScanCaption : TextId::kLoadParamsCaption);
+}
+
+void CLedScreenParaSettingDlg::StartCommand(std::unique_ptr<CLedCmdObj> cmd)
+{
+    if (!cmd)
+        return;
+    CLedCmdObj* c = cmd.release();
+    m_listCmd.AddHead(c);
+    c->Start();
+}
+
+void CLedScreenParaSettingDlg::SendScanOrParams(CLedScreenObj* screen, bool scan)
+{
+    if (!screen)
+        return;
+    if (scan && (screen->m_nCardSeries == 1 || screen->m_nCardSeries == 2)) {
+        StartCommand(
+            std::make_unique<CLedSetScanModeCmdObj>(screen, CMD_SET_SCAN_MODE, TextId::kScanModeLoading,
+                                                    TextId::kScanModeLoaded, TextId::kScanModeLoadFailed));
+        return;
+    }
+    if (!Confirm(this, LoadStr(TextId::kResetParaConfirm)))
+        return;
+    StartCommand(std::make_unique<CLedSetParaCmdObj>(screen, CMD_SET_PARA, TextId::kSetParamsSending,
+                                                     TextId::kSetParamsOk, TextId::kSetParamsFailed));
+}
+
+void CLedScreenParaSettingDlg::OnLoadParams()
+{
+    UpdateData(true);
+    CLedScreenObj* screen = ScreenOfItem(m_tree->currentItem());
+    if (!screen)
+        return;
+    SendScanOrParams(screen, m_tabs->currentWidget() == m_scan);
+}
+
+void CLedScreenParaSettingDlg::OnQuickScanSelChange(int choice)
+{
+    CLedScreenObj* screen = ScreenOfItem(m_tree->currentItem());
+    if (!screen)
+        return;
+    m_nQuickScan = choice;
+    const auto [group, mode] = QuickScanPreset(choice);
+    CScanModeFile::ApplyScanMode(*screen, group, mode);
+    screen->m_nQuickScan = choice;
+    if (screen == m_pScreen)
+        m_scan->ExchangeScreen(true);
+}
+
+void CLedScreenParaSettingDlg::OnQuickLoadScan()
+{
+    UpdateData(true);
+    CLedScreenObj* screen = ScreenOfItem(m_tree->currentItem());
+    if (!screen)
+        return;
+    const auto [group, mode] = QuickScanPreset(m_nQuickScan);
+    CScanModeFile::ApplyScanMode(*screen, group, mode);
+    SendScanOrParams(screen, true);
+    if (screen == m_pScreen)
+        m_scan->ExchangeScreen(true);
+}
+
+int CLedScreenParaSettingDlg::AddScreen(const QString& name, const CLedScreenObj& tmpl)
+{
+    if (!m_pScreenList)
+        return -1;
+    auto* screen = new CLedScreenObj(name, tmpl);
+    const int number = m_pScreenList->GetCount() + 1;
+    screen->m_nScreenNo = number;
+    screen->m_strTerminalId = QString::asprintf("QV-GP%06d", number);
+    CCardSizeLimits::ClampSize(screen->m_nCardModel, screen->m_nColorType, screen->m_nWidth,
+                               screen->m_nHeight);
+    CScanModeFile::LoadScanInfo(*screen);
+    screen->AddNewProgram();
+    m_pScreenList->AddHead(screen);
+    return 0;
+}
+
+void CLedScreenParaSettingDlg::OnAddScreen()
+{
+    if (!m_pScreenList)
+        return;
+    const int number = m_pScreenList->GetCount() + 1;
+    const QString name = QStringLiteral("%1%2").arg(number).arg(LoadStr(TextId::kScreenNameSuffixText));
+    auto* screen = new CLedScreenObj(name, 480, 64);
+    screen->m_nScreenNo = number;
+    screen->m_strTerminalId = QString::asprintf("QV-GP%06d", number);
+    CCardSizeLimits::ClampSize(screen->m_nCardModel, screen->m_nColorType, screen->m_nWidth,
+                               screen->m_nHeight);
+    CScanModeFile::LoadScanInfo(*screen);
+    screen->AddNewProgram();
+    m_pScreenList->AddHead(screen);
+    QTreeWidgetItem* item = AddTreeItem(screen);
+    m_tree->setCurrentItem(item);
+    if (m_pDocument)
+        m_pDocument->SetModifiedFlag(true);
+    MarkDocumentModified();
+}
+
+void CLedScreenParaSettingDlg::DropCommandsOf(int screenId)
+{
+    std::vector<CLedCmdObj*> drop;
+    for (CLedCmdObj* c : m_listCmd) {
+        if (c->GetScreenId() == screenId)
+            drop.push_back(c);
+    }
+    // Deleting a command stops it and waits for its thread: nothing writes the screen after.
+    for (CLedCmdObj* c : drop)
+        m_listCmd.Delete(c);
+    m_scan->AutoScan()->DropScreen(screenId);
+}
+
+void CLedScreenParaSettingDlg::OnDeleteScreen()
+{
+    QTreeWidgetItem* item = m_tree->currentItem();
+    if (!item || m_tree->topLevelItemCount() <= 1 || !m_pScreenList)
+        return;
+    if (!Confirm(this, LoadStr(TextId::kConfirmDeleteScreen) + item->text(0) + QLatin1Char('!')))
+        return;
+    CLedScreenObj* screen = ScreenOfItem(item);
+    if (!screen)
+        return;
+    if (screen == m_pScreen) {
+        if (m_scan->IsAutoScanRunning())
+            m_scan->AutoScan()->Stop();
+        for (CLedScreenParaBaseDlg* page : Pages())
+            page->SetScreen(nullptr);
+        m_pScreen = nullptr;
+    }
+    DropCommandsOf(screen->GetScreenId());
+    {
+        const QSignalBlocker block(m_tree);
+        delete item;
+    }
+    m_pScreenList->Delete(screen);
+    if (m_pDocument)
+        m_pDocument->SetModifiedFlag(true);
+    MarkDocumentModified();
+    if (QTreeWidgetItem* next = m_tree->currentItem()) {
+        OnTreeSelChanged(next);
+    } else if (m_tree->topLevelItemCount() > 0) {
+        m_tree->setCurrentItem(m_tree->topLevelItem(0));
+    } else if (m_pDocument) {
+        SelectScreen(&m_pDocument->m_screenDefault);
+    }
+}
+
+void CLedScreenParaSettingDlg::OnSetDefault()
+{
+    if (m_pScreen && m_pDocument && m_pScreen != &m_pDocument->m_screenDefault)
+        m_pDocument->m_screenDefault.CopySettingsFrom(*m_pScreen);
+}
+
+void CLedScreenParaSettingDlg::OnSysTypeRadio()
+{
+    UpdateData(true);
+    WritePrivateProfileString(QStringLiteral("SysType"), QStringLiteral("Type"), QString::number(m_nSysType),
+                              SysConfigPath());
+}
+
+void CLedScreenParaSettingDlg::OnReadBackApplied()
+{
+    if (!m_pScreen)
+        return;
+    m_display->ExchangeScreen(true);
+    m_scan->ExchangeScreen(true);
+    UpdateCommTab(m_pScreen);
+}
+
+bool CLedScreenParaSettingDlg::IsBusy() const
+{
+    return !m_listCmd.IsAllFinished() || m_scan->IsAutoScanRunning() || m_scan->IsCommandRunning() ||
+           m_read->IsBusy();
+}
+
+void CLedScreenParaSettingDlg::OnCancel()
+{
+    if (IsBusy()) {
+        m_status->setText(LoadStr(TextId::kCommandRunning));
+        return;
+    }
+    CLedDialog::OnCancel();
+}

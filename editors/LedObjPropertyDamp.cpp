@@ -1,4 +1,0 @@
-#include "editors/LedObjPropertyDamp.h"
-
-CLedObjPropertyDamp::CLedObjPropertyDamp(QWidget* parent) : CLedObjPropertySensor(parent, Humidity)
-{}

@@ -1,4 +1,0 @@
-#include "editors/LedObjPropertyNoise.h"
-
-CLedObjPropertyNoise::CLedObjPropertyNoise(QWidget* parent) : CLedObjPropertySensor(parent, Noise)
-{}

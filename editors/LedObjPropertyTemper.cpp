@@ -1,4 +1,0 @@
-#include "editors/LedObjPropertyTemper.h"
-
-CLedObjPropertyTemper::CLedObjPropertyTemper(QWidget* parent) : CLedObjPropertySensor(parent, Temperature)
-{}

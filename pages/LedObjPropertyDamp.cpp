@@ -1,0 +1,4 @@
+#include "pages/LedObjPropertyDamp.h"
+
+CLedObjPropertyDamp::CLedObjPropertyDamp(QWidget* parent) : CLedObjPropertySensor(parent, Humidity)
+{}

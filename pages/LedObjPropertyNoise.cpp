@@ -1,0 +1,4 @@
+#include "pages/LedObjPropertyNoise.h"
+
+CLedObjPropertyNoise::CLedObjPropertyNoise(QWidget* parent) : CLedObjPropertySensor(parent, Noise)
+{}

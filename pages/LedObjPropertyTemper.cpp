@@ -1,0 +1,4 @@
+#include "pages/LedObjPropertyTemper.h"
+
+CLedObjPropertyTemper::CLedObjPropertyTemper(QWidget* parent) : CLedObjPropertySensor(parent, Temperature)
+{}

@@ -1,0 +1,442 @@
+#include "carddata/CardSizeLimits.h"
+#include "cardsettings/LedAutoScan.h"
+#include "cardsettings/LedCustomScanModeDlg.h"
+#include "cardsettings/LedNetPageHooks.h"
+#include "cardsettings/screenpara/LedScreenCommPara.h"
+#include "cardsettings/screenpara/LedScreenNetPara.h"
+#include "cardsettings/screenpara/LedScreenNetServerPara.h"
+#include "cardsettings/screenpara/LedScreenParaSettingDlg.h"
+#include "cardsettings/screenpara/LedScreenReadPara.h"
+#include "cardsettings/screenpara/LedScreenScanmode.h"
+#include "comm/commands/LedDataCmdObj.h"
+#include "comm/commands/LedSetScanModeCmdObj.h"
+#include "comm/commands/LedUsbDataFile.h"
+#include "comm/protocol/LedCommandCodes.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempHome.h"
+#include "model/KorvelantisDoc.h"
+#include "model/LedProgramObj.h"
+#include "model/LedScreenObj.h"
+#include "model/LedTextObj.h"
+#include "model/ScanModeFile.h"
+#include "platform/DataFolder.h"
+#include "platform/IniFile.h"
+#include "platform/Notifier.h"
+#include "platform/StringTable.h"
+#include "platform/TextIds.h"
+#include "sim/SimCard.h"
+#include "sim/SimLink.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kShipped = QStringLiteral(KORV_SOURCE_DIR "/resources/ScanMode.ini");
+
+// A data folder, the shipped scan modes, recorded notifications and answered confirmations.
+class ScreenParaTest : public ::testing::Test
+{
+protected:
+    ScreenParaTest()
+    {
+        CScanModeFile::SetShippedPath(kShipped);
+        SetNotifier(&m_notifier);
+        CLedScreenParaSettingDlg::SetConfirm([this](QWidget*, const QString& text) {
+            m_confirms << text;
+            return m_answer;
+        });
+        CLedNetPageHooks::SetMessageSink([this](QWidget*, const QString& text) { m_messages << text; });
+        CLedNetPageHooks::SetAccessPrompt([](QWidget*) { return true; });
+        WritePrivateProfileString("Serial", "SystemPorts", "0", DataPath("SysConfig.ini"));
+    }
+    ~ScreenParaTest() override
+    {
+        CScanModeFile::SetShippedPath(QString());
+        SetNotifier(nullptr);
+        CLedScreenParaSettingDlg::SetConfirm({});
+        CLedNetPageHooks::SetMessageSink({});
+        CLedNetPageHooks::SetAccessPrompt({});
+    }
+
+    // A packet card (model 16) on a pseudo-terminal, and a screen reaching it.
+    CLedScreenObj* AddPacketScreen(CKorvelantisDoc& doc)
+    {
+        SimCardConfig config;
+        config.cardTypeCode = 17;
+        m_card = std::make_unique<SimCard>(config);
+        m_link = std::make_unique<SimPtyLink>(*m_card, SimProtocol::Packet);
+        WritePrivateProfileString("Serial", "ExtraPorts", m_link->DevicePath(), DataPath("SysConfig.ini"));
+        auto* screen = new CLedScreenObj(QStringLiteral("1-显示屏"), 128, 32);
+        screen->SetCardModel(16);
+        screen->m_nColorType = 1;
+        screen->m_nScreenNo = 1;
+        screen->m_nComPort = 0;
+        screen->m_nBaudIndex = 3;
+        CLedProgramObj* program = screen->AddNewProgram();
+        auto* area = new CLedTextObj(QStringLiteral("文本"), screen->m_nCardSeries);
+        program->m_areas.AddHead(area);
+        area->m_pProgram = program;
+        area->m_nWidth = 128;
+        area->m_nHeight = 16;
+        area->m_bCardFont = 1;
+        area->m_strText = QStringLiteral("P10");
+        doc.m_listScreens.AddHead(screen);
+        return screen;
+    }
+
+    TempHome m_home;
+    RecordingNotifier m_notifier;
+    QStringList m_confirms;
+    QStringList m_messages;
+    bool m_answer = true;
+    std::unique_ptr<SimCard> m_card;
+    std::unique_ptr<SimPtyLink> m_link;
+};
+
+std::unique_ptr<CLedScreenParaSettingDlg> OpenDialog(CKorvelantisDoc& doc)
+{
+    auto dlg = std::make_unique<CLedScreenParaSettingDlg>();
+    dlg->m_pScreenList = &doc.m_listScreens;
+    dlg->m_pDocument = &doc;
+    dlg->show();
+    return dlg;
+}
+
+} // namespace
+
+// Auto-scan over group 2 at interval 0: 16 scan-mode commands, one at a time, each with its
+// own mode byte and its own values; the last mode sent is the screen's.
+TEST_F(ScreenParaTest, AutoScanSendsEveryModeOfTheGroupInTurn)
+{
+    CKorvelantisDoc doc;
+    CLedScreenObj* screen = AddPacketScreen(doc);
+    CLedAutoScan scan;
+    QList<int> sent;
+    QList<int> acceptedAtSend;
+    QObject::connect(&scan, &CLedAutoScan::ModeSent, [&](int mode) {
+        sent << mode;
+        acceptedAtSend << m_card->State().accepted.value(CMD_SET_SCAN_MODE);
+        if (mode > 0) { // the previous mode reached the card before this one left
+            EXPECT_EQ(uint8_t(m_card->State().scanMode.at(7)), 0x20 + mode - 1);
+        }
+    });
+    int finished = -2;
+    QObject::connect(&scan, &CLedAutoScan::Finished, [&](int last) { finished = last; });
+    ASSERT_TRUE(scan.Start(2, CScanModeFile::ModeCount(2), 0, [screen](int group, int mode) {
+        return std::make_unique<CLedSetScanModeCmdObj>(screen, group, mode, CMD_SET_SCAN_MODE, 28, 29, 30);
+    }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished != -2; }, 30000));
+    EXPECT_EQ(finished, 15);
+    EXPECT_EQ(sent.size(), 16);
+    for (int i = 0; i < acceptedAtSend.size(); ++i)
+        EXPECT_EQ(acceptedAtSend[i], i); // never two at once
+    const SimCardState st = m_card->State();
+    EXPECT_EQ(st.accepted.value(CMD_SET_SCAN_MODE), 16);
+    ASSERT_EQ(st.scanMode.size(), 48);
+    EXPECT_EQ(uint8_t(st.scanMode.at(7)), 0x2F);
+    // Mode 2.15's own values, not the screen's mode.
+    EXPECT_EQ(st.scanMode.mid(8, 5), QByteArray::fromHex("0410101004"));
+    EXPECT_EQ(st.scanMode.mid(13, 8), QByteArray::fromHex("0c0f080f040f000f"));
+
+    // Stop ends a run at once, while it waits for the interval.
+    finished = -2;
+    ASSERT_TRUE(scan.Start(2, 16, 60000, [screen](int group, int mode) {
+        return std::make_unique<CLedSetScanModeCmdObj>(screen, group, mode, CMD_SET_SCAN_MODE, 28, 29, 30);
+    }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scan.IsCommandRunning(); }, 10000));
+    scan.Stop();
+    EXPECT_FALSE(scan.IsRunning());
+    EXPECT_EQ(finished, 0);
+    QTest::qWait(50);
+    EXPECT_EQ(m_card->State().accepted.value(CMD_SET_SCAN_MODE), 17);
+}
+
+// The display page: series and model changes clamp the size; the communication tab follows
+// the mode and the scan tab is found by its page.
+TEST_F(ScreenParaTest, DisplayPageClampsAndTabsFollowTheMode)
+{
+    CKorvelantisDoc doc;
+    auto* screen = new CLedScreenObj(QStringLiteral("1-显示屏"), 480, 64);
+    screen->AddNewProgram();
+    doc.m_listScreens.AddHead(screen);
+    auto dlg = OpenDialog(doc);
+    CLedScreenCommPara* page = dlg->DisplayPage();
+    ASSERT_EQ(dlg->SelectedScreen(), screen);
+
+    // Series 2: model 50, width first (384 single colour), then height 32.
+    page->SeriesCombo()->setCurrentIndex(2);
+    emit page->SeriesCombo()->activated(2);
+    EXPECT_EQ(screen->m_nCardModel, 50);
+    EXPECT_EQ(screen->m_nCardSeries, 2);
+    EXPECT_EQ(screen->m_nWidth, 384);
+    EXPECT_EQ(screen->m_nHeight, 32);
+    // Model QV-U2 on a double-colour 2000 x 128 screen: height 64, then width 640.
+    screen->SetCardModel(0);
+    screen->m_nColorType = 1;
+    screen->m_nWidth = 2000;
+    screen->m_nHeight = 128;
+    dlg->SelectScreen(screen);
+    page->ModelCombo()->setCurrentIndex(6);
+    emit page->ModelCombo()->activated(6);
+    EXPECT_EQ(screen->m_nCardModel, 6);
+    EXPECT_EQ(screen->m_nHeight, 64);
+    EXPECT_EQ(screen->m_nWidth, 640);
+    // Width steps stay within the model's limits.
+    page->WidthSpin()->stepDown();
+    EXPECT_EQ(screen->m_nWidth, 624);
+    for (int i = 0; i < 3; ++i)
+        page->WidthSpin()->stepUp();
+    EXPECT_EQ(screen->m_nWidth, 640);
+
+    // Model 24 offers only the network; its tab comes at index 2 and the scan tab after it.
+    screen->SetCardModel(24);
+    screen->m_nCommMode = COMM_MODE_NETWORK;
+    dlg->SelectScreen(screen);
+    EXPECT_EQ(dlg->Tabs()->widget(2), static_cast<QWidget*>(dlg->NetPage()));
+    EXPECT_EQ(dlg->Tabs()->indexOf(dlg->ScanPage()), 3);
+    // Mode 3 has no communication tab: the scan tab is at 2, and the load button sends the scan mode.
+    screen->SetCardModel(16);
+    screen->m_nCommMode = COMM_MODE_UDP;
+    dlg->SelectScreen(screen);
+    EXPECT_EQ(dlg->Tabs()->indexOf(dlg->ScanPage()), 2);
+    dlg->Tabs()->setCurrentWidget(dlg->ScanPage());
+    EXPECT_EQ(dlg->LoadButton()->text(), LoadStr(TextId::kLoadScanCaption));
+    dlg->Tabs()->setCurrentWidget(dlg->DisplayPage());
+    EXPECT_EQ(dlg->LoadButton()->text(), LoadStr(TextId::kLoadParamsCaption));
+    // A loaded model no list offers is kept.
+    screen->m_nCardModel = 30;
+    dlg->SelectScreen(screen);
+    emit page->ColorCombo()->activated(0);
+    EXPECT_EQ(screen->m_nCardModel, 30);
+}
+
+TEST_F(ScreenParaTest, AddingAndDeletingScreens)
+{
+    CKorvelantisDoc doc;
+    for (int i = 0; i < 5; ++i) {
+        auto* s = new CLedScreenObj(QStringLiteral("%1-显示屏").arg(i + 1), 128, 32);
+        s->AddNewProgram();
+        doc.m_listScreens.AddHead(s);
+    }
+    auto dlg = OpenDialog(doc);
+    EXPECT_EQ(dlg->Tree()->topLevelItemCount(), 5);
+    dlg->OnAddScreen();
+    ASSERT_EQ(doc.m_listScreens.GetCount(), 6);
+    CLedScreenObj* added = doc.m_listScreens.GetAt(0);
+    const QString addedName = added->m_strName;
+    EXPECT_EQ(added->m_strName, QStringLiteral("6") + LoadStr(TextId::kScreenNameSuffixText));
+    EXPECT_EQ(added->m_nScreenNo, 6);
+    EXPECT_EQ(added->m_strTerminalId, "QV-GP000006");
+    EXPECT_EQ(added->m_nWidth, 480);
+    EXPECT_EQ(added->m_nHeight, 64);
+    EXPECT_EQ(added->m_programs.GetCount(), 1);
+    EXPECT_EQ(dlg->SelectedScreen(), added);
+    EXPECT_TRUE(doc.IsModified());
+
+    // Deleting asks, and the selection moves on.
+    m_answer = false;
+    dlg->OnDeleteScreen();
+    EXPECT_EQ(doc.m_listScreens.GetCount(), 6);
+    m_answer = true;
+    dlg->OnDeleteScreen();
+    EXPECT_EQ(doc.m_listScreens.GetCount(), 5);
+    EXPECT_EQ(m_confirms.last(), LoadStr(TextId::kConfirmDeleteScreen) + addedName + "!");
+    EXPECT_NE(dlg->SelectedScreen(), nullptr);
+    while (doc.m_listScreens.GetCount() > 1)
+        dlg->OnDeleteScreen();
+    // The last screen stays, without a question.
+    const int asked = int(m_confirms.size());
+    dlg->OnDeleteScreen();
+    EXPECT_EQ(doc.m_listScreens.GetCount(), 1);
+    EXPECT_EQ(m_confirms.size(), asked);
+
+    // A template screen from a card search, numbered after the screens there are.
+    CLedScreenObj tmpl;
+    tmpl.SetCardModel(50);
+    tmpl.m_nWidth = 2000;
+    tmpl.m_nHeight = 64;
+    tmpl.m_nColorType = 0;
+    EXPECT_EQ(dlg->AddScreen(QStringLiteral("2-显示屏"), tmpl), 0);
+    CLedScreenObj* found = doc.m_listScreens.GetAt(0);
+    EXPECT_EQ(found->m_nScreenNo, 2);
+    EXPECT_EQ(found->m_strTerminalId, "QV-GP000002");
+    EXPECT_EQ(found->m_nCardModel, 50);
+    EXPECT_EQ(found->m_nHeight, 32);
+    EXPECT_EQ(found->m_nWidth, 384);
+}
+
+// Neither close path closes while a command of the dialog runs.
+TEST_F(ScreenParaTest, CloseIsRefusedWhileACommandRuns)
+{
+    CKorvelantisDoc doc;
+    CLedScreenObj* screen = AddPacketScreen(doc);
+    m_card->AddRule({SimFrameKind::Handshake, -1, -1, SimReply::Late, 0, 800, 1, 1});
+    auto dlg = OpenDialog(doc);
+    ASSERT_EQ(dlg->SelectedScreen(), screen);
+    dlg->Tabs()->setCurrentWidget(dlg->ScanPage());
+    dlg->OnLoadParams();
+    ASSERT_EQ(dlg->Commands().GetCount(), 1);
+    ASSERT_TRUE(dlg->IsBusy());
+    dlg->reject();
+    EXPECT_TRUE(dlg->isVisible());
+    dlg->close();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->StatusLabel()->text(), LoadStr(TextId::kCommandRunning));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->IsBusy(); }, 10000));
+    dlg->reject();
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(m_card->State().accepted.value(CMD_SET_SCAN_MODE), 1);
+}
+
+// Quick-scan preset 0 puts mode 2.3 with its shipped values into the screen, and a packet
+// card's USB file carries them.
+TEST_F(ScreenParaTest, QuickScanPresetReachesTheUsbFile)
+{
+    CKorvelantisDoc doc;
+    CLedScreenObj* screen = AddPacketScreen(doc);
+    screen->m_nModuleType = 0;
+    screen->m_nScanMode = 0;
+    auto dlg = OpenDialog(doc);
+    dlg->OnQuickScanSelChange(0);
+    EXPECT_EQ(screen->m_nModuleType, 2);
+    EXPECT_EQ(screen->m_nScanMode, 3);
+    EXPECT_EQ(screen->m_nScanParam1, 16);
+    EXPECT_EQ(screen->m_nScanParam3, 1);
+    EXPECT_EQ(screen->m_nQuickScan, 0);
+    dlg.reset();
+
+    QTemporaryDir drive;
+    CLedDataCmdObj cmd(screen, CMD_DATA, 65008, 65009, 65010);
+    ASSERT_EQ(cmd.SaveToUsbDisk(drive.path(), COleDateTime(2024, 3, 17, 10, 5, 9), 1, 0), 1);
+    QFile file(QDir(drive.path()).filePath(CLedUsbDataFile::FileName(*screen, 0)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const int at =
+        int(CLedUsbDataFile::Marker(screen->m_nCardModel, screen->m_nCardSeries).size()) + 4 + 2 + 4;
+    EXPECT_EQ(uint8_t(bytes.at(at + 10)), 0x23);                         // the mode byte
+    EXPECT_EQ(bytes.mid(at + 11, 5), QByteArray::fromHex("0410080804")); // 4,16,8,8,4
+    EXPECT_EQ(bytes.mid(at + 16, 9), QByteArray::fromHex("0c07080704070007"
+                                                         "00")); // the rule
+}
+
+// The custom "4扫" example: "调试" sends it, "保存" keeps it in section 5 of the data folder's
+// file, and the card records it.
+TEST_F(ScreenParaTest, CustomModeIsTriedSavedAndSent)
+{
+    CKorvelantisDoc doc;
+    CLedScreenObj* screen = AddPacketScreen(doc);
+    auto dlg = OpenDialog(doc);
+    dlg->Tabs()->setCurrentWidget(dlg->ScanPage());
+    dlg->ScanPage()->OnCustomScan();
+    auto* custom = dlg->findChild<LedCustomScanModeDlg*>();
+    ASSERT_NE(custom, nullptr);
+    custom->ScanRowButtons()->button(1)->setChecked(true); // 4扫
+    custom->OnDebug();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->IsBusy(); }, 10000));
+    SimCardState st = m_card->State();
+    ASSERT_EQ(st.scanMode.size(), 48);
+    EXPECT_EQ(uint8_t(st.scanMode.at(7)), 0x50);
+    EXPECT_EQ(st.scanMode.mid(8, 5), QByteArray::fromHex("0410100808"));
+    EXPECT_EQ(st.scanMode.mid(13, 16), QByteArray::fromHex("0c0f080f040f000f0c07080704070007"));
+    custom->NameEdit()->setText(QStringLiteral("a=b"));
+    custom->OnSave();
+    EXPECT_EQ(custom->LastMessage(), LoadStr(TextId::kCustomNameInvalid));
+    custom->NameEdit()->setText(QStringLiteral("P10 outdoor"));
+    custom->OnSave();
+    const CIniFile ini(CScanModeFile::UserPath());
+    EXPECT_EQ(ini.Sections(), QStringList{"5"});
+    EXPECT_EQ(ini.GetString("5", "Count"), "1");
+    EXPECT_EQ(ini.GetString("5", "NAME0"), "P10 outdoor");
+    EXPECT_EQ(ini.GetString("5", "1"), "4,16,16,8,8");
+    EXPECT_EQ(ini.GetString("5", "ScanRule1"), "12,15,8,15,4,15,0,15,12,7,8,7,4,7,0,7,");
+    EXPECT_EQ(screen->m_nModuleType, 5);
+    EXPECT_EQ(screen->m_nScanMode, 0);
+    EXPECT_EQ(screen->m_nScanParam1, 16);
+    EXPECT_EQ(screen->m_nScanParam3, 1);
+    EXPECT_EQ(dlg->ScanPage()->RemarkEdit()->text(), "P10 outdoor");
+
+    // A trial that is cancelled is removed again.
+    dlg->ScanPage()->OnCustomScan();
+    custom = nullptr;
+    for (auto* c : dlg->findChildren<LedCustomScanModeDlg*>())
+        if (c->isVisible())
+            custom = c;
+    ASSERT_NE(custom, nullptr);
+    custom->OnDebug();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->IsBusy(); }, 10000));
+    EXPECT_FALSE(CIniFile(CScanModeFile::UserPath()).GetString("5", "2").isEmpty());
+    custom->reject();
+    EXPECT_TRUE(CIniFile(CScanModeFile::UserPath()).GetString("5", "2").isEmpty());
+    EXPECT_EQ(screen->m_nScanMode, 0); // the page's choice is back
+}
+
+// Read-back: off the interface thread; an unknown card code cannot be applied; a known one
+// is applied within the model's limits.
+TEST_F(ScreenParaTest, ReadBackShowsAndAppliesWithinLimits)
+{
+    CKorvelantisDoc doc;
+    auto* screen = new CLedScreenObj(QStringLiteral("1-显示屏"), 128, 32);
+    screen->AddNewProgram();
+    doc.m_listScreens.AddHead(screen);
+    int code = 30;
+    CLedScreenReadPara::SetQuery([&](int, int, int, const CLedCancelToken&, CLedScreenObj& t) {
+        if (code >= 0)
+            t.SetCardModel(code);
+        t.m_nWidth = 9000;
+        t.m_nHeight = 40;
+        t.m_nColorType = 1;
+        t.m_nModuleType = 5;
+        t.m_nScanMode = 1;
+        t.m_nScanParam3 = 1;
+        return 1;
+    });
+    auto dlg = OpenDialog(doc);
+    CLedScreenReadPara* page = dlg->ReadPage();
+    page->OnReadBack();
+    EXPECT_TRUE(dlg->IsBusy());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->IsBusy(); }, 5000));
+    EXPECT_EQ(page->FieldText(1), "CardType Unknown!");
+    EXPECT_FALSE(page->ApplyButton()->isEnabled());
+    EXPECT_EQ(page->FieldText(11), LoadStr(TextId::kSnakeDown));
+    EXPECT_EQ(page->FieldText(16), "NO"); // custom mode 1 without a name
+
+    code = 22; // QV-k5M
+    page->OnReadBack();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->IsBusy(); }, 5000));
+    EXPECT_EQ(page->FieldText(1), "QV-k5M");
+    ASSERT_TRUE(page->ApplyButton()->isEnabled());
+    page->OnApplyReadBack();
+    EXPECT_EQ(screen->m_nCardModel, 22);
+    EXPECT_EQ(screen->m_nHeight, 40);
+    EXPECT_EQ(screen->m_nWidth, CCardSizeLimits::WidthLimit(22, 40, 1));
+    CLedScreenReadPara::SetQuery({});
+}
+
+// The network-server association: the card's name becomes a safe file name, the size fits.
+TEST_F(ScreenParaTest, NetworkServerAssociationIsMadeSafe)
+{
+    CLedScreenObj card;
+    card.m_strName = QStringLiteral("../../etc/x");
+    card.m_nWidth = 9000;
+    card.m_nHeight = 16;
+    card.m_nColorType = 0;
+    CLedScreenObj screen;
+    screen.SetCardModel(16);
+    CLedScreenNetServerPara::Associate(card, screen);
+    EXPECT_FALSE(screen.m_strName.contains('/'));
+    EXPECT_EQ(screen.m_nWidth, CCardSizeLimits::WidthLimit(16, 16, 0));
+}
