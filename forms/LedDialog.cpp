@@ -2,9 +2,12 @@
 
 #include "forms/DataExchange.h"
 #include "forms/LedWidgetText.h"
+#include "forms/WheelFocusRule.h"
 
 CLedDialog::CLedDialog(QWidget* parent) : QDialog(parent)
-{}
+{
+    CWheelFocusRule::Install();
+}
 
 bool CLedDialog::UpdateData(bool save)
 {

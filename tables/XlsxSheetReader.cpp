@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QXmlStreamReader>
 #include <algorithm>
-#include <charconv>
 #include <memory>
 #include <zip.h>
 
@@ -25,6 +24,16 @@ struct Refusal
 
 constexpr int kMaxSheetRow = 1048576;
 constexpr int kMaxSheetCol = 16384;
+// Cell formats and custom number formats a workbook may declare (more than the spreadsheet
+// programs write).
+constexpr int kMaxCellFormats = 65536;
+
+// A cell that shows a shared string, until the string is looked up.
+struct SharedCell
+{
+    size_t cell;  // index among the cells read
+    qint64 index; // the string
+};
 
 struct ZipCloser
 {
@@ -292,33 +301,6 @@ bool ParseRef(QStringView ref, int& row, int& col)
     return true;
 }
 
-// A cell's number as QString::toDouble reads it, trimmed. A plain ASCII number, the usual
-// value, is read straight from its characters; anything else goes to Qt's reader.
-double ParseNumber(const QString& value, bool* ok)
-{
-    const QStringView v = QStringView(value).trimmed();
-    char ascii[32];
-    qsizetype n = 0;
-    for (const QChar c : v) {
-        const char16_t u = c.unicode();
-        if (n == qsizetype(sizeof ascii) || !((u >= u'0' && u <= u'9') || u == u'.' || u == u'-' ||
-                                              u == u'e' || u == u'E' || (u == u'+' && n > 0))) {
-            n = -1;
-            break;
-        }
-        ascii[n++] = char(u);
-    }
-    if (n > 0) {
-        double number = 0;
-        const std::from_chars_result r = std::from_chars(ascii, ascii + n, number);
-        if (r.ec == std::errc() && r.ptr == ascii + n) {
-            *ok = true;
-            return number;
-        }
-    }
-    return v.toDouble(ok);
-}
-
 } // namespace
 
 bool CXlsxSheetReader::Read(const QString& path, CSheetData& sheet, QString* error)
@@ -334,10 +316,7 @@ bool CXlsxSheetReader::Read(const QString& path, CSheetData& sheet, QString* err
             *error = QStringLiteral("%1 bytes").arg(file.size());
         return false;
     }
-    // A file that tells its size is read at that size (one byte more shows that it grew), not
-    // into a buffer of the whole limit; one that tells none is read up to the limit.
-    const qint64 expected = file.size() > 0 ? file.size() + 1 : m_limits.fileBytes + 1;
-    const QByteArray bytes = file.read(std::min(expected, m_limits.fileBytes + 1));
+    const QByteArray bytes = file.read(m_limits.fileBytes + 1);
     if (bytes.size() > m_limits.fileBytes) {
         if (error)
             *error = QStringLiteral("more than %1 bytes").arg(m_limits.fileBytes);
@@ -387,22 +366,9 @@ bool CXlsxSheetReader::ReadBytes(const QByteArray& bytes, CSheetData& sheet, QSt
         if (sheetPart.isEmpty())
             Refuse(QStringLiteral("the first sheet's part is not named"));
 
-        // Shared strings.
-        std::vector<QString> strings;
-        if (const Relationship* sst = FindType(wbRels, "/sharedStrings")) {
-            const QString part = Resolve(workbookPart, sst->target);
-            QByteArray b;
-            if (pkg.Read(part, b)) {
-                QXmlStreamReader x(b);
-                while (Next(x, part) != QXmlStreamReader::EndDocument)
-                    if (IsStart(x, "si"))
-                        strings.push_back(RichText(x, part, "si"));
-            }
-        }
-
-        // Number formats of the cell styles.
+        // Number formats of the cell styles, each code taken apart once.
         std::vector<int> xfFormats;
-        QHash<int, QString> codes;
+        QHash<int, CNumberFormat::Code> codes;
         if (const Relationship* styles = FindType(wbRels, "/styles")) {
             const QString part = Resolve(workbookPart, styles->target);
             QByteArray b;
@@ -412,29 +378,44 @@ bool CXlsxSheetReader::ReadBytes(const QByteArray& bytes, CSheetData& sheet, QSt
                 while (Next(x, part) != QXmlStreamReader::EndDocument) {
                     if (IsStart(x, "numFmt")) {
                         const QXmlStreamAttributes a = x.attributes();
-                        codes.insert(a.value(QLatin1String("numFmtId")).toInt(),
-                                     a.value(QLatin1String("formatCode")).toString());
+                        const int id = a.value(QLatin1String("numFmtId")).toInt();
+                        if (codes.size() >= kMaxCellFormats)
+                            Refuse(QStringLiteral("%1: more than %2 number formats")
+                                       .arg(part)
+                                       .arg(kMaxCellFormats));
+                        CNumberFormat::Code code;
+                        QString why;
+                        if (!CNumberFormat::Compile(a.value(QLatin1String("formatCode")).toString(), &code,
+                                                    &why))
+                            Refuse(QStringLiteral("%1: number format %2: %3").arg(part).arg(id).arg(why));
+                        codes.insert(id, code);
                     } else if (IsStart(x, "cellXfs")) {
                         inCellXfs = true;
                     } else if (IsEnd(x, "cellXfs")) {
                         inCellXfs = false;
                     } else if (inCellXfs && IsStart(x, "xf")) {
+                        if (qint64(xfFormats.size()) >= kMaxCellFormats)
+                            Refuse(QStringLiteral("%1: more than %2 cell formats")
+                                       .arg(part)
+                                       .arg(kMaxCellFormats));
                         xfFormats.push_back(x.attributes().value(QLatin1String("numFmtId")).toInt());
                     }
                 }
             }
         }
-        // Each style's code, read once for all the numbers shown with it.
-        std::vector<CNumberFormat::Code> xfCodes;
-        xfCodes.reserve(xfFormats.size());
-        for (const int id : xfFormats) {
-            auto it = codes.constFind(id);
-            xfCodes.emplace_back(it != codes.constEnd() ? *it : CNumberFormat::BuiltinCode(id));
+        std::vector<CNumberFormat::Code> xfCodes(xfFormats.size());
+        for (size_t i = 0; i < xfFormats.size(); ++i) {
+            auto it = codes.constFind(xfFormats[i]);
+            if (it != codes.constEnd())
+                xfCodes[i] = *it;
+            else
+                CNumberFormat::Compile(CNumberFormat::BuiltinCode(xfFormats[i]), &xfCodes[i]);
         }
         const CNumberFormat::Code general;
         auto codeOf = [&](int xf) -> const CNumberFormat::Code& {
-            return xf < 0 || xf >= int(xfCodes.size()) ? general
-                                                       : xfCodes[size_t(xf)]; // no such style: General
+            if (xf < 0 || xf >= int(xfCodes.size()))
+                return general; // no such style: General
+            return xfCodes[size_t(xf)];
         };
 
         // The cells of the first sheet.
@@ -442,6 +423,7 @@ bool CXlsxSheetReader::ReadBytes(const QByteArray& bytes, CSheetData& sheet, QSt
         if (!pkg.Read(sheetPart, b))
             Refuse(QStringLiteral("%1 is missing").arg(sheetPart));
         std::vector<Cell> cells;
+        std::vector<SharedCell> sharedCells;
         // Room for the cells the part can hold (a cell with a value takes some 30 bytes).
         cells.reserve(size_t(std::min<qint64>(b.size() / 32, m_limits.scanCells)));
         bool cut = false;
@@ -496,14 +478,14 @@ bool CXlsxSheetReader::ReadBytes(const QByteArray& bytes, CSheetData& sheet, QSt
                 }
             }
             QString text;
+            qint64 shared = -1;
             if (type == u"s") {
                 bool ok = false;
-                const qlonglong index = value.trimmed().toLongLong(&ok);
-                if (!ok || index < 0 || index >= qlonglong(strings.size()))
-                    Refuse(QStringLiteral("%1: shared string %2 of %3")
+                shared = value.trimmed().toLongLong(&ok);
+                if (!ok || shared < 0 || shared >= m_limits.sharedStrings)
+                    Refuse(QStringLiteral("%1: shared string %2 of at most %3")
                                .arg(sheetPart, value)
-                               .arg(strings.size()));
-                text = strings[size_t(index)];
+                               .arg(m_limits.sharedStrings));
             } else if (type == u"inlineStr") {
                 text = hasInline ? inlineText : value;
             } else if (type == u"b") {
@@ -514,16 +496,68 @@ bool CXlsxSheetReader::ReadBytes(const QByteArray& bytes, CSheetData& sheet, QSt
                 text = Unescape(value);
             } else if (!value.isEmpty()) {
                 bool ok = false;
-                const double number = ParseNumber(value, &ok);
-                text = ok ? codeOf(hasStyle ? style : 0).Format(number, date1904) : value;
+                const double number = value.trimmed().toDouble(&ok);
+                text = ok ? CNumberFormat::Format(number, codeOf(hasStyle ? style : 0), date1904) : value;
             }
-            if (text.isEmpty())
+            if (text.isEmpty() && shared < 0)
                 continue;
             if (qint64(cells.size()) >= m_limits.scanCells) {
                 cut = true;
                 break;
             }
+            if (shared >= 0)
+                sharedCells.push_back({cells.size(), shared});
             cells.push_back({row, col, std::move(text)});
+        }
+        x.clear();
+        b = QByteArray(); // the sheet's part is read: its memory goes before the strings'
+        // Shared strings: only those the cells read use are kept, and the table is read no
+        // further than the last of them.
+        if (!sharedCells.empty()) {
+            std::vector<qint64> wanted;
+            wanted.reserve(sharedCells.size());
+            for (const SharedCell& c : sharedCells)
+                wanted.push_back(c.index);
+            std::sort(wanted.begin(), wanted.end());
+            wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+            std::vector<QString> found(wanted.size());
+            qint64 count = 0; // strings of the table read so far
+            const Relationship* sst = FindType(wbRels, "/sharedStrings");
+            const QString part = sst ? Resolve(workbookPart, sst->target) : QString();
+            QByteArray bytesSst;
+            if (sst && pkg.Read(part, bytesSst)) {
+                QXmlStreamReader x(bytesSst);
+                size_t next = 0; // the next wanted string
+                while (next < wanted.size() && Next(x, part) != QXmlStreamReader::EndDocument) {
+                    if (IsStart(x, "sst")) {
+                        bool ok = false;
+                        const qint64 declared =
+                            x.attributes().value(QLatin1String("uniqueCount")).toLongLong(&ok);
+                        if (ok && declared > m_limits.sharedStrings)
+                            Refuse(QStringLiteral("%1: %2 shared strings (at most %3)")
+                                       .arg(part)
+                                       .arg(declared)
+                                       .arg(m_limits.sharedStrings));
+                    } else if (IsStart(x, "si")) {
+                        if (count == wanted[next])
+                            found[next++] = RichText(x, part, "si");
+                        else
+                            Skip(x, part);
+                        ++count;
+                    }
+                }
+            }
+            if (count <= wanted.back())
+                Refuse(QStringLiteral("%1: shared string %2 of %3")
+                           .arg(sheetPart)
+                           .arg(wanted.back())
+                           .arg(count));
+            for (const SharedCell& c : sharedCells) {
+                const size_t at =
+                    size_t(std::lower_bound(wanted.begin(), wanted.end(), c.index) - wanted.begin());
+                cells[c.cell].text = found[at];
+            }
+            bytesSst = QByteArray();
         }
         Collect(cells, sheet);
         sheet.cut = sheet.cut || cut;

@@ -110,6 +110,14 @@ int CLedDataCmdObj::SaveToUsbDisk(const QString& folder, const COleDateTime& t, 
             return UsbFailed();
     } else {
         LoadScanRule(s.m_nModuleType, s.m_nScanMode);
+        // Scan values the card cannot take are refused, naming their key, not cut to a byte.
+        const QString refusal =
+            setParams ? CScanModeFile::ScanRuleRefusal(s.m_nModuleType, s.m_nScanMode, s.m_scanInfo)
+                      : QString();
+        if (!refusal.isEmpty()) {
+            PostStatus(refusal, 1);
+            return UsbFailed();
+        }
         head = marker + CLedUsbDataFile::PacketParams(s, setParams, timeSync, t);
         if (!Compile())
             return UsbFailed();
