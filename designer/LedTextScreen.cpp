@@ -43,7 +43,9 @@ void CLedTextScreen::RefreshContent()
     const CLedFontMetric metric(p.logFont);
     int last = 0;
     const QList<QImage> frames = CLedTextCardWriter::RenderFrames(p, metric, &last);
-    m_frames.assign(frames.begin(), frames.end());
+    m_frames.clear();
+    for (const QImage& frame : frames)
+        m_frames.push_back(Lit(frame)); // as the screen lights them, for design view and play
     text->m_nLastFrameWidth = last;
     m_preview.SetSeries(p.series);
     Compose();
@@ -139,6 +141,7 @@ void CLedTextScreen::BeginTransition(const QImage* first, const QImage* second, 
 {
     m_pFrameOut = first;
     m_pFrameIn = second;
-    if (InitTransition(first, second))
+    const QRect inner = InnerRect();
+    if (m_preview.Init(first, second, inner.width(), inner.height()))
         m_preview.Start(effect, steps);
 }
