@@ -43,9 +43,9 @@ void CLedTextScreen::RefreshContent()
     const CLedFontMetric metric(p.logFont);
     int last = 0;
     const QList<QImage> frames = CLedTextCardWriter::RenderFrames(p, metric, &last);
-    m_frames.clear();
-    for (const QImage& frame : frames)
-        m_frames.push_back(Lit(frame)); // as the screen lights them, for design view and play
+    // Kept as rendered: design view lights the composed picture, a transition its two frames, so
+    // that a keystroke pays for no reduction of pages it does not show.
+    m_frames.assign(frames.begin(), frames.end());
     text->m_nLastFrameWidth = last;
     m_preview.SetSeries(p.series);
     Compose();
@@ -141,7 +141,9 @@ void CLedTextScreen::BeginTransition(const QImage* first, const QImage* second, 
 {
     m_pFrameOut = first;
     m_pFrameIn = second;
+    const QImage a = first ? Lit(*first) : QImage();
+    const QImage b = second ? Lit(*second) : QImage();
     const QRect inner = InnerRect();
-    if (m_preview.Init(first, second, inner.width(), inner.height()))
+    if (m_preview.Init(first ? &a : nullptr, second ? &b : nullptr, inner.width(), inner.height()))
         m_preview.Start(effect, steps);
 }
