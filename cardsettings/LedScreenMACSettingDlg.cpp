@@ -1,11 +1,11 @@
 #include "cardsettings/LedScreenMACSettingDlg.h"
 
 #include "cardsettings/LedMacAddress.h"
-#include "cardsettings/LedSettingsMessage.h"
 #include "comm/commands/LedSetMACCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "forms/DataExchange.h"
 #include "forms/LedWidgetText.h"
+#include "forms/MessageService.h"
 #include "model/LedScreenObj.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
@@ -121,7 +121,7 @@ void CLedScreenMACSettingDlg::OnConfigure()
     const QStringList texts(m_strMac.begin(), m_strMac.end());
     if (!CLedMacAddress::Parse(texts, &mac) || !CLedMacAddress::IsAssignable(mac)) {
         m_status->setText(LoadStr(TextId::kMacInvalid));
-        CLedSettingsMessage::Tell(this, LoadStr(TextId::kMacInvalid), true);
+        Messages::TellLater(this, LoadStr(TextId::kMacInvalid), Messages::Icon::Warning);
         return;
     }
     ExchangeMac(true);

@@ -1,10 +1,10 @@
 #include "cardsettings/VoiceSettingDlg.h"
 
-#include "cardsettings/LedSettingsMessage.h"
 #include "comm/commands/LedSetVoiceCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "forms/DataExchange.h"
 #include "forms/LedWidgetText.h"
+#include "forms/MessageService.h"
 #include "forms/TextFormat.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
@@ -118,8 +118,9 @@ void CVoiceSettingDlg::OnSet()
     ini.SetInt(kSection, QStringLiteral("VoiceLance"), volume);
     if (!ini.Save()) { // in one piece, or not at all
         // Not kept, so not sent: the card never holds values the file does not.
-        CLedSettingsMessage::Tell(
-            this, FormatText(LoadStr(TextId::kSettingsSaveFailed), {ini.Path(), ini.ErrorString()}), true);
+        Messages::TellLater(this,
+                            FormatText(LoadStr(TextId::kSettingsSaveFailed), {ini.Path(), ini.ErrorString()}),
+                            Messages::Icon::Warning);
         return;
     }
     if (!m_pScreen)
