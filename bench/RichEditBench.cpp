@@ -78,7 +78,7 @@ void BM_RenderRtfAlone(benchmark::State& state)
     CLedScreenRichEditDlg dlg(scene.area, nullptr);
     dlg.SetFilePath(scene.dir.filePath(QStringLiteral("text.rtf")));
     dlg.show();
-    QByteArray rtf = CLedScreenRichEditDlg::DocumentToRtf(dlg.Editor()->document());
+    QByteArray rtf = CRichTextDocument::DocumentToRtf(dlg.Editor()->document());
     dlg.EndRichPreview();
     int pages = 0;
     for (auto _ : state) {

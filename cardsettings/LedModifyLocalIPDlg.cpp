@@ -2,9 +2,9 @@
 
 #include "cardsettings/LedLocalAddressChange.h"
 #include "cardsettings/LedNetInput.h"
-#include "cardsettings/LedSettingsMessage.h"
 #include "forms/FieldBinder.h"
 #include "forms/LedWidgetText.h"
+#include "forms/MessageService.h"
 #include "forms/TextFormat.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
@@ -134,7 +134,7 @@ bool CLedModifyLocalIPDlg::OnInitDialog()
 void CLedModifyLocalIPDlg::Refuse(const QString& text, QWidget* field)
 {
     m_status->setText(text);
-    CLedSettingsMessage::Tell(this, text, true);
+    Messages::TellLater(this, text, Messages::Icon::Warning);
     if (field)
         field->setFocus();
     emit ChangeFinished(false);
@@ -166,7 +166,7 @@ void CLedModifyLocalIPDlg::OnOK()
         request.gateway =
             m_address.gateway.trimmed().isEmpty() ? QString() : CLedNetInput::Ipv4Text(a.gateway);
     }
-    CLedSettingsMessage::Ask(
+    Messages::AskLater(
         this, LoadStr(TextId::kLocalIpConfirm),
         [this, request](bool yes) {
             if (yes)
@@ -174,7 +174,7 @@ void CLedModifyLocalIPDlg::OnOK()
             else
                 emit ChangeFinished(false);
         },
-        true);
+        QMessageBox::Yes | QMessageBox::No);
 }
 
 void CLedModifyLocalIPDlg::Start(const tagLocalAddressRequest& request)

@@ -2,11 +2,10 @@
 
 #include "cardsettings/LedAccessCodes.h"
 #include "cardsettings/LedLoginDlg.h"
+#include "forms/MessageService.h"
 #include "platform/DataFolder.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-
-#include <QMessageBox>
 
 namespace {
 
@@ -15,7 +14,6 @@ struct Hooks
     CLedNetPageHooks::NetworkConfig net;
     CLedNetPageHooks::ModifyIp modify;
     CLedNetPageHooks::GprsServer gprs;
-    std::function<void(QWidget*, const QString&)> sink;
     std::function<bool(QWidget*)> prompt;
 };
 
@@ -90,18 +88,9 @@ bool CLedNetPageHooks::AskAdvancedCode(QWidget* parent)
     return dlg.exec() == QDialog::Accepted;
 }
 
-void CLedNetPageHooks::SetMessageSink(std::function<void(QWidget*, const QString&)> sink)
-{
-    H().sink = std::move(sink);
-}
-
 void CLedNetPageHooks::ShowMessage(QWidget* parent, const QString& text)
 {
-    if (H().sink) {
-        H().sink(parent, text);
-        return;
-    }
-    QMessageBox::information(parent, QString(), text);
+    Messages::Tell(parent, QString(), text);
 }
 
 void CLedNetPageHooks::SetAccessPrompt(std::function<bool(QWidget*)> prompt)

@@ -30,8 +30,7 @@ public:
     static void RunGprsServer(QWidget* parent);
     // The advanced-settings access code (the prompt); true when it was given.
     static bool AskAdvancedCode(QWidget* parent);
-    // Where messages go (a box by default; tests record them).
-    static void SetMessageSink(std::function<void(QWidget*, const QString&)> sink);
+    // The pages' messages, through the message service.
     static void ShowMessage(QWidget* parent, const QString& text);
     // The prompt itself, replaceable for tests: (parent) -> given.
     static void SetAccessPrompt(std::function<bool(QWidget*)> prompt);

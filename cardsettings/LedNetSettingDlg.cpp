@@ -2,12 +2,12 @@
 
 #include "cardsettings/LedNetInput.h"
 #include "cardsettings/LedPublicIp.h"
-#include "cardsettings/LedSettingsMessage.h"
 #include "comm/commands/LedNetConfigQuery.h"
 #include "comm/transport/LedCancelToken.h"
 #include "comm/transport/LedNetSettings.h"
 #include "forms/FieldBinder.h"
 #include "forms/LedWidgetText.h"
+#include "forms/MessageService.h"
 #include "forms/TextFormat.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
@@ -256,7 +256,7 @@ void CLedNetSettingDlg::SetStatus(const QString& text)
 void CLedNetSettingDlg::Refuse(const QString& text, QWidget* field)
 {
     SetStatus(text);
-    CLedSettingsMessage::Tell(this, text, true);
+    Messages::TellLater(this, text, Messages::Icon::Warning);
     if (field)
         field->setFocus();
     emit ConfigureFinished();
@@ -311,7 +311,7 @@ void CLedNetSettingDlg::OnConfigure()
     if (!CheckFields(&frame, &packetCard))
         return;
     m_values.Save(); // the input is remembered, whatever the card does with it
-    CLedSettingsMessage::Ask(this, LoadStr(TextId::kNetOnlyOneCard), [this, frame, packetCard](bool ok) {
+    Messages::AskLater(this, LoadStr(TextId::kNetOnlyOneCard), [this, frame, packetCard](bool ok) {
         if (ok)
             Send(frame, packetCard);
         else
@@ -405,7 +405,7 @@ void CLedNetSettingDlg::FinishPacket(const CLedNetConfigQuery::Verdict& verdict)
             FormatText(LoadStr(TextId::kNetSeveralCards), {verdict.accepted.join(QStringLiteral(", "))});
         text += QLatin1Char('\n') + warning;
         SetStatus(text);
-        CLedSettingsMessage::Tell(this, warning, true);
+        Messages::TellLater(this, warning, Messages::Icon::Warning);
     } else {
         SetStatus(text);
     }
@@ -427,7 +427,7 @@ void CLedNetSettingDlg::FinishClassic(bool sent)
     }
     const QString ip = CLedNetInput::Ipv4Text(m_sentIp);
     const int port = m_nSentPort;
-    CLedSettingsMessage::Ask(
+    Messages::AskLater(
         this, FormatText(LoadStr(TextId::kNetAcceptUnconfirmed), {ip, QString::number(port)}),
         [this, ip, port](bool accepted) {
             if (accepted) {
@@ -437,7 +437,7 @@ void CLedNetSettingDlg::FinishClassic(bool sent)
             }
             emit ConfigureFinished();
         },
-        true);
+        QMessageBox::Yes | QMessageBox::No);
 }
 
 void CLedNetSettingDlg::OnPublicIp()

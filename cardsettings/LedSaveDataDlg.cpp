@@ -1,13 +1,13 @@
 #include "cardsettings/LedSaveDataDlg.h"
 
 #include "cardsettings/LedScreenGridDlg.h"
-#include "cardsettings/LedSettingsMessage.h"
 #include "cardsettings/LedUsbCardTypes.h"
 #include "cardsettings/LedUsbDrives.h"
 #include "comm/commands/LedDataCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "forms/DataExchange.h"
 #include "forms/LedWidgetText.h"
+#include "forms/MessageService.h"
 #include "model/LedScreenObj.h"
 #include "model/LedScreenObjList.h"
 #include "model/ScanModeFile.h"
@@ -280,7 +280,7 @@ void CLedSaveDataDlg::OnSave()
     if (m_pSaveThread || !UpdateData(true))
         return;
     if (m_pDrive->count() == 0) {
-        CLedSettingsMessage::Tell(this, LoadStr(TextId::kUsbNoDrive));
+        Messages::TellLater(this, LoadStr(TextId::kUsbNoDrive));
         return;
     }
     m_strDrive = m_pDrive->currentData().toString();
@@ -290,14 +290,14 @@ void CLedSaveDataDlg::OnSave()
     // The worker shows no message: programs the data file cannot carry are told here, before
     // anything is written (the data command refuses them too).
     if (m_pScreen->HasEmptyProgram()) {
-        CLedSettingsMessage::Tell(
+        Messages::TellLater(
             this, LoadStr(TextId::kEmptyProgramsUnder).replace(QStringLiteral("%s"), m_pScreen->m_strName),
-            true);
+            Messages::Icon::Warning);
         return;
     }
     if (m_pScreen->FindOverlappingPrograms()) {
-        CLedSettingsMessage::Tell(this, LoadStr(TextId::kOverlappingAreas) + m_pScreen->m_strOverlapPrograms,
-                                  true);
+        Messages::TellLater(this, LoadStr(TextId::kOverlappingAreas) + m_pScreen->m_strOverlapPrograms,
+                            Messages::Icon::Warning);
         return;
     }
 
@@ -358,7 +358,7 @@ void CLedSaveDataDlg::OnSaveEnded()
                              QDir::toNativeSeparators(m_strSavingDrive);
         m_pStatus->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
         m_pStatus->setText(text);
-        CLedSettingsMessage::Tell(this, text, true);
+        Messages::TellLater(this, text, Messages::Icon::Warning);
     }
     UpdateButtons();
     emit SaveFinished(m_nLastResult);

@@ -2,6 +2,7 @@
 
 #include "comm/commands/LedCmdObj.h"
 #include "forms/LedWidgetText.h"
+#include "forms/MessageService.h"
 #include "forms/PropertyGridWidget.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedScreenObj.h"
@@ -14,19 +15,11 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-CLedScreenGridDlg::MessageHook g_message;
-CLedScreenGridDlg::QuestionHook g_question;
-
-} // namespace
 
 CLedScreenGridDlg::CLedScreenGridDlg(QWidget* parent, int captionId) : CLedCommandDialog(parent)
 {
@@ -77,30 +70,15 @@ CLedScreenGridDlg::~CLedScreenGridDlg()
     m_pGrid->Grid()->ResetContent();
 }
 
-void CLedScreenGridDlg::SetMessageHook(MessageHook hook)
-{
-    g_message = std::move(hook);
-}
-
-void CLedScreenGridDlg::SetQuestionHook(QuestionHook hook)
-{
-    g_question = std::move(hook);
-}
-
 void CLedScreenGridDlg::ShowMessage(QWidget* parent, const QString& text)
 {
-    if (g_message)
-        g_message(parent, text);
-    else
-        QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
+    Messages::Tell(parent, QApplication::applicationDisplayName(), text);
 }
 
 bool CLedScreenGridDlg::AskYesNo(QWidget* parent, const QString& text)
 {
-    if (g_question)
-        return g_question(parent, text);
-    return QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    return Messages::AskYesNo(parent, QApplication::applicationDisplayName(), text,
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
 }
 
 void CLedScreenGridDlg::NumberScreens(CLedScreenObjList& list)

@@ -31,11 +31,7 @@ public:
     CKorvelantisDoc* m_pDoc = nullptr;          // marked modified on edits; may be null
     CLedScreenObj* m_pScreen = nullptr;         // the screen the grid shows
 
-    // Where messages and questions go (a message box by default; tests answer them).
-    using MessageHook = std::function<void(QWidget* parent, const QString& text)>;
-    using QuestionHook = std::function<bool(QWidget* parent, const QString& text)>;
-    static void SetMessageHook(MessageHook hook);
-    static void SetQuestionHook(QuestionHook hook);
+    // The dialogs' messages and yes/no questions, through the message service.
     static void ShowMessage(QWidget* parent, const QString& text);
     static bool AskYesNo(QWidget* parent, const QString& text);
 

@@ -1,11 +1,11 @@
 #include "cardsettings/LedScreenMACSettingDlg.h"
 
 #include "cardsettings/LedMacAddress.h"
-#include "cardsettings/LedSettingsMessage.h"
 #include "comm/commands/LedSetMACCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "forms/FieldBinder.h"
 #include "forms/LedWidgetText.h"
+#include "forms/MessageService.h"
 #include "model/LedScreenObj.h"
 #include "platform/DataFolder.h"
 #include "platform/StringTable.h"
@@ -113,7 +113,7 @@ void CLedScreenMACSettingDlg::OnConfigure()
     CLedMacAddress::Bytes mac{};
     if (!CLedMacAddress::Parse(MacTexts(), &mac) || !CLedMacAddress::IsAssignable(mac)) {
         m_status->setText(LoadStr(TextId::kMacInvalid));
-        CLedSettingsMessage::Tell(this, LoadStr(TextId::kMacInvalid), true);
+        Messages::TellLater(this, LoadStr(TextId::kMacInvalid), Messages::Icon::Warning);
         return;
     }
     m_values.Save();

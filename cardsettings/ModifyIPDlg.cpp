@@ -1,11 +1,11 @@
 #include "cardsettings/ModifyIPDlg.h"
 
 #include "cardsettings/LedNetInput.h"
-#include "cardsettings/LedSettingsMessage.h"
 #include "comm/commands/LedModifyIPCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "forms/FieldBinder.h"
 #include "forms/LedWidgetText.h"
+#include "forms/MessageService.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
@@ -101,7 +101,7 @@ void ModifyIPDlg::OnModify()
     LedIpv4 ip{};
     if (!CLedNetInput::ParseIpv4(m_target.ip.trimmed(), &ip) || !CLedNetInput::IsUnicast(ip)) {
         m_status->setText(LoadStr(TextId::kNetBadAddress));
-        CLedSettingsMessage::Tell(this, LoadStr(TextId::kNetBadAddress), true);
+        Messages::TellLater(this, LoadStr(TextId::kNetBadAddress), Messages::Icon::Warning);
         m_newIp->setFocus();
         return;
     }

@@ -4,6 +4,7 @@
 #include "comm/commands/LedNetCardSearch.h"
 #include "comm/transport/LedCancelToken.h"
 #include "comm/transport/LedSerialPortList.h"
+#include "forms/MessageService.h"
 #include "model/LedScreenObj.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
@@ -11,7 +12,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -134,9 +134,7 @@ void ScreenCharescDlg::AddRow(const tagCardSearchResult& result)
 
 void ScreenCharescDlg::ShowMessage(const QString& text)
 {
-    auto* box = new QMessageBox(QMessageBox::Information, windowTitle(), text, QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    Messages::TellLater(this, text);
 }
 
 void ScreenCharescDlg::StartSearch()

@@ -1,10 +1,10 @@
 #include "cardsettings/VoiceSettingDlg.h"
 
-#include "cardsettings/LedSettingsMessage.h"
 #include "comm/commands/LedSetVoiceCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "forms/FieldBinder.h"
 #include "forms/LedWidgetText.h"
+#include "forms/MessageService.h"
 #include "forms/TextFormat.h"
 #include "platform/DataFolder.h"
 #include "platform/StringTable.h"
@@ -111,8 +111,8 @@ void CVoiceSettingDlg::OnSet()
     const int tone = m_values.GetInt(kSection, kTone), volume = m_values.GetInt(kSection, kVolume);
     if (QString error; !m_values.Save(&error)) { // in one piece, or not at all
         // Not kept, so not sent: the card never holds values the file does not.
-        CLedSettingsMessage::Tell(
-            this, FormatText(LoadStr(TextId::kSettingsSaveFailed), {m_values.Path(), error}), true);
+        Messages::TellLater(this, FormatText(LoadStr(TextId::kSettingsSaveFailed), {m_values.Path(), error}),
+                            Messages::Icon::Warning);
         return;
     }
     if (!m_pScreen)

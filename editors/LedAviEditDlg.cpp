@@ -2,6 +2,7 @@
 
 #include "animation/Kinora.h"
 #include "forms/LedWidgetText.h"
+#include "forms/MessageService.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
@@ -46,27 +47,10 @@ QIcon Swatch(COLORREF color)
     return QIcon(pixmap);
 }
 
-CLedAviEditDlg::Question& QuestionHook()
-{
-    static CLedAviEditDlg::Question question = [](QWidget* parent, const QString& text) {
-        return int(QMessageBox::question(parent, QCoreApplication::applicationName(), text,
-                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel));
-    };
-    return question;
-}
-
 CLedAviEditDlg::Runner& RunnerHook()
 {
     static CLedAviEditDlg::Runner runner = [](CLedAviEditDlg& editor) { editor.exec(); };
     return runner;
-}
-
-CLedAviEditDlg::MessageSink& SinkHook()
-{
-    static CLedAviEditDlg::MessageSink sink = [](QWidget* parent, const QString& text) {
-        QMessageBox::warning(parent, QCoreApplication::applicationName(), text);
-    };
-    return sink;
 }
 
 } // namespace
@@ -104,16 +88,6 @@ CLedAviEditDlg::CLedAviEditDlg(QWidget* parent) : CLedDialog(parent), m_pBinder(
 }
 
 CLedAviEditDlg::~CLedAviEditDlg() = default;
-
-void CLedAviEditDlg::SetQuestion(Question question)
-{
-    QuestionHook() = question ? std::move(question) : Question();
-}
-
-void CLedAviEditDlg::SetMessageSink(MessageSink sink)
-{
-    SinkHook() = std::move(sink);
-}
 
 void CLedAviEditDlg::SetRunner(Runner runner)
 {
@@ -377,8 +351,8 @@ int CLedAviEditDlg::SaveFile()
     QString error;
     if (!m_aviFile.SaveFile(&error)) {
         // The text stays in the dialog and is still to be saved.
-        if (SinkHook())
-            SinkHook()(this, LoadStr(TextId::kAviSaveFailed).arg(error));
+        Messages::Tell(this, QCoreApplication::applicationName(), LoadStr(TextId::kAviSaveFailed).arg(error),
+                       Messages::Icon::Warning);
         return 0;
     }
     m_bModified = false;
@@ -397,11 +371,12 @@ bool CLedAviEditDlg::TryClose()
     }
     if (!m_bModified)
         return true;
-    const int answer =
-        QuestionHook()
-            ? QuestionHook()(
-                  this, LoadStr(TextId::kSaveChangesTo).replace(QStringLiteral("%1"), m_aviFile.m_strPath))
-            : int(QMessageBox::No);
+    IMessageService::Question question;
+    question.parent = this;
+    question.title = QCoreApplication::applicationName();
+    question.text = LoadStr(TextId::kSaveChangesTo).replace(QStringLiteral("%1"), m_aviFile.m_strPath);
+    question.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    const int answer = Messages::Ask(question);
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Yes) {

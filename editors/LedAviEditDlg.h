@@ -49,12 +49,8 @@ public:
     // The close logic of the close button and Esc; false when the dialog stays open.
     bool TryClose();
 
-    // What the user answers when asked to save on closing (Yes, No or Cancel of QMessageBox),
-    // and where failures are reported; tests replace them.
-    using Question = std::function<int(QWidget* parent, const QString& text)>;
-    using MessageSink = std::function<void(QWidget* parent, const QString& text)>;
-    static void SetQuestion(Question question);
-    static void SetMessageSink(MessageSink sink);
+    // The question on closing (Yes, No or Cancel) and the reports of failures go through the
+    // message service.
     // How the dialog factory's opener runs the editor (exec() by default); tests replace it.
     using Runner = std::function<void(CLedAviEditDlg& editor)>;
     static void SetRunner(Runner runner);

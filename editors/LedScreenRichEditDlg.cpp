@@ -2,38 +2,28 @@
 
 #include "designer/LedPicScreen.h"
 #include "forms/LedWidgetText.h"
-#include "forms/TextFormat.h"
+#include "forms/MessageService.h"
 #include "model/LedAreaObj.h"
 #include "model/ModelGlobals.h"
 #include "platform/ColorIndex.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "richtext/RtfReader.h"
-#include "richtext/RtfWriter.h"
 #include "richtext/Scrivane.h"
-#include "richtext/WordDocConverter.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -72,34 +62,47 @@ enum : int
     CMD_MORE_COLOURS = TextId::kCmdRichMoreColours,
 };
 
-constexpr int kDefaultPixelSize = 16;   // 12 points, 240 twips
 constexpr int kDefaultLineSpacing = 12; // 180 twips
-constexpr COLORREF kRed = 0x0000FF;
 
-CLedScreenRichEditDlg::MessageSink& Sink()
+// A file dialog: `save` for a file to write (`start` offered); the chosen path, empty when
+// cancelled.
+QString Chooser(QWidget* parent, bool save, const QString& title, const QString& filter, const QString& start)
 {
-    static CLedScreenRichEditDlg::MessageSink sink = [](QWidget* parent, const QString& text) {
-        QMessageBox::warning(parent, LoadStr(TextId::kRichEditor), text);
-    };
-    return sink;
+    IMessageService::FileRequest request;
+    request.parent = parent;
+    request.mode = save ? IMessageService::FileRequest::Save : IMessageService::FileRequest::OpenOne;
+    request.title = title;
+    request.filter = filter;
+    request.folder = save ? QFileInfo(start).absolutePath() : start;
+    if (save) {
+        request.defaultSuffix = QStringLiteral("rtf");
+        request.selectedFile = start;
+    }
+    return Messages::ChooseFile(request);
 }
 
-CLedScreenRichEditDlg::FileChooser& Chooser()
+// The text edit: a key that edits the text in several document changes is one undo step, so each
+// undo click undoes one key of the user's. Enter is such a key: on an empty line it first takes
+// the line's format back to the default, and on a line it inserts the paragraph and its formats.
+class CRichTextEdit : public QTextEdit
 {
-    static CLedScreenRichEditDlg::FileChooser chooser = [](QWidget* parent, bool save, const QString& title,
-                                                           const QString& filter, const QString& start) {
-        QFileDialog dlg(parent, title, save ? QFileInfo(start).absolutePath() : start, filter);
-        dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        if (save) {
-            dlg.setDefaultSuffix(QStringLiteral("rtf"));
-            dlg.selectFile(start);
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!event->matches(QKeySequence::InsertParagraphSeparator) &&
+            !event->matches(QKeySequence::InsertLineSeparator)) {
+            QTextEdit::keyPressEvent(event);
+            return;
         }
-        return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first()
-                                                                                 : QString();
-    };
-    return chooser;
-}
+        QTextCursor step(document());
+        step.beginEditBlock();
+        QTextEdit::keyPressEvent(event);
+        step.endEditBlock();
+    }
+};
 
 QIcon Swatch(COLORREF colour)
 {
@@ -136,29 +139,15 @@ const int kPointSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36,
 
 void SetPixelSize(QTextCharFormat& f, int pixels)
 {
-    f.setProperty(QTextFormat::FontPixelSize, pixels);
+    CRichTextDocument::SetPixelSize(f, pixels);
 }
 
 int PixelSizeOf(const QTextCharFormat& f, const QFont& fallback)
 {
-    if (f.hasProperty(QTextFormat::FontPixelSize) && f.intProperty(QTextFormat::FontPixelSize) > 0)
-        return f.intProperty(QTextFormat::FontPixelSize);
-    if (f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0)
-        return qRound(f.fontPointSize() * 4 / 3);
-    return fallback.pixelSize() > 0 ? fallback.pixelSize() : qRound(fallback.pointSizeF() * 4 / 3);
+    return CRichTextDocument::PixelSizeOf(f, fallback);
 }
 
 } // namespace
-
-void CLedScreenRichEditDlg::SetMessageSink(MessageSink sink)
-{
-    Sink() = std::move(sink);
-}
-
-void CLedScreenRichEditDlg::SetFileChooser(FileChooser chooser)
-{
-    Chooser() = std::move(chooser);
-}
 
 CLedScreenRichEditDlg::CLedScreenRichEditDlg(CLedAreaObj* area, QWidget* parent)
     : CLedDialog(parent), m_pArea(area)
@@ -167,20 +156,34 @@ CLedScreenRichEditDlg::CLedScreenRichEditDlg(CLedAreaObj* area, QWidget* parent)
     SetCaptionId(TextId::kRichEditor);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
-    m_strDefaultName = LoadStr(TextId::kRichDefaultName);
     if (area)
         m_formatSize = QSize(area->m_nWidth, area->m_nHeight);
 
-    m_pEdit = new QTextEdit(this);
+    m_pEdit = new CRichTextEdit(this);
     m_pEdit->setObjectName(QStringLiteral("richEdit"));
+    m_pEdit->setDocument(m_doc.Text());
     m_pEdit->setAcceptRichText(true);
     m_pEdit->setLineWrapMode(QTextEdit::FixedPixelWidth);
-    m_pEdit->document()->setDocumentMargin(0);
     // A black page as on the sign; the caret and text without a colour of their own are red.
     QPalette pal = m_pEdit->palette();
     pal.setColor(QPalette::Base, Qt::black);
     pal.setColor(QPalette::Text, ColorRefToQColor(RTF_AUTOMATIC_TEXT_COLOUR));
     m_pEdit->setPalette(pal);
+
+    connect(&m_doc, &CRichTextDocument::report, this, &CLedScreenRichEditDlg::ShowMessage);
+    connect(&m_doc, &CRichTextDocument::loaded, this, [this] {
+        m_pEdit->moveCursor(QTextCursor::Start);
+        RefreshPreview();
+        UpdateToolbars();
+    });
+    connect(&m_doc, &CRichTextDocument::cleared, this, [this] {
+        ApplyDefaultFormat();
+        RefreshPreview();
+    });
+    connect(&m_doc, &CRichTextDocument::saved, this, [this](const QString& path) {
+        SetCaption();
+        emit documentSaved(path);
+    });
 
     BuildToolbars();
     auto* layout = new QVBoxLayout(this);
@@ -201,14 +204,14 @@ CLedScreenRichEditDlg::CLedScreenRichEditDlg(CLedAreaObj* area, QWidget* parent)
     layout->addWidget(m_pEdit, 1);
 
     // Where the text changed since the preview was last rendered: the preview keeps its pages
-    // before that. A change the editor makes itself (loading, default formats) is followed by
-    // a whole rendering.
-    connect(m_pEdit->document(), &QTextDocument::contentsChange, this, [this](int position, int, int) {
+    // before that. A change the editor or the document makes itself (loading, default formats)
+    // is followed by a whole rendering.
+    connect(m_doc.Text(), &QTextDocument::contentsChange, this, [this](int position, int, int) {
         m_nChangedFrom =
-            m_bUpdating ? 0 : (m_nChangedFrom < 0 ? position : std::min(m_nChangedFrom, position));
+            Updating() ? 0 : (m_nChangedFrom < 0 ? position : std::min(m_nChangedFrom, position));
     });
-    connect(m_pEdit->document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!m_bUpdating)
+    connect(m_doc.Text(), &QTextDocument::contentsChanged, this, [this] {
+        if (!Updating())
             RefreshPreviewFrom(m_nChangedFrom);
     });
     connect(m_pEdit, &QTextEdit::cursorPositionChanged, this, &CLedScreenRichEditDlg::UpdateToolbars);
@@ -218,53 +221,74 @@ CLedScreenRichEditDlg::CLedScreenRichEditDlg(CLedAreaObj* area, QWidget* parent)
 CLedScreenRichEditDlg::~CLedScreenRichEditDlg()
 {
     EndRichPreview();
+    // The editor goes before the document it shows (the children would go after the members).
+    delete m_pEdit;
+    m_pEdit = nullptr;
 }
 
-QAction* CLedScreenRichEditDlg::AddCommand(QToolBar* bar, int id, const char* theme,
-                                           void (CLedScreenRichEditDlg::*slot)())
+QList<ToolCommand> CLedScreenRichEditDlg::CommandTable()
 {
-    QAction* a = AddCommandAction(bar, id, theme);
-    if (slot)
-        connect(a, &QAction::triggered, this, slot);
-    return a;
+    enum
+    {
+        kFileBar,
+        kFormatBar
+    };
+    const int sep = ToolCommand::kSeparator;
+    const int control = ToolCommand::kControl;
+    auto align = [this](Qt::Alignment alignment) { return [this, alignment] { ApplyAlignment(alignment); }; };
+    auto vAlign = [this](int vAlign) { return [this, vAlign] { ApplyVAlign(vAlign); }; };
+    return {
+        {CMD_NEW, "document-new", [this] { NewDocument(); }, false, kFileBar},
+        {CMD_OPEN, "document-open", [this] { OnOpen(); }, false, kFileBar},
+        {CMD_SAVE, "document-save", [this] { SaveDocumentAs(); }, false, kFileBar},
+        {sep, nullptr, {}, false, kFileBar},
+        {CMD_CUT, "edit-cut", [this] { m_pEdit->cut(); }, false, kFileBar},
+        {CMD_COPY, "edit-copy", [this] { m_pEdit->copy(); }, false, kFileBar},
+        {CMD_PASTE, "edit-paste", [this] { m_pEdit->paste(); }, false, kFileBar},
+        {sep, nullptr, {}, false, kFileBar},
+        {CMD_UNDO, "edit-undo", [this] { m_pEdit->undo(); }, false, kFileBar},
+        {CMD_REDO, "edit-redo", [this] { m_pEdit->redo(); }, false, kFileBar},
+        {sep, nullptr, {}, false, kFileBar},
+        {control, nullptr, {}, false, kFileBar, m_pLineSpacing},
+        {control, nullptr, {}, false, kFileBar, m_pCharSpacing},
+
+        {CMD_FONT, "preferences-desktop-font", [this] { OnFontDialog(); }, false, kFormatBar},
+        {control, nullptr, {}, false, kFormatBar, m_pFontBox},
+        {control, nullptr, {}, false, kFormatBar, m_pSizeBox},
+        {sep, nullptr, {}, false, kFormatBar},
+        {CMD_BOLD, "format-text-bold", [this] { OnBold(); }, true, kFormatBar},
+        {CMD_ITALIC, "format-text-italic", [this] { OnItalic(); }, true, kFormatBar},
+        {CMD_UNDERLINE, "format-text-underline", [this] { OnUnderline(); }, true, kFormatBar},
+        {sep, nullptr, {}, false, kFormatBar},
+        {CMD_LEFT, "format-justify-left", align(Qt::AlignLeft), true, kFormatBar},
+        {CMD_CENTER, "format-justify-center", align(Qt::AlignHCenter), true, kFormatBar},
+        {CMD_RIGHT, "format-justify-right", align(Qt::AlignRight), true, kFormatBar},
+        {sep, nullptr, {}, false, kFormatBar},
+        {CMD_TOP, "", vAlign(0), true, kFormatBar},
+        {CMD_MIDDLE, "", vAlign(1), true, kFormatBar},
+        {CMD_BOTTOM, "", vAlign(2), true, kFormatBar},
+        {sep, nullptr, {}, false, kFormatBar},
+        {control, nullptr, {}, false, kFormatBar, m_pColourButton},
+    };
 }
 
 void CLedScreenRichEditDlg::BuildToolbars()
 {
+    // The bars and the controls on them, in the order they take the focus; then the commands.
     m_pFileBar = new QToolBar(this);
     SetTextId(m_pFileBar, TextId::kRichFileBar);
     m_pFileBar->setIconSize(QSize(16, 16));
-    AddCommand(m_pFileBar, CMD_NEW, "document-new", &CLedScreenRichEditDlg::OnNew);
-    AddCommand(m_pFileBar, CMD_OPEN, "document-open", &CLedScreenRichEditDlg::OnOpen);
-    AddCommand(m_pFileBar, CMD_SAVE, "document-save", &CLedScreenRichEditDlg::OnSave);
-    m_pFileBar->addSeparator();
-    connect(AddCommand(m_pFileBar, CMD_CUT, "edit-cut", nullptr), &QAction::triggered, m_pEdit,
-            &QTextEdit::cut);
-    connect(AddCommand(m_pFileBar, CMD_COPY, "edit-copy", nullptr), &QAction::triggered, m_pEdit,
-            &QTextEdit::copy);
-    connect(AddCommand(m_pFileBar, CMD_PASTE, "edit-paste", nullptr), &QAction::triggered, m_pEdit,
-            &QTextEdit::paste);
-    m_pFileBar->addSeparator();
-    connect(AddCommand(m_pFileBar, CMD_UNDO, "edit-undo", nullptr), &QAction::triggered, m_pEdit,
-            &QTextEdit::undo);
-    connect(AddCommand(m_pFileBar, CMD_REDO, "edit-redo", nullptr), &QAction::triggered, m_pEdit,
-            &QTextEdit::redo);
-    m_pFileBar->addSeparator();
     m_pLineSpacing = new SpacingSpin(m_pFileBar, [this](int steps) { StepLineSpacing(steps); });
     m_pLineSpacing->setObjectName(QStringLiteral("lineSpacing"));
-    m_pFileBar->addWidget(m_pLineSpacing);
     m_pCharSpacing = new SpacingSpin(m_pFileBar, [this](int steps) { StepCharSpacing(steps); });
     m_pCharSpacing->setObjectName(QStringLiteral("charSpacing"));
-    m_pFileBar->addWidget(m_pCharSpacing);
 
     m_pFormatBar = new QToolBar(this);
     SetTextId(m_pFormatBar, TextId::kTableTextFormat);
     m_pFormatBar->setIconSize(QSize(16, 16));
-    AddCommand(m_pFormatBar, CMD_FONT, "preferences-desktop-font", &CLedScreenRichEditDlg::OnFontDialog);
     m_pFontBox = new QFontComboBox(m_pFormatBar);
     m_pFontBox->setObjectName(QStringLiteral("fontName"));
     m_pFontBox->setMaximumWidth(150);
-    m_pFormatBar->addWidget(m_pFontBox);
     connect(m_pFontBox, &QComboBox::activated, this, [this](int) {
         if (m_bUpdating)
             return;
@@ -277,38 +301,12 @@ void CLedScreenRichEditDlg::BuildToolbars()
     for (int pt : kPointSizes)
         m_pSizeBox->addItem(QString::number(pt));
     m_pSizeBox->setMaximumWidth(60);
-    m_pFormatBar->addWidget(m_pSizeBox);
     connect(m_pSizeBox, &QComboBox::activated, this, [this](int) {
         bool ok = false;
         const int points = m_pSizeBox->currentText().toInt(&ok);
         if (ok && !m_bUpdating)
             ApplyPointSize(points);
     });
-    m_pFormatBar->addSeparator();
-    for (QAction* a :
-         {AddCommand(m_pFormatBar, CMD_BOLD, "format-text-bold", &CLedScreenRichEditDlg::OnBold),
-          AddCommand(m_pFormatBar, CMD_ITALIC, "format-text-italic", &CLedScreenRichEditDlg::OnItalic),
-          AddCommand(m_pFormatBar, CMD_UNDERLINE, "format-text-underline",
-                     &CLedScreenRichEditDlg::OnUnderline)})
-        a->setCheckable(true);
-    m_pFormatBar->addSeparator();
-    const std::pair<int, Qt::Alignment> aligns[] = {
-        {CMD_LEFT, Qt::AlignLeft}, {CMD_CENTER, Qt::AlignHCenter}, {CMD_RIGHT, Qt::AlignRight}};
-    const char* alignIcons[] = {"format-justify-left", "format-justify-center", "format-justify-right"};
-    for (int i = 0; i < 3; ++i) {
-        QAction* a = AddCommand(m_pFormatBar, aligns[i].first, alignIcons[i], nullptr);
-        a->setCheckable(true);
-        const Qt::Alignment alignment = aligns[i].second;
-        connect(a, &QAction::triggered, this, [this, alignment] { ApplyAlignment(alignment); });
-    }
-    m_pFormatBar->addSeparator();
-    const int vIds[] = {CMD_TOP, CMD_MIDDLE, CMD_BOTTOM};
-    for (int i = 0; i < 3; ++i) {
-        QAction* a = AddCommand(m_pFormatBar, vIds[i], "", nullptr);
-        a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, i] { ApplyVAlign(i); });
-    }
-    m_pFormatBar->addSeparator();
     m_pColourButton = new QToolButton(m_pFormatBar);
     m_pColourButton->setObjectName(QStringLiteral("cmd%1").arg(int(CMD_COLOUR)));
     m_pColourButton->setPopupMode(QToolButton::MenuButtonPopup);
@@ -334,20 +332,14 @@ void CLedScreenRichEditDlg::BuildToolbars()
     m_pColourButton->setMenu(menu);
     m_pColourButton->setIcon(Swatch(m_crTextColor));
     connect(m_pColourButton, &QToolButton::clicked, this, &CLedScreenRichEditDlg::OnTextColour);
-    m_pFormatBar->addWidget(m_pColourButton);
+
+    BuildToolBars(CommandTable(), Bars(), this);
     RetranslateUi();
 }
 
 void CLedScreenRichEditDlg::RetranslateUi()
 {
-    for (QToolBar* bar : {m_pFileBar, m_pFormatBar}) {
-        for (QAction* a : bar->actions()) {
-            const int id = a->data().toInt();
-            if (id <= 0)
-                continue;
-            SetCommandText(a, id);
-        }
-    }
+    RetranslateToolBars(Bars());
     for (QAction* a : m_pColourButton->menu()->actions())
         if (a->data().toInt() > 0)
             a->setText(LoadStr(a->data().toInt()).section(QLatin1Char('\n'), 0, 0));
@@ -360,19 +352,12 @@ void CLedScreenRichEditDlg::RetranslateUi()
 
 QAction* CLedScreenRichEditDlg::CommandAction(int id) const
 {
-    for (QToolBar* bar : {m_pFileBar, m_pFormatBar})
-        for (QAction* a : bar->actions())
-            if (a->data().toInt() == id)
-                return a;
+    if (QAction* a = FindToolCommand(Bars(), id))
+        return a;
     for (QAction* a : m_pColourButton->menu()->actions())
         if (a->data().toInt() == id)
             return a;
     return nullptr;
-}
-
-void CLedScreenRichEditDlg::SetFilePath(const QString& path)
-{
-    m_strFilePath = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
 }
 
 void CLedScreenRichEditDlg::SetFormatSize(QSize size)
@@ -402,13 +387,13 @@ int CLedScreenRichEditDlg::WrapWidth() const
 void CLedScreenRichEditDlg::SetCaption()
 {
     const QString title = LoadStr(TextId::kRichEditor);
-    setWindowTitle(m_strFilePath.isEmpty() ? title : QStringLiteral("%1  %2").arg(title, m_strFilePath));
+    const QString path = m_doc.FilePath();
+    setWindowTitle(path.isEmpty() ? title : QStringLiteral("%1  %2").arg(title, path));
 }
 
 void CLedScreenRichEditDlg::ShowMessage(const QString& text)
 {
-    if (Sink())
-        Sink()(this, text);
+    Messages::Tell(this, LoadStr(TextId::kRichEditor), text, Messages::Icon::Warning);
 }
 
 CLedPicScreen* CLedScreenRichEditDlg::PreviewWindow() const
@@ -426,11 +411,13 @@ bool CLedScreenRichEditDlg::OnInitDialog()
 {
     CLedDialog::OnInitDialog();
     m_pEdit->setLineWrapColumnOrWidth(WrapWidth());
+    m_doc.ApplyDefaultFormat();
     ApplyDefaultFormat();
-    if (!m_strFilePath.isEmpty() && QFileInfo::exists(m_strFilePath)) {
+    const QString path = m_doc.FilePath();
+    if (!path.isEmpty() && QFileInfo::exists(path)) {
         // A file that does not load stays as it is: this editor never writes over it.
-        if (!LoadDocument(m_strFilePath))
-            m_bProtected = true;
+        if (!LoadDocument(path))
+            m_doc.SetProtected(true);
     }
     SetCaption();
     const int scroll = m_pEdit->verticalScrollBar()->sizeHint().width();
@@ -463,37 +450,11 @@ void CLedScreenRichEditDlg::OnCancel()
 void CLedScreenRichEditDlg::ApplyDefaultFormat()
 {
     m_bUpdating = true;
-    QTextDocument* doc = m_pEdit->document();
-    QFont font(LoadStr(TextId::kTableFontFace));
-    font.setPixelSize(kDefaultPixelSize);
-    doc->setDefaultFont(font);
-    QTextCharFormat cf;
-    cf.setFontFamilies({font.family()});
-    SetPixelSize(cf, kDefaultPixelSize);
-    cf.setForeground(ColorRefToQColor(kRed));
-    QTextCursor cursor(doc);
-    cursor.select(QTextCursor::Document);
-    cursor.mergeCharFormat(cf);
-    QTextBlockFormat bf;
-    bf.setLineHeight(kDefaultLineSpacing, QTextBlockFormat::MinimumHeight);
-    bf.setTabPositions({});
-    cursor.mergeBlockFormat(bf);
-    cursor.setBlockCharFormat(cf);
+    QTextCursor cursor(m_doc.Text());
     cursor.movePosition(QTextCursor::Start);
     m_pEdit->setTextCursor(cursor);
-    m_pEdit->setCurrentCharFormat(cf);
-    doc->clearUndoRedoStacks();
-    doc->setModified(false);
+    m_pEdit->setCurrentCharFormat(m_doc.DefaultCharFormat());
     m_bUpdating = false;
-}
-
-void CLedScreenRichEditDlg::ClearDocument()
-{
-    m_bUpdating = true;
-    m_pEdit->document()->clear();
-    m_bUpdating = false;
-    ApplyDefaultFormat();
-    RefreshPreview();
 }
 
 void CLedScreenRichEditDlg::ApplyCharFormatChange(const std::function<void(QTextCharFormat&)>& change)
@@ -620,7 +581,7 @@ void CLedScreenRichEditDlg::StepCharSpacing(int steps)
 
 void CLedScreenRichEditDlg::UpdateToolbars()
 {
-    if (m_bUpdating)
+    if (Updating())
         return;
     m_bUpdating = true;
     const QTextCharFormat f = m_pEdit->currentCharFormat();
@@ -689,220 +650,10 @@ void CLedScreenRichEditDlg::RefreshPreviewFrom(int changedFrom)
 
 // ---- documents
 
-int CLedScreenRichEditDlg::DetectDocType(const QString& path)
-{
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return kDocNone;
-    QByteArray head = file.read(8);
-    if (head.isEmpty()) {
-        const QString suffix = QFileInfo(path).suffix().toLower();
-        if (suffix == u"doc" || suffix == u"docx")
-            return kDocWord;
-        return suffix == u"rtf" ? kDocRtf : kDocText;
-    }
-    head.append(QByteArray(8 - head.size(), '\0'));
-    if (head.startsWith("{\\rtf"))
-        return kDocRtf;
-    if (head.startsWith(QByteArray("\xDB\xA5\x2D\x00", 4)))
-        return kDocSignature;
-    if (head.startsWith("MZ"))
-        return kDocProgram;
-    // Word 97 compound files and the zip container of newer documents go to the converter.
-    if (head == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) || head.startsWith("PK\x03\x04"))
-        return kDocWord;
-    return kDocText;
-}
-
-void CLedScreenRichEditDlg::PrepareForEditing(QTextDocument* doc)
-{
-    QFont font = doc->defaultFont();
-    if (font.pixelSize() <= 0)
-        font.setPixelSize(std::max(1, qRound(font.pointSizeF() * 4 / 3)));
-    doc->setDefaultFont(font);
-    QTextCursor cursor(doc);
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            QTextCharFormat f = fragment.charFormat();
-            const bool automatic = !f.hasProperty(QTextFormat::ForegroundBrush);
-            if (!f.hasProperty(QTextFormat::FontPointSize) && !automatic)
-                continue;
-            if (f.hasProperty(QTextFormat::FontPointSize)) {
-                const int pixels = PixelSizeOf(f, font);
-                f.clearProperty(QTextFormat::FontPointSize);
-                SetPixelSize(f, pixels);
-            }
-            if (automatic)
-                f.setForeground(ColorRefToQColor(RTF_AUTOMATIC_TEXT_COLOUR)); // as the pages draw it
-            cursor.setPosition(fragment.position());
-            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            cursor.setCharFormat(f);
-        }
-        QTextCharFormat bcf = block.charFormat();
-        if (bcf.hasProperty(QTextFormat::FontPointSize)) {
-            const int pixels = PixelSizeOf(bcf, font);
-            bcf.clearProperty(QTextFormat::FontPointSize);
-            SetPixelSize(bcf, pixels);
-            cursor.setPosition(block.position());
-            cursor.setBlockCharFormat(bcf);
-        }
-    }
-}
-
-QByteArray CLedScreenRichEditDlg::DocumentToRtf(const QTextDocument* doc)
-{
-    RtfWriter writer;
-    return writer.write(doc);
-}
-
-bool CLedScreenRichEditDlg::RtfToDocument(const QByteArray& rtf, QTextDocument* doc)
-{
-    RtfReader reader;
-    if (!reader.read(rtf, doc))
-        return false;
-    PrepareForEditing(doc);
-    return true;
-}
-
-bool CLedScreenRichEditDlg::WriteFileAtomically(const QString& path, const QByteArray& data, QString* error)
-{
-    // A new text's folder (the data folder's Document) may not exist yet.
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-bool CLedScreenRichEditDlg::ReadRtfFile(const QString& path)
-{
-    QFile file(path);
-    QByteArray rtf;
-    if (!file.open(QIODevice::ReadOnly) || (rtf = file.readAll(), file.error() != QFileDevice::NoError)) {
-        ShowMessage(FormatText(LoadStr(TextId::kRichLoadFailed), {path, file.errorString()}));
-        return false;
-    }
-    if (!LoadRtf(rtf)) {
-        ShowMessage(FormatText(LoadStr(TextId::kRichLoadFailed), {path, LoadStr(TextId::kRichNotRtf)}));
-        return false;
-    }
-    m_pEdit->document()->setModified(false);
-    return true;
-}
-
-bool CLedScreenRichEditDlg::LoadRtf(const QByteArray& rtf)
-{
-    // Checked on a document of its own first: damaged input leaves the editor's text as it was.
-    if (rtf.isEmpty()) {
-        ClearDocument();
-        return true;
-    }
-    QTextDocument check;
-    if (!RtfReader().read(rtf, &check))
-        return false;
-    m_bUpdating = true;
-    QTextDocument* doc = m_pEdit->document();
-    const bool read = RtfToDocument(rtf, doc);
-    doc->setDocumentMargin(0);
-    m_bUpdating = false;
-    if (!read) {
-        ClearDocument();
-        return false;
-    }
-    m_pEdit->moveCursor(QTextCursor::Start);
-    doc->clearUndoRedoStacks();
-    RefreshPreview();
-    UpdateToolbars();
-    return true;
-}
-
-bool CLedScreenRichEditDlg::ConvertWordDocument(const QString& path)
-{
-    if (WordDocConverter::program().isEmpty()) {
-        ShowMessage(LoadStr(TextId::kRichConverterMissing));
-        return false;
-    }
-    // The converter writes into a private temporary folder: nothing lands beside the document.
-    QByteArray rtf;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int32_t result = WordDocConverter::ConvertWordDocToRtf(path, &rtf);
-    QApplication::restoreOverrideCursor();
-    if (result != 0 || !LoadRtf(rtf)) {
-        ShowMessage(FormatText(LoadStr(TextId::kRichConvertFailed), {path}));
-        return false;
-    }
-    m_pEdit->document()->setModified(true); // the converted text is saved to the editor's own file
-    return true;
-}
-
-bool CLedScreenRichEditDlg::LoadDocument(const QString& path)
-{
-    switch (DetectDocType(path)) {
-    case kDocRtf: return ReadRtfFile(path);
-    case kDocWord:
-        if (!ConvertWordDocument(path))
-            return false;
-        // The editor saves the converted text to a file of its own, never over the document.
-        if (QFileInfo(path).absoluteFilePath() == m_strFilePath)
-            m_bProtected = true;
-        return true;
-    case kDocNone:
-        ShowMessage(FormatText(LoadStr(TextId::kRichLoadFailed), {path, LoadStr(TextId::kRichUnreadable)}));
-        return false;
-    default:
-        ShowMessage(FormatText(LoadStr(TextId::kRichLoadFailed), {path, LoadStr(TextId::kRichNotRtf)}));
-        return false;
-    }
-}
-
-bool CLedScreenRichEditDlg::OpenDocument(const QString& path)
-{
-    if (path.isEmpty() || !LoadDocument(path))
-        return false;
-    // The text came from another file: it is saved to the editor's own one.
-    m_pEdit->document()->setModified(true);
-    return true;
-}
-
-bool CLedScreenRichEditDlg::SaveDocument(const QString& path)
-{
-    QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QByteArray rtf = DocumentToRtf(m_pEdit->document());
-    const bool saved = WriteFileAtomically(path, rtf, &error);
-    QApplication::restoreOverrideCursor();
-    if (!saved) {
-        // The atomic write left whatever was at the path as it was; the text stays here.
-        ShowMessage(FormatText(LoadStr(TextId::kRichSaveFailed), {path, error}));
-        return false;
-    }
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (absolute != m_strFilePath)
-        m_bProtected = false;
-    m_strFilePath = absolute;
-    m_pEdit->document()->setModified(false);
-    SetCaption();
-    emit documentSaved(m_strFilePath);
-    return true;
-}
-
 bool CLedScreenRichEditDlg::SaveDocumentAs()
 {
-    QString proposal = m_bProtected ? QString() : m_strFilePath;
-    if (proposal.isEmpty()) {
-        QString name = m_strDefaultName;
-        const qsizetype cut = name.indexOf(QRegularExpression(QStringLiteral("[ #%;/\\\\]")));
-        if (cut >= 0)
-            name.truncate(cut);
-        proposal = QDir(DocumentDir()).filePath(name + QStringLiteral(".rtf"));
-    }
-    QString target = Chooser()
-                         ? Chooser()(this, true, LoadStr(61441), LoadStr(TextId::kRichFilterRtf), proposal)
-                         : QString();
+    QString target =
+        Chooser(this, true, LoadStr(61441), LoadStr(TextId::kRichFilterRtf), m_doc.SaveAsProposal());
     if (target.isEmpty())
         return false;
     if (QFileInfo(target).suffix().isEmpty())
@@ -912,26 +663,18 @@ bool CLedScreenRichEditDlg::SaveDocumentAs()
 
 bool CLedScreenRichEditDlg::SaveOnClose()
 {
-    const bool modified = m_pEdit->document()->isModified();
-    if (m_strFilePath.isEmpty() || m_bProtected) {
-        // A new text, or one that must not go over its file: saved under a name of the user's
-        // when there is something to save; cancelling the name closes without adding anything.
-        if (!modified)
-            return true;
-        if (!Chooser())
-            return true;
-        QString proposal = QDir(DocumentDir()).filePath(m_strDefaultName + QStringLiteral(".rtf"));
-        QString target = Chooser()(this, true, LoadStr(61441), LoadStr(TextId::kRichFilterRtf), proposal);
+    if (m_doc.NeedsName() && m_doc.IsModified()) {
+        // A new text, or one that must not go over its file: saved under a name of the user's;
+        // cancelling the name closes without adding anything.
+        QString target =
+            Chooser(this, true, LoadStr(61441), LoadStr(TextId::kRichFilterRtf), m_doc.NewTextProposal());
         if (target.isEmpty())
             return true;
         if (QFileInfo(target).suffix().isEmpty())
             target += QStringLiteral(".rtf");
         return SaveDocument(target);
     }
-    // The own file is written whenever it exists, changed or not, and a new one once it has text.
-    if (!modified && !QFileInfo::exists(m_strFilePath))
-        return true;
-    return SaveDocument(m_strFilePath);
+    return m_doc.AutoSave();
 }
 
 void CLedScreenRichEditDlg::NewDocument()
@@ -941,21 +684,9 @@ void CLedScreenRichEditDlg::NewDocument()
     ClearDocument();
 }
 
-void CLedScreenRichEditDlg::OnNew()
-{
-    NewDocument();
-}
-
 void CLedScreenRichEditDlg::OnOpen()
 {
     const QString filter =
         LoadStr(TextId::kRichFilterRtf) + QStringLiteral(";;") + LoadStr(TextId::kRichFilterWord);
-    const QString path =
-        Chooser() ? Chooser()(this, false, LoadStr(61440), filter, DocumentDir()) : QString();
-    OpenDocument(path);
-}
-
-void CLedScreenRichEditDlg::OnSave()
-{
-    SaveDocumentAs();
+    OpenDocument(Chooser(this, false, LoadStr(61440), filter, DocumentDir()));
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "forms/CommandTable.h"
 #include "forms/LedDialog.h"
+#include "model/RichTextDocument.h"
 #include "platform/ColorRef.h"
 
-#include <QByteArray>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -17,46 +18,32 @@ class QFontComboBox;
 class QLabel;
 class QSpinBox;
 class QTextCharFormat;
-class QTextDocument;
 class QTextEdit;
 class QToolBar;
 class QToolButton;
 
-// The rich-text editor: one RTF page file of a picture or dynamic area. The text is edited on a
+// The rich-text editor: a view over one rich-text document (model/RichTextDocument: the RTF
+// page file of a picture or dynamic area, its loading and saving). The text is edited on a
 // black page exactly as wide as the area's pages, so lines break where they break on the sign,
 // and every change makes the area's preview window render the text page by page; the editor
-// shows how many pages that gives. Fonts are held in pixels (12 pt is 16 pixels, as the pages
-// are rendered) and lengths at 15 twips a pixel.
+// shows how many pages that gives. Its two toolbars are built from its command table. Fonts are
+// held in pixels (12 pt is 16 pixels, as the pages are rendered) and lengths at 15 twips a pixel.
 //
 // The file is written atomically when the user saves, when a new document is started and when
 // the editor closes (Esc and the close box alike). A new text gets its file on its first save;
 // a file that failed to load, and a Word document, are never written over. A failed save is
-// reported and the editor stays open with the text.
+// reported and the editor stays open with the text. Each undo click undoes one step.
 class CLedScreenRichEditDlg : public CLedDialog
 {
     Q_OBJECT
 public:
-    // What a file's first bytes say it is.
-    enum DocType
-    {
-        kDocNone = -1,     // missing or unreadable
-        kDocSignature = 0, // DB A5 2D 00
-        kDocWord = 2,      // a word-processor document (compound or zip file, or an empty .doc/.docx)
-        kDocRtf = 4,
-        kDocText = 5,
-        kDocProgram = 8, // "MZ"
-    };
-    using MessageSink = std::function<void(QWidget* parent, const QString& text)>;
-    // A file dialog: `save` for a file to write; returns the chosen path, empty when cancelled.
-    using FileChooser = std::function<QString(QWidget* parent, bool save, const QString& title,
-                                              const QString& filter, const QString& start)>;
-
     CLedScreenRichEditDlg(CLedAreaObj* area, QWidget* parent);
     ~CLedScreenRichEditDlg() override;
 
+    CRichTextDocument& Document() { return m_doc; }
     // The file to edit (made absolute); empty for a new text.
-    void SetFilePath(const QString& path);
-    QString GetFilePath() const { return m_strFilePath; }
+    void SetFilePath(const QString& path) { m_doc.SetFilePath(path); }
+    QString GetFilePath() const { return m_doc.FilePath(); }
     // The page size in pixels: the text wraps at its width less the area's border.
     void SetFormatSize(QSize size);
     // Where the dialog opens (screen coordinates); unset: beside its parent.
@@ -71,22 +58,22 @@ public:
     QLabel* PageCountLabel() const { return m_pPageCount; }
     int PageCount() const { return m_nPageCount; }
     int WrapWidth() const;
-    bool IsProtected() const { return m_bProtected; }
+    bool IsProtected() const { return m_doc.IsProtected(); }
 
     // ---- documents
     // Loads a file into the editor by its type: RTF is read, a Word document converted.
-    bool LoadDocument(const QString& path);
+    bool LoadDocument(const QString& path) { return m_doc.Load(path); }
     // The open command's work: the chosen file's text replaces the editor's; it is saved to the
     // editor's own file, never to the chosen one.
-    bool OpenDocument(const QString& path);
+    bool OpenDocument(const QString& path) { return m_doc.Open(path); }
     // Writes the text to `path` atomically; a failure is reported.
-    bool SaveDocument(const QString& path);
+    bool SaveDocument(const QString& path) { return m_doc.SaveTo(path); }
     // Asks for a name (offering the current one) and saves there.
     bool SaveDocumentAs();
     // Saves what closing saves; false keeps the editor open.
     bool SaveOnClose();
     void NewDocument();
-    void ClearDocument();
+    void ClearDocument() { m_doc.Clear(); }
     // Renders the area's preview of the whole text again and shows its page count.
     void RefreshPreview();
     void UpdateToolbars();
@@ -99,19 +86,6 @@ public:
 
     Q_INVOKABLE void RetranslateUi();
 
-    static int DetectDocType(const QString& path);
-    // RTF of a document and back; the document is read with the editor's pixel-sized fonts.
-    static QByteArray DocumentToRtf(const QTextDocument* doc);
-    static bool RtfToDocument(const QByteArray& rtf, QTextDocument* doc);
-    // Atomic write; false with the reason in `error`.
-    static bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* error);
-    // Font sizes in points become the pixel sizes they are rendered at (96 dots per inch), and
-    // text in the automatic colour becomes red.
-    static void PrepareForEditing(QTextDocument* doc);
-
-    static void SetMessageSink(MessageSink sink);
-    static void SetFileChooser(FileChooser chooser);
-
 signals:
     void documentSaved(const QString& path);
 
@@ -121,24 +95,24 @@ protected:
     void OnCancel() override;
 
 private:
-    QAction* AddCommand(QToolBar* bar, int id, const char* theme, void (CLedScreenRichEditDlg::*slot)());
+    QList<ToolCommand> CommandTable();
     void BuildToolbars();
+    QList<QToolBar*> Bars() const { return {m_pFileBar, m_pFormatBar}; }
+    // The editor's side of the document's default format: the caret at the start, typing in
+    // the default format.
     void ApplyDefaultFormat();
     void SetCaption();
     void ShowMessage(const QString& text);
-    bool ReadRtfFile(const QString& path);
-    bool LoadRtf(const QByteArray& rtf);
-    bool ConvertWordDocument(const QString& path);
     void ApplyCharFormatChange(const std::function<void(QTextCharFormat&)>& change);
     void ApplyAlignment(Qt::Alignment alignment);
     void ApplyVAlign(int vAlign);
     CLedPicScreen* PreviewWindow() const;
     // The preview after a change at `changedFrom` (0 or less: anywhere).
     void RefreshPreviewFrom(int changedFrom);
+    // The document or the editor itself changes the text: no edit of the user's.
+    bool Updating() const { return m_bUpdating || m_doc.IsReplacing(); }
 
-    void OnNew();
     void OnOpen();
-    void OnSave();
     void OnBold();
     void OnItalic();
     void OnUnderline();
@@ -147,9 +121,8 @@ private:
     void OnMoreColours();
 
     CLedAreaObj* m_pArea;
+    CRichTextDocument m_doc;
     QTextEdit* m_pEdit = nullptr;
-    QString m_strFilePath;
-    QString m_strDefaultName;
     QSize m_formatSize;
     QPoint m_pos;
     bool m_bPositioned = false;
@@ -158,8 +131,6 @@ private:
     int m_nPageCount = 0;
     // The first position the text changed at since the last preview (-1: none seen, 0: all).
     int m_nChangedFrom = -1;
-    // The file at m_strFilePath failed to load or is a Word document: it is never written over.
-    bool m_bProtected = false;
     bool m_bUpdating = false;
 
     QToolBar* m_pFileBar = nullptr;

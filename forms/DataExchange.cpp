@@ -1,5 +1,6 @@
 #include "forms/DataExchange.h"
 
+#include "forms/MessageService.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 
@@ -9,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -22,14 +22,6 @@ namespace {
 // What a control showed for a value it could not show exactly; a save keeps the stored value
 // while the control still shows this.
 const char* const kShownInstead = "korvShownInstead";
-
-CDataExchange::MessageSink& Sink()
-{
-    static CDataExchange::MessageSink sink = [](QWidget* window, const QString& text) {
-        QMessageBox::warning(window, QCoreApplication::applicationName(), text);
-    };
-    return sink;
-}
 
 void MarkShownInstead(QObject* control, bool exact, const QVariant& shown)
 {
@@ -70,11 +62,6 @@ bool CDataExchange::Run(QWidget* window, bool save, QWidget* onlyControl,
     return !dx.Failed();
 }
 
-void CDataExchange::SetMessageSink(MessageSink sink)
-{
-    Sink() = std::move(sink);
-}
-
 bool CDataExchange::Skip(const QObject* control) const
 {
     return m_bFailed || !control || (m_pOnly && control != m_pOnly);
@@ -83,8 +70,7 @@ bool CDataExchange::Skip(const QObject* control) const
 void CDataExchange::Fail(QWidget* control, const QString& text)
 {
     m_bFailed = true;
-    if (Sink())
-        Sink()(m_pWindow, text);
+    Messages::Tell(m_pWindow, QCoreApplication::applicationName(), text, Messages::Icon::Warning);
     control->setFocus();
     if (auto* edit = qobject_cast<QLineEdit*>(control))
         edit->selectAll();

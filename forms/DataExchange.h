@@ -32,8 +32,6 @@ class QWidget;
 class CDataExchange
 {
 public:
-    using MessageSink = std::function<void(QWidget* window, const QString& text)>;
-
     CDataExchange(QWidget* window, bool save, QWidget* onlyControl = nullptr);
 
     bool IsSaving() const { return m_bSave; }
@@ -66,8 +64,6 @@ public:
     // Runs `exchange` over `window` in one direction: true when no check failed.
     static bool Run(QWidget* window, bool save, QWidget* onlyControl,
                     const std::function<void(CDataExchange&)>& exchange);
-    // Where the check messages go (a warning box by default; tests record them).
-    static void SetMessageSink(MessageSink sink);
 
 private:
     bool Skip(const QObject* control) const;

@@ -1,14 +1,13 @@
 #include "forms/LedDialogFactory.h"
 
+#include "forms/MessageService.h"
 #include "forms/TextFormat.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 
-#include <QMessageBox>
-
 CLedDialogFactory::CLedDialogFactory()
     : m_sink([](QWidget* parent, const QString& text) {
-          QMessageBox::information(parent, QStringLiteral("Korvelantis"), text);
+          Messages::Tell(parent, QStringLiteral("Korvelantis"), text);
       })
 {}
 

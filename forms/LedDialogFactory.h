@@ -146,7 +146,7 @@ public:
     static QString NotAvailableText(LedDialogKind kind);
     // The command text that names a dialog in messages.
     static int TitleTextId(LedDialogKind kind);
-    // Where messages go (a warning box by default; tests record them).
+    // Where messages go (the message service by default; tests may record them here).
     void SetMessageSink(MessageSink sink) { m_sink = std::move(sink); }
     void ShowMessage(QWidget* parent, const QString& text) const;
 

@@ -2,6 +2,7 @@
 
 #include "forms/LedDialogFactory.h"
 #include "forms/LedWidgetText.h"
+#include "forms/MessageService.h"
 #include "model/AreaChoices.h"
 #include "model/AreaPreviewWindow.h"
 #include "model/DocumentModified.h"
@@ -15,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -37,17 +37,17 @@ namespace {
 constexpr int kEntryIdRole = Qt::UserRole;
 constexpr int kMaxStayTime = 255;
 
-CLedObjPropertPic::FileChooser& Chooser()
+// The open-file dialog for one file or several; empty when cancelled.
+QStringList Chooser(QWidget* parent, const QString& title, const QString& filter, const QString& folder,
+                    bool multiple)
 {
-    static CLedObjPropertPic::FileChooser chooser = [](QWidget* parent, const QString& title,
-                                                       const QString& filter, const QString& folder,
-                                                       bool multiple) {
-        if (multiple)
-            return QFileDialog::getOpenFileNames(parent, title, folder, filter);
-        const QString path = QFileDialog::getOpenFileName(parent, title, folder, filter);
-        return path.isEmpty() ? QStringList() : QStringList{path};
-    };
-    return chooser;
+    IMessageService::FileRequest request;
+    request.parent = parent;
+    request.mode = multiple ? IMessageService::FileRequest::OpenMany : IMessageService::FileRequest::OpenOne;
+    request.title = title;
+    request.filter = filter;
+    request.folder = folder;
+    return Messages::ChooseFiles(request);
 }
 
 bool SamePath(const QString& a, const QString& b)
@@ -59,11 +59,6 @@ bool SamePath(const QString& a, const QString& b)
 
 CLedObjPropertPic::CLedObjPropertPic(QWidget* parent) : CLedObjPropertyBaseDlg(parent)
 {}
-
-void CLedObjPropertPic::SetFileChooser(FileChooser chooser)
-{
-    Chooser() = std::move(chooser);
-}
 
 QString CLedObjPropertPic::DialogFilter(const QString& filter)
 {
@@ -403,7 +398,7 @@ void CLedObjPropertPic::OnAddPicture()
     if (!m_pPic)
         return;
     const QStringList paths =
-        Chooser()(this, QString(), DialogFilter(LoadStr(TextId::kContentFilter)), DocumentDir(), true);
+        Chooser(this, QString(), DialogFilter(LoadStr(TextId::kContentFilter)), DocumentDir(), true);
     CLedFileItem* last = nullptr;
     for (const QString& path : paths)
         if (CLedFileItem* entry = AddFileToList(path))
@@ -503,8 +498,8 @@ void CLedObjPropertPic::EditSelectedFile()
     switch (entry->m_nFileType) {
     case CONTENT_PICTURE: {
         const QStringList chosen =
-            Chooser()(this, LoadStr(TextId::kModify),
-                      DialogFilter(QString::fromUtf8(CPlayListArea::kPictureFilter)), DocumentDir(), false);
+            Chooser(this, LoadStr(TextId::kModify),
+                    DialogFilter(QString::fromUtf8(CPlayListArea::kPictureFilter)), DocumentDir(), false);
         if (chosen.isEmpty())
             break;
         const CPlayListArea::Edit edit(*pic);

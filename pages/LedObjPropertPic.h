@@ -61,12 +61,6 @@ public:
     // Selects the line of an entry (as a click would, with OnFileSelChange).
     void SelectEntry(const CLedFileItem* entry);
 
-    // The file dialogs: an open-file dialog for one file or several; empty when cancelled.
-    // Tests replace it.
-    using FileChooser = std::function<QStringList(
-        QWidget* parent, const QString& title, const QString& filter, const QString& folder, bool multiple)>;
-    static void SetFileChooser(FileChooser chooser);
-
     // A filter of "caption|patterns|...||" form as a file dialog takes it; a pattern "*ext"
     // without its dot becomes "*.ext".
     static QString DialogFilter(const QString& filter);

@@ -5,6 +5,7 @@
 #include "carddata/CardModel.h"
 #include "carddata/LedBorderFrame.h"
 #include "forms/LedWidgetText.h"
+#include "forms/MessageService.h"
 #include "forms/XTComboBoxColor.h"
 #include "model/AreaChoices.h"
 #include "model/AreaGeometry.h"
@@ -28,7 +29,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -110,27 +110,11 @@ CLedObjPropertyBaseDlg::CLedObjPropertyBaseDlg(QWidget* parent)
     });
 }
 
-namespace {
-
-CLedObjPropertyBaseDlg::MessageSink& Sink()
-{
-    static CLedObjPropertyBaseDlg::MessageSink sink = [](QWidget* parent, const QString& text) {
-        QMessageBox::information(parent, QCoreApplication::applicationName(), text);
-    };
-    return sink;
-}
-
-} // namespace
-
-void CLedObjPropertyBaseDlg::SetMessageSink(MessageSink sink)
-{
-    Sink() = std::move(sink);
-}
+namespace {} // namespace
 
 void CLedObjPropertyBaseDlg::ShowMessage(QWidget* parent, const QString& text)
 {
-    if (Sink())
-        Sink()(parent, text);
+    Messages::Tell(parent, QCoreApplication::applicationName(), text);
 }
 
 CLedObjPropertyBaseDlg::~CLedObjPropertyBaseDlg() = default;

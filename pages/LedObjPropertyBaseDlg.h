@@ -63,9 +63,7 @@ public:
     static int PatternCount(int kind, int cardModel);
     // The stored number of a border motion (the model's numbering) by its text id.
     static int BorderModeValue(int textId);
-    // Where the pages' messages go (a message box by default; tests record them).
-    using MessageSink = std::function<void(QWidget* parent, const QString& text)>;
-    static void SetMessageSink(MessageSink sink);
+    // A page's message, through the message service.
     static void ShowMessage(QWidget* parent, const QString& text);
 
 protected:

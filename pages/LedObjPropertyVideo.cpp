@@ -3,6 +3,7 @@
 #include "carddata/CardModel.h"
 #include "forms/LedDialogFactory.h"
 #include "forms/LedWidgetText.h"
+#include "forms/MessageService.h"
 #include "model/AreaPreviewWindow.h"
 #include "model/DocumentModified.h"
 #include "model/LedAviFileObj.h"
@@ -16,7 +17,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -36,16 +36,15 @@ constexpr int kPageSpeedCount = 51;
 constexpr int kStayMax = 255;
 constexpr int kIdRole = Qt::UserRole;
 
-CLedObjPropertyVideo::FilesChooser& ChooserHook()
+// The open-file dialog in the document folder, for one file or several; empty when cancelled.
+QStringList ChooseFiles(QWidget* parent, const QString& filter, bool multiple)
 {
-    static CLedObjPropertyVideo::FilesChooser chooser = [](QWidget* parent, const QString& filter,
-                                                           bool multiple) {
-        if (multiple)
-            return QFileDialog::getOpenFileNames(parent, QString(), DocumentDir(), filter);
-        const QString one = QFileDialog::getOpenFileName(parent, QString(), DocumentDir(), filter);
-        return one.isEmpty() ? QStringList() : QStringList{one};
-    };
-    return chooser;
+    IMessageService::FileRequest request;
+    request.parent = parent;
+    request.mode = multiple ? IMessageService::FileRequest::OpenMany : IMessageService::FileRequest::OpenOne;
+    request.filter = filter;
+    request.folder = DocumentDir();
+    return Messages::ChooseFiles(request);
 }
 
 QString AnimationFilter()
@@ -57,11 +56,6 @@ QString AnimationFilter()
 
 CLedObjPropertyVideo::CLedObjPropertyVideo(QWidget* parent) : CLedObjPropertyBaseDlg(parent)
 {}
-
-void CLedObjPropertyVideo::SetFilesChooser(FilesChooser chooser)
-{
-    ChooserHook() = std::move(chooser);
-}
 
 void CLedObjPropertyVideo::SetObject(CObjHolder* object)
 {
@@ -329,7 +323,7 @@ void CLedObjPropertyVideo::OnOpenAnimation()
 {
     if (!m_pVideo)
         return;
-    const QStringList paths = ChooserHook() ? ChooserHook()(this, AnimationFilter(), true) : QStringList();
+    const QStringList paths = ChooseFiles(this, AnimationFilter(), true);
     if (paths.isEmpty())
         return;
     for (const QString& path : paths)
@@ -367,8 +361,7 @@ void CLedObjPropertyVideo::EditSelectedFile()
         return;
     const quint64 id = entry->m_nEntryId;
     if (entry->m_nFileType == CONTENT_GIF) {
-        const QStringList paths =
-            ChooserHook() ? ChooserHook()(this, AnimationFilter(), false) : QStringList();
+        const QStringList paths = ChooseFiles(this, AnimationFilter(), false);
         entry = EntryById(id);
         if (!entry)
             return;

@@ -45,10 +45,6 @@ public:
     // Where the animated-text editor comes from (none: "动画" and editing a text open nothing).
     void SetDialogFactory(const CLedDialogFactory* factory) { m_pFactory = factory; }
 
-    // How the page asks for files; tests replace it.
-    using FilesChooser = std::function<QStringList(QWidget* parent, const QString& filter, bool multiple)>;
-    static void SetFilesChooser(FilesChooser chooser);
-
 protected:
     void BuildControls(QWidget* body) override;
 

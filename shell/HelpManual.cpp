@@ -1,5 +1,6 @@
 #include "shell/HelpManual.h"
 
+#include "forms/MessageService.h"
 #include "forms/TextFormat.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
@@ -10,13 +11,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QUrl>
 
 namespace {
 
 CHelpManual::UrlOpener g_opener;
-CHelpManual::MessageSink g_sink;
 
 QString FileOf(const QString& shippedDir, const QString& folder)
 {
@@ -42,10 +41,7 @@ bool CHelpManual::Open(QWidget* parent)
     const QString path = ManualPath(CKorvelantisApp::ShippedDataDir(), locale);
     if (!QFileInfo(path).isFile()) {
         const QString text = FormatText(LoadStr(TextId::kHelpMissing), {QDir::toNativeSeparators(path)});
-        if (g_sink)
-            g_sink(parent, text);
-        else
-            QMessageBox::warning(parent, QStringLiteral("Korvelantis"), text);
+        Messages::Tell(parent, QStringLiteral("Korvelantis"), text, Messages::Icon::Warning);
         return false;
     }
     if (g_opener)
@@ -56,9 +52,4 @@ bool CHelpManual::Open(QWidget* parent)
 void CHelpManual::SetOpener(UrlOpener opener)
 {
     g_opener = std::move(opener);
-}
-
-void CHelpManual::SetMessageSink(MessageSink sink)
-{
-    g_sink = std::move(sink);
 }

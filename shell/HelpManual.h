@@ -17,9 +17,8 @@ public:
     // Opens the manual of the current language; a missing file gives a message naming it.
     static bool Open(QWidget* parent);
 
-    // Where the manual goes (the desktop's browser by default) and where messages go.
+    // Where the manual goes (the desktop's browser by default); its message goes through the
+    // message service.
     using UrlOpener = std::function<bool(const QString& path)>;
-    using MessageSink = std::function<void(QWidget* parent, const QString& text)>;
     static void SetOpener(UrlOpener opener);
-    static void SetMessageSink(MessageSink sink);
 };

@@ -1,11 +1,9 @@
 #include "tableeditor/LedScreenGridEditDlg.h"
 
-#include "carddata/LedBitmapList.h"
 #include "forms/LedWidgetText.h"
+#include "forms/MessageService.h"
 #include "forms/TextFormat.h"
-#include "model/AreaPreviewWindow.h"
 #include "model/LedAreaObj.h"
-#include "model/LedFileItem.h"
 #include "model/LedScreenObj.h"
 #include "model/ModelGlobals.h"
 #include "platform/ColorIndex.h"
@@ -18,24 +16,18 @@
 #include "tables/SheetReader.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
-#include <QPainter>
-#include <QPushButton>
-#include <QRegularExpression>
+#include <QPixmap>
 #include <QScreen>
 #include <QSpinBox>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -71,55 +63,39 @@ enum : int
     CMD_SPLIT = TextId::kCmdTableSplit,
 };
 
-CLedScreenGridEditDlg::MessageSink& Sink()
+// A file dialog: `save` for a file to write (`start` offered); the chosen path, empty when
+// cancelled.
+QString Chooser(QWidget* parent, bool save, const QString& title, const QString& filter, const QString& start)
 {
-    static CLedScreenGridEditDlg::MessageSink sink = [](QWidget* parent, const QString& text) {
-        QMessageBox::warning(parent, LoadStr(TextId::kTableEditor), text);
-    };
-    return sink;
+    IMessageService::FileRequest request;
+    request.parent = parent;
+    request.mode = save ? IMessageService::FileRequest::Save : IMessageService::FileRequest::OpenOne;
+    request.title = title;
+    request.filter = filter;
+    request.folder = start;
+    if (save) {
+        request.defaultSuffix = QStringLiteral("grid");
+        request.selectedFile = start;
+    }
+    return Messages::ChooseFile(request);
 }
 
-CLedScreenGridEditDlg::FileChooser& Chooser()
+// The close question: save under another name, discard the changes, or stay (a CloseChoice).
+int AskOnClose(QWidget* parent, const QString& text)
 {
-    static CLedScreenGridEditDlg::FileChooser chooser = [](QWidget* parent, bool save, const QString& title,
-                                                           const QString& filter, const QString& start) {
-        QFileDialog dlg(parent, title, start, filter);
-        dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        if (save) {
-            dlg.setDefaultSuffix(QStringLiteral("grid"));
-            dlg.selectFile(start);
-        }
-        return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first()
-                                                                                 : QString();
-    };
-    return chooser;
-}
-
-CLedScreenGridEditDlg::CloseQuestion& Question()
-{
-    static CLedScreenGridEditDlg::CloseQuestion question = [](QWidget* parent, const QString& text) {
-        QMessageBox box(QMessageBox::Warning, LoadStr(TextId::kTableEditor), text, QMessageBox::NoButton,
-                        parent);
-        QPushButton* saveAs = box.addButton(LoadStr(TextId::kTableSaveAsButton), QMessageBox::AcceptRole);
-        QPushButton* discard =
-            box.addButton(LoadStr(TextId::kTableDiscardButton), QMessageBox::DestructiveRole);
-        box.addButton(QMessageBox::Cancel);
-        box.exec();
-        if (box.clickedButton() == saveAs)
-            return int(CLedScreenGridEditDlg::kCloseSaveAs);
-        if (box.clickedButton() == discard)
-            return int(CLedScreenGridEditDlg::kCloseDiscard);
-        return int(CLedScreenGridEditDlg::kCloseCancel);
-    };
-    return question;
-}
-
-bool SamePath(const QString& a, const QString& b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+    IMessageService::Question question;
+    question.parent = parent;
+    question.title = LoadStr(TextId::kTableEditor);
+    question.text = text;
+    question.icon = IMessageService::Icon::Warning;
+    // The choices answer with their index: kCloseSaveAs, kCloseDiscard.
+    question.choices = {{LoadStr(TextId::kTableSaveAsButton), QMessageBox::AcceptRole},
+                        {LoadStr(TextId::kTableDiscardButton), QMessageBox::DestructiveRole}};
+    question.buttons = QMessageBox::Cancel;
+    const int answer = Messages::Ask(question);
+    return answer == CLedScreenGridEditDlg::kCloseSaveAs || answer == CLedScreenGridEditDlg::kCloseDiscard
+               ? answer
+               : int(CLedScreenGridEditDlg::kCloseCancel);
 }
 
 QIcon Swatch(COLORREF colour)
@@ -160,34 +136,30 @@ const int kPointSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36,
 
 } // namespace
 
-void CLedScreenGridEditDlg::SetMessageSink(MessageSink sink)
-{
-    Sink() = std::move(sink);
-}
-
-void CLedScreenGridEditDlg::SetFileChooser(FileChooser chooser)
-{
-    Chooser() = std::move(chooser);
-}
-
-void CLedScreenGridEditDlg::SetCloseQuestion(CloseQuestion question)
-{
-    Question() = std::move(question);
-}
-
 CLedScreenGridEditDlg::CLedScreenGridEditDlg(QWidget* parent, CLedAreaObj* area)
-    : CLedDialog(parent), m_pAreaObj(area), m_lfDefault(CGridEditing::DefaultTableFont())
+    : CLedDialog(parent), m_doc(area), m_pAreaObj(area)
 {
     setObjectName(QStringLiteral("tableEditor"));
     SetCaptionId(TextId::kTableEditor);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true); // resizable; the grid follows the dialog's size
 
-    m_pView = new CGridView(&m_grid, this);
+    m_pView = new CGridView(&m_doc.Grid(), this);
     m_pView->setObjectName(QStringLiteral("tableGrid"));
-    m_pSaveTimer = new QTimer(this);
-    m_pSaveTimer->setSingleShot(true);
-    connect(m_pSaveTimer, &QTimer::timeout, this, &CLedScreenGridEditDlg::AutoSave);
+    // The cell being edited is saved when the edit ends.
+    m_doc.SetSaveHold([this] { return m_pView && m_pView->GetEditWnd(); });
+    connect(&m_doc, &CTableDocument::report, this, &CLedScreenGridEditDlg::ShowMessage);
+    connect(&m_doc, &CTableDocument::aboutToReplace, this, [this] { m_pView->EndEditing(); });
+    connect(&m_doc, &CTableDocument::replaced, this, [this] {
+        m_pView->ResetScrollBars();
+        m_pView->Refresh();
+        UpdateToolbars();
+    });
+    connect(&m_doc, &CTableDocument::saved, this, [this](const QString& path) {
+        SetCaption(path);
+        emit tableSaved(path);
+        UpdatePageCount();
+    });
 
     BuildToolbars();
     auto* layout = new QVBoxLayout(this);
@@ -221,47 +193,92 @@ CLedScreenGridEditDlg::CLedScreenGridEditDlg(QWidget* parent, CLedAreaObj* area)
 
 CLedScreenGridEditDlg::~CLedScreenGridEditDlg()
 {
-    m_pSaveTimer->stop();
+    m_doc.StopAutoSave();
     // The view goes before the grid it shows (the children would go after the members).
     delete m_pView;
     m_pView = nullptr;
 }
 
-QAction* CLedScreenGridEditDlg::AddCommand(QToolBar* bar, int id, const char* theme,
-                                           void (CLedScreenGridEditDlg::*slot)())
+QList<ToolCommand> CLedScreenGridEditDlg::CommandTable()
 {
-    QAction* a = AddCommandAction(bar, id, theme);
-    if (slot)
-        connect(a, &QAction::triggered, this, slot);
-    return a;
+    enum
+    {
+        kFileBar,
+        kFormatBar,
+        kCellBar
+    };
+    const int sep = ToolCommand::kSeparator;
+    const int control = ToolCommand::kControl;
+    auto edit = [this](bool (*command)(CGridCtrl&)) {
+        return [this, command] { AfterCommand(command(m_doc.Grid())); };
+    };
+    auto ended = [this](bool (*command)(CGridCtrl&)) {
+        return [this, command] {
+            m_pView->EndEditing();
+            AfterCommand(command(m_doc.Grid()));
+        };
+    };
+    auto align = [this](uint32_t format) {
+        return [this, format] { AfterCommand(CGridEditing::SetAlignment(m_doc.Grid(), format)); };
+    };
+    return {
+        {CMD_NEW, "document-new", [this] { NewTable(); }, false, kFileBar},
+        {CMD_OPEN, "document-open", [this] { OnOpen(); }, false, kFileBar},
+        {CMD_SAVE, "document-save", [this] { Save(); }, false, kFileBar},
+        {sep, nullptr, {}, false, kFileBar},
+        {CMD_CUT, "edit-cut", [this] { OnCut(); }, false, kFileBar},
+        {CMD_COPY, "edit-copy", [this] { OnCopy(); }, false, kFileBar},
+        {CMD_PASTE, "edit-paste", [this] { OnPaste(); }, false, kFileBar},
+
+        {CMD_FONT, "preferences-desktop-font", [this] { OnFontDialog(); }, false, kFormatBar},
+        {sep, nullptr, {}, false, kFormatBar},
+        {control, nullptr, {}, false, kFormatBar, m_pFontBox},
+        {control, nullptr, {}, false, kFormatBar, m_pSizeBox},
+        {sep, nullptr, {}, false, kFormatBar},
+        {CMD_BOLD, "format-text-bold", edit(&CGridEditing::ToggleBold), true, kFormatBar},
+        {CMD_ITALIC, "format-text-italic", edit(&CGridEditing::ToggleItalic), true, kFormatBar},
+        {CMD_UNDERLINE, "format-text-underline", edit(&CGridEditing::ToggleUnderline), true, kFormatBar},
+        {sep, nullptr, {}, false, kFormatBar},
+        {CMD_LEFT, "format-justify-left", align(DT_LEFT), true, kFormatBar},
+        {CMD_CENTER, "format-justify-center", align(DT_CENTER), true, kFormatBar},
+        {CMD_RIGHT, "format-justify-right", align(DT_RIGHT), true, kFormatBar},
+        {sep, nullptr, {}, false, kFormatBar},
+        // The vertical alignments are shown but have no command here: cell text is always centred.
+        {CMD_TOP, "", {}, false, kFormatBar},
+        {CMD_MIDDLE, "", {}, false, kFormatBar},
+        {CMD_BOTTOM, "", {}, false, kFormatBar},
+        {sep, nullptr, {}, false, kFormatBar},
+        {control, nullptr, {}, false, kFormatBar, m_pColourButton},
+
+        {CMD_PROPERTIES, "document-properties", [this] { OnTableProperties(); }, false, kCellBar},
+        {CMD_ADD_ROW, "list-add", edit(&CGridEditing::AppendRow), false, kCellBar},
+        {CMD_ADD_COL, "go-next", edit(&CGridEditing::AppendColumn), false, kCellBar},
+        {CMD_DEL_ROW, "list-remove", ended(&CGridEditing::DeleteRows), false, kCellBar},
+        {CMD_DEL_COL, "go-previous", ended(&CGridEditing::DeleteColumns), false, kCellBar},
+        {CMD_MERGE, "format-join-node", ended(&CGridEditing::MergeSelection), false, kCellBar},
+        {CMD_SPLIT, "format-break-node", ended(&CGridEditing::SplitSelection), false, kCellBar},
+        {control, nullptr, {}, false, kCellBar, m_pWidthBox},
+        {control, nullptr, {}, false, kCellBar, m_pHeightBox},
+    };
 }
 
 void CLedScreenGridEditDlg::BuildToolbars()
 {
+    // The bars and the controls on them, in the order they take the focus; then the commands.
     m_pFileBar = new QToolBar(this);
     SetTextId(m_pFileBar, TextId::kTableFileBar);
     m_pFileBar->setIconSize(QSize(16, 16));
-    AddCommand(m_pFileBar, CMD_NEW, "document-new", &CLedScreenGridEditDlg::OnNewTable);
-    AddCommand(m_pFileBar, CMD_OPEN, "document-open", &CLedScreenGridEditDlg::OnOpen);
-    AddCommand(m_pFileBar, CMD_SAVE, "document-save", &CLedScreenGridEditDlg::OnSave);
-    m_pFileBar->addSeparator();
-    AddCommand(m_pFileBar, CMD_CUT, "edit-cut", &CLedScreenGridEditDlg::OnCut);
-    AddCommand(m_pFileBar, CMD_COPY, "edit-copy", &CLedScreenGridEditDlg::OnCopy);
-    AddCommand(m_pFileBar, CMD_PASTE, "edit-paste", &CLedScreenGridEditDlg::OnPaste);
 
     m_pFormatBar = new QToolBar(this);
     SetTextId(m_pFormatBar, TextId::kTableFormatBar);
     m_pFormatBar->setIconSize(QSize(16, 16));
-    AddCommand(m_pFormatBar, CMD_FONT, "preferences-desktop-font", &CLedScreenGridEditDlg::OnFontDialog);
-    m_pFormatBar->addSeparator();
     m_pFontBox = new QFontComboBox(m_pFormatBar);
     m_pFontBox->setObjectName(QStringLiteral("fontName"));
     SetToolTipId(m_pFontBox, TextId::kTableFontName);
     m_pFontBox->setMaximumWidth(150);
-    m_pFormatBar->addWidget(m_pFontBox);
     connect(m_pFontBox, &QComboBox::activated, this, [this](int) {
         if (!m_bUpdatingBoxes)
-            AfterCommand(CGridEditing::SetFaceName(m_grid, m_pFontBox->currentFont().family()));
+            AfterCommand(CGridEditing::SetFaceName(m_doc.Grid(), m_pFontBox->currentFont().family()));
     });
     m_pSizeBox = new QComboBox(m_pFormatBar);
     m_pSizeBox->setObjectName(QStringLiteral("fontSize"));
@@ -270,63 +287,37 @@ void CLedScreenGridEditDlg::BuildToolbars()
     for (int pt : kPointSizes)
         m_pSizeBox->addItem(QString::number(pt));
     m_pSizeBox->setMaximumWidth(60);
-    m_pFormatBar->addWidget(m_pSizeBox);
     connect(m_pSizeBox, &QComboBox::activated, this, [this](int) {
         bool ok = false;
         const int points = m_pSizeBox->currentText().toInt(&ok);
         if (ok && !m_bUpdatingBoxes)
-            AfterCommand(CGridEditing::SetPointSize(m_grid, std::clamp(points, 1, 1638)));
+            AfterCommand(CGridEditing::SetPointSize(m_doc.Grid(), std::clamp(points, 1, 1638)));
     });
-    m_pFormatBar->addSeparator();
-    for (QAction* a :
-         {AddCommand(m_pFormatBar, CMD_BOLD, "format-text-bold", &CLedScreenGridEditDlg::OnBold),
-          AddCommand(m_pFormatBar, CMD_ITALIC, "format-text-italic", &CLedScreenGridEditDlg::OnItalic),
-          AddCommand(m_pFormatBar, CMD_UNDERLINE, "format-text-underline",
-                     &CLedScreenGridEditDlg::OnUnderline)})
-        a->setCheckable(true);
-    m_pFormatBar->addSeparator();
-    for (QAction* a :
-         {AddCommand(m_pFormatBar, CMD_LEFT, "format-justify-left", &CLedScreenGridEditDlg::OnAlignLeft),
-          AddCommand(m_pFormatBar, CMD_CENTER, "format-justify-center",
-                     &CLedScreenGridEditDlg::OnAlignCenter),
-          AddCommand(m_pFormatBar, CMD_RIGHT, "format-justify-right", &CLedScreenGridEditDlg::OnAlignRight)})
-        a->setCheckable(true);
-    m_pFormatBar->addSeparator();
-    // The vertical alignments are shown but have no command here: cell text is always centred.
-    for (int id : {int(CMD_TOP), int(CMD_MIDDLE), int(CMD_BOTTOM)})
-        AddCommand(m_pFormatBar, id, "", nullptr)->setEnabled(false);
-    m_pFormatBar->addSeparator();
     m_pColourButton = new QToolButton(m_pFormatBar);
     m_pColourButton->setObjectName(QStringLiteral("cmd%1").arg(int(CMD_COLOUR)));
     m_pColourButton->setPopupMode(QToolButton::MenuButtonPopup);
     SetToolTipId(m_pColourButton, TextId::kTableTextColour);
     m_pColourButton->setMenu(new QMenu(m_pColourButton));
     connect(m_pColourButton, &QToolButton::clicked, this, &CLedScreenGridEditDlg::OnTextColour);
-    m_pFormatBar->addWidget(m_pColourButton);
-    ApplyColourMenu();
 
     m_pCellBar = new QToolBar(this);
     SetTextId(m_pCellBar, TextId::kTableCellBar);
     m_pCellBar->setIconSize(QSize(16, 16));
-    AddCommand(m_pCellBar, CMD_PROPERTIES, "document-properties", &CLedScreenGridEditDlg::OnTableProperties);
-    AddCommand(m_pCellBar, CMD_ADD_ROW, "list-add", &CLedScreenGridEditDlg::OnAddRow);
-    AddCommand(m_pCellBar, CMD_ADD_COL, "go-next", &CLedScreenGridEditDlg::OnAddColumn);
-    AddCommand(m_pCellBar, CMD_DEL_ROW, "list-remove", &CLedScreenGridEditDlg::OnDeleteRow);
-    AddCommand(m_pCellBar, CMD_DEL_COL, "go-previous", &CLedScreenGridEditDlg::OnDeleteColumn);
-    AddCommand(m_pCellBar, CMD_MERGE, "format-join-node", &CLedScreenGridEditDlg::OnMerge);
-    AddCommand(m_pCellBar, CMD_SPLIT, "format-break-node", &CLedScreenGridEditDlg::OnSplit);
     m_pWidthBox = new StepSpin(m_pCellBar, [this](int width) {
-        AfterCommand(CGridEditing::SetSelectionColumnWidth(m_grid, width));
+        AfterCommand(CGridEditing::SetSelectionColumnWidth(m_doc.Grid(), width));
     });
     m_pWidthBox->setObjectName(QStringLiteral("columnWidth"));
     SetToolTipId(m_pWidthBox, TextId::kCmdTableColumnWidth);
-    m_pCellBar->addWidget(m_pWidthBox);
     m_pHeightBox = new StepSpin(m_pCellBar, [this](int height) {
-        AfterCommand(CGridEditing::SetSelectionRowHeight(m_grid, height));
+        AfterCommand(CGridEditing::SetSelectionRowHeight(m_doc.Grid(), height));
     });
     m_pHeightBox->setObjectName(QStringLiteral("rowHeight"));
     SetToolTipId(m_pHeightBox, TextId::kCmdTableRowHeight);
-    m_pCellBar->addWidget(m_pHeightBox);
+
+    BuildToolBars(CommandTable(), Bars(), this);
+    for (int id : {int(CMD_TOP), int(CMD_MIDDLE), int(CMD_BOTTOM)})
+        CommandAction(id)->setEnabled(false);
+    ApplyColourMenu();
 }
 
 void CLedScreenGridEditDlg::ApplyColourMenu()
@@ -357,30 +348,14 @@ void CLedScreenGridEditDlg::SetCurrentTextColour(COLORREF colour)
 
 void CLedScreenGridEditDlg::RetranslateUi()
 {
-    for (QToolBar* bar : {m_pFileBar, m_pFormatBar, m_pCellBar}) {
-        for (QAction* a : bar->actions()) {
-            const int id = a->data().toInt();
-            if (id <= 0)
-                continue;
-            SetCommandText(a, id);
-        }
-    }
+    RetranslateToolBars(Bars());
     ApplyColourMenu();
     setWindowTitle(LoadStr(TextId::kTableEditor) + QStringLiteral("  ") + m_strCaptionPath);
 }
 
 QAction* CLedScreenGridEditDlg::CommandAction(int id) const
 {
-    for (QToolBar* bar : {m_pFileBar, m_pFormatBar, m_pCellBar})
-        for (QAction* a : bar->actions())
-            if (a->data().toInt() == id)
-                return a;
-    return nullptr;
-}
-
-void CLedScreenGridEditDlg::SetFilePath(const QString& path)
-{
-    m_strFilePath = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    return FindToolCommand(Bars(), id);
 }
 
 void CLedScreenGridEditDlg::SetPosition(int x, int y)
@@ -390,30 +365,28 @@ void CLedScreenGridEditDlg::SetPosition(int x, int y)
     m_bPositioned = true;
 }
 
-void CLedScreenGridEditDlg::SetCaption(const QString& path, bool setPath)
+void CLedScreenGridEditDlg::SetCaption(const QString& path)
 {
-    if (setPath && !path.isEmpty())
-        SetFilePath(path);
     m_strCaptionPath = path;
     setWindowTitle(LoadStr(TextId::kTableEditor) + QStringLiteral("  ") + path);
 }
 
 void CLedScreenGridEditDlg::ShowMessage(const QString& text)
 {
-    if (Sink())
-        Sink()(this, text);
+    Messages::Tell(this, LoadStr(TextId::kTableEditor), text, Messages::Icon::Warning);
 }
 
 bool CLedScreenGridEditDlg::OnInitDialog()
 {
     CLedDialog::OnInitDialog();
     m_pView->ResetSelectedRange();
-    if (!m_strFilePath.isEmpty() && QFileInfo::exists(m_strFilePath)) {
-        if (LoadFile(m_strFilePath)) {
-            SetCaption(m_strFilePath, true);
+    const QString path = m_doc.FilePath();
+    if (!path.isEmpty() && QFileInfo::exists(path)) {
+        if (LoadFile(path)) {
+            SetCaption(path);
         } else {
             // The file stays as it is: this editor never writes over it.
-            m_bProtected = true;
+            m_doc.SetProtected(true);
             NewTable();
         }
     } else {
@@ -438,127 +411,60 @@ void CLedScreenGridEditDlg::OnOK()
 
 void CLedScreenGridEditDlg::OnCancel()
 {
-    if (TryClose())
+    if (CanClose())
         EndDialog(QDialog::Rejected);
+}
+
+void CLedScreenGridEditDlg::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes as the close box does, wherever the focus is; an open cell edit takes its
+    // Escape itself (it cancels the edit) and never passes it on.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        reject();
+        return;
+    }
+    CLedDialog::keyPressEvent(event);
 }
 
 // ---- files
 
 void CLedScreenGridEditDlg::NewTable()
 {
-    m_pView->EndEditing();
-    SetCaption(QString(), false);
-    const int width = m_pAreaObj ? m_pAreaObj->m_nWidth : 0;
-    const int height = m_pAreaObj ? m_pAreaObj->m_nHeight : 0;
-    CGridEditing::NewTable(m_grid, width, height);
-    m_lfDefault = CGridEditing::DefaultTableFont();
-    m_strDefaultName = LoadStr(TextId::kTableDefaultName);
-    SetCaption(m_strDefaultName, false);
-    m_pView->ResetScrollBars();
-    m_pView->Refresh();
-    // A new table is written at once, as every change is.
-    MarkModified();
-    UpdateToolbars();
+    m_doc.NewTable();
+    SetCaption(m_doc.DefaultName());
 }
 
 bool CLedScreenGridEditDlg::LoadFile(const QString& path)
 {
-    if (CLedBitmapList::ClassifyFile(path) != CONTENT_TABLE) {
-        ShowMessage(FormatText(LoadStr(TextId::kTableFileRefused), {path}));
-        return false;
-    }
-    m_pView->EndEditing();
-    QString error, status;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool loaded = m_grid.LoadGridFile(path, &error, &status);
-    QApplication::restoreOverrideCursor();
-    if (!loaded) {
-        if (error.isEmpty())
-            error = LoadStr(TextId::kTableFileRefused).section(u':', 0, 0);
-        ShowMessage(FormatText(LoadStr(TextId::kTableLoadFailed), {path, error}));
-        return false;
-    }
-    if (!status.isEmpty())
-        ShowMessage(status);
-    m_grid.SetGridLineColor(ColorIndexToRgb(unsigned(m_grid.m_nGridColor)));
-    m_grid.SetModified(false);
-    m_pView->ResetScrollBars();
-    m_pView->Refresh();
-    UpdateToolbars();
-    return true;
+    return m_doc.Load(path);
 }
 
 bool CLedScreenGridEditDlg::OpenFile(const QString& path)
 {
-    if (path.isEmpty())
-        return false;
-    if (CLedBitmapList::ClassifyFile(path) == CONTENT_TABLE) {
-        if (!LoadFile(path))
-            return false;
-        m_bProtected = false;
-        m_bSaveFailed = false;
-        m_pSaveTimer->stop();
-        SetCaption(path, true);
+    switch (m_doc.Open(path, m_crCurrentText)) {
+    case CTableDocument::Opened::Table:
+        SetCaption(path);
         UpdatePageCount();
         return true;
+    case CTableDocument::Opened::Workbook: return true;
+    case CTableDocument::Opened::None: break;
     }
-    if (CSheetReader::IsWorkbook(path))
-        return ImportWorkbook(path);
-    ShowMessage(FormatText(LoadStr(TextId::kTableFileRefused), {path}));
     return false;
 }
 
 bool CLedScreenGridEditDlg::ImportWorkbook(const QString& path)
 {
-    const std::unique_ptr<CSheetReader> reader = CSheetReader::ForFile(path);
-    if (!reader) {
-        ShowMessage(FormatText(LoadStr(TextId::kTableFileRefused), {path}));
-        return false;
-    }
-    CSheetData sheet;
-    QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool read = reader->Read(path, sheet, &error);
-    QApplication::restoreOverrideCursor();
-    // A workbook that does not read leaves the table and its file as they were.
-    if (!read) {
-        ShowMessage(FormatText(LoadStr(TextId::kTableImportFailed), {path, error}));
-        return false;
-    }
-    if (sheet.rows == 0 || sheet.cols == 0) {
-        ShowMessage(FormatText(LoadStr(TextId::kTableImportEmpty), {path}));
-        return false;
-    }
-    m_pView->EndEditing();
-    CGridEditing::FillFromSheet(m_grid, sheet, m_crCurrentText);
-    m_pView->ResetScrollBars();
-    m_pView->Refresh();
-    if (sheet.cut)
-        ShowMessage(FormatText(LoadStr(TextId::kTableImportCut),
-                               {path, QString::number(sheet.rows), QString::number(sheet.cols)}));
-    // The imported table is saved to the edited file, not to the workbook.
-    MarkModified();
-    UpdateToolbars();
-    return true;
-}
-
-bool CLedScreenGridEditDlg::CanWriteFile() const
-{
-    if (m_strFilePath.isEmpty())
-        return false;
-    const QFileInfo info(m_strFilePath);
-    if (info.exists())
-        return info.isFile() && info.isWritable();
-    return QFileInfo(info.absolutePath()).isWritable();
+    return m_doc.ImportWorkbook(path, m_crCurrentText);
 }
 
 bool CLedScreenGridEditDlg::Save()
 {
     m_pView->EndEditing();
-    m_pSaveTimer->stop();
-    if (m_strFilePath.isEmpty() || m_bProtected || !CanWriteFile())
+    m_doc.StopAutoSave();
+    if (m_doc.FilePath().isEmpty() || m_doc.IsProtected() || !m_doc.CanWriteFile())
         return SaveAs();
-    return SaveTo(m_strFilePath, false);
+    return m_doc.SaveTo(m_doc.FilePath(), false);
 }
 
 bool CLedScreenGridEditDlg::SaveAs(const QString& path)
@@ -566,101 +472,31 @@ bool CLedScreenGridEditDlg::SaveAs(const QString& path)
     m_pView->EndEditing();
     QString target = path;
     if (target.isEmpty()) {
-        QString proposal = m_strFilePath;
-        if (proposal.isEmpty() || m_bProtected) {
-            QString name = m_strDefaultName.isEmpty() ? LoadStr(TextId::kTableDefaultName) : m_strDefaultName;
-            const qsizetype cut = name.indexOf(QRegularExpression(QStringLiteral("[ #%;/\\\\]")));
-            if (cut >= 0)
-                name.truncate(cut);
-            proposal = QDir(DocumentDir()).filePath(name + QStringLiteral(".grid"));
-        }
-        target = Chooser()
-                     ? Chooser()(this, true, LoadStr(61441), QStringLiteral("*.grid (*.grid)"), proposal)
-                     : QString();
+        target =
+            Chooser(this, true, LoadStr(61441), QStringLiteral("*.grid (*.grid)"), m_doc.SaveAsProposal());
         if (target.isEmpty())
             return false;
         if (QFileInfo(target).suffix().isEmpty())
             target += QStringLiteral(".grid");
     }
-    if (!SaveTo(target, false))
-        return false;
-    m_bProtected = false;
-    return true;
-}
-
-bool CLedScreenGridEditDlg::SaveTo(const QString& path, bool automatic)
-{
-    QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool saved = m_grid.SaveGridFile(path, &error);
-    QApplication::restoreOverrideCursor();
-    if (!saved) {
-        // The atomic save left whatever was at the path as it was.
-        if (!automatic || !m_bFailureReported)
-            ShowMessage(FormatText(LoadStr(TextId::kTableSaveFailed), {path, error}));
-        m_bFailureReported = true;
-        m_bSaveFailed = true;
-        return false;
-    }
-    m_grid.SetModified(false);
-    m_bSaveFailed = false;
-    m_bFailureReported = false;
-    SetCaption(path, true);
-    emit tableSaved(m_strFilePath);
-    UpdatePageCount();
-    return true;
+    return m_doc.SaveAs(target);
 }
 
 bool CLedScreenGridEditDlg::SaveModified()
 {
-    if (!m_grid.GetModified())
+    if (!m_doc.IsModified())
         return true;
     return Save();
 }
 
-void CLedScreenGridEditDlg::MarkModified()
-{
-    m_grid.SetModified(true);
-    m_bSaveFailed = false; // a change tries again
-    m_pSaveTimer->start(kSaveDelayMs);
-}
-
-bool CLedScreenGridEditDlg::IsSavePending() const
-{
-    return m_pSaveTimer->isActive();
-}
-
-void CLedScreenGridEditDlg::AutoSave()
-{
-    if (!m_grid.GetModified() || m_bSaveFailed || m_bProtected)
-        return;
-    if (m_pView->GetEditWnd()) {
-        m_pSaveTimer->start(kSaveDelayMs); // the cell being edited is saved when the edit ends
-        return;
-    }
-    if (!CanWriteFile()) {
-        // A read-only file: reported once, no file dialog from a timer.
-        if (!m_bFailureReported)
-            ShowMessage(FormatText(LoadStr(TextId::kTableSaveFailed),
-                                   {m_strFilePath, LoadStr(TextId::kTableReadOnly)}));
-        m_bFailureReported = true;
-        m_bSaveFailed = true;
-        return;
-    }
-    SaveTo(m_strFilePath, true);
-}
-
-bool CLedScreenGridEditDlg::TryClose()
+bool CLedScreenGridEditDlg::CanClose()
 {
     m_pView->EndEditing();
-    m_pSaveTimer->stop();
-    if (!m_grid.GetModified())
+    if (m_doc.SaveBeforeClosing())
         return true;
-    if (!m_bSaveFailed && !m_bProtected && CanWriteFile() && SaveTo(m_strFilePath, false))
-        return true;
-    const QString name = m_strFilePath.isEmpty() ? m_strDefaultName : m_strFilePath;
-    const int choice = Question() ? Question()(this, FormatText(LoadStr(TextId::kTableCloseUnsaved), {name}))
-                                  : int(kCloseCancel);
+    const QString path = m_doc.FilePath();
+    const QString name = path.isEmpty() ? m_doc.DefaultName() : path;
+    const int choice = AskOnClose(this, FormatText(LoadStr(TextId::kTableCloseUnsaved), {name}));
     if (choice == kCloseDiscard)
         return true;
     if (choice == kCloseSaveAs)
@@ -669,51 +505,6 @@ bool CLedScreenGridEditDlg::TryClose()
 }
 
 // ---- the play list
-
-QString CLedScreenGridEditDlg::NewTablePath()
-{
-    const QDir dir(DocumentDir());
-    QDir().mkpath(dir.path());
-    const QString word = LoadStr(TextId::kWordTable);
-    for (int n = 1; n < 100000; ++n) {
-        const QString path = dir.filePath(QStringLiteral("%1%2.grid").arg(word).arg(n));
-        if (!QFileInfo::exists(path))
-            return path;
-    }
-    return dir.filePath(word + QStringLiteral(".grid"));
-}
-
-CLedFileItem* CLedScreenGridEditDlg::FindEntry(const CLedAreaObj& area, const QString& path)
-{
-    for (CLedFileItem* item : area.m_fileList.m_items)
-        if (SamePath(item->m_strPath, path))
-            return item;
-    return nullptr;
-}
-
-CLedFileItem* CLedScreenGridEditDlg::UpdatePlayList(CLedAreaObj& area, const QString& previous,
-                                                    const QString& saved)
-{
-    CLedFileItem* first = nullptr;
-    for (CLedFileItem* item : area.m_fileList.m_items) {
-        if (SamePath(item->m_strPath, previous) || SamePath(item->m_strPath, saved)) {
-            item->SetFile(saved); // renders the pages again
-            if (!first)
-                first = item;
-        }
-    }
-    if (!first && area.m_nTypeCode == AREA_PICTURE)
-        first = area.AddFileItem(saved, nullptr, 0);
-    if (first && area.m_pPreviewWnd)
-        area.m_pPreviewWnd->SetCurrentFile(first);
-    return first;
-}
-
-int CLedScreenGridEditDlg::PageCount() const
-{
-    const CLedFileItem* entry = m_pAreaObj ? FindEntry(*m_pAreaObj, m_strFilePath) : nullptr;
-    return entry ? entry->m_previewFrames.GetCount() : -1;
-}
 
 void CLedScreenGridEditDlg::UpdatePageCount()
 {
@@ -726,17 +517,19 @@ void CLedScreenGridEditDlg::UpdatePageCount()
 
 LOGFONTW CLedScreenGridEditDlg::FocusFont() const
 {
-    const CCellID focus = m_grid.GetFocusCell();
-    const CGridCellBase* cell = m_grid.GetCell(focus.row, focus.col);
+    const CGridCtrl& grid = m_doc.Grid();
+    const CCellID focus = grid.GetFocusCell();
+    const CGridCellBase* cell = grid.GetCell(focus.row, focus.col);
     const LOGFONTW* lf = cell ? cell->GetFont() : nullptr;
-    return lf ? *lf : m_lfDefault;
+    return lf ? *lf : m_doc.DefaultFont();
 }
 
 void CLedScreenGridEditDlg::UpdateToolbars()
 {
     m_bUpdatingBoxes = true;
-    const CCellID focus = m_grid.GetFocusCell();
-    const CGridCellBase* cell = m_grid.GetCell(focus.row, focus.col);
+    const CGridCtrl& grid = m_doc.Grid();
+    const CCellID focus = grid.GetFocusCell();
+    const CGridCellBase* cell = grid.GetCell(focus.row, focus.col);
     const LOGFONTW lf = FocusFont();
     {
         const QSignalBlocker quiet(m_pFontBox);
@@ -756,11 +549,11 @@ void CLedScreenGridEditDlg::UpdateToolbars()
     CommandAction(CMD_LEFT)->setChecked(cell && !(format & (DT_CENTER | DT_RIGHT)));
     if (cell && !m_pWidthBox->hasFocus()) {
         const QSignalBlocker quiet(m_pWidthBox);
-        m_pWidthBox->setValue(m_grid.GetColumnWidth(focus.col));
+        m_pWidthBox->setValue(grid.GetColumnWidth(focus.col));
     }
     if (cell && !m_pHeightBox->hasFocus()) {
         const QSignalBlocker quiet(m_pHeightBox);
-        m_pHeightBox->setValue(m_grid.GetRowHeight(focus.row));
+        m_pHeightBox->setValue(grid.GetRowHeight(focus.row));
     }
     CommandAction(CMD_CUT)->setEnabled(m_pView->CanCut());
     CommandAction(CMD_COPY)->setEnabled(m_pView->CanCopy());
@@ -779,25 +572,14 @@ void CLedScreenGridEditDlg::AfterCommand(bool changed)
 
 // ---- commands
 
-void CLedScreenGridEditDlg::OnNewTable()
-{
-    NewTable();
-}
-
 void CLedScreenGridEditDlg::OnOpen()
 {
     m_pView->EndEditing();
     const QString filter = LoadStr(TextId::kTableFileFilter) + QStringLiteral(" (*.grid ") +
                            CSheetReader::Patterns() + QStringLiteral(")");
-    const QString path =
-        Chooser() ? Chooser()(this, false, LoadStr(61440), filter, DocumentDir()) : QString();
+    const QString path = Chooser(this, false, LoadStr(61440), filter, DocumentDir());
     if (!path.isEmpty())
         OpenFile(path);
-}
-
-void CLedScreenGridEditDlg::OnSave()
-{
-    Save();
 }
 
 void CLedScreenGridEditDlg::OnCut()
@@ -835,84 +617,21 @@ void CLedScreenGridEditDlg::OnFontDialog()
     lf.lfItalic = chosen.italic() ? 1 : 0;
     lf.lfUnderline = chosen.underline() ? 1 : 0;
     lf.lfStrikeOut = chosen.strikeOut() ? 1 : 0;
-    AfterCommand(CGridEditing::SetFont(m_grid, lf));
-}
-
-void CLedScreenGridEditDlg::OnBold()
-{
-    AfterCommand(CGridEditing::ToggleBold(m_grid));
-}
-
-void CLedScreenGridEditDlg::OnItalic()
-{
-    AfterCommand(CGridEditing::ToggleItalic(m_grid));
-}
-
-void CLedScreenGridEditDlg::OnUnderline()
-{
-    AfterCommand(CGridEditing::ToggleUnderline(m_grid));
-}
-
-void CLedScreenGridEditDlg::OnAlignLeft()
-{
-    AfterCommand(CGridEditing::SetAlignment(m_grid, DT_LEFT));
-}
-
-void CLedScreenGridEditDlg::OnAlignCenter()
-{
-    AfterCommand(CGridEditing::SetAlignment(m_grid, DT_CENTER));
-}
-
-void CLedScreenGridEditDlg::OnAlignRight()
-{
-    AfterCommand(CGridEditing::SetAlignment(m_grid, DT_RIGHT));
+    AfterCommand(CGridEditing::SetFont(m_doc.Grid(), lf));
 }
 
 void CLedScreenGridEditDlg::OnTextColour()
 {
-    AfterCommand(CGridEditing::SetTextColour(m_grid, m_crCurrentText));
+    AfterCommand(CGridEditing::SetTextColour(m_doc.Grid(), m_crCurrentText));
 }
 
 void CLedScreenGridEditDlg::OnTableProperties()
 {
     m_pView->EndEditing();
-    CLedScreenGridPropertyDlg dlg(this, m_grid, m_pAreaObj);
+    CGridCtrl& grid = m_doc.Grid();
+    CLedScreenGridPropertyDlg dlg(this, grid, m_pAreaObj);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    m_grid.SetGridLineColor(ColorIndexToRgb(unsigned(m_grid.m_nGridColor)));
+    grid.SetGridLineColor(ColorIndexToRgb(unsigned(grid.m_nGridColor)));
     AfterCommand(true);
-}
-
-void CLedScreenGridEditDlg::OnAddRow()
-{
-    AfterCommand(CGridEditing::AppendRow(m_grid));
-}
-
-void CLedScreenGridEditDlg::OnAddColumn()
-{
-    AfterCommand(CGridEditing::AppendColumn(m_grid));
-}
-
-void CLedScreenGridEditDlg::OnDeleteRow()
-{
-    m_pView->EndEditing();
-    AfterCommand(CGridEditing::DeleteRows(m_grid));
-}
-
-void CLedScreenGridEditDlg::OnDeleteColumn()
-{
-    m_pView->EndEditing();
-    AfterCommand(CGridEditing::DeleteColumns(m_grid));
-}
-
-void CLedScreenGridEditDlg::OnMerge()
-{
-    m_pView->EndEditing();
-    AfterCommand(CGridEditing::MergeSelection(m_grid));
-}
-
-void CLedScreenGridEditDlg::OnSplit()
-{
-    m_pView->EndEditing();
-    AfterCommand(CGridEditing::SplitSelection(m_grid));
 }

@@ -3,6 +3,7 @@
 #include "forms/LedDialogFactory.h"
 #include "model/AreaPreviewWindow.h"
 #include "model/LedAreaObj.h"
+#include "model/TableDocument.h"
 #include "tableeditor/LedScreenGridEditDlg.h"
 
 #include <QFileInfo>
@@ -34,16 +35,14 @@ void RegisterTableDialogs(CLedDialogFactory& factory)
         CLedScreenGridEditDlg dlg(r.parent, r.area);
         QString path = r.filePath ? *r.filePath : QString();
         if (path.isEmpty())
-            path = CLedScreenGridEditDlg::NewTablePath();
+            path = CTableDocument::NewTablePath();
         dlg.SetFilePath(path);
         PlaceTableEditor(dlg, r.area);
         // Each save brings the area's play list in step: the entry renders the table again, a
         // new table joins the list once (done by the caller when it says it keeps the list).
-        QString last = dlg.GetFilePath();
-        QObject::connect(&dlg, &CLedScreenGridEditDlg::tableSaved, &dlg, [&](const QString& saved) {
-            if (r.area && !r.callerKeepsPlayList)
-                CLedScreenGridEditDlg::UpdatePlayList(*r.area, last, saved);
-            last = saved;
+        if (r.area && !r.callerKeepsPlayList)
+            dlg.Document().KeepPlayList();
+        QObject::connect(&dlg, &CLedScreenGridEditDlg::tableSaved, &dlg, [&r](const QString& saved) {
             if (r.onSaved)
                 r.onSaved(saved);
         });

@@ -15,6 +15,7 @@
 #include "comm/protocol/LedCommandCodes.h"
 #include "forms/FieldBinder.h"
 #include "forms/LedWidgetText.h"
+#include "forms/MessageService.h"
 #include "model/DocumentModified.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedScreenObj.h"
@@ -40,12 +41,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-std::function<bool(QWidget*, const QString&)>& ConfirmHook()
-{
-    static std::function<bool(QWidget*, const QString&)> hook;
-    return hook;
-}
 
 constexpr int kScreenIdRole = Qt::UserRole + 1;
 
@@ -187,17 +182,9 @@ std::array<CLedScreenParaBaseDlg*, 6> CLedScreenParaSettingDlg::Pages() const
     return {m_display, m_gprs, m_net, m_netServer, m_read, m_scan};
 }
 
-void CLedScreenParaSettingDlg::SetConfirm(std::function<bool(QWidget*, const QString&)> confirm)
-{
-    ConfirmHook() = std::move(confirm);
-}
-
 bool CLedScreenParaSettingDlg::Confirm(QWidget* parent, const QString& text)
 {
-    if (ConfirmHook())
-        return ConfirmHook()(parent, text);
-    return QMessageBox::question(parent, QString(), text, QMessageBox::Ok | QMessageBox::Cancel) ==
-           QMessageBox::Ok;
+    return Messages::AskYesNo(parent, QString(), text, QMessageBox::Ok | QMessageBox::Cancel);
 }
 
 std::pair<int, int> CLedScreenParaSettingDlg::QuickScanPreset(int choice)

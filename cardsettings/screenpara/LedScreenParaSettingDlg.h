@@ -75,9 +75,6 @@ public:
     // The preset of a quick-scan choice: (group, mode).
     static std::pair<int, int> QuickScanPreset(int choice);
 
-    // Confirmations (OK / Cancel); a box by default, tests answer them.
-    static void SetConfirm(std::function<bool(QWidget*, const QString&)> confirm);
-
     QTreeWidget* Tree() const { return m_tree; }
     QTabWidget* Tabs() const { return m_tabs; }
     QLabel* CapabilityLabel() const { return m_capability; }
@@ -104,6 +101,7 @@ private:
     QTreeWidgetItem* AddTreeItem(CLedScreenObj* screen);
     CLedScreenObj* ScreenOfItem(QTreeWidgetItem* item) const;
     void DropCommandsOf(int screenId);
+    // Confirmations (OK / Cancel), through the message service.
     static bool Confirm(QWidget* parent, const QString& text);
 
     CLedScreenObj* m_pScreen = nullptr;

@@ -1,6 +1,7 @@
 // The brightness, power-timetable, deadline and firmware dialogs: their rules by tables,
 // and the dialogs driven on the offscreen platform against simulated cards.
 #include "comm/CommFixture.h"
+#include "common/TestMessages.h"
 
 #include "cardsettings/LedMaintenanceRules.h"
 #include "cardsettings/LedScreenFirewareUpdateDlg.h"
@@ -125,18 +126,11 @@ protected:
     void SetUp() override
     {
         CommTest::SetUp();
-        CLedScreenGridDlg::SetMessageHook([this](QWidget*, const QString& text) { m_messages << text; });
-        CLedScreenGridDlg::SetQuestionHook([this](QWidget*, const QString& text) {
-            m_questions << text;
-            return m_answer;
-        });
+        m_user.answer = [this](const IMessageService::Question& q) {
+            return CTestMessages::Say(q, m_answer);
+        };
     }
-    void TearDown() override
-    {
-        CLedScreenGridDlg::SetMessageHook({});
-        CLedScreenGridDlg::SetQuestionHook({});
-        CommTest::TearDown();
-    }
+    void TearDown() override { CommTest::TearDown(); }
     // A screen in the list on a simulated card of the series (model 16 for packet cards).
     CLedScreenObj* AddScreen(int series, int classicModel = 10, const SimCardConfig& config = SimCardConfig())
     {
@@ -164,8 +158,9 @@ protected:
 
     CLedScreenObjList m_list;
     SimCard* m_card = nullptr;
-    QStringList m_messages;
-    QStringList m_questions;
+    CTestMessages m_user;
+    QStringList& m_messages = m_user.told;
+    QStringList& m_questions = m_user.asked;
     bool m_answer = true;
 };
 

@@ -9,6 +9,7 @@
 #include "comm/protocol/XorChecksum.h"
 #include "common/RecordingNotifier.h"
 #include "common/TempHome.h"
+#include "common/TestMessages.h"
 #include "forms/DataExchange.h"
 #include "forms/LedDialogFactory.h"
 #include "model/LedScreenObj.h"
@@ -126,9 +127,7 @@ protected:
         WritePrivateProfileString("Network", "DirectLocalPort", "0", m_ini);
         WritePrivateProfileString("Network", "DirectCardPort", QString::number(FreeUdpPort()), m_ini);
         WritePrivateProfileString("Network", "ClassicConfigPort", QString::number(FreeUdpPort()), m_ini);
-        CDataExchange::SetMessageSink([this](QWidget*, const QString& text) { m_checkMessages << text; });
     }
-    void TearDown() override { CDataExchange::SetMessageSink({}); }
 
     // Sets the card fields, presses "配置" and answers the one-card question with OK.
     void Configure(CLedNetSettingDlg& dlg, const QString& ip, const QString& port)
@@ -146,7 +145,8 @@ protected:
     TempHome m_home;
     RecordingNotifier m_notifier;
     QString m_ini;
-    QStringList m_checkMessages;
+    CTestMessages m_user;
+    QStringList& m_checkMessages = m_user.told;
     QString m_question;
 };
 

@@ -16,6 +16,7 @@
 #include "common/FullDisk.h"
 #include "common/RecordingNotifier.h"
 #include "common/TempHome.h"
+#include "common/TestMessages.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
@@ -57,11 +58,9 @@ protected:
     {
         CScanModeFile::SetShippedPath(kShipped);
         SetNotifier(&m_notifier);
-        CLedScreenParaSettingDlg::SetConfirm([this](QWidget*, const QString& text) {
-            m_confirms << text;
-            return m_answer;
-        });
-        CLedNetPageHooks::SetMessageSink([this](QWidget*, const QString& text) { m_messages << text; });
+        m_user.answer = [this](const IMessageService::Question& q) {
+            return CTestMessages::Say(q, m_answer);
+        };
         CLedNetPageHooks::SetAccessPrompt([](QWidget*) { return true; });
         WritePrivateProfileString("Serial", "SystemPorts", "0", DataPath("SysConfig.ini"));
     }
@@ -69,8 +68,6 @@ protected:
     {
         CScanModeFile::SetShippedPath(QString());
         SetNotifier(nullptr);
-        CLedScreenParaSettingDlg::SetConfirm({});
-        CLedNetPageHooks::SetMessageSink({});
         CLedNetPageHooks::SetAccessPrompt({});
     }
 
@@ -102,8 +99,9 @@ protected:
 
     TempHome m_home;
     RecordingNotifier m_notifier;
-    QStringList m_confirms;
-    QStringList m_messages;
+    CTestMessages m_user;
+    QStringList& m_confirms = m_user.asked;
+    QStringList& m_messages = m_user.told;
     bool m_answer = true;
     std::unique_ptr<SimCard> m_card;
     std::unique_ptr<SimPtyLink> m_link;

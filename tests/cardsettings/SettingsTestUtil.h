@@ -2,6 +2,8 @@
 
 // Helpers of the card-setting dialog tests: waiting with the event loop running, free
 // loopback ports, and answering the dialogs' message boxes.
+#include "common/TestMessages.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -42,7 +44,7 @@ inline int FreeUdpPort()
 }
 
 // The message box open over `parent` (null when there is none).
-inline QMessageBox* OpenBox(QWidget* parent)
+inline QMessageBox* OpenMessageBox(QWidget* parent)
 {
     for (QMessageBox* box : parent->findChildren<QMessageBox*>()) {
         if (box->isVisible())
@@ -51,18 +53,33 @@ inline QMessageBox* OpenBox(QWidget* parent)
     return nullptr;
 }
 
-// Waits for the message box over `parent`, returns its text and presses `button`.
+// The box open over `parent`: a message box, or, while the message service's test double is in
+// place, the oldest box the double holds open (null when there is none).
+inline const void* OpenBox(QWidget* parent)
+{
+    if (CTestMessages* user = CTestMessages::Active())
+        return user->open.isEmpty() ? nullptr : &user->open.first();
+    return OpenMessageBox(parent);
+}
+
+// Waits for the message box over `parent` (or the double's oldest open box), returns its text and
+// presses `button`.
 inline QString Answer(QWidget* parent, QMessageBox::StandardButton button, int timeoutMs = 5000)
 {
+    if (CTestMessages* user = CTestMessages::Active()) {
+        if (!WaitFor([&] { return !user->open.isEmpty(); }, timeoutMs))
+            return QStringLiteral("<no message>");
+        return user->CloseOldest(button);
+    }
     QMessageBox* box = nullptr;
-    if (!WaitFor([&] { return (box = OpenBox(parent)) != nullptr; }, timeoutMs))
+    if (!WaitFor([&] { return (box = OpenMessageBox(parent)) != nullptr; }, timeoutMs))
         return QStringLiteral("<no message>");
     const QString text = box->text();
     if (QAbstractButton* b = box->button(button))
         b->click();
     else
         box->close();
-    WaitFor([&] { return OpenBox(parent) == nullptr; }, 2000);
+    WaitFor([&] { return OpenMessageBox(parent) == nullptr; }, 2000);
     return text;
 }
 

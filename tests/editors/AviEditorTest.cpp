@@ -2,6 +2,7 @@
 // library receives, the 70 ms preview of a saved file, and the close logic of a save that fails.
 #include "animation/Kinora.h"
 #include "common/TempHome.h"
+#include "common/TestMessages.h"
 #include "editors/LedAviEditDlg.h"
 #include "forms/DataExchange.h"
 
@@ -22,21 +23,16 @@ namespace {
 // Records every message and answers the save question with `answer`.
 struct Hooks
 {
-    QStringList messages;
+    CTestMessages user;
+    QStringList& messages = user.told;
     int questions = 0;
     int answer = QMessageBox::No;
     Hooks()
     {
-        CLedAviEditDlg::SetMessageSink([this](QWidget*, const QString& text) { messages << text; });
-        CLedAviEditDlg::SetQuestion([this](QWidget*, const QString&) {
+        user.answer = [this](const IMessageService::Question&) {
             ++questions;
             return answer;
-        });
-    }
-    ~Hooks()
-    {
-        CLedAviEditDlg::SetMessageSink(nullptr);
-        CLedAviEditDlg::SetQuestion(nullptr);
+        };
     }
 };
 

@@ -2,6 +2,7 @@
 // pages, new texts, failed saves and Word documents through the office suite.
 #include "carddata/LedBitmapList.h"
 #include "common/TempHome.h"
+#include "common/TestMessages.h"
 #include "designer/LedPicScreen.h"
 #include "designer/LedScreen.h"
 #include "editors/EditorDialogs.h"
@@ -11,6 +12,7 @@
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
 #include "model/ModelGlobals.h"
+#include "platform/TextIds.h"
 #include "richtext/RtfReader.h"
 #include "richtext/Scrivane.h"
 #include "richtext/WordDocConverter.h"
@@ -77,12 +79,10 @@ protected:
     void SetUp() override
     {
         QDir().mkpath(DocumentDir());
-        CLedScreenRichEditDlg::SetMessageSink([this](QWidget*, const QString& text) { m_messages << text; });
-        CLedScreenRichEditDlg::SetFileChooser(
-            [this](QWidget*, bool save, const QString&, const QString&, const QString&) {
-                ++(save ? m_saveAsks : m_openAsks);
-                return m_chosen;
-            });
+        m_user.chooseFiles = [this](const IMessageService::FileRequest& request) {
+            ++(request.mode == IMessageService::FileRequest::Save ? m_saveAsks : m_openAsks);
+            return m_chosen.isEmpty() ? QStringList() : QStringList{m_chosen};
+        };
         screen.SetCardModel(40);
         program->SetScreen(&screen);
         view.setWidget(surface);
@@ -95,12 +95,7 @@ protected:
         window = dynamic_cast<CLedPicScreen*>(surface->WindowOf(area));
         ASSERT_NE(window, nullptr);
     }
-    void TearDown() override
-    {
-        surface->SetProgram(nullptr);
-        CLedScreenRichEditDlg::SetMessageSink(nullptr);
-        CLedScreenRichEditDlg::SetFileChooser(nullptr);
-    }
+    void TearDown() override { surface->SetProgram(nullptr); }
 
     TempHome m_home;
     CLedScreenObj screen{QStringLiteral("s"), 480, 64};
@@ -109,7 +104,8 @@ protected:
     CLedScreen* surface = new CLedScreen;
     CLedPicObj* area = new CLedPicObj(QStringLiteral("pic"));
     CLedPicScreen* window = nullptr;
-    QStringList m_messages;
+    CTestMessages m_user;
+    QStringList& m_messages = m_user.told;
     QString m_chosen;
     int m_saveAsks = 0;
     int m_openAsks = 0;
@@ -422,15 +418,15 @@ TEST(RichDocType, FirstBytesAndEmptyFiles)
         QByteArray bytes;
         int type;
     } cases[] = {
-        {"Notes.DOC", "", CLedScreenRichEditDlg::kDocWord},
-        {"a.rtf", "", CLedScreenRichEditDlg::kDocRtf},
-        {"a.txt", "", CLedScreenRichEditDlg::kDocText},
-        {"short", "\x7B\x5C\x72", CLedScreenRichEditDlg::kDocText},
-        {"sig", QByteArray("\xDB\xA5\x2D", 3), CLedScreenRichEditDlg::kDocSignature},
-        {"x.txt", "{\\rtf1 hi}", CLedScreenRichEditDlg::kDocRtf},
-        {"prog", "MZ\x90", CLedScreenRichEditDlg::kDocProgram},
-        {"w97", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10), CLedScreenRichEditDlg::kDocWord},
-        {"new", QByteArray("PK\x03\x04\x14\0", 6), CLedScreenRichEditDlg::kDocWord},
+        {"Notes.DOC", "", CRichTextDocument::kDocWord},
+        {"a.rtf", "", CRichTextDocument::kDocRtf},
+        {"a.txt", "", CRichTextDocument::kDocText},
+        {"short", "\x7B\x5C\x72", CRichTextDocument::kDocText},
+        {"sig", QByteArray("\xDB\xA5\x2D", 3), CRichTextDocument::kDocSignature},
+        {"x.txt", "{\\rtf1 hi}", CRichTextDocument::kDocRtf},
+        {"prog", "MZ\x90", CRichTextDocument::kDocProgram},
+        {"w97", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10), CRichTextDocument::kDocWord},
+        {"new", QByteArray("PK\x03\x04\x14\0", 6), CRichTextDocument::kDocWord},
     };
     for (const auto& c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));
@@ -438,10 +434,10 @@ TEST(RichDocType, FirstBytesAndEmptyFiles)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(c.bytes);
         f.close();
-        EXPECT_EQ(CLedScreenRichEditDlg::DetectDocType(path), c.type) << c.name;
+        EXPECT_EQ(CRichTextDocument::DetectDocType(path), c.type) << c.name;
     }
-    EXPECT_EQ(CLedScreenRichEditDlg::DetectDocType(dir.filePath(QStringLiteral("missing"))),
-              CLedScreenRichEditDlg::kDocNone);
+    EXPECT_EQ(CRichTextDocument::DetectDocType(dir.filePath(QStringLiteral("missing"))),
+              CRichTextDocument::kDocNone);
 }
 
 // With the office suite: a .docx opens in the editor and is saved to the editor's own file; the
@@ -502,4 +498,36 @@ TEST_F(RichEditDlgTest, WordDocumentIsConvertedIntoTheEditor)
     EXPECT_EQ(dlg.GetFilePath(), own);
     EXPECT_TRUE(PlainText(own).contains(QStringLiteral("Dear reader,")));
     EXPECT_EQ(Snapshot(made.path()), before);
+}
+
+// Each click on the undo command undoes one step of the user's: a key that changes the text in
+// several document changes (Enter on an empty line first takes its format back to the default,
+// Enter on a line inserts a paragraph and its formats) is one step.
+TEST_F(RichEditDlgTest, EachUndoClickUndoesOneStep)
+{
+    CLedScreenRichEditDlg dlg(area, nullptr);
+    dlg.SetFilePath(m_home.filePath(QStringLiteral("undo.rtf")));
+    dlg.show();
+    QTextEdit* edit = dlg.Editor();
+    edit->setFocus();
+    QStringList states{edit->document()->toHtml()};
+    const auto step = [&](const std::function<void()>& keys) {
+        keys();
+        states << edit->document()->toHtml();
+    };
+    step([&] { QTest::keyClicks(edit, QStringLiteral("ab")); });
+    for (int i = 0; i < 3; ++i)
+        step([&] { QTest::keyClick(edit, Qt::Key_Return); });
+    step([&] { QTest::keyClicks(edit, QStringLiteral("cd")); });
+    step([&] {
+        edit->selectAll();
+        dlg.CommandAction(TextId::kTableBold)->trigger();
+    });
+    QAction* undo = dlg.CommandAction(TextId::kCmdRichUndo);
+    for (qsizetype back = states.size() - 2; back >= 0; --back) {
+        undo->trigger();
+        EXPECT_EQ(edit->document()->toHtml(), states[back]) << "after undoing back to step " << back;
+    }
+    EXPECT_FALSE(edit->document()->isUndoAvailable());
+    dlg.EndRichPreview();
 }

@@ -1,6 +1,7 @@
 // The one data exchange: every control kind in both directions, the checks, values a control
 // cannot show, and the exchange of one control; and the dialog base around it.
 #include "forms/DataExchange.h"
+#include "common/TestMessages.h"
 #include "forms/LedDialog.h"
 #include "forms/LedWidgetText.h"
 #include "platform/StringTable.h"
@@ -43,7 +44,8 @@ struct Form
     QString strText, strMulti;
     COleDateTime dtDateTime, dtTime;
     int handlerCalls = 0;
-    QStringList messages;
+    CTestMessages user;
+    QStringList& messages = user.told;
 
     Form()
     {
@@ -69,9 +71,7 @@ struct Form
         QObject::connect(group, &QButtonGroup::idToggled, count);
         for (QDateTimeEdit* d : {dateTime, static_cast<QDateTimeEdit*>(time)})
             QObject::connect(d, &QDateTimeEdit::dateTimeChanged, count);
-        CDataExchange::SetMessageSink([this](QWidget*, const QString& t) { messages << t; });
     }
-    ~Form() { CDataExchange::SetMessageSink(nullptr); }
 
     bool Exchange(bool save, QWidget* only = nullptr)
     {
@@ -306,8 +306,8 @@ protected:
 
 TEST(LedDialog, InitialisesOnceBeforeShowingAndOkClosesOnlyWhenTheChecksPass)
 {
-    QStringList messages;
-    CDataExchange::SetMessageSink([&](QWidget*, const QString& t) { messages << t; });
+    CTestMessages user;
+    QStringList& messages = user.told;
     TestDialog dlg;
     EXPECT_EQ(dlg.initCalls, 0);
     dlg.show();
@@ -333,7 +333,6 @@ TEST(LedDialog, InitialisesOnceBeforeShowingAndOkClosesOnlyWhenTheChecksPass)
     dlg.reject(); // OnCancel: nothing is read
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_EQ(dlg.value, 7);
-    CDataExchange::SetMessageSink(nullptr);
 }
 
 TEST(LedDialog, CaptionAndTextsByIdFollowTheLanguage)

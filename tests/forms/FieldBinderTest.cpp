@@ -3,6 +3,7 @@
 // value the control cannot show is shown as it is and kept; a typed value outside its range is
 // refused with the exchange's message; without an object nothing loads or writes.
 #include "forms/FieldBinder.h"
+#include "common/TestMessages.h"
 #include "forms/DataExchange.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
@@ -72,7 +73,8 @@ struct Form
     bool present = true;
     CFieldBinder binder{&window};
     std::vector<int> written;
-    QStringList messages;
+    CTestMessages user;
+    QStringList& messages = user.told;
     int fills = 0;
     int thens = 0;
 
@@ -114,9 +116,7 @@ struct Form
             .Tag(13);
         binder.Int(held, m(&Model::held), 0, 255, CFieldBinder::OutOfRange::Hold).Tag(14);
         binder.SetWritten([this](int tag) { written.push_back(tag); });
-        CDataExchange::SetMessageSink([this](QWidget*, const QString& t) { messages << t; });
     }
-    ~Form() { CDataExchange::SetMessageSink(nullptr); }
 };
 
 // One control kind: how the user changes it and what that writes.

@@ -2,6 +2,7 @@
 // window stores its fields), and the INI values a window's fields edit: read with their
 // defaults, saved together in the order declared, each text through its rule, and nothing
 // else of the file touched.
+#include "common/TestMessages.h"
 #include "forms/DataExchange.h"
 #include "forms/FieldBinder.h"
 #include "forms/IniValues.h"
@@ -21,15 +22,14 @@ struct Form
     QLineEdit* edit = new QLineEdit(&window);
     CFieldBinder binder{&window};
     int value = 5;
-    QStringList messages;
+    CTestMessages user;
+    QStringList& messages = user.told;
 
     explicit Form(CFieldBinder::Field::Writes writes)
     {
         binder.Int(edit, FieldMember([this] { return &value; }), 1, 99).WritesOn(writes);
         binder.Load();
-        CDataExchange::SetMessageSink([this](QWidget*, const QString& t) { messages << t; });
     }
-    ~Form() { CDataExchange::SetMessageSink(nullptr); }
 };
 
 QByteArray Read(const QString& path)

@@ -3,6 +3,7 @@
 // The page strip on the offscreen platform over a screen with one program: the host with its
 // pages made, recorded messages, and helpers to add areas and find a page's controls.
 #include "common/TempHome.h"
+#include "common/TestMessages.h"
 #include "forms/DataExchange.h"
 #include "forms/LedObjectPage.h"
 #include "model/AreaPreviewWindow.h"
@@ -42,9 +43,6 @@ protected:
     void SetUp() override
     {
         RegisterModelClasses();
-        auto record = [this](QWidget*, const QString& text) { messages << text; };
-        CDataExchange::SetMessageSink(record);
-        CLedObjPropertyBaseDlg::SetMessageSink(record);
         screen = std::make_unique<CLedScreenObj>(QStringLiteral("S"), 480, 64);
         screen->SetCardModel(40); // series 2: area borders
         screen->m_nColorType = 1;
@@ -58,8 +56,6 @@ protected:
     {
         host.reset();
         screen.reset();
-        CDataExchange::SetMessageSink(nullptr);
-        CLedObjPropertyBaseDlg::SetMessageSink(nullptr);
         SetObjectChangeHandler(nullptr);
         StringTable::ResetToBuiltin();
     }
@@ -84,7 +80,8 @@ protected:
     }
 
     TempHome home;
-    QStringList messages;
+    CTestMessages user;
+    QStringList& messages = user.told;
     std::unique_ptr<CLedScreenObj> screen;
     CLedProgramObj* program = nullptr;
     std::unique_ptr<CLedObjPropertyDlg> host;

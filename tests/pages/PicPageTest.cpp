@@ -71,16 +71,10 @@ protected:
         page = host->PicturePage();
         page->SetDialogFactory(&factory);
         factory.SetMessageSink([this](QWidget*, const QString& text) { messages << text; });
-        CLedObjPropertPic::SetFileChooser(
-            [this](QWidget*, const QString&, const QString& filter, const QString&, bool multiple) {
-                filters << filter;
-                return multiple ? chosen : chosen.mid(0, 1);
-            });
-    }
-    void TearDown() override
-    {
-        CLedObjPropertPic::SetFileChooser(nullptr);
-        PageFixture::TearDown();
+        user.chooseFiles = [this](const IMessageService::FileRequest& request) {
+            filters << request.filter;
+            return request.mode == IMessageService::FileRequest::OpenMany ? chosen : chosen.mid(0, 1);
+        };
     }
     // n pictures added through the page's picture button.
     void AddPictures(int n)

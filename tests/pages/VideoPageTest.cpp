@@ -90,7 +90,7 @@ protected:
     {
         surface->SetPreviewing(false);
         surface->SetProgram(nullptr);
-        CLedObjPropertyVideo::SetFilesChooser(nullptr);
+        user.chooseFiles = nullptr;
         CLedAviEditDlg::SetRunner(nullptr);
         PageFixture::TearDown();
     }
@@ -113,7 +113,7 @@ protected:
     }
     void Open(const QStringList& paths)
     {
-        CLedObjPropertyVideo::SetFilesChooser([paths](QWidget*, const QString&, bool) { return paths; });
+        user.chooseFiles = [paths](const IMessageService::FileRequest&) { return paths; };
         Control<QPushButton>("open")->click();
     }
     QString Qvf(const QString& name, const QString& text, int effect = 2)

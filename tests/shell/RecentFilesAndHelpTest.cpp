@@ -4,6 +4,7 @@
 // interface language, and F1.
 #include "common/FullDisk.h"
 #include "common/TempHome.h"
+#include "common/TestMessages.h"
 #include "model/KorvelantisDoc.h"
 #include "shell/HelpManual.h"
 #include "shell/KorvelantisApp.h"
@@ -174,12 +175,13 @@ TEST(HelpManual, F1OpensTheManualOrNamesTheMissingFile)
     CKorvelantisDoc doc;
     doc.OnNewDocument();
     CMainFrame frame(&doc, nullptr);
-    QStringList opened, messages;
+    CTestMessages user;
+    QStringList opened;
+    QStringList& messages = user.told;
     CHelpManual::SetOpener([&](const QString& path) {
         opened << path;
         return true;
     });
-    CHelpManual::SetMessageSink([&](QWidget*, const QString& text) { messages << text; });
     frame.OnCommand(MainCmd::HelpTopics);
     // The test program has no shipped folder beside it: the message names the path.
     const QString expected = CHelpManual::ManualPath(CKorvelantisApp::ShippedDataDir(), "zh_CN");
@@ -190,5 +192,4 @@ TEST(HelpManual, F1OpensTheManualOrNamesTheMissingFile)
         EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(expected)));
     }
     CHelpManual::SetOpener({});
-    CHelpManual::SetMessageSink({});
 }

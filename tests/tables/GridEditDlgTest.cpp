@@ -1,6 +1,7 @@
 // The table editor and the table properties dialog.
 #include "WorkbookFixtures.h"
 #include "common/TempHome.h"
+#include "common/TestMessages.h"
 #include "forms/LedDialogFactory.h"
 #include "forms/PropertyGridWidget.h"
 #include "model/AreaPreviewWindow.h"
@@ -13,6 +14,7 @@
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 #include "tableeditor/GridView.h"
+#include "tableeditor/InPlaceEdit.h"
 #include "tableeditor/LedScreenGridEditDlg.h"
 #include "tableeditor/LedScreenGridPropertyDlg.h"
 #include "tableeditor/TableDialogs.h"
@@ -69,13 +71,13 @@ protected:
     {
         QDir().mkpath(DocumentDir());
         m_messages.clear();
-        CLedScreenGridEditDlg::SetMessageSink([this](QWidget*, const QString& text) { m_messages << text; });
-        CLedScreenGridEditDlg::SetFileChooser(
-            [this](QWidget*, bool, const QString&, const QString&, const QString&) { return m_chosen; });
-        CLedScreenGridEditDlg::SetCloseQuestion([this](QWidget*, const QString&) {
+        m_user.chooseFiles = [this](const IMessageService::FileRequest&) {
+            return m_chosen.isEmpty() ? QStringList() : QStringList{m_chosen};
+        };
+        m_user.answer = [this](const IMessageService::Question&) {
             ++m_questions;
             return m_answer;
-        });
+        };
         m_area.m_nWidth = 480;
         m_area.m_nHeight = 64;
         m_area.SetPreviewWindow(&m_preview);
@@ -96,7 +98,8 @@ protected:
     TempHome m_home;
     PreviewWindow m_preview;
     CLedPicObj m_area{QStringLiteral("pic")};
-    QStringList m_messages;
+    CTestMessages m_user;
+    QStringList& m_messages = m_user.told;
     QString m_chosen;
     int m_answer = CLedScreenGridEditDlg::kCloseCancel;
     int m_questions = 0;
@@ -273,14 +276,14 @@ TEST_F(GridEditDlgTest, OpenTakesTablesAndWorkbooksByKindAndRefusesTheRest)
 
 TEST_F(GridEditDlgTest, PlayListTakesTheTableOnceAndThePageCountFollows)
 {
-    const QString path = CLedScreenGridEditDlg::NewTablePath();
+    const QString path = CTableDocument::NewTablePath();
     EXPECT_TRUE(path.startsWith(DocumentDir()));
     EXPECT_TRUE(path.endsWith(QStringLiteral(".grid")));
     CLedScreenGridEditDlg dlg(nullptr, &m_area);
     dlg.SetFilePath(path);
     QString last = path;
     QObject::connect(&dlg, &CLedScreenGridEditDlg::tableSaved, &dlg, [&](const QString& saved) {
-        CLedScreenGridEditDlg::UpdatePlayList(m_area, last, saved);
+        CTableDocument::UpdatePlayList(m_area, last, saved);
         last = saved;
     });
     dlg.show();
@@ -299,7 +302,7 @@ TEST_F(GridEditDlgTest, PlayListTakesTheTableOnceAndThePageCountFollows)
     EXPECT_EQ(m_area.m_fileList.GetCount(), 1);
     EXPECT_EQ(dlg.PageCountLabel()->text(), QStringLiteral("2"));
     dlg.close();
-    EXPECT_NE(CLedScreenGridEditDlg::NewTablePath(), path);
+    EXPECT_NE(CTableDocument::NewTablePath(), path);
 }
 
 TEST_F(GridEditDlgTest, PropertiesEditACopyThatOkApplies)
@@ -371,4 +374,53 @@ TEST_F(GridEditDlgTest, FactoryOpensTheEditorForAnArea)
     ASSERT_EQ(m_area.m_fileList.GetCount(), 1);
     EXPECT_EQ(QFileInfo(m_area.m_fileList.GetAt(0)->m_strPath).absoluteFilePath(),
               QFileInfo(path).absoluteFilePath());
+}
+
+// Escape closes the editor as the close box does, wherever the focus is in it, and asks what
+// the close box asks; while a cell edit is open, Escape first cancels that edit only.
+TEST_F(GridEditDlgTest, EscapeClosesAsTheCloseBoxUnlessACellEditIsOpen)
+{
+    const QString path = Path(QStringLiteral("escape.grid"));
+    CLedScreenGridEditDlg dlg(nullptr, &m_area);
+    dlg.SetFilePath(path);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    Settle(dlg);
+    CGridView* view = dlg.GridView();
+    const CCellID focus = dlg.Grid().GetFocusCell();
+    const QString before = dlg.Grid().GetItemText(focus.row, focus.col);
+
+    // A click on the focus cell opens an edit on it; Escape cancels the edit and the editor stays,
+    // with the focus back on the cell.
+    QRect cell;
+    ASSERT_TRUE(view->GetCellRect(focus.row, focus.col, &cell));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    ASSERT_NE(view->GetEditWnd(), nullptr);
+    for (const Qt::Key key : {Qt::Key_T, Qt::Key_Y, Qt::Key_P, Qt::Key_E})
+        QTest::keyClick(dlg.windowHandle(), key);
+    QTest::keyClick(dlg.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(view->GetEditWnd(), nullptr);
+    EXPECT_EQ(dlg.Grid().GetItemText(focus.row, focus.col), before);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(view->hasFocus());
+    EXPECT_EQ(m_questions, 0);
+
+    // With the focus on the cell, Escape closes through the close path: a table it cannot save
+    // asks, and Cancel stays.
+    ASSERT_TRUE(fixtures::WriteFile(Path(QStringLiteral("plain")), "x"));
+    dlg.SetFilePath(Path(QStringLiteral("plain/t.grid")));
+    dlg.Grid().SetItemText(focus.row, focus.col, QStringLiteral("changed"));
+    dlg.MarkModified();
+    Settle(dlg);
+    ASSERT_TRUE(dlg.IsSaveFailed());
+    m_answer = CLedScreenGridEditDlg::kCloseCancel;
+    QTest::keyClick(dlg.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(m_questions, 1);
+    EXPECT_TRUE(dlg.isVisible());
+    m_answer = CLedScreenGridEditDlg::kCloseDiscard;
+    QTest::keyClick(dlg.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(m_questions, 2);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
 }

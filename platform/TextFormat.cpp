@@ -1,4 +1,4 @@
-#include "forms/TextFormat.h"
+#include "platform/TextFormat.h"
 
 QString FormatText(const QString& text, const QStringList& values)
 {
