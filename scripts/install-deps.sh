@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-svg-dev libqt6svg6 qt6-translations-l10n libwmf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev libfreexl-dev libzip-dev
-  clang clang-format
+  clang clang-format lld
   fonts-wqy-zenhei fonts-dejavu-core fontconfig
   util-linux iproute2 python3 openssl
   xvfb xauth x11-apps imagemagick
