@@ -10,7 +10,7 @@ PACKAGES=(
   libfreetype-dev libpng-dev libjpeg-dev libexpat1-dev libbrotli-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev libfreexl-dev libzip-dev
-  clang clang-format
+  clang clang-format lld
   fonts-wqy-zenhei fonts-dejavu-core fontconfig
   util-linux iproute2 python3 openssl
   xvfb xauth x11-apps imagemagick
