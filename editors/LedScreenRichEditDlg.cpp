@@ -883,9 +883,9 @@ bool CLedScreenRichEditDlg::SaveDocumentAs()
             name.truncate(cut);
         proposal = QDir(DocumentDir()).filePath(name + QStringLiteral(".rtf"));
     }
-    QString target = Chooser()
-                         ? Chooser()(this, true, LoadStr(61441), LoadStr(TextId::kRichFilterRtf), proposal)
-                         : QString();
+    QString target = Chooser() ? Chooser()(this, true, LoadStr(TextId::kFileSaveAsTitle),
+                                           LoadStr(TextId::kRichFilterRtf), proposal)
+                               : QString();
     if (target.isEmpty())
         return false;
     if (QFileInfo(target).suffix().isEmpty())
@@ -904,7 +904,8 @@ bool CLedScreenRichEditDlg::SaveOnClose()
         if (!Chooser())
             return true;
         QString proposal = QDir(DocumentDir()).filePath(m_strDefaultName + QStringLiteral(".rtf"));
-        QString target = Chooser()(this, true, LoadStr(61441), LoadStr(TextId::kRichFilterRtf), proposal);
+        QString target = Chooser()(this, true, LoadStr(TextId::kFileSaveAsTitle),
+                                   LoadStr(TextId::kRichFilterRtf), proposal);
         if (target.isEmpty())
             return true;
         if (QFileInfo(target).suffix().isEmpty())
@@ -933,8 +934,9 @@ void CLedScreenRichEditDlg::OnOpen()
 {
     const QString filter =
         LoadStr(TextId::kRichFilterRtf) + QStringLiteral(";;") + LoadStr(TextId::kRichFilterWord);
-    const QString path =
-        Chooser() ? Chooser()(this, false, LoadStr(61440), filter, DocumentDir()) : QString();
+    const QString path = Chooser()
+                             ? Chooser()(this, false, LoadStr(TextId::kFileOpenTitle), filter, DocumentDir())
+                             : QString();
     OpenDocument(path);
 }
 

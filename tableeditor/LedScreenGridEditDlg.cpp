@@ -574,9 +574,9 @@ bool CLedScreenGridEditDlg::SaveAs(const QString& path)
                 name.truncate(cut);
             proposal = QDir(DocumentDir()).filePath(name + QStringLiteral(".grid"));
         }
-        target = Chooser()
-                     ? Chooser()(this, true, LoadStr(61441), QStringLiteral("*.grid (*.grid)"), proposal)
-                     : QString();
+        target = Chooser() ? Chooser()(this, true, LoadStr(TextId::kFileSaveAsTitle),
+                                       QStringLiteral("*.grid (*.grid)"), proposal)
+                           : QString();
         if (target.isEmpty())
             return false;
         if (QFileInfo(target).suffix().isEmpty())
@@ -789,8 +789,9 @@ void CLedScreenGridEditDlg::OnOpen()
     m_pView->EndEditing();
     const QString filter = LoadStr(TextId::kTableFileFilter) + QStringLiteral(" (*.grid ") +
                            CSheetReader::Patterns() + QStringLiteral(")");
-    const QString path =
-        Chooser() ? Chooser()(this, false, LoadStr(61440), filter, DocumentDir()) : QString();
+    const QString path = Chooser()
+                             ? Chooser()(this, false, LoadStr(TextId::kFileOpenTitle), filter, DocumentDir())
+                             : QString();
     if (!path.isEmpty())
         OpenFile(path);
 }
