@@ -170,14 +170,16 @@ void CLedObjPropertyProgram::BuildControls(QWidget* body)
     m_checkWeekLimit->setObjectName(QStringLiteral("weekLimit"));
     SetTextId(m_checkWeekLimit, TextId::kPageWeekdays);
     grid->addWidget(m_checkWeekLimit, 5, 0);
-    auto* days = new QHBoxLayout;
+    // Two rows of days (Monday to Thursday, Friday to Sunday): seven in one row are wider than
+    // the pane in most languages.
+    auto* days = new QGridLayout;
     for (int day = 0; day < 7; ++day) {
         m_checkWeekdays[day] = new QCheckBox(group);
         m_checkWeekdays[day]->setObjectName(QStringLiteral("weekday%1").arg(day));
         SetTextId(m_checkWeekdays[day], TextId::kMonday + day);
-        days->addWidget(m_checkWeekdays[day]);
+        days->addWidget(m_checkWeekdays[day], day / 4, day % 4);
     }
-    days->addStretch(1);
+    days->setColumnStretch(4, 1);
     grid->addLayout(days, 6, 0, 1, 5);
 
     m_btnLock = new QPushButton(group);
