@@ -4,6 +4,7 @@
 #include "animation/Kinora.h"
 #include "carddata/LedBitmapList.h"
 #include "editors/LedAviEditDlg.h"
+#include "platform/ProcessStartUp.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -52,10 +53,10 @@ void BM_EditorKeystroke(benchmark::State& state)
     dlg.SetFile(QString(), false);
     dlg.SetSize(kWidth, kHeight);
     const tagAnimTextSettings s = Settings(kTexts[0]);
-    dlg.m_strFace = s.faceName;
-    dlg.m_strSize = s.fontSize;
-    dlg.m_nEffect = kEffect;
-    dlg.m_strText = kTexts[0];
+    dlg.m_aviFile.m_strFaceName = s.faceName;
+    dlg.m_aviFile.m_strFontSize = s.fontSize;
+    dlg.m_aviFile.m_nEffect = kEffect;
+    dlg.m_aviFile.m_strText = kTexts[0];
     dlg.show();
     auto* edit = dlg.findChild<QPlainTextEdit*>(QStringLiteral("text"));
     int i = 1;
@@ -73,6 +74,7 @@ BENCHMARK(BM_EditorKeystroke)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

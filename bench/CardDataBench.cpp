@@ -10,6 +10,7 @@
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
 #include "model/LedTextObj.h"
+#include "platform/ProcessStartUp.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -111,6 +112,7 @@ BENCHMARK(BM_DrawTextOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -15,6 +15,7 @@
 #include "model/LedScreenObj.h"
 #include "model/LedTemperObj.h"
 #include "model/LedTimeObj.h"
+#include "platform/ProcessStartUp.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -107,6 +108,7 @@ BENCHMARK(BM_DrawGlyphsAndDialAlone)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -13,6 +13,7 @@
 #include "model/LedScreenObj.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
+#include "platform/ProcessStartUp.h"
 #include "sim/SimCard.h"
 #include "sim/SimLink.h"
 
@@ -87,6 +88,7 @@ BENCHMARK(BM_ProgramDataAt115200)
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,5 +1,6 @@
 // One entry-effect step at 480 x 64 against a plain full-frame scanline copy of the same size.
 #include "designer/LedAreaScreenPreview.h"
+#include "platform/ProcessStartUp.h"
 
 #include <QImage>
 #include <benchmark/benchmark.h>
@@ -77,6 +78,7 @@ BENCHMARK(BM_EffectStep)->Apply(EffectArgs);
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -18,6 +18,7 @@
 #include "sim/SimLink.h"
 
 #include "carddata/LedCardBuffer.h"
+#include "platform/ProcessStartUp.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -187,6 +188,7 @@ BENCHMARK(BM_ChangeReachesCard)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv); // the fonts of the compile
     benchmark::Initialize(&argc, argv);

@@ -1,9 +1,11 @@
 // The property pages. A keystroke on the text page (the text stored, the area's preview window
 // rendering it again) against rendering the same text with the card-data renderer alone; goal:
-// ratio at most 1.3. Switching the shown object between two text areas against setting the same
-// values into the same kind of widgets directly; goal: ratio at most 2. A colour change on the
-// date page (stored, laid out, the preview rendered again) against laying out the date area and
+// ratio at most 1.3, measured by BM_KeystrokeAgainstRender, where both sides take turns and each
+// is preceded by the same untimed edit of the text box. Switching the shown object between two text areas
+// against setting the same values into the same kind of widgets directly; goal: ratio at most 2. A colour
+// change on the date page (stored, laid out, the preview rendered again) against laying out the date area and
 // rendering its preview alone; goal: ratio at most 1.5.
+#include "BenchClock.h"
 #include "carddata/LedFontMetric.h"
 #include "carddata/LedTextCardWriter.h"
 #include "designer/LedScreen.h"
@@ -15,6 +17,7 @@
 #include "model/LedTextObj.h"
 #include "model/ModelClasses.h"
 #include "pages/LedObjPropertyDlg.h"
+#include "platform/ProcessStartUp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -69,42 +72,96 @@ struct Scene
     ~Scene() { surface.SetProgram(nullptr); }
 };
 
-void BM_RenderTextAlone(benchmark::State& state)
+// The baseline's work: the text rendered with the card-data renderer alone.
+void RenderAlone(CLedTextObj* text, const QString& value)
+{
+    text->m_strText = value;
+    CLedTextCardWriter::Params p = text->GetCardParams(0, 0, 16);
+    p.width = kWidth;
+    p.height = kHeight;
+    const CLedFontMetric metric(p.logFont);
+    int last = 0;
+    const QList<QImage> frames = CLedTextCardWriter::RenderFrames(p, metric, &last);
+    benchmark::DoNotOptimize(frames.size());
+}
+
+// The text page and its text box, for the keystroke.
+struct TextPage
 {
     Scene scene;
-    CLedTextObj* text = scene.areas[0];
+    CLedObjPropertyDlg host;
+    QPlainTextEdit* edit = nullptr;
+
+    TextPage()
+    {
+        host.CreatePages();
+        host.ShowObject(scene.areas[0]);
+        edit = host.CurrentPage()->findChild<QPlainTextEdit*>(QStringLiteral("text"));
+    }
+    // What Qt does with a key in the edit, before the page hears of it.
+    void Edit(const QString& text)
+    {
+        const QSignalBlocker quiet(edit);
+        edit->setPlainText(text);
+    }
+};
+
+// The same edit precedes the renderer here as it precedes the keystroke below (untimed in
+// both), so both start from the same caches.
+void BM_RenderTextAlone(benchmark::State& state)
+{
+    TextPage page;
+    CLedTextObj* text = page.scene.areas[0];
     int i = 0;
     for (auto _ : state) {
-        text->m_strText = kTexts[i++ & 1];
-        CLedTextCardWriter::Params p = text->GetCardParams(0, 0, 16);
-        p.width = kWidth;
-        p.height = kHeight;
-        const CLedFontMetric metric(p.logFont);
-        int last = 0;
-        const QList<QImage> frames = CLedTextCardWriter::RenderFrames(p, metric, &last);
-        benchmark::DoNotOptimize(frames.size());
+        const QString& value = kTexts[i++ & 1];
+        state.PauseTiming();
+        page.Edit(value);
+        state.ResumeTiming();
+        RenderAlone(text, value);
     }
 }
 
 void BM_TextPageKeystroke(benchmark::State& state)
 {
-    Scene scene;
-    CLedObjPropertyDlg host;
-    host.CreatePages();
-    host.ShowObject(scene.areas[0]);
-    auto* edit = host.CurrentPage()->findChild<QPlainTextEdit*>(QStringLiteral("text"));
+    TextPage page;
     int i = 0;
     for (auto _ : state) {
         // What Qt does with the key in the edit is not the page's: left out of the time.
         state.PauseTiming();
-        {
-            const QSignalBlocker quiet(edit);
-            edit->setPlainText(kTexts[i++ & 1]);
-        }
+        page.Edit(kTexts[i++ & 1]);
         state.ResumeTiming();
-        emit edit->textChanged(); // the page stores the text and the preview renders it
-        benchmark::DoNotOptimize(scene.areas[0]->m_nLastFrameWidth);
+        emit page.edit->textChanged(); // the page stores the text and the preview renders it
+        benchmark::DoNotOptimize(page.scene.areas[0]->m_nLastFrameWidth);
     }
+}
+
+// The goal's measure: in every round the keystroke and the renderer alone on the same area and
+// text, each after the same untimed edit of the text box, timed in processor time. The texts
+// alternate between rounds, so every keystroke changes the stored text.
+void BM_KeystrokeAgainstRender(benchmark::State& state)
+{
+    using benchclock::ProcessCpuSeconds;
+    TextPage page;
+    CLedTextObj* area = page.scene.areas[0];
+    double keystroke = 0, render = 0;
+    int i = 0;
+    for (auto _ : state) {
+        const QString& value = kTexts[i++ & 1];
+        page.Edit(value);
+        double t0 = ProcessCpuSeconds();
+        emit page.edit->textChanged();
+        keystroke += ProcessCpuSeconds() - t0;
+        benchmark::DoNotOptimize(page.scene.areas[0]->m_nLastFrameWidth);
+        page.Edit(value);
+        t0 = ProcessCpuSeconds();
+        RenderAlone(area, value);
+        render += ProcessCpuSeconds() - t0;
+    }
+    const double n = double(state.iterations());
+    state.counters["keystroke_us"] = keystroke / n * 1e6;
+    state.counters["render_us"] = render / n * 1e6;
+    state.counters["ratio"] = keystroke / (render > 0 ? render : 1);
 }
 
 // The text edit alone, its signals blocked: what Qt spends on a keystroke before the page hears of it
@@ -241,6 +298,7 @@ void BM_DatePageColourChange(benchmark::State& state)
 
 BENCHMARK(BM_RenderTextAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextPageKeystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeAgainstRender)->Unit(benchmark::kMicrosecond)->MinTime(2)->Apply(benchclock::MinMax);
 BENCHMARK(BM_TextEditAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SetWidgetsDirectly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SwitchShownObject)->Unit(benchmark::kMicrosecond);
@@ -249,6 +307,7 @@ BENCHMARK(BM_DatePageColourChange)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -15,6 +15,7 @@
 #include "model/LedScreenObj.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
+#include "platform/ProcessStartUp.h"
 #include "sim/SimCard.h"
 #include "sim/SimLink.h"
 
@@ -118,6 +119,7 @@ BENCHMARK(BM_FirmwareUpdateAt115200)
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     QCoreApplication app(argc, argv);
     // The full-size run takes about eleven minutes: only when asked for by name.
     bool filtered = false;

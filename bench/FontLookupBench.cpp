@@ -8,6 +8,7 @@
 #include "model/LedScreenObj.h"
 #include "model/LedTextObj.h"
 #include "platform/LogFont.h"
+#include "platform/ProcessStartUp.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -126,6 +127,7 @@ BENCHMARK(BM_FontRecordConversion)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

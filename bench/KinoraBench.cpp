@@ -4,6 +4,7 @@
 #include "animation/KNGifFile.h"
 #include "animation/KNLzwEncoder.h"
 #include "animation/Kinora.h"
+#include "platform/ProcessStartUp.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -206,6 +207,7 @@ BENCHMARK(BM_LzwGiflib)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

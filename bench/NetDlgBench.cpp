@@ -16,6 +16,7 @@
 #include "comm/protocol/LedNetConfigFrames.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
+#include "platform/ProcessStartUp.h"
 #include "sim/SimCard.h"
 #include "sim/SimLink.h"
 #include "sim/SimUdpLink.h"
@@ -192,6 +193,7 @@ BENCHMARK(BM_SerialSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

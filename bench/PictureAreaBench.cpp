@@ -1,11 +1,15 @@
 // A picture area whose play list holds one GIF of 100 frames at 480 x 64: the compile of the
-// area against decoding the same frames and packing them alone.
+// area against decoding the same frames and packing them alone. BM_CompileAgainstDecodeAndPack
+// takes turns between the two in every round and states the ratio of their processor times
+// (the goal's measure) and the page faults of a compile; the other two time each side alone.
+#include "BenchClock.h"
 #include "carddata/LedCardBuffer.h"
 #include "carddata/LedPixelPacker.h"
 #include "model/LedFileItem.h"
 #include "model/LedPicObj.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
+#include "platform/ProcessStartUp.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -75,6 +79,7 @@ void BM_CompileGifArea(benchmark::State& state)
 {
     Fixture f;
     qsizetype bytes = 0;
+    const long faults = benchclock::MinorFaults();
     for (auto _ : state) {
         CLedCardBuffer buf;
         f.area->BuildCardData(buf, 1, 0, 16);
@@ -83,6 +88,8 @@ void BM_CompileGifArea(benchmark::State& state)
         bytes = buf.Size();
     }
     state.counters["bytes"] = double(bytes);
+    state.counters["faults_per_compile"] =
+        double(benchclock::MinorFaults() - faults) / double(state.iterations());
 }
 
 // The baseline: the same frames decoded and packed, nothing else.
@@ -103,13 +110,57 @@ void BM_DecodeAndPackOnly(benchmark::State& state)
     state.counters["bytes"] = double(bytes);
 }
 
+// Both sides in turns, once each a round, on the same machine state.
+void BM_CompileAgainstDecodeAndPack(benchmark::State& state)
+{
+    using namespace benchclock;
+    Fixture f;
+    double compile = 0, base = 0;
+    long faults = 0;
+    for (auto _ : state) {
+        double t0 = ProcessCpuSeconds();
+        {
+            CLedCardBuffer buf;
+            QImageReader reader(f.path);
+            QImage frame;
+            while (reader.read(&frame)) {
+                const QImage rgb = frame.convertToFormat(QImage::Format_RGB32);
+                CLedPixelPacker::Pack(CLedPixelPacker::SourceBitmap, rgb, buf, 0, kWidth, kHeight, 1, 0, 16,
+                                      1);
+            }
+            benchmark::DoNotOptimize(buf.Size());
+        }
+        base += ProcessCpuSeconds() - t0;
+        const long f0 = MinorFaults();
+        t0 = ProcessCpuSeconds();
+        {
+            CLedCardBuffer buf;
+            f.area->BuildCardData(buf, 1, 0, 16);
+            if (buf.Failed())
+                state.SkipWithError("compile failed");
+        }
+        compile += ProcessCpuSeconds() - t0;
+        faults += MinorFaults() - f0;
+    }
+    const double n = double(state.iterations());
+    state.counters["compile_ms"] = compile / n * 1e3;
+    state.counters["decode_pack_ms"] = base / n * 1e3;
+    state.counters["ratio"] = compile / (base > 0 ? base : 1);
+    state.counters["faults_per_compile"] = double(faults) / n;
+}
+
 BENCHMARK(BM_CompileGifArea)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeAndPackOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileAgainstDecodeAndPack)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->Apply(benchclock::MinMax);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

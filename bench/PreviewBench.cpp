@@ -21,6 +21,7 @@
 #include "model/LedTimeObj.h"
 #include "model/LedVideoObj.h"
 #include "platform/LogFont.h"
+#include "platform/ProcessStartUp.h"
 
 #include <QApplication>
 #include <QFont>
@@ -272,6 +273,7 @@ BENCHMARK(BM_ClockAreaSecond)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

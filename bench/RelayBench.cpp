@@ -6,6 +6,7 @@
 #include "comm/gprs/DccMessage.h"
 #include "comm/gprs/LedRelayFrame.h"
 #include "comm/gprs/LedTerminalHub.h"
+#include "platform/ProcessStartUp.h"
 #include "relay/LedRelayServer.h"
 
 #include <QCoreApplication>
@@ -305,6 +306,7 @@ BENCHMARK(BM_RelayHolds1000IdleTerminals)->Arg(0)->Arg(1)->Iterations(1)->Unit(b
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,12 @@
 // The rich-text editor. A keystroke in the editor (the character inserted, the area's preview
 // rendering the editor's text page by page, the page count shown) against the rich-text library
 // rendering the same text from its RTF alone; goal: ratio at most 1.5.
+//
+// A keystroke in a long text (27 and 100 pages), at its end and in its middle, against the
+// library rendering the same document from the typed page on alone (RtfToBitmapsFrom at the
+// position the editor reports: the same layout and the pages from the one the key can alter);
+// the two take turns in every round and the counter "ratio" states the keystroke against it.
+// Goal: ratio at most 1.3 at 100 pages.
 #include "designer/LedPicScreen.h"
 #include "designer/LedScreen.h"
 #include "editors/LedScreenRichEditDlg.h"
@@ -8,13 +14,16 @@
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
 #include "model/ModelClasses.h"
+#include "platform/ProcessStartUp.h"
 #include "richtext/Scrivane.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <benchmark/benchmark.h>
 
@@ -23,12 +32,13 @@ namespace {
 constexpr int kWidth = 192;
 constexpr int kHeight = 64;
 
-// Four paragraphs of mixed text in two sizes and colours, a few pages at 192 x 64.
-QByteArray SampleRtf()
+// Paragraphs of mixed text in two sizes and colours; four give a few pages at 192 x 64, each
+// about 1.75 pages.
+QByteArray SampleRtf(int paragraphs = 4)
 {
     QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}{\\colortbl;\\red255\\green0\\blue0;"
                      "\\red0\\green255\\blue0;}\\f0\\fs24\\cf1 ";
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < paragraphs; ++i)
         rtf += "Welcome to the show \\cf2\\fs32 page after page\\cf1\\fs24  of text that wraps at the "
                "width of the sign and runs over several lines.\\par ";
     return rtf + "}";
@@ -42,7 +52,7 @@ struct Scene
     CLedScreen surface;
     QTemporaryDir dir;
 
-    Scene()
+    explicit Scene(int paragraphs = 4)
     {
         RegisterModelClasses();
         screen.SetCardModel(16);
@@ -56,7 +66,7 @@ struct Scene
         surface.SetProgram(program);
         QFile f(dir.filePath(QStringLiteral("text.rtf")));
         if (f.open(QIODevice::WriteOnly))
-            f.write(SampleRtf());
+            f.write(SampleRtf(paragraphs));
     }
     ~Scene() { surface.SetProgram(nullptr); }
 };
@@ -110,13 +120,77 @@ void BM_EditorKeystroke(benchmark::State& state)
     dlg.EndRichPreview();
 }
 
+// Arguments: paragraphs (16: 27 pages, 60: 100 pages) and where the keys go (0 the end, 1 the
+// middle).
+void BM_LongTextKeystroke(benchmark::State& state)
+{
+    Scene scene(int(state.range(0)));
+    CLedScreenRichEditDlg dlg(scene.area, nullptr);
+    dlg.SetFilePath(scene.dir.filePath(QStringLiteral("text.rtf")));
+    dlg.SetFormatSize(QSize(kWidth, kHeight));
+    dlg.show();
+    QTextEdit* edit = dlg.Editor();
+    QTextDocument* doc = edit->document();
+    QTextCursor cursor = edit->textCursor();
+    if (state.range(1) == 0)
+        cursor.movePosition(QTextCursor::End);
+    else
+        cursor.setPosition(doc->characterCount() / 2);
+    edit->setTextCursor(cursor);
+    int changed = 0;
+    QObject::connect(doc, &QTextDocument::contentsChange,
+                     [&](int position, int, int) { changed = position; });
+    const tagRtfSize size{kWidth, kHeight};
+    double a = 0, b = 0;
+    int first = 0, rendered = 0;
+    QElapsedTimer t;
+    int i = 0;
+    for (auto _ : state) {
+        // A character typed, then taken back: each is one keystroke with its live preview.
+        t.start();
+        if (i++ & 1)
+            edit->textCursor().deletePreviousChar();
+        else
+            edit->insertPlainText(QStringLiteral("x"));
+        benchmark::DoNotOptimize(dlg.PageCount());
+        a += double(t.nsecsElapsed());
+        // The baseline: the same document rendered from the page the key can alter on.
+        t.start();
+        tagRtfSource source{RTF_SRC_RICHEDIT, doc, RTF_VALIGN_TOP, 0};
+        RTF_HBITMAP* pages = nullptr;
+        int32_t count = 0, from = 0;
+        benchmark::DoNotOptimize(RtfToBitmapsFrom(&source, &size, nullptr, changed, &pages, &count, &from));
+        for (int32_t p = 0; p < count; ++p)
+            delete pages[p];
+        RTF_FreePtr(pages);
+        b += double(t.nsecsElapsed());
+        first = from;
+        rendered = count;
+    }
+    const double n = double(state.iterations());
+    state.counters["keystroke_us"] = a / n / 1e3;
+    state.counters["render_from_us"] = b / n / 1e3;
+    state.counters["ratio"] = a / (b > 0 ? b : 1);
+    state.counters["pages"] = dlg.PageCount();
+    state.counters["first_rendered"] = first;
+    state.counters["rendered"] = rendered;
+    dlg.EndRichPreview();
+}
+
 } // namespace
 
 BENCHMARK(BM_RenderRtfAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditorKeystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LongTextKeystroke)
+    ->Args({16, 0})
+    ->Args({16, 1})
+    ->Args({60, 0})
+    ->Args({60, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

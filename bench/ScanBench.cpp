@@ -9,6 +9,7 @@
 #include "model/ScanModeFile.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
+#include "platform/ProcessStartUp.h"
 #include "sim/SimCard.h"
 #include "sim/SimLink.h"
 
@@ -77,6 +78,7 @@ BENCHMARK(BM_AutoScanAgainstBackToBack)->Unit(benchmark::kMillisecond)->UseRealT
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,6 +2,7 @@
 // baseline, draws the same document with QTextDocument::drawContents into the same page
 // images. Both read the RTF with the library's reader, so the difference is the library's
 // pagination and page rendering. Goal: at most 1.5 times the baseline.
+#include "platform/ProcessStartUp.h"
 #include "richtext/RtfReader.h"
 #include "richtext/Scrivane.h"
 
@@ -104,6 +105,7 @@ BENCHMARK(BM_DrawContentsBaseline)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");

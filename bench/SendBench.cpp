@@ -28,6 +28,7 @@
 #include "model/LedScreenObj.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
+#include "platform/ProcessStartUp.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -311,6 +312,7 @@ BENCHMARK(BM_ProgramDataOverUdp)
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -4,7 +4,8 @@
 //   platform, timed until their first window has been painted), with and without the
 //   project; with the project also the time until it is open in the window. "ratio" is
 //   the wall time's, "cpu_ratio" the processor time's (the programs' own, all threads);
-// - rebuilding the screen tree, against filling a tree widget with the same items bare.
+// - rebuilding the screen tree, against filling a tree widget with the same items bare;
+// - a language switch of the main window with one screen selected (goal: at most 20 ms).
 // Each benchmark times both in the same run; the counter "ratio" is the goal's measure.
 #include "model/KorvelantisDoc.h"
 #include "model/LedClockObj.h"
@@ -14,10 +15,15 @@
 #include "model/LedTextObj.h"
 #include "model/LedTimeObj.h"
 #include "model/ModelClasses.h"
+#include "platform/ProcessStartUp.h"
+#include "shell/LanguageSwitch.h"
 #include "shell/LedScreenPane.h"
+#include "shell/MainFrame.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -199,13 +205,45 @@ void BM_TreeRebuild(benchmark::State& state)
     state.counters["ratio"] = tree / (plain > 0 ? plain : 1);
 }
 
+// Switching between English and Simplified Chinese on the main window with a new project's one
+// screen selected, its page shown: each switch re-titles every menu, toolbar and pane and
+// makes the pages that exist again.
+void BM_LanguageSwitch(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    qputenv("KORVELANTIS_HOME", dir.path().toUtf8());
+    const QString from = QStringLiteral(KORV_LANGUAGE_DIR);
+    QDir().mkpath(CLanguageSwitch::LanguageFolder());
+    for (const QString& name : QDir(from).entryList({QStringLiteral("*.xml")}, QDir::Files))
+        QFile::copy(from + '/' + name, CLanguageSwitch::LanguageFolder() + '/' + name);
+    CLanguageSwitch::SetCurrentLanguageForTest(0);
+    CKorvelantisDoc doc;
+    CMainFrame frame(&doc, nullptr);
+    frame.CreateLanguageMenu();
+    doc.OnNewDocument();
+    frame.resize(1280, 800);
+    frame.show();
+    QApplication::processEvents();
+    const int languages[] = {1033, 2052};
+    int next = 0;
+    for (auto _ : state) {
+        if (!frame.SwitchLanguage(languages[next++ % 2])) {
+            state.SkipWithError("the language file was refused");
+            break;
+        }
+    }
+    state.counters["goal_ms"] = 20;
+}
+
 } // namespace
 
 BENCHMARK(BM_StartUp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_TreeRebuild)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RegisterModelClasses();

@@ -5,6 +5,7 @@
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
 #include "model/LedTextObj.h"
+#include "platform/ProcessStartUp.h"
 
 #include <QApplication>
 #include <QImage>
@@ -81,6 +82,7 @@ BENCHMARK(BM_SixteenTextAreasTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -1,10 +1,12 @@
 // The USB-drive export as the export dialog's worker runs it (the data command made from the
-// screen, then SaveToUsbDisk: compile, check, write under a temporary name, sync, rename, sync
-// the folder) against writing and syncing the same bytes alone (open, write, fsync, rename,
-// fsync the folder) in the same iteration, on the same disk. Counters: both times per
-// export and their ratio. The argument is the pause after every 2 KiB piece of the second
-// buffer (0, or the default 10 ms that paces the progress display). compile_ms shows what
-// the compile alone (snapshot and encoding) costs of the export.
+// screen, then SaveToUsbDisk: snapshot, compile, check, write under a temporary name, sync,
+// rename, sync the folder) against the same work done plainly in the same round: the snapshot
+// compiled into both buffers, then the file's bytes written and synced the same way (open,
+// write, fsync, rename, fsync the folder), on the same disk. The two take turns, the order
+// swapping every round. Counters: both times per export, the compile's share of the baseline,
+// and the ratio export / (compile + write + sync), the goal's measure (wall time: the syncs wait
+// for the disk).
+#include "BenchClock.h"
 #include "carddata/LedCardBuffer.h"
 #include "comm/commands/LedDataCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
@@ -13,6 +15,7 @@
 #include "model/LedScreenObj.h"
 #include "model/LedTextObj.h"
 #include "platform/OleDateTime.h"
+#include "platform/ProcessStartUp.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,60 +84,72 @@ bool WriteAndSync(const QString& folder, const QByteArray& bytes)
 
 void BM_UsbExport(benchmark::State& state)
 {
-    CLedTiming timing;
-    timing.usbPieceSleepMs = int(state.range(0));
-    SetLedTiming(timing);
+    SetLedTiming(CLedTiming{}); // the program's own timing: a file on a drive takes no pause
     // On the disk of the working folder, not a memory file system: syncing must cost what it costs.
     QTemporaryDir exportDir(QDir::currentPath() + QStringLiteral("/usb-bench-XXXXXX"));
     QTemporaryDir plainDir(QDir::currentPath() + QStringLiteral("/usb-bench-XXXXXX"));
     auto screen = MakeScreen();
     const COleDateTime t(2024, 3, 17, 10, 5, 9);
     QByteArray bytes;
-    double exportSeconds = 0, plainSeconds = 0, compileSeconds = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        CLedDataCmdObj cmd(screen.get(), CMD_DATA, 65008, 65009, 65010);
-        if (cmd.SaveToUsbDisk(exportDir.path(), t, 1, 1) != 1) {
+    {
+        CLedDataCmdObj first(screen.get(), CMD_DATA, 65008, 65009, 65010);
+        QFile f(QDir(exportDir.path()).filePath(QStringLiteral("QV-K6DATA")));
+        if (first.SaveToUsbDisk(exportDir.path(), t, 1, 1) != 1 || !f.open(QIODevice::ReadOnly)) {
             state.SkipWithError("the export failed");
-            break;
+            return;
         }
-        exportSeconds += Since(t0);
-        if (bytes.isEmpty()) {
-            QFile f(QDir(exportDir.path()).filePath(QStringLiteral("QV-K6DATA")));
-            f.open(QIODevice::ReadOnly);
-            bytes = f.readAll();
-        }
-        t0 = Clock::now();
-        if (!WriteAndSync(plainDir.path(), bytes)) {
-            state.SkipWithError("the plain write failed");
-            break;
-        }
-        plainSeconds += Since(t0);
-        // What the compile alone costs of the export (the same snapshot and encoding).
-        t0 = Clock::now();
+        bytes = f.readAll();
+    }
+    const auto exportOnce = [&] {
+        CLedDataCmdObj cmd(screen.get(), CMD_DATA, 65008, 65009, 65010);
+        return cmd.SaveToUsbDisk(exportDir.path(), t, 1, 1) == 1;
+    };
+    double compileSeconds = 0;
+    const auto plainOnce = [&] {
+        const auto t0 = Clock::now();
         CLedCardBuffer d1, d2;
         d1.PutU8(1);
         d1.PutU8(CMD_DATA);
         d2.PutU8(1);
         d2.PutU8(CMD_DATA_PASS2);
-        benchmark::DoNotOptimize(screen->CloneForCompile()->EncodePrograms(d1, d2));
+        if (screen->CloneForCompile()->EncodePrograms(d1, d2) != 0)
+            return false;
         compileSeconds += Since(t0);
+        return WriteAndSync(plainDir.path(), bytes);
+    };
+    double exportSeconds = 0, plainSeconds = 0;
+    int round = 0;
+    for (auto _ : state) {
+        for (int side = 0; side < 2; ++side) {
+            const bool exporting = (side + round) % 2 == 0;
+            const auto t0 = Clock::now();
+            if (!(exporting ? exportOnce() : plainOnce())) {
+                state.SkipWithError(exporting ? "the export failed" : "the plain compile or write failed");
+                return;
+            }
+            (exporting ? exportSeconds : plainSeconds) += Since(t0);
+        }
+        ++round;
     }
     const double n = double(state.iterations());
     state.counters["export_ms"] = 1000 * exportSeconds / n;
-    state.counters["write_sync_ms"] = 1000 * plainSeconds / n;
+    state.counters["compile_write_sync_ms"] = 1000 * plainSeconds / n;
     state.counters["compile_ms"] = 1000 * compileSeconds / n;
     state.counters["ratio"] = plainSeconds > 0 ? exportSeconds / plainSeconds : 0;
     state.counters["file_kib"] = double(bytes.size()) / 1024;
-    SetLedTiming(CLedTiming{});
 }
 
-BENCHMARK(BM_UsbExport)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_UsbExport)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->UseRealTime()
+    ->Apply(benchclock::MinMax);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    ProcessStartUp(); // first: the allocator settings the program runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("KORVELANTIS_HOME", QFile::encodeName(home.path()));

@@ -1,17 +1,35 @@
 #pragma once
 
-// The catalogue of controller-card models: per model its name, series, memory,
-// largest accepted data, wire code and program and area limits.
+// The catalogue of controller-card models: per model its name, series, memory, largest
+// accepted data, wire code, program and area limits, and what the windows offer for it (the
+// tallest screen, the communication modes, the control-range text, its features). The rows
+// are in the order the display page lists the models of a series.
 struct tagCardModel
 {
     int nModel;
     const char* pszName;
-    int nSeries;      // 0 classic, 1 and 2 the packet-protocol series
-    int nMemory;      // bytes (model 8 keeps a reported size when its variant byte is set)
-    int nLimit;       // data of this size or more is refused; -1: no limit
-    int nWireCode;    // model code on the wire
-    int nMaxPrograms; // programs per screen
-    int nMaxAreas;    // areas per program
+    int nSeries;             // 0 classic, 1 and 2 the packet-protocol series
+    int nMemory;             // bytes (model 8 keeps a reported size when its variant byte is set)
+    int nLimit;              // data of this size or more is refused; -1: no limit
+    int nWireCode;           // model code on the wire
+    int nMaxPrograms;        // programs per screen
+    int nMaxAreas;           // areas per program
+    int nHeightLimit;        // the tallest screen it drives
+    unsigned nCommModes;     // the communication modes it offers: bit n for mode n (0 serial,
+                             // 1 GPRS, 2 network, 3 direct), listed from mode 0 up
+    unsigned nFeatures;      // CARD_* feature bits below
+    int nControlRangeTextId; // the text that states its control range
+};
+
+// Features of a model (bits of tagCardModel::nFeatures).
+enum : unsigned
+{
+    CARD_USB = 1u << 0,          // reads its programs from a USB drive
+    CARD_COMM_FIXED = 1u << 1,   // the communication list is shown, not chosen
+    CARD_NO_CLOCK = 1u << 2,     // no clock area (on a classic screen)
+    CARD_NO_COUNTDOWN = 1u << 3, // no count-down area
+    CARD_SENSORS = 1u << 4,      // temperature, humidity and noise areas
+    CARD_DYNAMIC = 1u << 5,      // dynamic areas
 };
 
 enum
@@ -25,6 +43,8 @@ enum
 const tagCardModel* FindCardModel(int model);
 // Every catalogue row, for tables and tests.
 const tagCardModel* CardModels(int* count);
+// Whether the model's row carries the feature; false for a number that names no model.
+bool CardModelHas(int model, unsigned feature);
 // The largest screen any card drives (the widest and the tallest display buffer of the
 // catalogue): a screen beyond it, or a colour type other than single (0) and double (1),
 // comes from a damaged file and is not compiled.

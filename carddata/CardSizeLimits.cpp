@@ -1,5 +1,7 @@
 #include "carddata/CardSizeLimits.h"
 
+#include "carddata/CardModel.h"
+
 #include <iterator>
 
 namespace {
@@ -142,36 +144,11 @@ const tagLimits* Find(int model)
     return nullptr;
 }
 
-// Height limit and communication list (A..E) by model code.
-struct tagModel
-{
-    int model, heightLimit;
-    char modes;
-};
-const tagModel kModels[] = {
-    {0, 128, 'A'},  {1, 128, 'A'},  {2, 64, 'A'},   {3, 32, 'A'},   {4, 32, 'A'},   {5, 128, 'A'},
-    {6, 64, 'A'},   {7, 64, 'C'},   {8, 128, 'E'},  {9, 256, 'E'},  {10, 256, 'E'}, {11, 512, 'E'},
-    {12, 256, 'A'}, {13, 512, 'E'}, {14, 128, 'A'}, {15, 128, 'A'}, {16, 64, 'A'},  {17, 32, 'A'},
-    {18, 128, 'A'}, {19, 64, 'A'},  {20, 64, 'C'},  {21, 32, 'C'},  {22, 256, 'E'}, {23, 256, 'E'},
-    {24, 128, 'D'}, {25, 128, 'B'}, {50, 32, 'E'},  {51, 32, 'E'},  {52, 96, 'E'},  {40, 64, 'E'},
-    {41, 64, 'E'},  {42, 64, 'E'},  {43, 64, 'E'},  {44, 128, 'E'}, {45, 256, 'E'}, {46, 256, 'E'},
-    {60, 256, 'E'}, {61, 512, 'E'},
-};
-
-const tagModel* FindModel(int model)
-{
-    for (const tagModel& m : kModels) {
-        if (m.model == model)
-            return &m;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 bool CCardSizeLimits::IsListedModel(int model)
 {
-    return FindModel(model) != nullptr;
+    return FindCardModel(model) != nullptr;
 }
 
 int CCardSizeLimits::SeriesOfModel(int model)
@@ -183,8 +160,8 @@ int CCardSizeLimits::SeriesOfModel(int model)
 
 int CCardSizeLimits::HeightLimit(int model)
 {
-    const tagModel* m = FindModel(model);
-    return m ? m->heightLimit : 0;
+    const tagCardModel* m = FindCardModel(model);
+    return m ? m->nHeightLimit : 0;
 }
 
 int CCardSizeLimits::WidthLimit(int model, int height, int colorType)
@@ -244,10 +221,12 @@ void CCardSizeLimits::ClampSize(int model, int colorType, int& width, int& heigh
 
 QList<int> CCardSizeLimits::ModelsOfSeries(int series)
 {
+    int count = 0;
+    const tagCardModel* models = CardModels(&count);
     QList<int> out;
-    for (const tagModel& m : kModels) {
-        if (SeriesOfModel(m.model) == series)
-            out << m.model;
+    for (int i = 0; i < count; ++i) {
+        if (SeriesOfModel(models[i].nModel) == series)
+            out << models[i].nModel;
     }
     return out;
 }
@@ -264,18 +243,16 @@ int CCardSizeLimits::ModelAtIndex(int series, int index)
 
 QList<int> CCardSizeLimits::CommModes(int model)
 {
-    const tagModel* m = FindModel(model);
-    switch (m ? m->modes : 0) {
-    case 'A': return {0, 1};
-    case 'B': return {1};
-    case 'C': return {0, 2};
-    case 'D': return {2};
-    case 'E': return {0, 1, 2, 3};
-    default: return {};
+    const tagCardModel* m = FindCardModel(model);
+    QList<int> out;
+    for (int mode = 0; m && mode < 32; ++mode) {
+        if (m->nCommModes & (1u << mode))
+            out << mode;
     }
+    return out;
 }
 
 bool CCardSizeLimits::IsCommModeFixed(int model)
 {
-    return model == 7 || model == 20 || model == 21;
+    return CardModelHas(model, CARD_COMM_FIXED);
 }

@@ -3,9 +3,10 @@
 #include <QList>
 
 // The screen sizes each card model drives, the model lists of the three series as the
-// parameter pages show them, and the communication modes each model offers. Every place
-// that sets a model or a size from outside (the screen-parameter pages, the read-back, the
-// found-card link, the USB card-type chooser, the network-server association) clamps
+// parameter pages show them, and the communication modes each model offers (the lists and
+// the tallest screens are columns of the card-model catalogue, carddata/CardModel.h). Every
+// place that sets a model or a size from outside (the screen-parameter pages, the read-back,
+// the found-card link, the USB card-type chooser, the network-server association) clamps
 // through this one class.
 class CCardSizeLimits
 {

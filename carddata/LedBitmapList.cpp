@@ -2,8 +2,9 @@
 
 #include "animation/Kinora.h"
 #include "carddata/ContentFile.h"
-#include "carddata/PictureDecoder.h"
+#include "richtext/ImageFrameRenderer.h"
 #include "richtext/MetafileDecoder.h"
+#include "richtext/PictureDecoder.h"
 #include "richtext/Scrivane.h"
 #include "tables/GridCtrl.h"
 #include "tables/GridDecode.h"
@@ -134,17 +135,17 @@ int CLedBitmapList::RenderFile(ILedAnimTextSource* owner, const QString& path, I
 {
     m_pPreviewWnd = window;
     const int t = std::max(border, 0);
-    return Render(owner, path, clientSize.width() - 2 * t, clientSize.height() - 2 * t, clientSize.width(),
-                  clientSize.height(), false, error);
+    return Render(owner, path, clientSize.width() - 2 * t, clientSize.height() - 2 * t, false, error, {});
 }
 
 int CLedBitmapList::RenderFileForCard(ILedAnimTextSource* owner, const QString& path, int width, int height,
-                                      QString* error)
+                                      QString* error, const std::function<bool()>& stop)
 {
-    return Render(owner, path, width, height, width, height, true, error);
+    return Render(owner, path, width, height, true, error, stop);
 }
 
-QImage CLedBitmapList::LoadPictureForCard(const QString& path, int width, int height, QString* error)
+QImage CLedBitmapList::LoadPictureForCard(const QString& path, int width, int height, QString* error,
+                                          const std::function<bool()>& stop)
 {
     if (width <= 0 || height <= 0)
         return QImage();
@@ -170,7 +171,7 @@ QImage CLedBitmapList::LoadPictureForCard(const QString& path, int width, int he
         return frame;
     }
     // Bounded in memory, scans and time: a refused picture is sent blank and named.
-    const QImage picture = CPictureDecoder::Decode(bytes, path, &why);
+    const QImage picture = CPictureDecoder::Decode(bytes, path, &why, stop);
     bytes = QByteArray();
     if (picture.isNull()) {
         SetError(error, why);
@@ -201,6 +202,46 @@ int CLedBitmapList::RtfToBitmapList(const tagRtfSource* source, const tagRtfSize
         RTF_FreePtr(pages);
     if (count)
         *count = result > 0 ? n : 0;
+    return result;
+}
+
+int CLedBitmapList::RtfToBitmapListFrom(const tagRtfSource* source, const tagRtfSize* size,
+                                        const tagRtfRect* margins, int position, int* rendered)
+{
+    if (rendered)
+        *rendered = 0;
+    RTF_HBITMAP* pages = nullptr;
+    int32_t n = 0, first = 0;
+    const int32_t result =
+        RtfToBitmapsFrom(source, size, margins, position > 0 ? position : 0, &pages, &n, &first);
+    if (result > 0 && first > GetCount()) {
+        // The pages to keep are not all here: the whole text instead.
+        for (int32_t i = 0; i < n; ++i)
+            delete pages[i];
+        RTF_FreePtr(pages);
+        RemoveAll();
+        int count = 0;
+        const int whole = RtfToBitmapList(source, size, margins, &count, 0);
+        if (rendered)
+            *rendered = count;
+        return whole;
+    }
+    // The head is the last page: the pages from `first` on are the first GetCount() - first.
+    if (result > 0)
+        m_frames.erase(m_frames.begin(), m_frames.begin() + (GetCount() - first));
+    else
+        RemoveAll();
+    if (result > 0 && pages) {
+        for (int32_t i = 0; i < n; ++i) {
+            if (pages[i])
+                m_frames.push_front(std::move(*pages[i]));
+            delete pages[i];
+        }
+    }
+    if (pages)
+        RTF_FreePtr(pages);
+    if (rendered)
+        *rendered = result > 0 ? n : 0;
     return result;
 }
 
@@ -256,18 +297,36 @@ void CLedBitmapList::FillAnimParam(const tagAnimTextSettings& s, int width, int 
 }
 
 int CLedBitmapList::Render(ILedAnimTextSource* owner, const QString& path, int width, int height,
-                           int animWidth, int animHeight, bool forCard, QString* error)
+                           bool forCard, QString* error, const std::function<bool()>& stop)
 {
     const int kind = ClassifyFile(path);
     switch (kind) {
     case CONTENT_PICTURE: {
-        const QImage frame = LoadPictureForCard(path, width, height, error);
+        const QImage frame = LoadPictureForCard(path, width, height, error, stop);
         if (!frame.isNull())
             AddHead(frame);
         break;
     }
-    case CONTENT_RICHTEXT:
     case CONTENT_GIF: {
+        // Every frame through the bounded decoder, whatever the file holds under its name.
+        if (width <= 0 || height <= 0)
+            break;
+        QByteArray bytes;
+        QString why;
+        if (!CContentFile::ReadRegular(path, &bytes, &why)) {
+            SetError(error, why);
+            break;
+        }
+        std::vector<std::unique_ptr<QImage>> pages;
+        if (ImageFrameRenderer::RenderImageFrames(bytes, path, QSize(width, height), pages, &why, stop) < 0) {
+            SetError(error, why);
+            break;
+        }
+        for (std::unique_ptr<QImage>& page : pages)
+            m_frames.push_front(std::move(*page));
+        break;
+    }
+    case CONTENT_RICHTEXT: {
         if (width <= 0 || height <= 0)
             break;
         const QString ext = Extension(path);
@@ -277,13 +336,13 @@ int CLedBitmapList::Render(ILedAnimTextSource* owner, const QString& path, int w
         QByteArray bytes;
         QBuffer stream;
         QString why;
-        if (kind == CONTENT_GIF || ext == u"doc" || ext == u"docx") {
+        if (ext == u"doc" || ext == u"docx") {
             // The library opens these by path: only a regular file is handed on.
             if (!CContentFile::IsRegular(path, &why)) {
                 SetError(error, why);
                 break;
             }
-            source.m_nType = kind == CONTENT_GIF ? RTF_SRC_IMAGEFILE : RTF_SRC_WORDDOC;
+            source.m_nType = RTF_SRC_WORDDOC;
             source.m_pSource = const_cast<char16_t*>(reinterpret_cast<const char16_t*>(path.utf16()));
         } else {
             // RTF and plain text are read here and given as a stream of RTF.
@@ -311,6 +370,7 @@ int CLedBitmapList::Render(ILedAnimTextSource* owner, const QString& path, int w
         // The table renderer opens the file itself: only a regular file is handed on. A file
         // that cannot be read gives one page of background, as the renderer does for it.
         CGridDecode decode;
+        decode.SetSingleColour(m_bSingleColour);
         QString why;
         // Each page goes into the list as soon as it is drawn, at 16 bits a pixel (the depth
         // of the library's picture pages; lossless for the card's colours), first page first,
@@ -336,10 +396,10 @@ int CLedBitmapList::Render(ILedAnimTextSource* owner, const QString& path, int w
             SetError(error, why);
         if (!forCard && settings.faceName.isEmpty())
             break;
-        if (animWidth <= 0 || animHeight <= 0)
+        if (width <= 0 || height <= 0)
             break;
         tagKNAnimParam param;
-        FillAnimParam(settings, animWidth, animHeight, forCard ? 5 : 100, &param);
+        FillAnimParam(settings, width, height, forCard ? 5 : 100, &param);
         int count = 0;
         const int result = AnimationToBitmapList(&param, &count);
         if (result <= 0)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <deque>
+#include <functional>
 
 class IAreaPreviewWindow;
 struct tagKNAnimParam;
@@ -81,24 +82,35 @@ public:
     static int TablePagesKept(const QString& error);
 
     // Adds the preview frames of a file: frames of the window's client size, shrunk on every
-    // side by the area's border (border: its thickness, 0 without border) except for
-    // animated text. Stores the window. The list is not cleared first. Returns the content
+    // side by the area's border (border: its thickness, 0 without border), the size of the
+    // card's frames. Stores the window. The list is not cleared first. Returns the content
     // kind whatever was rendered; error receives the reason when the file could not be read
     // or rendered (a picture then still gives its blank frame).
     int RenderFile(ILedAnimTextSource* owner, const QString& path, IAreaPreviewWindow* window,
                    QSize clientSize, int border, QString* error = nullptr);
-    // The same for card frames of width x height.
+    // The same for card frames of width x height. `stop` (when given) is asked while pictures
+    // decode: a compile that is stopped ends the decode.
     int RenderFileForCard(ILedAnimTextSource* owner, const QString& path, int width, int height,
-                          QString* error = nullptr);
+                          QString* error = nullptr, const std::function<bool()>& stop = {});
 
     // One picture frame of width x height: the picture stretched over it without smoothing
     // (aspect ratio not kept); black when the path is empty or the picture cannot be read.
-    static QImage LoadPictureForCard(const QString& path, int width, int height, QString* error = nullptr);
+    static QImage LoadPictureForCard(const QString& path, int width, int height, QString* error = nullptr,
+                                     const std::function<bool()>& stop = {});
 
     // Renders a rich-text source through the rich-text library and adds the pages at the head
     // in the order returned. Returns the library's result (page count or negative error).
     int RtfToBitmapList(const tagRtfSource* source, const tagRtfSize* size, const tagRtfRect* margins,
                         int* count, int reserved);
+    // For a list that holds the pages of the same text before a change at `position`, rendered
+    // with the same settings (and nothing else): the pages from the first one the change can
+    // alter are rendered again and take the place of the list's pages from there on; the pages
+    // before it stay (RtfToBitmapsFrom). A list with fewer pages than that, or a position of 0
+    // or less, is rendered whole. Returns the library's result (the page count of the whole
+    // text, or a negative error, which leaves the list empty); *rendered receives how many
+    // pages were rendered.
+    int RtfToBitmapListFrom(const tagRtfSource* source, const tagRtfSize* size, const tagRtfRect* margins,
+                            int position, int* rendered = nullptr);
     // Renders an animation record through the animation library (or the stand-in set with
     // SetAnimationRenderer) and adds its frames at the head. Returns the library's result.
     int AnimationToBitmapList(const tagKNAnimParam* param, int* count);
@@ -115,10 +127,13 @@ public:
 
     IAreaPreviewWindow* m_pPreviewWnd = nullptr; // window of the last preview rendering
     int m_nVAlign = 0;                           // vertical alignment of rich-text pages
+    // The screen lights red alone: the colour indexes a table is drawn in (title, lines,
+    // background) are drawn as that screen shows them (ScreenColorIndex).
+    bool m_bSingleColour = false;
 
 private:
-    int Render(ILedAnimTextSource* owner, const QString& path, int width, int height, int animWidth,
-               int animHeight, bool forCard, QString* error);
+    int Render(ILedAnimTextSource* owner, const QString& path, int width, int height, bool forCard,
+               QString* error, const std::function<bool()>& stop);
 
     std::deque<QImage> m_frames;
 };

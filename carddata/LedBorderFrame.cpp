@@ -1,12 +1,10 @@
 #include "carddata/LedBorderFrame.h"
 
+#include "carddata/ContentFile.h"
 #include "carddata/LedCardBuffer.h"
 #include "carddata/LedPixelPacker.h"
-#include "carddata/LedRegularFile.h"
+#include "richtext/PictureDecoder.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
@@ -67,19 +65,27 @@ void CLedBorderFrame::WriteBuiltin(CLedCardBuffer& buf, const QImage& tile, int 
     }
 }
 
+QImage CLedBorderFrame::LoadCustomPicture(const QString& path, QString* error,
+                                          const std::function<bool()>& stop)
+{
+    // Only a regular file is read (a name from the project that points at a FIFO or a device
+    // must not hang anything), and decoded by its content within the decoder's bounds.
+    QByteArray bytes;
+    QString why;
+    if (path.isEmpty() || !CContentFile::ReadRegular(path, &bytes, &why)) {
+        if (error)
+            *error = why;
+        return QImage();
+    }
+    return CPictureDecoder::Decode(bytes, path, error, stop);
+}
+
 void CLedBorderFrame::WriteCustom(CLedCardBuffer& buf, const QString& picturePath, int thickness,
                                   const Settings& settings)
 {
     constexpr int kLength = 32;
     WriteSettings(buf, settings);
-    QImage picture;
-    // Only a regular file is read: a name from the project that points at a FIFO or a
-    // device must not hang the compile.
-    QFile file;
-    if (CLedRegularFile::Open(file, picturePath)) {
-        QImageReader reader(&file, QFileInfo(picturePath).suffix().toLatin1());
-        picture = reader.read();
-    }
+    const QImage picture = LoadCustomPicture(picturePath, nullptr, [&buf] { return buf.CheckCancel(); });
     // One drawing surface for the four strips, dark to start with.
     const int side = std::max(kLength, thickness);
     QImage canvas(side, side, QImage::Format_RGB32);

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <functional>
 
 class CLedCardBuffer;
 
@@ -35,8 +36,13 @@ public:
     // thickness x length (right, left), packed as decoded images.
     static void WriteBuiltin(CLedCardBuffer& buf, const QImage& tile, int length, int thickness,
                              const Settings& settings);
+    // The picture of a custom border, for the preview and the compile alike: a regular file
+    // decoded by the bounded picture decoder (whatever its name says); null, with the reason
+    // in `error`, when it cannot be read or is refused. `stop` ends a decode under way.
+    static QImage LoadCustomPicture(const QString& path, QString* error = nullptr,
+                                    const std::function<bool()>& stop = {});
     // The block for a custom picture scaled to 32 x thickness (turned for the sides). A
-    // picture that cannot be loaded gives dark strips of the same sizes.
+    // picture that cannot be loaded (or is refused) gives dark strips of the same sizes.
     static void WriteCustom(CLedCardBuffer& buf, const QString& picturePath, int thickness,
                             const Settings& settings);
 };

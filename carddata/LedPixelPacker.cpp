@@ -187,7 +187,83 @@ void PackRows(const PackJob& job)
     }
 }
 
+// The LED colour of each 2-bit code.
+constexpr QRgb kLedColours[4] = {0xFF000000u, 0xFFFF0000u, 0xFF00FF00u, 0xFFFFFF00u};
+
+// Rewrites rect of dst with the LED colours of src's pixels there (src and dst may be one image).
+template <typename Pixels>
+void LightRows(const QImage& src, QImage& dst, const QRect& rect, int mask)
+{
+    using Pixel = typename Pixels::Pixel;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const Pixel* in = reinterpret_cast<const Pixel*>(src.constScanLine(y));
+        QRgb* out = reinterpret_cast<QRgb*>(dst.scanLine(y));
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            out[x] = kLedColours[Pixels::Code(in[x]) & mask];
+    }
+}
+
+// 32-bit pixels, four at a time where SSE2 is there: each lit bit spread over its channel.
+void LightRows32(const QImage& src, QImage& dst, const QRect& rect, int mask)
+{
+#if defined(__SSE2__)
+    const __m128i red = _mm_set1_epi32(0x00FF0000);
+    const __m128i green = _mm_set1_epi32((mask & 2) ? 0x0000FF00 : 0);
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+#endif
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        QRgb* out = reinterpret_cast<QRgb*>(dst.scanLine(y));
+        int x = rect.left();
+#if defined(__SSE2__)
+        for (; x + 4 <= rect.right() + 1; x += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+            const __m128i r = _mm_and_si128(_mm_srai_epi32(_mm_slli_epi32(p, 8), 31), red);
+            const __m128i g = _mm_and_si128(_mm_srai_epi32(_mm_slli_epi32(p, 16), 31), green);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm_or_si128(r, g), alpha));
+        }
+#endif
+        for (; x <= rect.right(); ++x)
+            out[x] = kLedColours[Rgb32Pixels::Code(in[x]) & mask];
+    }
+}
+
+void Light(const QImage& src, QImage& dst, const QRect& rect, bool singleColour)
+{
+    const int mask = singleColour ? 1 : 3; // one colour: the red plane alone
+    switch (src.format()) {
+    case QImage::Format_RGB555: LightRows<Rgb555Pixels>(src, dst, rect, mask); break;
+    case QImage::Format_RGB16: LightRows<Rgb565Pixels>(src, dst, rect, mask); break;
+    default: LightRows32(src, dst, rect, mask); break;
+    }
+}
+
 } // namespace
+
+QImage CLedPixelPacker::LitImage(const QImage& image, bool singleColour)
+{
+    if (image.isNull())
+        return QImage();
+    // The layouts Pack reads as they are; the others widened first, as Pack widens them.
+    QImage src = image;
+    const QImage::Format format = src.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_RGB555 && format != QImage::Format_RGB16)
+        src = src.convertToFormat(QImage::Format_ARGB32);
+    QImage out(src.size(), QImage::Format_RGB32);
+    if (out.isNull())
+        return out;
+    Light(src, out, src.rect(), singleColour);
+    return out;
+}
+
+void CLedPixelPacker::LightImage(QImage& image, const QRect& rect, bool singleColour)
+{
+    const QRect r = rect & image.rect();
+    if (r.isEmpty() || (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32))
+        return;
+    Light(image, image, r, singleColour);
+}
 
 qsizetype CLedPixelPacker::PackedSize(int x, int width, int rows, int colorMode, int align)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <cstdint>
 
 class CLedCardBuffer;
@@ -41,6 +42,14 @@ public:
 
     // Number of bytes Pack appends.
     static qsizetype PackedSize(int x, int width, int rows, int colorMode, int align);
+
+    // What a screen lights for a rendered image, each pixel read as Pack reads it and shown in the
+    // LED colour of its code (black, red, green or yellow). A single-colour screen lights its red
+    // LEDs alone: green stays dark and yellow lights red. The previews draw this image, so that
+    // they show the pixels the card receives. The result is 32-bit RGB.
+    static QImage LitImage(const QImage& image, bool singleColour);
+    // The same in place, over the part of rect inside a 32-bit image.
+    static void LightImage(QImage& image, const QRect& rect, bool singleColour);
 
     // The 2-bit code of a colour: bit 0 red, bit 1 green, each on from 128 up; with swap
     // (double colour, "G+R" screens) red and green trade places.

@@ -60,6 +60,13 @@ bool CLedPlayListCardWriter::WriteBody(CLedCardBuffer& buf, const Params& p, IFr
     const int h = p.height - 2 * p.border;
     const int x = p.cardX + p.border;
     qint64 total = 0;
+    // A stop request also ends a picture's decode; the source lets go of it with the call.
+    source.SetStopRequest([&buf] { return buf.CheckCancel(); });
+    struct Release
+    {
+        IFrameSource& source;
+        ~Release() { source.SetStopRequest({}); }
+    } release{source};
     for (int e = 0; e < p.entries.size(); ++e) {
         // A stop request ends the compile between entries and between frames.
         if (buf.CheckCancel())

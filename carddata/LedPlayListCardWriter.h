@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class CLedCardBuffer;
 
@@ -49,6 +50,9 @@ public:
         virtual ~IFrameSource() = default;
         virtual QList<QImage> RenderEntry(int index, const Entry& entry, int width, int height,
                                           QString* error) = 0;
+        // The compile's stop request, for the source to ask while it decodes (set by
+        // WriteBody for the time of the call; empty afterwards).
+        virtual void SetStopRequest(std::function<bool()> stop) { (void)stop; }
     };
 
     // Whether the frame count takes two bytes.

@@ -6,8 +6,9 @@ namespace {
 
 struct KindRow
 {
-    QList<QString> signs;   // glyphs after the digits
-    const char16_t* sample; // the preview's sample value (Celsius for temperature)
+    QList<QString> signs;    // glyphs after the digits
+    const char16_t* sample;  // the preview's sample (Celsius for temperature)
+    const char16_t* reading; // the reading the value part makes room for (Celsius for temperature)
 };
 
 const KindRow& RowOf(CLedSensorCardWriter::Kind kind)
@@ -15,9 +16,10 @@ const KindRow& RowOf(CLedSensorCardWriter::Kind kind)
     static const KindRow rows[3] = {
         {{QStringLiteral("-"), QStringLiteral("+"), QStringLiteral("℃"), QStringLiteral("℉"),
           QStringLiteral(" ")},
+         u" 20℃",
          u"+25℃"},
-        {{QStringLiteral("%RH"), QStringLiteral(" ")}, u"50%RH"},
-        {{QStringLiteral("."), QStringLiteral("dB")}, u"45.5dB"},
+        {{QStringLiteral("%RH"), QStringLiteral(" ")}, u"%RH  ", u"50%RH"},
+        {{QStringLiteral("."), QStringLiteral("dB")}, u"60.0dB", u"45.5dB"},
     };
     return rows[kind == CLedSensorCardWriter::Humidity ? 1 : kind == CLedSensorCardWriter::Noise ? 2 : 0];
 }
@@ -47,8 +49,15 @@ int CLedSensorCardWriter::SensorByte(const Params& p)
 QString CLedSensorCardWriter::SampleText(const Params& p)
 {
     if (p.kind == Temperature && p.unit == 1)
-        return QStringLiteral("+77℉");
+        return QStringLiteral(" 20℉");
     return QString::fromUtf16(RowOf(p.kind).sample);
+}
+
+QString CLedSensorCardWriter::ReadingText(const Params& p)
+{
+    if (p.kind == Temperature && p.unit == 1)
+        return QStringLiteral("+77℉");
+    return QString::fromUtf16(RowOf(p.kind).reading);
 }
 
 QList<QString> CLedSensorCardWriter::ValueGlyphTexts(Kind kind)
@@ -64,7 +73,7 @@ QList<CLedPartCardWriter::PartText> CLedSensorCardWriter::Parts(const Params& p,
 {
     return {
         {p.fixedTextStr, m.fixedText, p.fixedText},
-        {CLedPartCardWriter::WidestDigits(SampleText(p), m.value), m.value, true},
+        {CLedPartCardWriter::WidestDigits(ReadingText(p), m.value), m.value, true},
     };
 }
 

@@ -51,12 +51,16 @@ public:
 
     static int UnitCode(const Params& p);
     static int SensorByte(const Params& p);
-    // A sample reading as the preview shows it, with its unit.
+    // The sample the preview shows in the value part (the PC has no reading): " 20℃" (" 20℉"),
+    // "%RH  ", "60.0dB".
     static QString SampleText(const Params& p);
+    // A reading as wide as the card draws (its digits measured as the widest digit): the value
+    // part is laid out for it, so the card's readings fit whatever the sample.
+    static QString ReadingText(const Params& p);
     // The signs drawn in the value font, in card order (the fixed text follows them).
     static QList<QString> ValueGlyphTexts(Kind kind);
 
-    // The fixed text and the sample (its digits as the widest digit) as the layout measures them.
+    // The fixed text and the reading (its digits as the widest digit) as the layout measures them.
     static QList<CLedPartCardWriter::PartText> Parts(const Params& p, const Metrics& m);
     static QList<tagPartRect> Layout(const Params& p, const Metrics& m);
     static QList<CLedPartCardWriter::Glyph> Glyphs(const Params& p, const Metrics& m);

@@ -38,18 +38,20 @@ QString CLedTimeCardWriter::ValueText(const Params& p)
     if (p.target.m_status == COleDateTime::valid && p.now.m_status == COleDateTime::valid)
         seconds = std::llround(std::fabs(p.target.m_dt - p.now.m_dt) * 86400.0);
     QString text;
-    auto take = [&](bool shown, long long unitSeconds, const QString& word, bool pad) {
+    // Every shown unit counts what the shown larger units leave, in at least two digits:
+    // 01天02小时03分04秒, or 1563分04秒 with minutes and seconds alone.
+    auto take = [&](bool shown, long long unitSeconds, const QString& word) {
         if (!shown)
             return;
         const long long v = seconds / unitSeconds;
         seconds %= unitSeconds;
-        text += pad ? QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')) : QString::number(v);
+        text += QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
         text += word;
     };
-    take(p.showDays, 86400, p.dayUnit, false);
-    take(p.showHours, 3600, p.hourUnit, true);
-    take(p.showMinutes, 60, p.minuteUnit, true);
-    take(p.showSeconds, 1, p.secondUnit, true);
+    take(p.showDays, 86400, p.dayUnit);
+    take(p.showHours, 3600, p.hourUnit);
+    take(p.showMinutes, 60, p.minuteUnit);
+    take(p.showSeconds, 1, p.secondUnit);
     return text;
 }
 

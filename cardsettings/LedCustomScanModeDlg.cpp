@@ -107,7 +107,12 @@ void LedCustomScanModeDlg::DoDataExchange(CDataExchange& dx)
 
 void LedCustomScanModeDlg::Refuse(int textId)
 {
-    m_strMessage = LoadStr(textId);
+    Tell(LoadStr(textId));
+}
+
+void LedCustomScanModeDlg::Tell(const QString& text)
+{
+    m_strMessage = text;
     CLedNetPageHooks::ShowMessage(this, m_strMessage);
 }
 
@@ -141,8 +146,11 @@ void LedCustomScanModeDlg::OnDebug()
         Refuse(TextId::kCustomModesFull);
         return;
     }
-    if (!CScanModeFile::WriteCustomValues(n, v))
+    QString why;
+    if (!CScanModeFile::WriteCustomValues(n, v, &why)) {
+        Tell(why);
         return;
+    }
     m_nTrialIndex = n;
     CScanModeFile::ApplyScanMode(*m_pScreen, CScanModeFile::kCustomGroup, n);
     if (m_startCommand)
@@ -161,19 +169,23 @@ void LedCustomScanModeDlg::OnSave()
         Refuse(TextId::kCustomNameInvalid);
         return;
     }
-    if (CScanModeFile::IsCustomNameTaken(m_strName)) {
-        Refuse(TextId::kCustomNameTaken);
-        return;
-    }
+    // The limit first: the names are looked at only when there is room for another.
     const int n = CScanModeFile::CustomCount();
     if (n >= CScanModeFile::kMaxCustomModes) {
         Refuse(TextId::kCustomModesFull);
         return;
     }
-    if (!CScanModeFile::SaveCustomMode(n, m_strName, v))
+    if (CScanModeFile::IsCustomNameTaken(m_strName)) {
+        Refuse(TextId::kCustomNameTaken);
         return;
-    if (m_nTrialIndex >= 0 && m_nTrialIndex != n)
-        CScanModeFile::RemoveCustomValues(m_nTrialIndex);
+    }
+    QString why;
+    if (!CScanModeFile::SaveCustomMode(n, m_strName, v, &why)) {
+        Tell(why);
+        return;
+    }
+    if (m_nTrialIndex >= 0 && m_nTrialIndex != n && !CScanModeFile::RemoveCustomValues(m_nTrialIndex, &why))
+        Tell(why); // the mode is saved; only the trial's values stay behind
     m_nTrialIndex = -1;
     CScanModeFile::ApplyScanMode(*m_pScreen, CScanModeFile::kCustomGroup, n);
     Finish(true);
@@ -186,8 +198,9 @@ void LedCustomScanModeDlg::OnOK()
 
 void LedCustomScanModeDlg::OnCancel()
 {
-    if (m_nTrialIndex >= 0)
-        CScanModeFile::RemoveCustomValues(m_nTrialIndex);
+    QString why;
+    if (m_nTrialIndex >= 0 && !CScanModeFile::RemoveCustomValues(m_nTrialIndex, &why))
+        Tell(why); // beyond the count, the trial's values do no harm; the user is told
     m_nTrialIndex = -1;
     Finish(false);
 }

@@ -59,6 +59,7 @@ protected:
 private:
     bool Compute(tagScanModeValues& out);
     void Refuse(int textId);
+    void Tell(const QString& text);
     void Finish(bool saved);
 
     int m_nTrialIndex = -1; // the custom number a trial wrote, until saved or removed

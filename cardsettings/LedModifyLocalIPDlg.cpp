@@ -10,7 +10,6 @@
 #include "platform/TextIds.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -40,7 +39,7 @@ QLabel* Label(QWidget* parent, int textId)
 
 } // namespace
 
-CLedModifyLocalIPDlg::CLedModifyLocalIPDlg(QWidget* parent) : CLedDialog(parent)
+CLedModifyLocalIPDlg::CLedModifyLocalIPDlg(QWidget* parent) : CLedCommandDialog(parent)
 {
     setObjectName(QStringLiteral("modifyLocalIpDlg"));
     SetCaptionId(TextId::kModifyLocalIp);
@@ -76,8 +75,8 @@ CLedModifyLocalIPDlg::CLedModifyLocalIPDlg(QWidget* parent) : CLedDialog(parent)
 
     connect(m_adapter, &QComboBox::currentIndexChanged, this, &CLedModifyLocalIPDlg::OnAdapterChange);
     connect(m_dhcp, &QCheckBox::toggled, this, &CLedModifyLocalIPDlg::OnDhcpCheck);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CLedDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CLedDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CLedCommandDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CLedCommandDialog::reject);
 }
 
 CLedModifyLocalIPDlg::~CLedModifyLocalIPDlg()
@@ -154,7 +153,7 @@ void CLedModifyLocalIPDlg::Refuse(const QString& text, QWidget* field)
 
 void CLedModifyLocalIPDlg::OnOK()
 {
-    if (m_bChanging || !UpdateData(true))
+    if (IsWorking() || !UpdateData(true))
         return;
     if (m_nAdapter < 0 || m_nAdapter >= m_adapters.size()) {
         Refuse(LoadStr(TextId::kLocalIpNoAdapter), m_adapter);
@@ -189,11 +188,11 @@ void CLedModifyLocalIPDlg::OnOK()
 
 void CLedModifyLocalIPDlg::Start(const tagLocalAddressRequest& request)
 {
-    if (m_bChanging)
+    if (IsWorking())
         return;
     if (m_worker.joinable())
         m_worker.join();
-    m_bChanging = true;
+    SetWorking(true);
     m_bStop = false;
     m_ok->setEnabled(false);
     m_status->setText(LoadStr(TextId::kModifyIpSending));
@@ -204,7 +203,7 @@ void CLedModifyLocalIPDlg::Start(const tagLocalAddressRequest& request)
             [this, o] {
                 if (m_worker.joinable())
                     m_worker.join();
-                m_bChanging = false;
+                SetWorking(false);
                 m_ok->setEnabled(o.available);
                 if (!o.available)
                     m_status->setText(LoadStr(TextId::kLocalIpNoNetworkManager));
@@ -222,16 +221,5 @@ void CLedModifyLocalIPDlg::Start(const tagLocalAddressRequest& request)
 
 void CLedModifyLocalIPDlg::OnCancel()
 {
-    if (m_bChanging)
-        return;
     EndDialog(QDialog::Rejected);
-}
-
-void CLedModifyLocalIPDlg::closeEvent(QCloseEvent* event)
-{
-    if (m_bChanging) {
-        event->ignore();
-        return;
-    }
-    CLedDialog::closeEvent(event);
 }

@@ -2,7 +2,7 @@
 
 #include "cardsettings/LedLocalAdapters.h"
 #include "cardsettings/LedLocalAddressChange.h"
-#include "forms/LedDialog.h"
+#include "forms/LedCommandDialog.h"
 
 #include <QList>
 #include <QString>
@@ -20,14 +20,13 @@ class QPushButton;
 // it can cut the PC's link. Without NetworkManager the dialog says the function is not
 // available. The dialog stays open to show the outcome and cannot be closed while the change
 // runs.
-class CLedModifyLocalIPDlg : public CLedDialog
+class CLedModifyLocalIPDlg : public CLedCommandDialog
 {
     Q_OBJECT
 public:
     explicit CLedModifyLocalIPDlg(QWidget* parent = nullptr);
     ~CLedModifyLocalIPDlg() override;
 
-    bool IsChanging() const { return m_bChanging.load(); }
     QComboBox* AdapterCombo() const { return m_adapter; }
     QCheckBox* DhcpBox() const { return m_dhcp; }
     QLineEdit* IpEdit() const { return m_ip; }
@@ -45,7 +44,6 @@ protected:
     void DoDataExchange(CDataExchange& dx) override;
     void OnOK() override;
     void OnCancel() override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void OnAdapterChange();
@@ -60,7 +58,6 @@ private:
     QString m_strGateway;
     bool m_bDhcp = false;
 
-    std::atomic<bool> m_bChanging{false};
     std::atomic<bool> m_bStop{false};
     std::thread m_worker;
 

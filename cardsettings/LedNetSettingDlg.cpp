@@ -16,7 +16,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -68,7 +67,7 @@ QLabel* Label(QWidget* parent, int textId)
 
 } // namespace
 
-CLedNetSettingDlg::CLedNetSettingDlg(QWidget* parent) : CLedDialog(parent)
+CLedNetSettingDlg::CLedNetSettingDlg(QWidget* parent) : CLedCommandDialog(parent)
 {
     setObjectName(QStringLiteral("netSettingDlg"));
     SetCaptionId(TextId::kNetSettingTitle);
@@ -160,7 +159,7 @@ CLedNetSettingDlg::CLedNetSettingDlg(QWidget* parent) : CLedDialog(parent)
     connect(m_serverMode, &QRadioButton::clicked, this, [this] { EnableModeControls(1); });
     connect(m_configure, &QPushButton::clicked, this, &CLedNetSettingDlg::OnConfigure);
     connect(m_publicIpButton, &QPushButton::clicked, this, &CLedNetSettingDlg::OnPublicIp);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CLedDialog::reject);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CLedCommandDialog::reject);
     connect(m_netServer, &QCheckBox::toggled, this, [this] {
         UpdateData(true, m_netServer);
         WritePrivateProfileString(kSection, QStringLiteral("NET_SERVER"),
@@ -310,7 +309,7 @@ bool CLedNetSettingDlg::CheckFields(QByteArray* frame, bool* packetCard)
 
 void CLedNetSettingDlg::OnConfigure()
 {
-    if (m_bConfiguring || !UpdateData(true))
+    if (IsWorking() || !UpdateData(true))
         return;
     QByteArray frame;
     bool packetCard = false;
@@ -327,7 +326,7 @@ void CLedNetSettingDlg::OnConfigure()
 
 void CLedNetSettingDlg::Send(const QByteArray& frame, bool packetCard)
 {
-    if (m_bConfiguring)
+    if (IsWorking())
         return;
     m_pToken = std::make_unique<CLedCancelToken>();
     m_pQuery = std::make_unique<CLedNetConfigQuery>(m_pToken.get());
@@ -350,7 +349,7 @@ void CLedNetSettingDlg::Send(const QByteArray& frame, bool packetCard)
         }
         return;
     }
-    m_bConfiguring = true;
+    SetWorking(true);
     m_configure->setEnabled(false);
     SetStatus(QString());
     CLedNetConfigQuery* query = m_pQuery.get();
@@ -362,25 +361,21 @@ void CLedNetSettingDlg::Send(const QByteArray& frame, bool packetCard)
                 [this, sent, packetCard] {
                     JoinWorker();
                     if (packetCard)
-                        FinishPacket(CLedNetConfigFrames::NotAnAnswer, QString(), QString());
+                        FinishPacket(CLedNetConfigQuery::Verdict());
                     else
                         FinishClassic(sent);
                 },
                 Qt::QueuedConnection);
             return;
         }
-        QString first;
-        const int answer = query->WaitAnswer(kAnswerWaitMs, &first);
-        // Another answer after the first: a second card took the address too.
-        QString second;
-        if (answer != CLedNetConfigFrames::NotAnAnswer &&
-            query->WaitAnswer(kSecondAnswerWaitMs, &second) == CLedNetConfigFrames::NotAnAnswer)
-            second.clear();
+        // The first answer, then whatever else comes shortly after it, judged by sender.
+        const CLedNetConfigQuery::Verdict verdict =
+            CLedNetConfigQuery::Judge(query->CollectAnswers(kAnswerWaitMs, kSecondAnswerWaitMs));
         QMetaObject::invokeMethod(
             this,
-            [this, answer, first, second] {
+            [this, verdict] {
                 JoinWorker();
-                FinishPacket(answer, first, second);
+                FinishPacket(verdict);
             },
             Qt::QueuedConnection);
     });
@@ -392,24 +387,27 @@ void CLedNetSettingDlg::JoinWorker()
         m_worker.join();
     m_pQuery.reset();
     m_pToken.reset();
-    m_bConfiguring = false;
+    SetWorking(false);
     m_configure->setEnabled(true);
 }
 
-void CLedNetSettingDlg::FinishPacket(int answer, const QString& sender, const QString& secondSender)
+void CLedNetSettingDlg::FinishPacket(const CLedNetConfigQuery::Verdict& verdict)
 {
-    QString text =
-        LoadStr(answer == CLedNetConfigFrames::Accepted ? TextId::kNetConfigOk : TextId::kNetConfigFailed);
-    if (answer != CLedNetConfigFrames::NotAnAnswer)
-        text += QLatin1Char('\n') + FormatText(LoadStr(TextId::kNetAnswerFrom), {sender});
-    if (answer == CLedNetConfigFrames::Accepted) {
+    const bool accepted = verdict.answer == CLedNetConfigFrames::Accepted;
+    QString text = LoadStr(accepted ? TextId::kNetConfigOk : TextId::kNetConfigFailed);
+    if (verdict.answer != CLedNetConfigFrames::NotAnAnswer)
+        text +=
+            QLatin1Char('\n') + FormatText(LoadStr(TextId::kNetAnswerFrom),
+                                           {accepted ? verdict.accepted.first() : verdict.refused.first()});
+    if (accepted) {
         m_result.confirmed = true;
         m_result.ip = CLedNetInput::Ipv4Text(m_sentIp);
         m_result.port = m_nSentPort;
     }
-    if (!secondSender.isEmpty()) {
+    // Several cards: several addresses that took the address.
+    if (verdict.accepted.size() > 1) {
         const QString warning =
-            FormatText(LoadStr(TextId::kNetSeveralCards), {sender + QStringLiteral(", ") + secondSender});
+            FormatText(LoadStr(TextId::kNetSeveralCards), {verdict.accepted.join(QStringLiteral(", "))});
         text += QLatin1Char('\n') + warning;
         SetStatus(text);
         CLedSettingsMessage::Tell(this, warning, true);
@@ -474,8 +472,6 @@ void CLedNetSettingDlg::OnPublicIp()
 
 void CLedNetSettingDlg::CloseSaving()
 {
-    if (m_bConfiguring)
-        return;
     // What the user typed is remembered for the next time, as far as it passes its checks.
     UpdateData(true);
     ExchangeSettings(true);
@@ -483,25 +479,12 @@ void CLedNetSettingDlg::CloseSaving()
 
 void CLedNetSettingDlg::OnOK()
 {
-    if (m_bConfiguring)
-        return;
     CloseSaving();
     EndDialog(QDialog::Accepted);
 }
 
 void CLedNetSettingDlg::OnCancel()
 {
-    if (m_bConfiguring)
-        return;
     CloseSaving();
     EndDialog(QDialog::Rejected);
-}
-
-void CLedNetSettingDlg::closeEvent(QCloseEvent* event)
-{
-    if (m_bConfiguring) {
-        event->ignore();
-        return;
-    }
-    CLedDialog::closeEvent(event);
 }

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "cardsettings/NetAddressResult.h"
+#include "comm/commands/LedNetConfigQuery.h"
 #include "comm/protocol/LedNetConfigFrames.h"
-#include "forms/LedDialog.h"
+#include "forms/LedCommandDialog.h"
 
 #include <QString>
-#include <atomic>
 #include <memory>
 #include <thread>
 
 class CLedCancelToken;
-class CLedNetConfigQuery;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -24,7 +23,7 @@ class QRadioButton;
 // the packet cards' format (which the card answers) or in the classic cards' format for the
 // chosen mode (which it does not). The exchange runs on a worker thread with a bounded wait;
 // the dialog cannot be closed while it runs. Result() says which address the card took.
-class CLedNetSettingDlg : public CLedDialog
+class CLedNetSettingDlg : public CLedCommandDialog
 {
     Q_OBJECT
 public:
@@ -38,7 +37,6 @@ public:
 
     // The last address a packet card confirmed, or that the user accepted for a classic card.
     const tagNetAddressResult& Result() const { return m_result; }
-    bool IsConfiguring() const { return m_bConfiguring; }
 
     // "配置": checks every field, asks for the confirmation and then sends.
     void OnConfigure();
@@ -49,7 +47,7 @@ public:
     // first adapter that is up and not the loopback; empty when there is none.
     static QString LocalIpAddress(const QString& adapter);
 
-    // How long the packet card's answer is waited for, and afterwards a second card's.
+    // How long the first answer is waited for, and afterwards any other answer.
     static constexpr int kAnswerWaitMs = 2000;
     static constexpr int kSecondAnswerWaitMs = 300;
     static constexpr int kServerPortMin = 5000;
@@ -70,7 +68,6 @@ protected:
     void DoDataExchange(CDataExchange& dx) override;
     void OnOK() override;
     void OnCancel() override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void ExchangeSettings(bool save);
@@ -78,7 +75,7 @@ private:
     bool CheckFields(QByteArray* frame, bool* packetCard);
     void Refuse(const QString& text, QWidget* field);
     void Send(const QByteArray& frame, bool packetCard);
-    void FinishPacket(int answer, const QString& sender, const QString& secondSender);
+    void FinishPacket(const CLedNetConfigQuery::Verdict& verdict);
     void FinishClassic(bool sent);
     void SetStatus(const QString& text);
     void JoinWorker();
@@ -101,7 +98,6 @@ private:
     int m_nSentMode = 0;
     tagNetAddressResult m_result;
 
-    std::atomic<bool> m_bConfiguring{false};
     std::unique_ptr<CLedNetConfigQuery> m_pQuery;
     std::unique_ptr<CLedCancelToken> m_pToken;
     std::thread m_worker;

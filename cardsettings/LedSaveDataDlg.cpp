@@ -15,7 +15,6 @@
 #include "platform/TextIds.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
@@ -49,7 +48,7 @@ QString Labelled(int textId, const QString& value)
 
 } // namespace
 
-CLedSaveDataDlg::CLedSaveDataDlg(QWidget* parent) : CLedDialog(parent)
+CLedSaveDataDlg::CLedSaveDataDlg(QWidget* parent) : CLedCommandDialog(parent)
 {
     setObjectName(QStringLiteral("usbSaveDataDlg"));
     SetCaptionId(TextId::kUsbSaveCaption);
@@ -148,7 +147,7 @@ CLedSaveDataDlg::CLedSaveDataDlg(QWidget* parent) : CLedDialog(parent)
     connect(m_pTree, &QTreeWidget::currentItemChanged, this, [this] { ShowScreenSummary(); });
     connect(m_pRefresh, &QPushButton::clicked, this, &CLedSaveDataDlg::FillDriveList);
     connect(m_pSave, &QPushButton::clicked, this, &CLedSaveDataDlg::OnSave);
-    connect(m_pCancel, &QPushButton::clicked, this, &CLedDialog::reject);
+    connect(m_pCancel, &QPushButton::clicked, this, &CLedCommandDialog::reject);
 }
 
 CLedSaveDataDlg::~CLedSaveDataDlg()
@@ -163,7 +162,7 @@ CLedSaveDataDlg::~CLedSaveDataDlg()
 
 bool CLedSaveDataDlg::OnInitDialog()
 {
-    CLedDialog::OnInitDialog();
+    CLedCommandDialog::OnInitDialog();
     FillUsbScreenTree();
     FillDriveList();
     ShowScreenSummary();
@@ -367,7 +366,7 @@ void CLedSaveDataDlg::OnSaveEnded()
 
 void CLedSaveDataDlg::UpdateButtons()
 {
-    const bool saving = IsSaving();
+    const bool saving = IsBusy();
     m_pSave->setEnabled(!saving && SelectedScreen() != nullptr);
     m_pCancel->setEnabled(!saving);
     m_pRefresh->setEnabled(!saving);
@@ -377,20 +376,4 @@ void CLedSaveDataDlg::UpdateButtons()
 void CLedSaveDataDlg::OnOK()
 {
     OnSave();
-}
-
-void CLedSaveDataDlg::OnCancel()
-{
-    if (IsSaving())
-        return; // the file is still being written; the dialog stays until it is done
-    CLedDialog::OnCancel();
-}
-
-void CLedSaveDataDlg::closeEvent(QCloseEvent* event)
-{
-    if (IsSaving()) {
-        event->ignore();
-        return;
-    }
-    CLedDialog::closeEvent(event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/LedDialog.h"
+#include "forms/LedCommandDialog.h"
 #include "platform/OleDateTime.h"
 
 #include <QStringList>
@@ -27,7 +27,7 @@ class QTreeWidget;
 // compiles a snapshot of the screen) and the drive, time and flags are passed by value.
 // The dialog cannot close while the worker runs; the outcome shows in the dialog, and a
 // failure in a message too.
-class CLedSaveDataDlg : public CLedDialog
+class CLedSaveDataDlg : public CLedCommandDialog
 {
     Q_OBJECT
 public:
@@ -52,7 +52,8 @@ public:
     void ShowScreenSummary();
     void OnSave();
 
-    bool IsSaving() const { return m_pSaveThread != nullptr; }
+    // The save's worker runs.
+    bool IsBusy() const override { return m_pSaveThread != nullptr || CLedCommandDialog::IsBusy(); }
     // 1 when the last save wrote its file, 0 when it failed, -1 before any save.
     int LastResult() const { return m_nLastResult; }
 
@@ -72,9 +73,7 @@ signals:
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange& dx) override;
-    void OnOK() override;     // Enter saves; the dialog stays
-    void OnCancel() override; // refused while saving
-    void closeEvent(QCloseEvent* event) override;
+    void OnOK() override; // Enter saves; the dialog stays
 
 private:
     CLedScreenObj* SelectedScreen() const;

@@ -19,7 +19,6 @@
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -82,7 +81,7 @@ int OpenErrorOf(const QString& device)
 } // namespace
 
 CLedScreenAddSetDlg::CLedScreenAddSetDlg(QWidget* parent, CLedScreenObj* screen)
-    : CLedDialog(parent), m_pScreen(screen)
+    : CLedCommandDialog(parent), m_pScreen(screen)
 {
     setObjectName(QStringLiteral("screenAddSetDlg"));
     SetCaptionId(TextId::kOptionsCommParameters);
@@ -154,7 +153,7 @@ CLedScreenAddSetDlg::CLedScreenAddSetDlg(QWidget* parent, CLedScreenObj* screen)
     connect(m_search, &QPushButton::clicked, this, &CLedScreenAddSetDlg::OnSearch);
     connect(m_port, &QComboBox::currentIndexChanged, this, [this] { UpdateData(true, m_port); });
     connect(m_baud, &QComboBox::currentIndexChanged, this, [this] { UpdateData(true, m_baud); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &CLedDialog::reject);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CLedCommandDialog::reject);
 }
 
 CLedScreenAddSetDlg::~CLedScreenAddSetDlg()
@@ -234,11 +233,11 @@ void CLedScreenAddSetDlg::ReportFailure(int textId, const tagOutcome& outcome)
 
 void CLedScreenAddSetDlg::Run(const Work& work, const std::function<void(const tagOutcome&)>& done)
 {
-    if (m_bBusy || !m_pScreen)
+    if (IsWorking() || !m_pScreen)
         return;
     if (m_worker.joinable())
         m_worker.join();
-    m_bBusy = true;
+    SetWorking(true);
     SetButtonsEnabled(false);
     m_pToken = std::make_unique<CLedCancelToken>();
     const CLedCancelToken* token = m_pToken.get();
@@ -265,7 +264,7 @@ void CLedScreenAddSetDlg::EndWork()
     if (m_worker.joinable())
         m_worker.join();
     m_pToken.reset();
-    m_bBusy = false;
+    SetWorking(false);
     m_bSearching = false;
     SetTextId(m_search, TextId::kCommParaGet);
     SetButtonsEnabled(true);
@@ -273,7 +272,7 @@ void CLedScreenAddSetDlg::EndWork()
 
 void CLedScreenAddSetDlg::OnSetAddress()
 {
-    if (m_bBusy || !UpdateData(true))
+    if (IsWorking() || !UpdateData(true))
         return;
     const int port = m_nPortIndex, baud = m_nBaudIndex, address = m_nAddressIndex;
     if (IsPacketCard()) {
@@ -308,7 +307,7 @@ void CLedScreenAddSetDlg::OnSetAddress()
 
 void CLedScreenAddSetDlg::OnGetAddress()
 {
-    if (m_bBusy || !UpdateData(true))
+    if (IsWorking() || !UpdateData(true))
         return;
     const int port = m_nPortIndex, baud = m_nBaudIndex;
     const bool packet = IsPacketCard();
@@ -334,7 +333,7 @@ void CLedScreenAddSetDlg::OnGetAddress()
 
 void CLedScreenAddSetDlg::OnSetBaud()
 {
-    if (m_bBusy || !IsPacketCard() || !UpdateData(true))
+    if (IsWorking() || !IsPacketCard() || !UpdateData(true))
         return;
     const int port = m_nPortIndex, baud = m_nBaudIndex, newBaud = m_nNewBaudIndex;
     Run(
@@ -361,7 +360,7 @@ void CLedScreenAddSetDlg::OnSetBaud()
 
 void CLedScreenAddSetDlg::OnSetTimeout()
 {
-    if (m_bBusy || !UpdateData(true))
+    if (IsWorking() || !UpdateData(true))
         return;
     const int port = m_nPortIndex, baud = m_nBaudIndex, timeout = m_nTimeoutIndex;
     Run(
@@ -386,7 +385,7 @@ void CLedScreenAddSetDlg::OnSearch()
             m_pToken->Cancel();
         return;
     }
-    if (m_bBusy || !IsPacketCard() || !m_pScreen)
+    if (IsWorking() || !IsPacketCard() || !m_pScreen)
         return;
     const int screenId = m_pScreen->GetScreenId();
     auto search = std::make_shared<std::unique_ptr<CLedGetScreenTypeCmdObj>>();
@@ -425,7 +424,7 @@ void CLedScreenAddSetDlg::OnSearch()
             UpdateData(false, m_baud);
             Report(TextId::kCommParaSearchDone);
         });
-    if (m_bBusy) {
+    if (IsWorking()) {
         m_bSearching = true;
         SetTextId(m_search, TextId::kDynamicStop);
         SetButtonsEnabled(false);
@@ -434,23 +433,10 @@ void CLedScreenAddSetDlg::OnSearch()
 
 void CLedScreenAddSetDlg::OnOK()
 {
-    if (m_bBusy)
-        return;
     EndDialog(QDialog::Accepted);
 }
 
 void CLedScreenAddSetDlg::OnCancel()
 {
-    if (m_bBusy)
-        return;
     EndDialog(QDialog::Rejected);
-}
-
-void CLedScreenAddSetDlg::closeEvent(QCloseEvent* event)
-{
-    if (m_bBusy) {
-        event->ignore();
-        return;
-    }
-    CLedDialog::closeEvent(event);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "forms/LedDialog.h"
+#include "forms/LedCommandDialog.h"
 
 #include <QString>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -20,7 +19,7 @@ class QPushButton;
 // waits and touches no widget; its outcome comes back queued to the interface thread. One
 // exchange at a time; the dialog cannot be closed while one runs ("停止" ends a search).
 // Outcomes are the screen's status, as the card commands report them.
-class CLedScreenAddSetDlg : public CLedDialog
+class CLedScreenAddSetDlg : public CLedCommandDialog
 {
     Q_OBJECT
 public:
@@ -33,7 +32,6 @@ public:
     void OnSetTimeout();
     // "获取" starts the search, "停止" stops it.
     void OnSearch();
-    bool IsBusy() const { return m_bBusy.load(); }
     // Whether the screen was changed: its baud rate after a confirmed change, or its card
     // parameters after a search found the card.
     bool ScreenChanged() const { return m_bScreenChanged; }
@@ -58,7 +56,6 @@ protected:
     void DoDataExchange(CDataExchange& dx) override;
     void OnOK() override;
     void OnCancel() override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     // What an exchange gave: its value (0 or less: failed), and for a failure the port that
@@ -89,7 +86,6 @@ private:
     int m_nNewBaudIndex = 2;
     int m_nTimeoutIndex = 1;
 
-    std::atomic<bool> m_bBusy{false};
     bool m_bSearching = false;
     bool m_bScreenChanged = false;
     std::unique_ptr<CLedCancelToken> m_pToken;

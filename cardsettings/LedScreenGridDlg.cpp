@@ -28,7 +28,7 @@ CLedScreenGridDlg::QuestionHook g_question;
 
 } // namespace
 
-CLedScreenGridDlg::CLedScreenGridDlg(QWidget* parent, int captionId) : CLedDialog(parent)
+CLedScreenGridDlg::CLedScreenGridDlg(QWidget* parent, int captionId) : CLedCommandDialog(parent)
 {
     SetCaptionId(captionId);
     m_pTree = new QTreeWidget(this);
@@ -73,7 +73,7 @@ CLedScreenGridDlg::CLedScreenGridDlg(QWidget* parent, int captionId) : CLedDialo
 
 CLedScreenGridDlg::~CLedScreenGridDlg()
 {
-    // The grid's items point into the screens; they go first. The commands end with the list.
+    // The grid's items point into the screens; they go first. The commands end with the base.
     m_pGrid->Grid()->ResetContent();
 }
 
@@ -112,7 +112,7 @@ void CLedScreenGridDlg::NumberScreens(CLedScreenObjList& list)
 
 bool CLedScreenGridDlg::OnInitDialog()
 {
-    CLedDialog::OnInitDialog();
+    CLedCommandDialog::OnInitDialog();
     FillScreenTree();
     return true;
 }
@@ -184,9 +184,7 @@ void CLedScreenGridDlg::CommitGridEdit()
 
 void CLedScreenGridDlg::StartCommand(std::unique_ptr<CLedCmdObj> cmd)
 {
-    CLedCmdObj* c = cmd.release();
-    m_listCmd.AddHead(c);
-    c->Start();
+    CLedCommandDialog::StartCommand(std::move(cmd));
     // The close button waits for the command; look again until it has finished.
     auto* poll = new QTimer(this);
     poll->setInterval(200);
@@ -198,11 +196,6 @@ void CLedScreenGridDlg::StartCommand(std::unique_ptr<CLedCmdObj> cmd)
     poll->start();
 }
 
-bool CLedScreenGridDlg::IsBusy() const
-{
-    return m_bWaiting || (!m_listCmd.IsEmpty() && !m_listCmd.IsAllFinished());
-}
-
 void CLedScreenGridDlg::ReplaceGrid(QWidget* panel)
 {
     m_pGrid->hide();
@@ -212,17 +205,16 @@ void CLedScreenGridDlg::ReplaceGrid(QWidget* panel)
 
 void CLedScreenGridDlg::SetWaiting(bool waiting)
 {
-    m_bWaiting = waiting;
+    SetWorking(waiting);
     UpdateSendState();
 }
 
 int CLedScreenGridDlg::RunAndWait(std::unique_ptr<CLedCmdObj> cmd, CLedCmdObj** kept)
 {
-    CLedCmdObj* c = cmd.release();
-    m_listCmd.AddHead(c);
+    CLedCmdObj* c = Own(std::move(cmd));
     if (kept)
         *kept = c;
-    const bool wasWaiting = m_bWaiting;
+    const bool wasWaiting = IsWorking();
     SetWaiting(true);
     c->Start();
     // The command's own waits are bounded; the interface keeps painting meanwhile.
@@ -248,8 +240,6 @@ void CLedScreenGridDlg::UpdateSendState()
 
 void CLedScreenGridDlg::OnCancel()
 {
-    if (IsBusy())
-        return; // the command still runs; the dialog stays until it has finished
     CommitGridEdit();
-    CLedDialog::OnCancel();
+    CLedCommandDialog::OnCancel();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "comm/commands/LedCmdObjList.h"
-#include "forms/LedDialog.h"
+#include "forms/LedCommandDialog.h"
 
 #include <functional>
 #include <memory>
@@ -21,7 +20,7 @@ class QTreeWidget;
 // screen's settings in the grid, a send button and a close button. Grid items write only
 // what the user changed, and a change marks the document modified. The commands the send
 // button starts belong to the dialog, which cannot close while one runs.
-class CLedScreenGridDlg : public CLedDialog
+class CLedScreenGridDlg : public CLedCommandDialog
 {
     Q_OBJECT
 public:
@@ -48,22 +47,18 @@ public:
     void SelectScreen(const CLedScreenObj* screen);
     // The screen selected when the tree is filled (the first one without it).
     void PreselectScreen(const CLedScreenObj* screen) { m_pPreselect = screen; }
-    // Whether a command the dialog started is still running.
-    bool IsBusy() const;
-    const CLedCmdObjList& Commands() const { return m_listCmd; }
-
     // Numbers the screens 1, 2, 3 ... from the oldest (the list's tail).
     static void NumberScreens(CLedScreenObjList& list);
 
 protected:
     bool OnInitDialog() override;
-    void OnCancel() override; // refused while a command runs
+    void OnCancel() override;
     // Fills the grid with the screen's settings.
     virtual void FillGrid(CLedScreenObj& screen) = 0;
     // A grid value changed (after the document was marked modified).
     virtual void OnGridNotify(CPropertyGridItem* item);
     virtual void OnSend() = 0;
-    // Starts the command and keeps it until the dialog ends.
+    // Starts the command and keeps it until the dialog ends; the close button waits for it.
     void StartCommand(std::unique_ptr<CLedCmdObj> cmd);
     // The screen of the selected tree item, or null.
     CLedScreenObj* SelectedScreen() const;
@@ -74,7 +69,7 @@ protected:
     void ReplaceGrid(QWidget* panel);
     // Runs the command and waits for it with the interface alive; its result.
     int RunAndWait(std::unique_ptr<CLedCmdObj> cmd, CLedCmdObj** kept = nullptr);
-    // Marks the dialog busy while a step that waits runs (the close button waits too).
+    // Marks the dialog working while a step that waits runs (the close button waits too).
     void SetWaiting(bool waiting);
 
 private:
@@ -86,7 +81,5 @@ private:
     QPushButton* m_pSend = nullptr;
     QPushButton* m_pClose = nullptr;
     QSplitter* m_pSplit = nullptr;
-    CLedCmdObjList m_listCmd;
-    bool m_bWaiting = false;
     const CLedScreenObj* m_pPreselect = nullptr;
 };

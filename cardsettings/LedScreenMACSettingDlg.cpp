@@ -12,7 +12,6 @@
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 
-#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,7 +37,7 @@ QString Key(int i)
 } // namespace
 
 CLedScreenMACSettingDlg::CLedScreenMACSettingDlg(QWidget* parent, CLedScreenObj* screen)
-    : CLedDialog(parent), m_pScreen(screen)
+    : CLedCommandDialog(parent), m_pScreen(screen)
 {
     setObjectName(QStringLiteral("macSettingDlg"));
     SetCaptionId(TextId::kNetSettingTitle);
@@ -76,19 +75,10 @@ CLedScreenMACSettingDlg::CLedScreenMACSettingDlg(QWidget* parent, CLedScreenObj*
     layout->addWidget(m_status);
     layout->addWidget(buttons);
     connect(m_configure, &QPushButton::clicked, this, &CLedScreenMACSettingDlg::OnConfigure);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CLedDialog::reject);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CLedCommandDialog::reject);
 }
 
 CLedScreenMACSettingDlg::~CLedScreenMACSettingDlg() = default; // the list stops a running command
-
-bool CLedScreenMACSettingDlg::IsSending() const
-{
-    for (const CLedCmdObj* cmd : m_listCmd) {
-        if (!cmd->IsDone())
-            return true;
-    }
-    return false;
-}
 
 bool CLedScreenMACSettingDlg::OnInitDialog()
 {
@@ -124,7 +114,7 @@ void CLedScreenMACSettingDlg::ExchangeMac(bool save)
 
 void CLedScreenMACSettingDlg::OnConfigure()
 {
-    if (!m_pScreen || IsSending())
+    if (!m_pScreen || IsBusy())
         return;
     UpdateData(true);
     CLedMacAddress::Bytes mac{};
@@ -136,9 +126,8 @@ void CLedScreenMACSettingDlg::OnConfigure()
     }
     ExchangeMac(true);
     const int code = m_pScreen->m_nCardSeries == 0 ? CMD_SET_MAC_CLASSIC : CMD_SET_MAC;
-    auto* cmd = new CLedSetMACCmdObj(m_pScreen, code, TextId::kMacSending, TextId::kMacDone,
-                                     TextId::kMacFailed, mac.data());
-    m_listCmd.AddHead(cmd);
+    CLedSetMACCmdObj* cmd = Own(std::make_unique<CLedSetMACCmdObj>(
+        m_pScreen, code, TextId::kMacSending, TextId::kMacDone, TextId::kMacFailed, mac.data()));
     m_configure->setEnabled(false);
     m_status->setText(LoadStr(TextId::kMacSending));
     cmd->SetFinishedHandler([this](int result) { OnSent(result); });
@@ -166,8 +155,6 @@ void CLedScreenMACSettingDlg::OnSent(int result)
 
 void CLedScreenMACSettingDlg::CloseSaving(int result)
 {
-    if (IsSending())
-        return;
     ExchangeMac(true);
     EndDialog(result);
 }
@@ -180,13 +167,4 @@ void CLedScreenMACSettingDlg::OnOK()
 void CLedScreenMACSettingDlg::OnCancel()
 {
     CloseSaving(QDialog::Rejected);
-}
-
-void CLedScreenMACSettingDlg::closeEvent(QCloseEvent* event)
-{
-    if (IsSending()) {
-        event->ignore();
-        return;
-    }
-    CLedDialog::closeEvent(event);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "comm/commands/LedCmdObjList.h"
-#include "forms/LedDialog.h"
+#include "forms/LedCommandDialog.h"
 
 #include <QString>
 #include <array>
@@ -15,7 +14,7 @@ class QPushButton;
 // the card of the given screen with the set-MAC command and, once the card took them, steps
 // the address on by one for the next card. The command is the dialog's own; the dialog
 // cannot be closed while it runs.
-class CLedScreenMACSettingDlg : public CLedDialog
+class CLedScreenMACSettingDlg : public CLedCommandDialog
 {
     Q_OBJECT
 public:
@@ -25,7 +24,6 @@ public:
 
     // "配置": checks the address, stores it and sends it.
     void OnConfigure();
-    bool IsSending() const;
     QLineEdit* ByteEdit(int index) const { return m_edits[size_t(index)]; }
     QPushButton* ConfigureButton() const { return m_configure; }
     QLabel* StatusLabel() const { return m_status; }
@@ -39,7 +37,6 @@ protected:
     void DoDataExchange(CDataExchange& dx) override;
     void OnOK() override;
     void OnCancel() override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void ExchangeMac(bool save);
@@ -47,7 +44,6 @@ private:
     void CloseSaving(int result);
 
     CLedScreenObj* m_pScreen;
-    CLedCmdObjList m_listCmd;
     std::array<QString, 6> m_strMac;
     std::array<QLineEdit*, 6> m_edits{};
     QPushButton* m_configure;

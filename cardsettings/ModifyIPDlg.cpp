@@ -11,7 +11,6 @@
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 
-#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -47,7 +46,7 @@ QGroupBox* Group(QWidget* parent, int titleId, QLineEdit* ip, QLineEdit* port)
 
 } // namespace
 
-ModifyIPDlg::ModifyIPDlg(QWidget* parent) : CLedDialog(parent)
+ModifyIPDlg::ModifyIPDlg(QWidget* parent) : CLedCommandDialog(parent)
 {
     setObjectName(QStringLiteral("modifyIpDlg"));
     SetCaptionId(TextId::kModifyIpTitle);
@@ -74,19 +73,10 @@ ModifyIPDlg::ModifyIPDlg(QWidget* parent) : CLedDialog(parent)
     layout->addWidget(m_status);
     layout->addWidget(buttons);
     connect(m_modify, &QPushButton::clicked, this, &ModifyIPDlg::OnModify);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CLedDialog::reject);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CLedCommandDialog::reject);
 }
 
 ModifyIPDlg::~ModifyIPDlg() = default; // the list stops a running command
-
-bool ModifyIPDlg::IsSending() const
-{
-    for (const CLedCmdObj* cmd : m_listCmd) {
-        if (!cmd->IsDone())
-            return true;
-    }
-    return false;
-}
 
 bool ModifyIPDlg::OnInitDialog()
 {
@@ -107,7 +97,7 @@ void ModifyIPDlg::DoDataExchange(CDataExchange& dx)
 
 void ModifyIPDlg::OnModify()
 {
-    if (!m_pScreen || IsSending() || !UpdateData(true))
+    if (!m_pScreen || IsBusy() || !UpdateData(true))
         return;
     LedIpv4 ip{};
     if (!CLedNetInput::ParseIpv4(m_strNewIp.trimmed(), &ip) || !CLedNetInput::IsUnicast(ip)) {
@@ -118,10 +108,9 @@ void ModifyIPDlg::OnModify()
     }
     const QString ipText = CLedNetInput::Ipv4Text(ip);
     const int port = m_nNewPort;
-    auto* cmd =
-        new CLedModifyIPCmdObj(m_pScreen, CMD_MODIFY_IP, ip[0], ip[1], ip[2], ip[3], port,
-                               TextId::kModifyIpSending, TextId::kModifyIpDone, TextId::kModifyIpFailed);
-    m_listCmd.AddHead(cmd);
+    CLedModifyIPCmdObj* cmd = Own(std::make_unique<CLedModifyIPCmdObj>(
+        m_pScreen, CMD_MODIFY_IP, ip[0], ip[1], ip[2], ip[3], port, TextId::kModifyIpSending,
+        TextId::kModifyIpDone, TextId::kModifyIpFailed));
     m_modify->setEnabled(false);
     m_status->setText(LoadStr(TextId::kModifyIpSending));
     cmd->SetFinishedHandler([this, ipText, port](int result) { OnSent(result, ipText, port); });
@@ -144,8 +133,6 @@ void ModifyIPDlg::OnSent(int result, const QString& ip, int port)
 
 void ModifyIPDlg::CloseSaving(int result)
 {
-    if (IsSending())
-        return;
     // The new address is the next input of the network settings.
     WritePrivateProfileString(QStringLiteral("NET_IP"), QStringLiteral("IP"), m_newIp->text(),
                               DataPath(QStringLiteral("SysConfig.ini")));
@@ -160,13 +147,4 @@ void ModifyIPDlg::OnOK()
 void ModifyIPDlg::OnCancel()
 {
     CloseSaving(QDialog::Rejected);
-}
-
-void ModifyIPDlg::closeEvent(QCloseEvent* event)
-{
-    if (IsSending()) {
-        event->ignore();
-        return;
-    }
-    CLedDialog::closeEvent(event);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "cardsettings/NetAddressResult.h"
-#include "comm/commands/LedCmdObjList.h"
-#include "forms/LedDialog.h"
+#include "forms/LedCommandDialog.h"
 
 #include <QString>
 
@@ -15,7 +14,7 @@ class QPushButton;
 // which travels the screen's own link. The command is the dialog's own; the dialog cannot
 // be closed while it runs. Result() holds the new address once the card confirmed it; the
 // new address is remembered in SysConfig.ini [NET_IP] IP as the next input.
-class ModifyIPDlg : public CLedDialog
+class ModifyIPDlg : public CLedCommandDialog
 {
     Q_OBJECT
 public:
@@ -28,7 +27,6 @@ public:
     int m_nCurrentPort = 5005;
 
     const tagNetAddressResult& Result() const { return m_result; }
-    bool IsSending() const;
     // "修改": checks the new address and port and sends them.
     void OnModify();
 
@@ -44,7 +42,6 @@ protected:
     void DoDataExchange(CDataExchange& dx) override;
     void OnOK() override;
     void OnCancel() override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void OnSent(int result, const QString& ip, int port);
@@ -53,7 +50,6 @@ private:
     QString m_strNewIp;
     int m_nNewPort = 5005;
     tagNetAddressResult m_result;
-    CLedCmdObjList m_listCmd;
     QLineEdit* m_currentIp;
     QLineEdit* m_currentPort;
     QLineEdit* m_newIp;

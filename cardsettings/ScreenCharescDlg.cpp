@@ -9,7 +9,6 @@
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -45,7 +44,8 @@ void ScreenCharescDlg::SetRelateHandler(RelateHandler handler)
     RelateHandlerSlot() = std::move(handler);
 }
 
-ScreenCharescDlg::ScreenCharescDlg(QWidget* parent, const CLedScreenObj* searchScreen) : CLedDialog(parent)
+ScreenCharescDlg::ScreenCharescDlg(QWidget* parent, const CLedScreenObj* searchScreen)
+    : CLedCommandDialog(parent)
 {
     SetCaptionId(TextId::kCardSearchCaption);
     setSizeGripEnabled(true);
@@ -146,13 +146,13 @@ void ScreenCharescDlg::ShowMessage(const QString& text)
 
 void ScreenCharescDlg::StartSearch()
 {
-    if (m_bSearching.load())
+    if (IsWorking())
         return;
     if (m_searchThread.joinable())
         m_searchThread.join();
     m_pReport->setRowCount(0);
     m_nFoundCards = 0;
-    m_bSearching = true;
+    SetWorking(true);
     m_pMode->setEnabled(false);
     m_pSearch->setEnabled(false);
     m_pBusy->show();
@@ -182,7 +182,7 @@ void ScreenCharescDlg::StartSearch()
 
 void ScreenCharescDlg::EndSearch()
 {
-    m_bSearching = false;
+    SetWorking(false);
     m_pMode->setEnabled(true);
     m_pSearch->setEnabled(true);
     m_pBusy->hide();
@@ -254,20 +254,4 @@ const CLedScreenObj* ScreenCharescDlg::FoundScreen(int index) const
     if (index < 0 || index >= m_nFoundCards)
         return nullptr;
     return m_arrFoundScreens[size_t(index)].get();
-}
-
-void ScreenCharescDlg::closeEvent(QCloseEvent* event)
-{
-    if (m_bSearching.load()) {
-        event->ignore();
-        return;
-    }
-    CLedDialog::closeEvent(event);
-}
-
-void ScreenCharescDlg::OnCancel()
-{
-    if (m_bSearching.load())
-        return;
-    CLedDialog::OnCancel();
 }

@@ -2,9 +2,8 @@
 
 #include "cardsettings/ScreenCharescLogic.h"
 #include "comm/commands/CardSearchResult.h"
-#include "forms/LedDialog.h"
+#include "forms/LedCommandDialog.h"
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -22,7 +21,7 @@ class QTableWidget;
 // search, lists them, and hands a find on as template screens for the screen-parameter
 // dialog, or a network card to the relation dialog. Searches run on a worker thread;
 // the dialog cannot be closed while one runs.
-class ScreenCharescDlg : public CLedDialog
+class ScreenCharescDlg : public CLedCommandDialog
 {
     Q_OBJECT
 public:
@@ -44,7 +43,6 @@ public:
     int SearchMode() const { return m_nSearchMode; }
     // The search button: starts a search unless one runs.
     void StartSearch();
-    bool IsSearching() const { return m_bSearching.load(); }
     // Cards found by this dialog's latest search.
     int FoundCards() const { return m_nFoundCards; }
     // The found card's parameters as a screen; null past the found cards.
@@ -58,10 +56,6 @@ public:
 signals:
     // A search ended (after its rows were added and any message was raised).
     void SearchFinished(int found);
-
-protected:
-    void OnCancel() override; // refused while a search runs
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void ApplyMode();
@@ -81,7 +75,6 @@ private:
 
     std::thread m_searchThread;
     std::unique_ptr<CLedCancelToken> m_pToken;
-    std::atomic<bool> m_bSearching{false};
 
     QComboBox* m_pMode = nullptr;
     QTableWidget* m_pReport = nullptr;

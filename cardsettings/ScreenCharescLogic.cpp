@@ -2,6 +2,7 @@
 
 #include "carddata/CardModel.h"
 #include "carddata/CardSizeLimits.h"
+#include "comm/commands/LedGetScreenParaCmdObj.h"
 #include "model/LedScreenObj.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
@@ -47,7 +48,7 @@ tagCardSearchResult CScreenCharescLogic::ResultFromReply(const tagSearchReply& r
     r.m_strModel = CLedCardSearchFrames::ModelName(reply.nCardCode);
     r.m_strWidth = SizeText(reply.nWidth);
     r.m_strHeight = SizeText(reply.nHeight);
-    r.m_strColor = LoadStr(reply.nColorByte == 1 ? TextId::kSingleColor : TextId::kDualColor);
+    r.m_strColor = LoadStr(reply.nColorType == 0 ? TextId::kSingleColor : TextId::kDualColor);
     r.m_strIp = ShownAddress(reply.abIp);
     r.m_strGateway = ShownAddress(reply.abGateway);
     r.m_strMask = ShownAddress(reply.abMask);
@@ -60,26 +61,8 @@ tagCardSearchResult CScreenCharescLogic::ResultFromReply(const tagSearchReply& r
 
 void CScreenCharescLogic::ElementFromReply(const tagSearchReply& r, CLedScreenObj& s)
 {
-    s.m_nScreenNo = r.nScreenNo;
-    if (r.nModel >= 0)
-        s.SetCardModel(r.nModel);
-    s.m_nWidth = r.nWidth;
-    s.m_nHeight = r.nHeight;
-    s.m_nColorType = r.nColorByte - 1;
-    if (r.nCardVariant >= 0)
-        s.m_nCardVariant = r.nCardVariant;
-    s.m_nRowOrder = r.nRowOrder;
-    s.m_nDotClock = r.nDotClock;
-    s.m_nModuleType = r.nModuleType;
-    s.m_nScanMode = r.nScanMode;
-    s.m_nScanParam1 = r.nScanParam1;
-    s.m_nScanParam2 = r.nScanParam2;
-    s.m_nScanParam3 = r.nScanParam3;
-    s.m_bColorSwap = r.bColorSwap;
-    s.m_nDataType = r.nDataType;
-    s.m_nOePolarity = r.nOePolarity;
-    s.m_nDataPolarity = r.nDataPolarity;
-    s.m_nDecoder138 = r.nDecoder138;
+    // The parameter block as the read-back applies it.
+    CLedGetScreenParaCmdObj::Apply(r, s);
     // The address itself, without the report's blanks: the screen connects to it.
     s.m_strIpAddress = CLedCardSearchFrames::AddressText(r.abIp);
 }

@@ -1,14 +1,16 @@
 #include "cardsettings/VoiceSettingDlg.h"
 
+#include "cardsettings/LedSettingsMessage.h"
 #include "comm/commands/LedSetVoiceCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "forms/DataExchange.h"
 #include "forms/LedWidgetText.h"
+#include "forms/TextFormat.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
+#include "platform/StringTable.h"
 #include "platform/TextIds.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -45,7 +47,7 @@ QLabel* Label(QWidget* parent, int textId)
 } // namespace
 
 CVoiceSettingDlg::CVoiceSettingDlg(QWidget* parent, CLedScreenObj* screen)
-    : CLedDialog(parent), m_pScreen(screen)
+    : CLedCommandDialog(parent), m_pScreen(screen)
 {
     setObjectName(QStringLiteral("voiceSettingDlg"));
     SetCaptionId(TextId::kVoiceDlgTitle);
@@ -73,20 +75,14 @@ CVoiceSettingDlg::CVoiceSettingDlg(QWidget* parent, CLedScreenObj* screen)
     layout->addLayout(form);
     layout->addWidget(buttons);
     connect(m_set, &QPushButton::clicked, this, &CVoiceSettingDlg::OnSet);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CLedDialog::reject);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CLedCommandDialog::reject);
 }
 
 CVoiceSettingDlg::~CVoiceSettingDlg() = default; // the list stops running commands
 
-bool CVoiceSettingDlg::IsSending() const
+bool CVoiceSettingDlg::IsBusy() const
 {
-    if (!m_waiting.empty())
-        return true;
-    for (const CLedCmdObj* cmd : m_listCmd) {
-        if (!cmd->IsDone())
-            return true;
-    }
-    return false;
+    return !m_waiting.empty() || CLedCommandDialog::IsBusy();
 }
 
 bool CVoiceSettingDlg::OnInitDialog()
@@ -120,20 +116,24 @@ void CVoiceSettingDlg::OnSet()
     ini.SetInt(kSection, QStringLiteral("VoiceSpeed"), speed);
     ini.SetInt(kSection, QStringLiteral("VoicePower"), tone);
     ini.SetInt(kSection, QStringLiteral("VoiceLance"), volume);
-    ini.Save(); // in one piece
+    if (!ini.Save()) { // in one piece, or not at all
+        // Not kept, so not sent: the card never holds values the file does not.
+        CLedSettingsMessage::Tell(
+            this, FormatText(LoadStr(TextId::kSettingsSaveFailed), {ini.Path(), ini.ErrorString()}), true);
+        return;
+    }
     if (!m_pScreen)
         return;
     // A stored value outside a list goes to the card within the list's range.
-    auto* cmd = new CLedSetVoiceCmdObj(m_pScreen, CMD_SET_VOICE, TextId::kVoiceSending, TextId::kVoiceDone,
-                                       TextId::kVoiceFailed, std::clamp(type, 0, kVoices - 1),
-                                       std::clamp(speed, 0, kMaxSpeed), std::clamp(tone, 0, kMaxTone),
-                                       std::clamp(volume, 0, kMaxVolume));
-    m_listCmd.AddHead(cmd);
+    CLedSetVoiceCmdObj* cmd = Own(std::make_unique<CLedSetVoiceCmdObj>(
+        m_pScreen, CMD_SET_VOICE, TextId::kVoiceSending, TextId::kVoiceDone, TextId::kVoiceFailed,
+        std::clamp(type, 0, kVoices - 1), std::clamp(speed, 0, kMaxSpeed), std::clamp(tone, 0, kMaxTone),
+        std::clamp(volume, 0, kMaxVolume)));
     cmd->SetFinishedHandler([this](int result) {
         emit SendFinished(result);
         StartNext();
     });
-    const bool busy = IsSending();
+    const bool busy = IsBusy();
     m_waiting.push_back(cmd);
     if (!busy)
         StartNext();
@@ -153,21 +153,5 @@ void CVoiceSettingDlg::StartNext()
 
 void CVoiceSettingDlg::OnOK()
 {
-    if (!IsSending())
-        EndDialog(QDialog::Accepted);
-}
-
-void CVoiceSettingDlg::OnCancel()
-{
-    if (!IsSending())
-        EndDialog(QDialog::Rejected);
-}
-
-void CVoiceSettingDlg::closeEvent(QCloseEvent* event)
-{
-    if (IsSending()) {
-        event->ignore();
-        return;
-    }
-    CLedDialog::closeEvent(event);
+    EndDialog(QDialog::Accepted);
 }

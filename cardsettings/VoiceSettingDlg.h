@@ -1,20 +1,21 @@
 #pragma once
 
-#include "comm/commands/LedCmdObjList.h"
-#include "forms/LedDialog.h"
+#include "forms/LedCommandDialog.h"
 
 #include <deque>
 
+class CLedCmdObj;
 class CLedScreenObj;
 class QComboBox;
 class QPushButton;
 
 // The card's voice module: voice, speed, tone and volume, kept in VOICE.ini [VOICE] and sent
 // with the set-voice command. "设置" takes the four values from the controls, writes the file
-// and sends a command that carries those values. Clicks made while a command runs wait their
+// and sends a command that carries those values; a file that cannot be written is reported
+// and nothing is sent. Clicks made while a command runs wait their
 // turn, so the card ends with the last click's values, as the file does. The commands are the
 // dialog's own and it cannot be closed while one runs or waits.
-class CVoiceSettingDlg : public CLedDialog
+class CVoiceSettingDlg : public CLedCommandDialog
 {
     Q_OBJECT
 public:
@@ -23,7 +24,8 @@ public:
     ~CVoiceSettingDlg() override;
 
     void OnSet();
-    bool IsSending() const;
+    // A command runs or waits its turn.
+    bool IsBusy() const override;
 
     static constexpr int kVoices = 6;
     static constexpr int kMaxSpeed = 10;
@@ -44,17 +46,14 @@ protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange& dx) override;
     void OnOK() override;
-    void OnCancel() override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     CLedScreenObj* m_pScreen;
     int m_nVoiceType = 1;
     int m_nVoiceSpeed = 1;
-    int m_nVoicePower = 1; // tone
-    int m_nVoiceLance = 1; // volume
-    CLedCmdObjList m_listCmd;
-    std::deque<CLedCmdObj*> m_waiting; // made, not yet started; owned by m_listCmd
+    int m_nVoicePower = 1;             // tone
+    int m_nVoiceLance = 1;             // volume
+    std::deque<CLedCmdObj*> m_waiting; // made, not yet started; owned by the dialog's list
 
     void StartNext();
 

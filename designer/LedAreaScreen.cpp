@@ -2,9 +2,11 @@
 
 #include "carddata/BorderInfo.h"
 #include "carddata/LedBorderFrame.h"
+#include "carddata/LedPixelPacker.h"
 #include "designer/LedScreen.h"
 #include "model/LedAreaObj.h"
 #include "model/LedScreenObj.h"
+#include "model/ScreenColor.h"
 #include "platform/ColorIndex.h"
 #include "platform/LogFont.h"
 
@@ -96,6 +98,11 @@ void CLedAreaScreen::SetRectInParent(const LedRect& rect)
     }
 }
 
+bool CLedAreaScreen::IsSingleColour() const
+{
+    return m_pAreaObj && IsSingleColourScreen(*m_pAreaObj);
+}
+
 int CLedAreaScreen::BorderThickness() const
 {
     return m_pAreaObj ? m_pAreaObj->ContentBorder() : 0;
@@ -182,6 +189,8 @@ void CLedAreaScreen::ComposeInto(QImage& image, bool designFrame)
         return;
     if (HasContent()) {
         DrawContentInto(image, InnerRect());
+        // What the card receives is what the screen lights of it.
+        CLedPixelPacker::LightImage(image, image.rect(), IsSingleColour());
     } else {
         // The placeholder: the area's name in its font and colour, never smoothed.
         m_pAreaObj->m_logFont.lf.lfQuality = 3;
@@ -189,7 +198,8 @@ void CLedAreaScreen::ComposeInto(QImage& image, bool designFrame)
         QFont font = LogFontToQFont(m_pAreaObj->m_logFont.lf);
         font.setStyleStrategy(QFont::NoAntialias);
         p.setFont(font);
-        p.setPen(ColorRefToQColor(ColorIndexToRgb(unsigned(m_pAreaObj->m_nColorIndex))));
+        p.setPen(ColorRefToQColor(
+            ColorIndexToRgb(unsigned(ShownColorIndex(*m_pAreaObj, m_pAreaObj->m_nColorIndex)))));
         p.drawText(QRect(0, 0, image.width(), image.height()), Qt::AlignLeft | Qt::AlignTop,
                    m_pAreaObj->m_strName);
     }
@@ -200,8 +210,25 @@ void CLedAreaScreen::ComposeInto(QImage& image, bool designFrame)
                     DesignFrame(image.size(), m_rect.Width(), m_rect.Height(),
                                 ColorRefToQColor(m_pAreaObj->m_crDesign).rgb()));
     }
-    if (m_pAreaObj->HasBorder()) // area borders are drawn on series 2 screens only
-        PaintBorderStrips(image, m_pAreaObj->m_border, m_rect.Width(), m_rect.Height());
+    if (m_pAreaObj->HasBorder()) { // area borders are drawn on series 2 screens only
+        const int w = m_rect.Width(), h = m_rect.Height();
+        PaintBorderStrips(image, m_pAreaObj->m_border, w, h);
+        // The band the strips cover, as the screen lights it (the design frame lies under it).
+        const int t = std::min(m_pAreaObj->m_border.GetThickness(), std::min(w, h));
+        const bool single = IsSingleColour();
+        for (const QRect& band : {QRect(0, 0, w, t), QRect(0, h - t, w, t), QRect(0, t, t, h - 2 * t),
+                                  QRect(w - t, t, t, h - 2 * t)})
+            CLedPixelPacker::LightImage(image, band, single);
+    }
+}
+
+bool CLedAreaScreen::InitTransition(const QImage* first, const QImage* second)
+{
+    const bool single = IsSingleColour();
+    const QImage a = first ? CLedPixelPacker::LitImage(*first, single) : QImage();
+    const QImage b = second ? CLedPixelPacker::LitImage(*second, single) : QImage();
+    const QRect inner = InnerRect();
+    return m_preview.Init(first ? &a : nullptr, second ? &b : nullptr, inner.width(), inner.height());
 }
 
 QImage CLedAreaScreen::BorderTile(const tagBorderInfo& border)
@@ -210,7 +237,7 @@ QImage CLedAreaScreen::BorderTile(const tagBorderInfo& border)
     const int t = border.GetThickness();
     QImage tile;
     if (border.m_nKind == BORDER_CUSTOM) {
-        const QImage picture(border.m_strPicture);
+        const QImage picture = CLedBorderFrame::LoadCustomPicture(border.m_strPicture);
         if (!picture.isNull())
             tile = picture.scaled(len, t, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     } else {

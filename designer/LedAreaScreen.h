@@ -45,6 +45,7 @@ public:
     void Invalidate() override;
     QSize GetClientSize() const override { return {m_rect.Width(), m_rect.Height()}; }
     int GetContentBorder() const override { return BorderThickness(); }
+    bool IsSingleColour() const override;
     void DetachArea() override;
 
     // The border of a border owner (area or program) painted into a W x H image.
@@ -72,6 +73,9 @@ protected:
     // Composes the design-view picture: content or name, frame, border.
     void Compose();
     void ComposeInto(QImage& image, bool designFrame);
+    // Prepares the engine over the inner rectangle with the two frames (null: black) as the
+    // screen lights them.
+    bool InitTransition(const QImage* first, const QImage* second);
     QRect InnerRect() const;
     int BorderThickness() const;
 

@@ -8,6 +8,7 @@
 #include "designer/LedPlayListScreen.h"
 
 #include <QPointer>
+#include <QSize>
 
 #include <QTextEdit>
 
@@ -21,8 +22,10 @@ public:
 
     // The live preview of an editor's text with a vertical alignment (0 top, 1 centre, 2 bottom);
     // the editor calls it after every change. The window holds the editor weakly: once the editor
-    // is gone the live preview ends by itself.
-    void PreviewRichEdit(QTextEdit* editor, int vAlign);
+    // is gone the live preview ends by itself. `changedFrom` above 0 says that the text before
+    // that position is as it was at the last call: the pages before the first one a change there
+    // can alter are kept, when the last rendering was of the same editor, alignment and size.
+    void PreviewRichEdit(QTextEdit* editor, int vAlign, int changedFrom = 0);
     void EndRichPreview();
     bool IsRichPreview() const { return m_bRichPreview && m_pRichEdit; }
     // Pages of the last live rendering (the editor shows their count).
@@ -35,6 +38,7 @@ protected:
 
 private:
     CLedBitmapList m_richFrames; // head: the last page
+    QSize m_richSize;            // the page size of the live pages held; invalid: none held
     bool m_bRichPreview = false;
     QPointer<QTextEdit> m_pRichEdit;
     int m_nRichVAlign = 0;

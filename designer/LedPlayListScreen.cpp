@@ -219,8 +219,7 @@ bool CLedPlayListScreen::PlayStep()
 
 void CLedPlayListScreen::BeginTransition(const QImage* first, const QImage* second, int effect, int steps)
 {
-    const QRect inner = InnerRect();
-    if (!m_preview.Init(first, second, inner.width(), inner.height()))
+    if (!InitTransition(first, second))
         return;
     // A number no list holds (a damaged file) shows the frame at once instead of never.
     if (!m_preview.Start(effect, steps))

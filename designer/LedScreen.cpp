@@ -1,5 +1,6 @@
 #include "designer/LedScreen.h"
 
+#include "carddata/LedPixelPacker.h"
 #include "designer/LedAreaScreen.h"
 #include "designer/LedClockScreen.h"
 #include "designer/LedDateScreen.h"
@@ -14,6 +15,7 @@
 #include "model/LedAreaObj.h"
 #include "model/LedAreaPropertyGrid.h"
 #include "model/LedProgramObj.h"
+#include "model/ScreenColor.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -455,7 +457,9 @@ void CLedScreen::paintEvent(QPaintEvent*)
         QImage border(m_nWidth, m_nHeight, QImage::Format_ARGB32_Premultiplied);
         border.fill(Qt::black);
         CLedAreaScreen::PaintBorderStrips(border, m_pCurProgram->m_border, m_nWidth, m_nHeight);
-        p.drawImage(rect(), border);
+        // As the screen lights it.
+        p.drawImage(rect(),
+                    CLedPixelPacker::LitImage(border, IsSingleColourScreen(m_pCurProgram->m_pScreen)));
     }
 }
 

@@ -139,7 +139,6 @@ void CLedTextScreen::BeginTransition(const QImage* first, const QImage* second, 
 {
     m_pFrameOut = first;
     m_pFrameIn = second;
-    const QRect inner = InnerRect();
-    if (m_preview.Init(first, second, inner.width(), inner.height()))
+    if (InitTransition(first, second))
         m_preview.Start(effect, steps);
 }

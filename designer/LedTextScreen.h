@@ -27,6 +27,7 @@ public:
     void BeginTransition(const QImage* first, const QImage* second, int effect, int steps);
 
     const std::vector<QImage>& Pages() const { return m_frames; }
+    int PageCount() const override { return int(m_frames.size()); }
     int PlayState() const { return m_nPlayState; }
     int CurrentPage() const { return m_nFrame; }
     // Monotonic milliseconds for the stay time; tests may replace it.

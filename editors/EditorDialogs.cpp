@@ -1,5 +1,6 @@
 #include "editors/EditorDialogs.h"
 
+#include "editors/LedAviEditDlg.h"
 #include "editors/LedScreenRichEditDlg.h"
 #include "forms/LedDialogFactory.h"
 #include "model/AreaPreviewWindow.h"
@@ -34,5 +35,16 @@ void RegisterEditorDialogs(CLedDialogFactory& factory)
         if (r.textVAlign)
             *r.textVAlign = dlg.GetVAlign();
         return exists ? int(CLedDialogFactory::kOk) : int(CLedDialogFactory::kCancel);
+    });
+    factory.Register(LedDialogKind::AnimationEditor, [](const LedDialogRequest& r) {
+        CLedAviEditDlg editor(r.parent);
+        editor.m_bSaveOnClose = r.newFile;
+        editor.SetFile(r.filePath ? *r.filePath : QString(), !r.newFile);
+        editor.SetSize(r.formatSize.width(), r.formatSize.height());
+        CLedAviEditDlg::Run(editor);
+        const QString saved = editor.GetFilePath();
+        if (r.filePath)
+            *r.filePath = saved;
+        return QFileInfo(saved).isFile() ? int(CLedDialogFactory::kOk) : int(CLedDialogFactory::kCancel);
     });
 }

@@ -1,7 +1,6 @@
 #include "editors/LedAviEditDlg.h"
 
 #include "animation/Kinora.h"
-#include "forms/DataExchange.h"
 #include "forms/LedWidgetText.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
@@ -29,8 +28,6 @@ namespace {
 
 // The preview timer: every frame shows this long, whatever delay the file's speed gives.
 constexpr int kFrameMs = 70;
-// Items added to show a stored value that no item of a list holds.
-constexpr int kStoredRole = Qt::UserRole + 1;
 // aviconfig.ini [Property] DefText is read up to this many characters.
 constexpr int kDefTextMax = 999;
 
@@ -49,25 +46,6 @@ QIcon Swatch(COLORREF color)
     return QIcon(pixmap);
 }
 
-// Selects the item holding `value`; a value no item holds gets an item of its own (replacing
-// the one added before), so it shows and is read back as it is.
-void SelectStored(QComboBox* combo, const QVariant& value, const QString& text)
-{
-    if (!combo)
-        return;
-    const QSignalBlocker quiet(combo);
-    for (int i = combo->count() - 1; i >= 0; --i)
-        if (combo->itemData(i, kStoredRole).toBool())
-            combo->removeItem(i);
-    int index = combo->findData(value);
-    if (index < 0) {
-        combo->addItem(text, value);
-        index = combo->count() - 1;
-        combo->setItemData(index, true, kStoredRole);
-    }
-    combo->setCurrentIndex(index);
-}
-
 CLedAviEditDlg::Question& QuestionHook()
 {
     static CLedAviEditDlg::Question question = [](QWidget* parent, const QString& text) {
@@ -75,6 +53,12 @@ CLedAviEditDlg::Question& QuestionHook()
                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel));
     };
     return question;
+}
+
+CLedAviEditDlg::Runner& RunnerHook()
+{
+    static CLedAviEditDlg::Runner runner = [](CLedAviEditDlg& editor) { editor.exec(); };
+    return runner;
 }
 
 CLedAviEditDlg::MessageSink& SinkHook()
@@ -111,7 +95,7 @@ private:
     QImage m_frame;
 };
 
-CLedAviEditDlg::CLedAviEditDlg(QWidget* parent) : CLedDialog(parent)
+CLedAviEditDlg::CLedAviEditDlg(QWidget* parent) : CLedDialog(parent), m_pBinder(new CFieldBinder(this))
 {
     setObjectName(QStringLiteral("aviEditor"));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("media-playback-start")));
@@ -129,6 +113,16 @@ void CLedAviEditDlg::SetQuestion(Question question)
 void CLedAviEditDlg::SetMessageSink(MessageSink sink)
 {
     SinkHook() = std::move(sink);
+}
+
+void CLedAviEditDlg::SetRunner(Runner runner)
+{
+    RunnerHook() = runner ? std::move(runner) : [](CLedAviEditDlg& editor) { editor.exec(); };
+}
+
+void CLedAviEditDlg::Run(CLedAviEditDlg& editor)
+{
+    RunnerHook()(editor);
 }
 
 int CLedAviEditDlg::EffectTextId(int effectId)
@@ -175,29 +169,29 @@ void CLedAviEditDlg::BuildControls()
     grid->addLayout(top, 0, 0, 1, 4);
 
     auto* styles = new QHBoxLayout;
-    auto check = [&](const char* name, int textId) {
+    auto file = [this](auto member) { return FieldMember([this, member] { return &(m_aviFile.*member); }); };
+    auto check = [&](const char* name, int textId, int CLedAviFileObj::*member) {
         auto* c = new QCheckBox(this);
         c->setObjectName(QString::fromLatin1(name));
         SetTextId(c, textId);
         styles->addWidget(c);
-        connect(c, &QCheckBox::clicked, this, [this] { OnControlChanged(); });
-        return c;
+        m_pBinder->Check(c, file(member));
     };
-    m_checkBold = check("bold", TextId::kPageBold);
-    m_checkItalic = check("italic", TextId::kPageItalic);
-    m_checkUnderline = check("underline", TextId::kPageUnderline);
+    check("bold", TextId::kPageBold, &CLedAviFileObj::m_bBold);
+    check("italic", TextId::kPageItalic, &CLedAviFileObj::m_bItalic);
+    check("underline", TextId::kPageUnderline, &CLedAviFileObj::m_bUnderline);
     styles->addSpacing(16);
-    m_groupAlign = new QButtonGroup(this);
+    auto* align = new QButtonGroup(this);
     const int alignTexts[] = {TextId::kTableAlignLeft, TextId::kTableAlignCenter, TextId::kTableAlignRight};
     const char* alignNames[] = {"alignLeft", "alignCenter", "alignRight"};
     for (int i = 0; i < 3; ++i) {
         auto* radio = new QRadioButton(this);
         radio->setObjectName(QString::fromLatin1(alignNames[i]));
         SetTextId(radio, alignTexts[i]);
-        m_groupAlign->addButton(radio, i);
+        align->addButton(radio, i);
         styles->addWidget(radio);
     }
-    connect(m_groupAlign, &QButtonGroup::idClicked, this, [this] { OnControlChanged(); });
+    m_pBinder->Radio(align, file(&CLedAviFileObj::m_nAlignment));
     styles->addStretch(1);
     grid->addLayout(styles, 1, 0, 1, 4);
 
@@ -208,21 +202,22 @@ void CLedAviEditDlg::BuildControls()
     grid->setRowStretch(2, 1);
 
     grid->addWidget(label(TextId::kAviText), 3, 0, Qt::AlignTop);
-    m_editText = new QPlainTextEdit(this);
-    m_editText->setObjectName(QStringLiteral("text"));
-    m_editText->setFixedHeight(64);
-    grid->addWidget(m_editText, 3, 1, 1, 3);
+    auto* text = new QPlainTextEdit(this);
+    text->setObjectName(QStringLiteral("text"));
+    text->setFixedHeight(64);
+    grid->addWidget(text, 3, 1, 1, 3);
+    m_pBinder->Text(text, file(&CLedAviFileObj::m_strText));
 
     grid->addWidget(label(TextId::kAviEffect), 4, 0);
     m_comboEffect = new QComboBox(this);
     m_comboEffect->setObjectName(QStringLiteral("effect"));
     grid->addWidget(m_comboEffect, 4, 1);
-    m_btnPreview = new QPushButton(this);
-    m_btnPreview->setObjectName(QStringLiteral("previewButton"));
-    m_btnPreview->setIcon(QIcon::fromTheme(QStringLiteral("media-playback-start")));
-    m_btnPreview->setAutoDefault(false);
-    SetTextId(m_btnPreview, TextId::kPreview);
-    grid->addWidget(m_btnPreview, 4, 2);
+    auto* preview = new QPushButton(this);
+    preview->setObjectName(QStringLiteral("previewButton"));
+    preview->setIcon(QIcon::fromTheme(QStringLiteral("media-playback-start")));
+    preview->setAutoDefault(false);
+    SetTextId(preview, TextId::kPreview);
+    grid->addWidget(preview, 4, 2);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(label(TextId::kAviFrameCount));
@@ -230,20 +225,28 @@ void CLedAviEditDlg::BuildControls()
     m_labelFrameCount->setObjectName(QStringLiteral("frameCount"));
     bottom->addWidget(m_labelFrameCount);
     bottom->addStretch(1);
-    m_btnSave = new QPushButton(this);
-    m_btnSave->setObjectName(QStringLiteral("save"));
-    m_btnSave->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
-    m_btnSave->setAutoDefault(false);
-    SetTextId(m_btnSave, TextId::kAviSave);
-    bottom->addWidget(m_btnSave);
+    auto* save = new QPushButton(this);
+    save->setObjectName(QStringLiteral("save"));
+    save->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
+    save->setAutoDefault(false);
+    SetTextId(save, TextId::kAviSave);
+    bottom->addWidget(save);
     grid->addLayout(bottom, 5, 0, 1, 4);
     grid->setColumnStretch(1, 1);
 
-    for (QComboBox* combo : {m_comboFace, m_comboSize, m_comboColor, m_comboEffect})
-        connect(combo, &QComboBox::activated, this, [this] { OnControlChanged(); });
-    connect(m_editText, &QPlainTextEdit::textChanged, this, [this] { OnControlChanged(); });
-    connect(m_btnPreview, &QPushButton::clicked, this, [this] { OnPreview(); });
-    connect(m_btnSave, &QPushButton::clicked, this, [this] { SaveFile(); });
+    // The lists hold their values as item data; a stored value the list lacks is listed as it is:
+    // a face or size by its own text, an effect by its number, a colour by its code.
+    m_pBinder->Combo(m_comboFace, file(&CLedAviFileObj::m_strFaceName));
+    m_pBinder->Combo(m_comboSize, file(&CLedAviFileObj::m_strFontSize));
+    m_pBinder->Combo(m_comboEffect, file(&CLedAviFileObj::m_nEffect),
+                     {[](const int& effect) { return QString::number(qint64(effect) + 1); }});
+    m_pBinder->Combo(
+        m_comboColor, FieldAs<int>(file(&CLedAviFileObj::m_crText)),
+        {[](const int& c) { return ColorRefToQColor(COLORREF(c)).name(QColor::HexRgb).toUpper(); },
+         [](const int& c) { return Swatch(COLORREF(c)); }});
+    m_pBinder->SetWritten([this](int) { OnControlChanged(); });
+    connect(preview, &QPushButton::clicked, this, [this] { OnPreview(); });
+    connect(save, &QPushButton::clicked, this, [this] { SaveFile(); });
 
     m_timer = new QTimer(this);
     m_timer->setInterval(kFrameMs);
@@ -252,7 +255,6 @@ void CLedAviEditDlg::BuildControls()
 
 void CLedAviEditDlg::SetFile(const QString& path, bool load)
 {
-    m_strPath = path;
     m_aviFile.SetFilePath(path);
     if (load)
         m_aviFile.LoadFile();
@@ -263,16 +265,6 @@ void CLedAviEditDlg::SetSize(int width, int height)
 {
     m_nWidth = width;
     m_nHeight = height;
-    m_nEffect = m_aviFile.m_nEffect;
-    m_strSize = m_aviFile.m_strFontSize;
-    m_strFace = m_aviFile.m_strFaceName;
-    m_crColor = m_aviFile.m_crText;
-    m_strText = m_aviFile.m_strText;
-    m_bBold = m_aviFile.m_bBold;
-    m_bItalic = m_aviFile.m_bItalic;
-    m_bUnderline = m_aviFile.m_bUnderline;
-    m_nAlignment = m_aviFile.m_nAlignment;
-    m_nSpeed = m_aviFile.m_nSpeed;
     if (m_boxPreview)
         m_boxPreview->setMinimumSize(std::clamp(width, 1, 2048), std::clamp(height, 1, 1024));
 }
@@ -284,13 +276,14 @@ int CLedAviEditDlg::FrameInterval() const
 
 void CLedAviEditDlg::UpdateCaption()
 {
-    setWindowTitle(QStringLiteral("%1  %2").arg(LoadStr(TextId::kAviEditorCaption).left(63), m_strPath));
+    setWindowTitle(
+        QStringLiteral("%1  %2").arg(LoadStr(TextId::kAviEditorCaption).left(63), m_aviFile.m_strPath));
 }
 
 bool CLedAviEditDlg::OnInitDialog()
 {
     InitControls();
-    UpdateData(true);
+    m_pBinder->Store();
     RenderPreview();
     m_timer->start();
     UpdateCaption();
@@ -332,62 +325,25 @@ void CLedAviEditDlg::InitControls()
     for (int i = 0; i < effects.size(); ++i)
         m_comboEffect->addItem(effects[i], i);
 
-    if (m_strText.isEmpty())
-        m_strText = GetPrivateProfileString(QStringLiteral("Property"), QStringLiteral("DefText"), QString(),
-                                            DataPath(QStringLiteral("aviconfig.ini")))
-                        .left(kDefTextMax);
-    ShowStoredValues();
-}
-
-void CLedAviEditDlg::ShowStoredValues()
-{
-    m_bLoading = true;
-    // A face or size the list lacks and an effect index beyond the library's list are shown
-    // and kept as they are; an empty face keeps the default face selected.
-    if (!m_strFace.isEmpty())
-        SelectStored(m_comboFace, m_strFace, m_strFace);
-    SelectStored(m_comboSize, m_strSize, m_strSize);
-    SelectStored(m_comboEffect, m_nEffect, QString::number(qint64(m_nEffect) + 1));
-    SelectStored(m_comboColor, int(m_crColor), ColorRefToQColor(m_crColor).name(QColor::HexRgb).toUpper());
-    const int colour = m_comboColor->currentIndex();
-    if (colour >= 0 && m_comboColor->itemIcon(colour).isNull())
-        m_comboColor->setItemIcon(colour, Swatch(m_crColor));
-    UpdateData(false);
-    m_bLoading = false;
-}
-
-void CLedAviEditDlg::DoDataExchange(CDataExchange& dx)
-{
-    dx.Text(m_editText, m_strText);
-    dx.Check(m_checkBold, m_bBold);
-    dx.Check(m_checkItalic, m_bItalic);
-    dx.Check(m_checkUnderline, m_bUnderline);
-    dx.Radio(m_groupAlign, m_nAlignment);
-    dx.ComboData(m_comboEffect, m_nEffect);
-    int color = int(m_crColor);
-    dx.ComboData(m_comboColor, color);
-    m_crColor = COLORREF(color);
-    if (dx.IsSaving()) {
-        // The lists hold their values as item data; the text of a stored value is its own.
-        if (m_comboFace && m_comboFace->currentIndex() >= 0)
-            m_strFace = m_comboFace->currentData().toString();
-        if (m_comboSize && m_comboSize->currentIndex() >= 0)
-            m_strSize = m_comboSize->currentData().toString();
-    }
+    if (m_aviFile.m_strText.isEmpty())
+        m_aviFile.m_strText = GetPrivateProfileString(QStringLiteral("Property"), QStringLiteral("DefText"),
+                                                      QString(), DataPath(QStringLiteral("aviconfig.ini")))
+                                  .left(kDefTextMax);
+    // An empty face takes the face the list preselected.
+    if (m_aviFile.m_strFaceName.isEmpty() && m_comboFace->currentIndex() >= 0)
+        m_aviFile.m_strFaceName = m_comboFace->currentData().toString();
+    m_pBinder->Load();
 }
 
 void CLedAviEditDlg::OnControlChanged()
 {
-    if (m_bLoading)
-        return;
     m_bModified = true;
-    UpdateData(true);
     RenderPreview();
 }
 
 void CLedAviEditDlg::OnPreview()
 {
-    UpdateData(true);
+    m_pBinder->Store();
     RenderPreview();
 }
 
@@ -395,17 +351,7 @@ int CLedAviEditDlg::RenderPreview()
 {
     m_posFrame = -1;
     m_frames.RemoveAll();
-    tagAnimTextSettings s;
-    s.text = m_strText;
-    s.crText = m_crColor;
-    s.effect = m_nEffect;
-    s.speed = m_nSpeed;
-    s.faceName = m_strFace;
-    s.fontSize = m_strSize;
-    s.bold = m_bBold;
-    s.italic = m_bItalic;
-    s.underline = m_bUnderline;
-    s.alignment = m_nAlignment;
+    const tagAnimTextSettings s = m_aviFile.GetSettings();
     tagKNAnimParam param;
     CLedBitmapList::FillAnimParam(s, m_nWidth, m_nHeight, 5, &param);
     int count = 0;
@@ -437,16 +383,6 @@ void CLedAviEditDlg::OnFrameTimer()
 
 int CLedAviEditDlg::SaveFile()
 {
-    m_aviFile.SetFilePath(m_strPath);
-    m_aviFile.m_nEffect = m_nEffect;
-    m_aviFile.m_strFontSize = m_strSize;
-    m_aviFile.m_strFaceName = m_strFace;
-    m_aviFile.m_crText = m_crColor;
-    m_aviFile.m_strText = m_strText;
-    m_aviFile.m_bBold = m_bBold;
-    m_aviFile.m_bItalic = m_bItalic;
-    m_aviFile.m_bUnderline = m_bUnderline;
-    m_aviFile.m_nAlignment = m_nAlignment;
     QString error;
     if (!m_aviFile.SaveFile(&error)) {
         // The text stays in the dialog and is still to be saved.
@@ -465,19 +401,20 @@ bool CLedAviEditDlg::TryClose()
         // never touched is not made, so closing adds nothing.
         if (!m_bModified)
             return true;
-        UpdateData(true);
+        m_pBinder->Store();
         return SaveFile() == 1;
     }
     if (!m_bModified)
         return true;
     const int answer =
         QuestionHook()
-            ? QuestionHook()(this, LoadStr(TextId::kSaveChangesTo).replace(QStringLiteral("%1"), m_strPath))
+            ? QuestionHook()(
+                  this, LoadStr(TextId::kSaveChangesTo).replace(QStringLiteral("%1"), m_aviFile.m_strPath))
             : int(QMessageBox::No);
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Yes) {
-        UpdateData(true);
+        m_pBinder->Store();
         return SaveFile() == 1;
     }
     return true;

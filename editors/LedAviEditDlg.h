@@ -1,6 +1,7 @@
 #pragma once
 
 #include "carddata/LedBitmapList.h"
+#include "forms/FieldBinder.h"
 #include "forms/LedDialog.h"
 #include "model/LedAviFileObj.h"
 #include "platform/ColorRef.h"
@@ -23,8 +24,9 @@ class QTimer;
 // for a new file the user changed (m_bSaveOnClose), else asks when something changed. A save that
 // fails is reported and the dialog stays open with what was typed.
 //
-// Values the lists cannot show (a face that is not installed, a size the list lacks, an effect
-// index beyond the library's list) are listed as they are and saved unchanged.
+// Each control is a field bound to its value in the file record. Values the lists cannot show (a
+// face that is not installed, a size the list lacks, an effect index beyond the library's list)
+// are listed as they are and saved unchanged.
 class CLedAviEditDlg : public CLedDialog
 {
     Q_OBJECT
@@ -35,13 +37,13 @@ public:
     // The file to edit; with load the settings are read from it (a file that does not read keeps
     // the defaults).
     void SetFile(const QString& path, bool load);
-    // The canvas size; the dialog's values take the file's settings. Call after SetFile.
+    // The canvas size the text is rendered at.
     void SetSize(int width, int height);
-    QString GetFilePath() const { return m_strPath; }
-    // Writes the dialog's values to the file (the speed stays as loaded). 1 written; 0 after the
+    QString GetFilePath() const { return m_aviFile.m_strPath; }
+    // Writes the values to the file (the speed stays as loaded). 1 written; 0 after the
     // failure was reported, with the modified flag left set.
     int SaveFile();
-    // Renders the frames from the dialog's values and shows the first; the library's result.
+    // Renders the frames from the values and shows the first; the library's result.
     int RenderPreview();
 
     // The close logic of the close button and Esc; false when the dialog stays open.
@@ -53,6 +55,10 @@ public:
     using MessageSink = std::function<void(QWidget* parent, const QString& text)>;
     static void SetQuestion(Question question);
     static void SetMessageSink(MessageSink sink);
+    // How the dialog factory's opener runs the editor (exec() by default); tests replace it.
+    using Runner = std::function<void(CLedAviEditDlg& editor)>;
+    static void SetRunner(Runner runner);
+    static void Run(CLedAviEditDlg& editor);
 
     // For tests and the preview box: the frames, the frame shown last (-1 none), the next one
     // (-1 none) and the interval of the frame timer.
@@ -73,25 +79,14 @@ public:
     bool m_bSaveOnClose = false;
     bool m_bModified = false;
 
-    // Page copies of the values.
-    QString m_strPath;
+    // The file: its path and the values the controls edit (the speed only shows in the preview).
     CLedAviFileObj m_aviFile;
-    QString m_strFace;
-    QString m_strSize = QStringLiteral("15");
-    QString m_strText;
-    COLORREF m_crColor = 0x0000FF;
-    int m_bBold = 1;
-    int m_bItalic = 0;
-    int m_bUnderline = 0;
-    int m_nAlignment = 1;
-    int m_nEffect = 32;
-    int m_nSpeed = 5;
+    // The canvas.
     int m_nWidth = 128;
     int m_nHeight = 32;
 
 protected:
     bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange& dx) override;
     void OnCancel() override;
     void OnOK() override;
 
@@ -101,7 +96,6 @@ private:
     void InitControls();
     void OnControlChanged();
     void OnPreview();
-    void ShowStoredValues();
     void UpdateCaption();
 
     CLedBitmapList m_frames;
@@ -109,19 +103,12 @@ private:
     int m_nShownFrame = -1; // play-order index of the frame on the box
     int m_nFrameResult = 0;
 
+    CFieldBinder* m_pBinder;
     QPointer<QComboBox> m_comboFace;
     QPointer<QComboBox> m_comboSize;
     QPointer<QComboBox> m_comboColor;
-    QPointer<QCheckBox> m_checkBold;
-    QPointer<QCheckBox> m_checkItalic;
-    QPointer<QCheckBox> m_checkUnderline;
-    QPointer<QButtonGroup> m_groupAlign;
-    QPointer<CPreviewBox> m_boxPreview;
-    QPointer<QPlainTextEdit> m_editText;
     QPointer<QComboBox> m_comboEffect;
-    QPointer<QPushButton> m_btnPreview;
+    QPointer<CPreviewBox> m_boxPreview;
     QPointer<QLabel> m_labelFrameCount;
-    QPointer<QPushButton> m_btnSave;
     QPointer<QTimer> m_timer;
-    bool m_bLoading = false;
 };

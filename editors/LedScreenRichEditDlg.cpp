@@ -1,6 +1,5 @@
 #include "editors/LedScreenRichEditDlg.h"
 
-#include "carddata/LedBitmapList.h"
 #include "designer/LedPicScreen.h"
 #include "forms/LedWidgetText.h"
 #include "forms/TextFormat.h"
@@ -180,7 +179,7 @@ CLedScreenRichEditDlg::CLedScreenRichEditDlg(CLedAreaObj* area, QWidget* parent)
     // A black page as on the sign; the caret and text without a colour of their own are red.
     QPalette pal = m_pEdit->palette();
     pal.setColor(QPalette::Base, Qt::black);
-    pal.setColor(QPalette::Text, ColorRefToQColor(kRed));
+    pal.setColor(QPalette::Text, ColorRefToQColor(RTF_AUTOMATIC_TEXT_COLOUR));
     m_pEdit->setPalette(pal);
 
     BuildToolbars();
@@ -201,9 +200,16 @@ CLedScreenRichEditDlg::CLedScreenRichEditDlg(CLedAreaObj* area, QWidget* parent)
     layout->addWidget(m_pFormatBar);
     layout->addWidget(m_pEdit, 1);
 
+    // Where the text changed since the preview was last rendered: the preview keeps its pages
+    // before that. A change the editor makes itself (loading, default formats) is followed by
+    // a whole rendering.
+    connect(m_pEdit->document(), &QTextDocument::contentsChange, this, [this](int position, int, int) {
+        m_nChangedFrom =
+            m_bUpdating ? 0 : (m_nChangedFrom < 0 ? position : std::min(m_nChangedFrom, position));
+    });
     connect(m_pEdit->document(), &QTextDocument::contentsChanged, this, [this] {
         if (!m_bUpdating)
-            RefreshPreview();
+            RefreshPreviewFrom(m_nChangedFrom);
     });
     connect(m_pEdit, &QTextEdit::cursorPositionChanged, this, &CLedScreenRichEditDlg::UpdateToolbars);
     connect(m_pEdit, &QTextEdit::currentCharFormatChanged, this, &CLedScreenRichEditDlg::UpdateToolbars);
@@ -561,7 +567,7 @@ void CLedScreenRichEditDlg::OnTextColour()
 void CLedScreenRichEditDlg::SetAutomaticColour()
 {
     // The automatic colour is the page's text colour: red (the system's would be black on black).
-    SetTextColour(kRed);
+    SetTextColour(RTF_AUTOMATIC_TEXT_COLOUR);
 }
 
 void CLedScreenRichEditDlg::OnMoreColours()
@@ -652,20 +658,31 @@ void CLedScreenRichEditDlg::UpdateToolbars()
 
 void CLedScreenRichEditDlg::RefreshPreview()
 {
+    RefreshPreviewFrom(0);
+}
+
+void CLedScreenRichEditDlg::RefreshPreviewFrom(int changedFrom)
+{
+    m_nChangedFrom = -1;
     if (CLedPicScreen* window = PreviewWindow()) {
-        window->PreviewRichEdit(m_pEdit, m_nVAlign);
+        window->PreviewRichEdit(m_pEdit, m_nVAlign, changedFrom);
         m_nPageCount = window->RichPageCount();
     } else {
         // No picture window to show it (a dynamic area): the page count alone, as the card's.
-        CLedBitmapList pages;
+        // Every page is counted; only the last paragraph's are drawn.
         tagRtfSource source{};
         source.m_nType = RTF_SRC_RICHEDIT;
         source.m_pSource = const_cast<void*>(static_cast<const void*>(m_pEdit->document()));
         source.m_nVAlign = m_nVAlign;
         const int border = m_pArea ? m_pArea->ContentBorder() : 0;
         const tagRtfSize size{WrapWidth(), std::max(1, m_formatSize.height() - 2 * border)};
-        int count = 0;
-        m_nPageCount = std::max(0, pages.RtfToBitmapList(&source, &size, nullptr, &count, 0));
+        const int end = std::max(1, m_pEdit->document()->characterCount() - 1);
+        RTF_HBITMAP* pages = nullptr;
+        int32_t drawn = 0, first = 0;
+        m_nPageCount = std::max(0, RtfToBitmapsFrom(&source, &size, nullptr, end, &pages, &drawn, &first));
+        for (int32_t i = 0; i < drawn; ++i)
+            RTF_FreeBitmap(pages[i]);
+        RTF_FreePtr(pages);
     }
     m_pPageCount->setText(QString::number(m_nPageCount));
 }
@@ -717,7 +734,7 @@ void CLedScreenRichEditDlg::PrepareForEditing(QTextDocument* doc)
                 SetPixelSize(f, pixels);
             }
             if (automatic)
-                f.setForeground(ColorRefToQColor(kRed)); // the automatic colour is red on the page
+                f.setForeground(ColorRefToQColor(RTF_AUTOMATIC_TEXT_COLOUR)); // as the pages draw it
             cursor.setPosition(fragment.position());
             cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
             cursor.setCharFormat(f);

@@ -87,6 +87,7 @@ public:
     bool SaveOnClose();
     void NewDocument();
     void ClearDocument();
+    // Renders the area's preview of the whole text again and shows its page count.
     void RefreshPreview();
     void UpdateToolbars();
     COLORREF CurrentTextColour() const { return m_crTextColor; }
@@ -132,6 +133,8 @@ private:
     void ApplyAlignment(Qt::Alignment alignment);
     void ApplyVAlign(int vAlign);
     CLedPicScreen* PreviewWindow() const;
+    // The preview after a change at `changedFrom` (0 or less: anywhere).
+    void RefreshPreviewFrom(int changedFrom);
 
     void OnNew();
     void OnOpen();
@@ -153,6 +156,8 @@ private:
     int m_nVAlign = 0;
     COLORREF m_crTextColor = 0x0000FF; // red
     int m_nPageCount = 0;
+    // The first position the text changed at since the last preview (-1: none seen, 0: all).
+    int m_nChangedFrom = -1;
     // The file at m_strFilePath failed to load or is a Word document: it is never written over.
     bool m_bProtected = false;
     bool m_bUpdating = false;

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -130,6 +131,27 @@ void CDataExchange::Int(QLineEdit* edit, int& value, int minimum, int maximum)
     value = typed;
 }
 
+void CDataExchange::IntHeld(QLineEdit* edit, int& value, int minimum, int maximum)
+{
+    if (Skip(edit))
+        return;
+    if (!m_bSave) {
+        Int(edit, value);
+        return;
+    }
+    const QString typed = edit->text().trimmed();
+    bool ok = false;
+    const qlonglong number = typed.toLongLong(&ok);
+    if (!ok && !typed.isEmpty())
+        return;
+    const int held = int(std::clamp<qlonglong>(ok ? number : 0, minimum, maximum));
+    if (ok && held != number) {
+        const QSignalBlocker quiet(edit);
+        edit->setText(QString::number(held));
+    }
+    value = held;
+}
+
 void CDataExchange::Int(QSpinBox* spin, int& value, int minimum, int maximum)
 {
     if (Skip(spin))
@@ -211,6 +233,19 @@ void CDataExchange::ComboData(QComboBox* combo, int& value)
     const int data = combo->currentIndex() >= 0 ? combo->currentData().toInt(&ok) : 0;
     if (ok)
         value = data;
+}
+
+void CDataExchange::ComboData(QComboBox* combo, QString& value)
+{
+    if (Skip(combo))
+        return;
+    if (!m_bSave) {
+        const QSignalBlocker quiet(combo);
+        combo->setCurrentIndex(combo->findData(value));
+        return;
+    }
+    if (combo->currentIndex() >= 0)
+        value = combo->currentData().toString();
 }
 
 void CDataExchange::Check(QAbstractButton* box, bool& value)

@@ -42,6 +42,10 @@ public:
     // An integer typed in an edit; with a range, the save refuses a number outside it.
     void Int(QLineEdit* edit, int& value);
     void Int(QLineEdit* edit, int& value, int minimum, int maximum);
+    // An integer held in a range: a number outside it is stored and shown as the nearer end; an
+    // empty edit counts as 0 (held too) and stays empty; what is no number keeps the value,
+    // without a message.
+    void IntHeld(QLineEdit* edit, int& value, int minimum, int maximum);
     // An integer in a spin box (whose own range the caller sets), checked against the range.
     void Int(QSpinBox* spin, int& value, int minimum, int maximum);
     // Text; with maxLength >= 0 the edit takes at most that many characters.
@@ -51,6 +55,7 @@ public:
     void ComboIndex(QComboBox* combo, int& index);
     // The selected item's data (an int); a value no item carries shows no selection.
     void ComboData(QComboBox* combo, int& value);
+    void ComboData(QComboBox* combo, QString& value); // the item data as text
     void Check(QAbstractButton* box, bool& value);
     void Check(QAbstractButton* box, int& value); // 1 checked, 0 not
     // The id of the group's checked button (add the buttons with their index as id).

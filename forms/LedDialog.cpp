@@ -2,13 +2,16 @@
 
 #include "forms/DataExchange.h"
 #include "forms/LedWidgetText.h"
+#include "forms/WheelFocusRule.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QScreen>
 
 CLedDialog::CLedDialog(QWidget* parent) : QDialog(parent)
-{}
+{
+    CWheelFocusRule::Install();
+}
 
 bool CLedDialog::UpdateData(bool save)
 {

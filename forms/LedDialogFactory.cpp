@@ -68,6 +68,7 @@ int CLedDialogFactory::TitleTextId(LedDialogKind kind)
     case LedDialogKind::ScreenTest: return TextId::kMenuFullScreenTest;
     case LedDialogKind::TableEditor: return TextId::kTableEditor;
     case LedDialogKind::RichTextEditor: return TextId::kRichEditor;
+    case LedDialogKind::AnimationEditor: return TextId::kAviEditorCaption;
     }
     return TextId::kUnknownError;
 }

@@ -37,16 +37,19 @@ enum class LedDialogKind
     CloseOption,
     About,
     Options,
-    FoundCardLink,  // copies the found card (`templateScreens[0]`) into the screen chosen in its list,
-                    // then opens ScreenPara
-    NetSettings,    // card network settings for `screen`'s card series; re-addresses `screen` on OK
-                    // only when its card confirmed the new address
-    GprsServer,     // GPRS server settings: [GPRS] with `ownGprsServer`, else [RZ_GPRS]
-    ScreenTest,     // screen test (behind the access-code prompt)
-    TableEditor,    // the table editor on `*filePath` for `area`; `*filePath` is then the path it saved to
-    RichTextEditor, // the rich-text editor on `*filePath` for `area`, pages of `formatSize`; a new
-                    // file is made on its first save; `*filePath` is then the path it saved to
-                    // (unchanged when nothing was saved) and `*textVAlign` the alignment chosen
+    FoundCardLink,   // copies the found card (`templateScreens[0]`) into the screen chosen in its list,
+                     // then opens ScreenPara
+    NetSettings,     // card network settings for `screen`'s card series; re-addresses `screen` on OK
+                     // only when its card confirmed the new address
+    GprsServer,      // GPRS server settings: [GPRS] with `ownGprsServer`, else [RZ_GPRS]
+    ScreenTest,      // screen test (behind the access-code prompt)
+    TableEditor,     // the table editor on `*filePath` for `area`; `*filePath` is then the path it saved to
+    RichTextEditor,  // the rich-text editor on `*filePath` for `area`, pages of `formatSize`; a new
+                     // file is made on its first save; `*filePath` is then the path it saved to
+                     // (unchanged when nothing was saved) and `*textVAlign` the alignment chosen
+    AnimationEditor, // the animated-text editor on `*filePath` (`newFile`: a new file, written on
+                     // closing once changed) at the canvas `formatSize`; `*filePath` is then the
+                     // path it saved to
 };
 
 // What an opener gets. Pointers may be null (no current screen).
@@ -68,6 +71,8 @@ struct LedDialogRequest
     std::function<void(const QString& savedPath)> onSaved;
     // The table editor: `onSaved` brings the area's play list in step itself (the editor leaves it).
     bool callerKeepsPlayList = false;
+    // Animated text: the file is new (not read; written without a question once changed).
+    bool newFile = false;
     // Rich text: the page size in pixels, the pages' vertical alignment (in and out; 0 top,
     // 1 middle, 2 bottom) and where the editor opens (null: centred on the screen).
     QSize formatSize;

@@ -2,12 +2,14 @@
 
 #include "forms/DataExchange.h"
 #include "forms/LedWidgetText.h"
+#include "forms/WheelFocusRule.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
 CLedPage::CLedPage(QWidget* parent) : QWidget(parent)
 {
+    CWheelFocusRule::Install();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 }

@@ -91,10 +91,10 @@ CLedObjectPage* CLedPageHost::CurrentPage() const
 
 void CLedPageHost::CreatePages()
 {
+    m_bCreated = true;
     for (auto& entry : m_pages) {
         CLedObjectPage* page = entry.second.get();
         page->hide();
-        page->Create(this);
         if (layout()->indexOf(page) < 0)
             layout()->addWidget(page);
     }
@@ -113,6 +113,9 @@ void CLedPageHost::ShowObject(CObjHolder* object)
     m_pWatch->Watch(page ? nullptr : object);
     if (!page)
         return;
+    // A page's controls are made when it is first shown: most pages of a session never are.
+    if (m_bCreated && !page->IsCreated())
+        page->Create(this);
     if (page->IsCreated()) // before CreatePages a page has no place to show in
         page->show();
     page->SetObject(object);
@@ -121,8 +124,16 @@ void CLedPageHost::ShowObject(CObjHolder* object)
 
 void CLedPageHost::RecreatePages()
 {
-    for (auto& entry : m_pages)
-        entry.second->DestroyControls();
+    // Only the pages that were made are made again; the others are made in the new language
+    // when they are first shown.
+    for (auto& entry : m_pages) {
+        CLedObjectPage* page = entry.second.get();
+        if (!page->IsCreated())
+            continue;
+        page->DestroyControls();
+        page->hide();
+        page->Create(this);
+    }
     CreatePages();
 }
 

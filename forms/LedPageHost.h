@@ -24,13 +24,14 @@ public:
     CLedObjectPage* RegisterPage(LedPageKind kind, std::unique_ptr<CLedObjectPage> page);
     CLedObjectPage* Page(LedPageKind kind) const;
 
-    // Makes every page's controls, then shows the remembered object (all pages stay hidden
-    // while there is none).
+    // Puts the pages in place and shows the remembered object (all pages stay hidden while
+    // there is none). A page's controls are made when it first shows an object.
     void CreatePages();
     // Null changes nothing. Otherwise hides every page, shows the object's page, gives it the
     // object and loads it (ExchangeObject(false)); the object is remembered even when no page fits.
     void ShowObject(CObjHolder* object);
-    // After a language switch: every page's controls are made again; the same object shows.
+    // After a language switch: the controls of every page that has them are made again; the
+    // same object shows.
     void RecreatePages();
 
     CObjHolder* ShownObject() const { return m_pShownObject; }
@@ -43,5 +44,6 @@ private:
 
     std::vector<std::pair<LedPageKind, std::unique_ptr<CLedObjectPage>>> m_pages;
     CObjHolder* m_pShownObject = nullptr;
+    bool m_bCreated = false;                     // CreatePages has run: pages make their controls when shown
     std::unique_ptr<CShownObjectWatch> m_pWatch; // watches a shown object no page holds
 };

@@ -33,6 +33,10 @@ public:
     // Border thickness of the window's area (0 without border): preview frames of most
     // content kinds are that much smaller on every side.
     virtual int GetContentBorder() const { return 0; }
+    // Whether the window's screen lights red alone: preview frames are rendered as for it.
+    virtual bool IsSingleColour() const { return false; }
+    // How many pages the window rendered the content to (text areas), -1 where it counts none.
+    virtual int PageCount() const { return -1; }
     // The area is going away: the window must drop its pointer to it.
     virtual void DetachArea() = 0;
 };

@@ -44,6 +44,7 @@ int CLedFileItem::RenderPreviewFrames()
         m_previewFrames.m_pPreviewWnd = nullptr;
         return CLedBitmapList::ClassifyFile(m_strPath);
     }
+    m_previewFrames.m_bSingleColour = m_pPreviewWnd->IsSingleColour();
     return m_previewFrames.RenderFile(&m_aviFile, m_strPath, m_pPreviewWnd, m_pPreviewWnd->GetClientSize(),
                                       m_pPreviewWnd->GetContentBorder(), &m_strRenderError);
 }

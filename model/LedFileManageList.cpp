@@ -130,7 +130,8 @@ QList<CLedPlayListCardWriter::Entry> CLedFileManageList::CardEntries() const
     return entries;
 }
 
-CLedFileManageList::CardFrameSource::CardFrameSource(const CLedFileManageList& list)
+CLedFileManageList::CardFrameSource::CardFrameSource(const CLedFileManageList& list, bool singleColour)
+    : m_bSingleColour(singleColour)
 {
     for (auto it = list.m_items.rbegin(); it != list.m_items.rend(); ++it)
         m_items.push_back(*it);
@@ -145,7 +146,8 @@ QList<QImage> CLedFileManageList::CardFrameSource::RenderEntry(int index,
         anim.CopySettings(m_items[size_t(index)]->m_aviFile);
     CLedBitmapList frames;
     frames.m_nVAlign = entry.vAlign;
-    frames.RenderFileForCard(&anim, entry.path, width, height, error);
+    frames.m_bSingleColour = m_bSingleColour;
+    frames.RenderFileForCard(&anim, entry.path, width, height, error, m_stop);
     QList<QImage> out;
     out.reserve(frames.GetCount());
     for (int i = 0; i < frames.GetCount(); ++i)

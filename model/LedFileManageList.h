@@ -38,16 +38,20 @@ public:
     // The entries as the card-data writer takes them, oldest first.
     QList<CLedPlayListCardWriter::Entry> CardEntries() const;
     // Renders card frames for a compile: each entry into a list of the call; animated-text
-    // settings are loaded into a copy of the item's, so compiles share nothing.
+    // settings are loaded into a copy of the item's, so compiles share nothing. singleColour:
+    // the screen lights red alone (CLedBitmapList::m_bSingleColour).
     class CardFrameSource : public CLedPlayListCardWriter::IFrameSource
     {
     public:
-        explicit CardFrameSource(const CLedFileManageList& list);
+        CardFrameSource(const CLedFileManageList& list, bool singleColour);
         QList<QImage> RenderEntry(int index, const CLedPlayListCardWriter::Entry& entry, int width,
                                   int height, QString* error) override;
+        void SetStopRequest(std::function<bool()> stop) override { m_stop = std::move(stop); }
 
     private:
         std::vector<const CLedFileItem*> m_items; // oldest first
+        bool m_bSingleColour = false;
+        std::function<bool()> m_stop;
     };
 
     COwningPtrList<CLedFileItem> m_items;

@@ -10,6 +10,7 @@
 #include "model/ModelGlobals.h"
 #include "model/PropertyGrid.h"
 #include "model/PropertyGridItem.h"
+#include "model/ScreenColor.h"
 #include "platform/Archive.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
@@ -58,7 +59,7 @@ CLedTextCardWriter::Params CLedTextObj::GetCardParams(int colorMode, int colorSw
     p.effect = m_nEffect;
     p.speed = m_nSpeed;
     p.stayTime = m_nStayTime;
-    p.colorIndex = m_nColorIndex;
+    p.colorIndex = ShownColorIndex(*this, m_nColorIndex);
     p.lineSpacing = m_nLineSpacing;
     p.logFont = m_logFont.lf;
     const QRect held = HeldRect();

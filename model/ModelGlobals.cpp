@@ -59,7 +59,11 @@ void SetDefaultTextFont(const LogFontRecord& font)
 
 QString DocumentDir()
 {
-    return DataPath(QStringLiteral("Document"));
+    // Made when missing: a file chooser started in a folder that does not exist offers the
+    // folder's name as the file name ("Document").
+    const QString dir = DataPath(QStringLiteral("Document"));
+    QDir().mkpath(dir);
+    return dir;
 }
 
 QString ProjectFilePath()

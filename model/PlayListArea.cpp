@@ -10,6 +10,7 @@
 #include "model/LedScreenObj.h"
 #include "model/ModelGlobals.h"
 #include "model/PropertyGridItem.h"
+#include "model/ScreenColor.h"
 #include "platform/StringTable.h"
 
 #include <QFileInfo>
@@ -70,7 +71,7 @@ void CPlayListArea::BuildCardData(CLedAreaObj& area, bool animation, CLedCardBuf
     if (buffer.Failed())
         return;
     // Frames are rendered into lists of this call, so compiles of one screen share nothing.
-    CLedFileManageList::CardFrameSource own(area.m_fileList);
+    CLedFileManageList::CardFrameSource own(area.m_fileList, IsSingleColourScreen(area));
     CLedPlayListCardWriter::WriteBody(buffer, p, source ? *source : own);
 }
 

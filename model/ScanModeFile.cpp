@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <algorithm>
 
 namespace {
 
@@ -49,6 +50,57 @@ QString CustomSection()
     return QString::number(CScanModeFile::kCustomGroup);
 }
 
+// The text with each "%s" replaced by the next value.
+QString FillIn(QString text, std::initializer_list<QString> values)
+{
+    qsizetype from = 0;
+    for (const QString& value : values) {
+        const qsizetype at = text.indexOf(QLatin1String("%s"), from);
+        if (at < 0)
+            break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
+// Both files, each read once, for a lookup of many keys.
+struct ScanModeFiles
+{
+    ScanModeFiles() : user(CScanModeFile::UserPath()), shipped(CScanModeFile::ShippedPath()) {}
+
+    // A value of the data folder's file, else of the shipped file, else `def`; `from`
+    // receives the file that had it.
+    QString Value(const QString& section, const QString& key, const QString& def,
+                  QString* from = nullptr) const
+    {
+        // A marker no file holds tells a missing key from an empty value.
+        const QString missing = QStringLiteral("\x01");
+        const QString v = user.GetString(section, key, missing);
+        if (v != missing) {
+            if (from)
+                *from = user.Path();
+            return v;
+        }
+        if (from)
+            *from = shipped.Path();
+        return shipped.GetString(section, key, def);
+    }
+    int CustomCount() const
+    {
+        const int count =
+            DecimalPrefix(Value(CustomSection(), QStringLiteral("Count"), QStringLiteral("0")).left(20));
+        return std::clamp(count, 0, int(CScanModeFile::kMaxCustomModes));
+    }
+    QString CustomName(int index, const QString& def) const
+    {
+        return Value(CustomSection(), QStringLiteral("NAME%1").arg(index), def);
+    }
+
+    const CIniFile user;
+    const CIniFile shipped;
+};
+
 } // namespace
 
 void CScanModeFile::SetShippedPath(const QString& path)
@@ -74,27 +126,43 @@ QString CScanModeFile::UserPath()
 
 QString CScanModeFile::Value(const QString& section, const QString& key, const QString& def)
 {
-    // A marker no file holds tells a missing key from an empty value.
-    const QString missing = QStringLiteral("\x01");
-    const QString user = CIniFile(UserPath()).GetString(section, key, missing);
-    if (user != missing)
-        return user;
-    return CIniFile(ShippedPath()).GetString(section, key, def);
+    return ScanModeFiles().Value(section, key, def);
 }
 
 void CScanModeFile::ReadScanRule(int group, int mode, tagScanInfo& info)
 {
-    const CIniFile user(UserPath());
-    const CIniFile shipped(ShippedPath());
+    const ScanModeFiles files;
     const QString section = QString::number(group);
-    const QString missing = QStringLiteral("\x01");
-    auto read = [&](const QString& key) {
-        const QString v = user.GetString(section, key, missing);
-        return v != missing ? v : shipped.GetString(section, key, kDefault);
-    };
     // The lengths the values were always read with.
-    SplitInto(read(QString::number(mode + 1)).left(32), info.m_anScanValues, 5);
-    SplitInto(read(QStringLiteral("ScanRule%1").arg(mode + 1)).left(128), info.m_anScanRule, kRuleValues);
+    SplitInto(files.Value(section, QString::number(mode + 1), kDefault).left(32), info.m_anScanValues, 5);
+    SplitInto(files.Value(section, QStringLiteral("ScanRule%1").arg(mode + 1), kDefault).left(128),
+              info.m_anScanRule, kRuleValues);
+}
+
+QString CScanModeFile::ScanRuleRefusal(int group, int mode, const tagScanInfo& info)
+{
+    auto outside = [](const int* values, int count) {
+        for (int i = 0; i < count; ++i) {
+            if (values[i] < 0 || values[i] > 255)
+                return i;
+        }
+        return -1;
+    };
+    QString key;
+    int value = 0;
+    if (const int i = outside(info.m_anScanValues, 5); i >= 0) {
+        key = QString::number(mode + 1);
+        value = info.m_anScanValues[i];
+    } else if (const int j = outside(info.m_anScanRule, kRuleValues); j >= 0) {
+        key = QStringLiteral("ScanRule%1").arg(mode + 1);
+        value = info.m_anScanRule[j];
+    } else {
+        return QString();
+    }
+    const QString section = QString::number(group);
+    QString file;
+    ScanModeFiles().Value(section, key, QString(), &file);
+    return FillIn(LoadStr(TextId::kScanValueOutOfRange), {file, section, key, QString::number(value)});
 }
 
 void CScanModeFile::ApplyScanMode(CLedScreenObj& screen, int group, int mode)
@@ -116,6 +184,22 @@ int CScanModeFile::ModeCount(int group)
     if (group >= 0 && group < 5)
         return BuiltinStr(TextId::kScanGroupCount0 + group).toInt();
     return group == kCustomGroup ? CustomCount() : 0;
+}
+
+QStringList CScanModeFile::ModeNames(int group)
+{
+    QStringList names;
+    if (group != kCustomGroup) {
+        const int count = ModeCount(group);
+        for (int i = 0; i < count; ++i)
+            names << ModeName(group, i);
+        return names;
+    }
+    const ScanModeFiles files;
+    const int count = files.CustomCount();
+    for (int i = 0; i < count; ++i)
+        names << files.CustomName(i, QStringLiteral("NO"));
+    return names;
 }
 
 QString CScanModeFile::BuiltinModeName(int group, int mode)
@@ -160,8 +244,7 @@ int CScanModeFile::DataFlow(int group, int mode, const tagScanInfo& info)
 
 int CScanModeFile::CustomCount()
 {
-    return qMax(0,
-                DecimalPrefix(Value(CustomSection(), QStringLiteral("Count"), QStringLiteral("0")).left(20)));
+    return ScanModeFiles().CustomCount();
 }
 
 QString CScanModeFile::CustomName(int index, const QString& def)
@@ -182,45 +265,55 @@ bool CScanModeFile::IsValidCustomName(const QString& name)
 
 bool CScanModeFile::IsCustomNameTaken(const QString& name)
 {
-    const int n = CustomCount();
+    const ScanModeFiles files;
+    const int n = files.CustomCount();
     for (int i = 0; i < n; ++i) {
-        if (CustomName(i, QString()).compare(name, Qt::CaseInsensitive) == 0)
+        if (files.CustomName(i, QString()).compare(name, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
 }
 
-bool CScanModeFile::WriteCustomValues(int index, const tagScanModeValues& v)
+namespace {
+
+// Saves the data folder's file (never one that could not be read); false with the reason,
+// naming the file, when it cannot.
+bool SaveUserFile(CIniFile& ini, QString* error)
+{
+    if (ini.Save())
+        return true;
+    if (error)
+        *error = FillIn(LoadStr(TextId::kSettingsSaveFailed), {ini.Path(), ini.ErrorString()});
+    return false;
+}
+
+} // namespace
+
+bool CScanModeFile::WriteCustomValues(int index, const tagScanModeValues& v, QString* error)
 {
     CIniFile ini(UserPath());
-    if (!ini.IsReadable())
-        return false;
     ini.SetString(CustomSection(), QString::number(index + 1), v.ValuesText());
     ini.SetString(CustomSection(), QStringLiteral("ScanRule%1").arg(index + 1), v.RuleText());
-    return ini.Save();
+    return SaveUserFile(ini, error);
 }
 
-void CScanModeFile::RemoveCustomValues(int index)
+bool CScanModeFile::RemoveCustomValues(int index, QString* error)
 {
     CIniFile ini(UserPath());
-    if (!ini.IsReadable())
-        return;
     ini.RemoveKey(CustomSection(), QString::number(index + 1));
     ini.RemoveKey(CustomSection(), QStringLiteral("ScanRule%1").arg(index + 1));
-    ini.Save();
+    return SaveUserFile(ini, error);
 }
 
-bool CScanModeFile::SaveCustomMode(int index, const QString& name, const tagScanModeValues& v)
+bool CScanModeFile::SaveCustomMode(int index, const QString& name, const tagScanModeValues& v, QString* error)
 {
     if (index < 0 || index >= kMaxCustomModes || !IsValidCustomName(name))
         return false;
     CIniFile ini(UserPath());
-    if (!ini.IsReadable())
-        return false;
     ini.SetString(CustomSection(), QString::number(index + 1), v.ValuesText());
     ini.SetString(CustomSection(), QStringLiteral("ScanRule%1").arg(index + 1), v.RuleText());
     if (!ini.SetString(CustomSection(), QStringLiteral("NAME%1").arg(index), name))
         return false;
     ini.SetInt(CustomSection(), QStringLiteral("Count"), index + 1);
-    return ini.Save();
+    return SaveUserFile(ini, error);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class CLedScreenObj;
 struct tagScanInfo;
@@ -41,8 +42,11 @@ public:
     // Fills the values and the rule of the screen's own group and mode (after a project load).
     static void LoadScanInfo(CLedScreenObj& screen);
 
-    // Modes of a group: the built-in counts, the custom Count for group 5, 0 for any other.
+    // Modes of a group: the built-in counts, the custom Count for group 5 (at most the
+    // kMaxCustomModes the card takes), 0 for any other.
     static int ModeCount(int group);
+    // The names ModeName gives for every mode of the group, the files read once.
+    static QStringList ModeNames(int group);
     // The built-in name (Simplified Chinese, whatever the language) of a mode of group 0-4.
     static QString BuiltinModeName(int group, int mode);
     // The name shown: the built-in name in the current language, or the custom name ("NO"
@@ -55,7 +59,12 @@ public:
     // is not 0 (the down snake starts at the bottom fold).
     static int DataFlow(int group, int mode, const tagScanInfo& info);
 
-    // Custom modes (section "5" of the data folder's file).
+    // Why the card cannot take the values and rule of (group, mode): a value outside the byte
+    // it is sent in, with the key of the file it came from; empty when it can.
+    static QString ScanRuleRefusal(int group, int mode, const tagScanInfo& info);
+
+    // Custom modes (section "5" of the data folder's file). The count is the file's Count,
+    // cut at kMaxCustomModes.
     static int CustomCount();
     static QString CustomName(int index, const QString& def = QStringLiteral("NO"));
     // Refuses an empty name and names with control characters, "=" or "]".
@@ -63,10 +72,12 @@ public:
     // Whether a custom mode has the name, letter case ignored.
     static bool IsCustomNameTaken(const QString& name);
     // Writes the values and rule of custom mode `index` (a trial, or the saved mode's values).
-    static bool WriteCustomValues(int index, const tagScanModeValues& values);
+    // False, with the reason in `error`, when the file cannot be written.
+    static bool WriteCustomValues(int index, const tagScanModeValues& values, QString* error = nullptr);
     // Removes the values of a custom mode that was tried and not saved.
-    static void RemoveCustomValues(int index);
+    static bool RemoveCustomValues(int index, QString* error = nullptr);
     // Saves custom mode `index` = Count: its values, its name and the new count. False when
-    // it cannot be written (16 modes already, or the file refuses it).
-    static bool SaveCustomMode(int index, const QString& name, const tagScanModeValues& values);
+    // it cannot be written (16 modes already, or the file refuses it), with the reason.
+    static bool SaveCustomMode(int index, const QString& name, const tagScanModeValues& values,
+                               QString* error = nullptr);
 };

@@ -4,10 +4,21 @@
 #include "model/LedScreenObj.h"
 #include "platform/ColorIndex.h"
 
+// Whether a screen lights red alone (a single-colour screen); no screen keeps every colour.
+inline bool IsSingleColourScreen(const CLedScreenObj* screen)
+{
+    return screen && screen->m_nColorType == 0;
+}
+
+// The same for the screen of an area.
+inline bool IsSingleColourScreen(const CLedAreaObj& area)
+{
+    return IsSingleColourScreen(area.GetScreen());
+}
+
 // The colour index in which an area's colour is compiled and previewed: what the area's screen
-// can show (ScreenColorIndex). An area outside a screen keeps its colours.
+// can show (ScreenColorIndex).
 inline int ShownColorIndex(const CLedAreaObj& area, int index)
 {
-    const CLedScreenObj* screen = area.GetScreen();
-    return ScreenColorIndex(index, screen && screen->m_nColorType == 0);
+    return ScreenColorIndex(index, IsSingleColourScreen(area));
 }

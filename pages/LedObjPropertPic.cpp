@@ -1,6 +1,5 @@
 #include "pages/LedObjPropertPic.h"
 
-#include "forms/DataExchange.h"
 #include "forms/LedDialogFactory.h"
 #include "forms/LedWidgetText.h"
 #include "model/AreaChoices.h"
@@ -132,44 +131,30 @@ void CLedObjPropertPic::ObjectDestroyed(CObjHolder* object)
     CLedObjPropertyBaseDlg::ObjectDestroyed(object);
 }
 
-CLedObjPropertyBaseDlg::EffectMembers CLedObjPropertPic::AreaEffects() const
-{
-    // The effect controls edit the selected entry; with none they edit nothing.
-    CLedFileItem* entry = SelectedEntry();
-    if (!entry)
-        return {};
-    return {&entry->m_nEffect, &entry->m_nSpeed, &entry->m_nStayTime};
-}
-
 void CLedObjPropertPic::ExchangeObject(bool save)
 {
     if (!m_pPic)
         return;
-    if (save) {
-        if (SelectedEntry() && m_editStay) {
-            // More than 255 seconds is held at 255, in the entries and in the edit; empty is 0.
-            const int typed = m_editStay->text().toInt();
-            if (typed > kMaxStayTime || m_editStay->text().isEmpty()) {
-                const QSignalBlocker quiet(m_editStay);
-                m_editStay->setText(QString::number(std::clamp(typed, 0, kMaxStayTime)));
-            }
-        }
-        if (!UpdateData(true))
-            return;
-        m_pPic->m_bApplyToFollowing = m_bApplyToFollowing;
-        for (CLedFileItem* entry : EffectTargets()) {
-            entry->m_nEffect = m_nEffect;
-            entry->m_nSpeed = m_nSpeed;
-            entry->m_nStayTime = m_nStayTime;
-        }
-        // Name, rectangle and border, then the preview.
-        CLedObjPropertyBaseDlg::ExchangeObject(true);
-        return;
+    if (!save) {
+        // The play list may have changed elsewhere (the property grid): the lines follow it.
+        RefreshFileList(SelectedEntry() ? SelectedEntry()->m_nEntryId : 0);
     }
-    // The play list may have changed elsewhere (the property grid): the lines follow it.
-    RefreshFileList(SelectedEntry() ? SelectedEntry()->m_nEntryId : 0);
-    m_bApplyToFollowing = m_pPic->m_bApplyToFollowing;
-    CLedObjPropertyBaseDlg::ExchangeObject(false);
+    // Name, rectangle, the selected entry's effect values and border, then the preview.
+    CLedObjPropertyBaseDlg::ExchangeObject(save);
+}
+
+FieldValue<int> CLedObjPropertPic::EntryValue(int CLedFileItem::*member)
+{
+    // The controls edit the selected entry; with none they edit nothing.
+    return {[this, member]() -> std::optional<int> {
+                if (const CLedFileItem* entry = SelectedEntry())
+                    return entry->*member;
+                return std::nullopt;
+            },
+            [this, member](const int& value) {
+                for (CLedFileItem* entry : EffectTargets())
+                    entry->*member = value;
+            }};
 }
 
 // ---- Controls
@@ -198,9 +183,10 @@ void CLedObjPropertPic::BuildControls(QWidget* body)
         buttons->addWidget(b, row, column);
         return b;
     };
-    m_btnPicture = button("addPicture", TextId::kPicPagePicture, "image-x-generic", 0, 0);
-    m_btnRichText = button("addRichText", TextId::kPicPageRichText, "accessories-text-editor", 0, 1);
-    m_btnTable = button("addTable", TextId::kPicPageTable, "x-office-spreadsheet", 0, 2);
+    QToolButton* addPicture = button("addPicture", TextId::kPicPagePicture, "image-x-generic", 0, 0);
+    QToolButton* addRichText =
+        button("addRichText", TextId::kPicPageRichText, "accessories-text-editor", 0, 1);
+    QToolButton* addTable = button("addTable", TextId::kPicPageTable, "x-office-spreadsheet", 0, 2);
     m_btnDelete = button("deleteFile", TextId::kPicPageDelete, "list-remove", 1, 0);
     m_btnUp = button("moveUp", TextId::kPicPageMoveUp, "go-up", 1, 1);
     m_btnDown = button("moveDown", TextId::kPicPageMoveDown, "go-down", 1, 2);
@@ -216,10 +202,10 @@ void CLedObjPropertPic::BuildControls(QWidget* body)
         SetTextId(l, textId);
         grid->addWidget(l, row, column);
     };
-    m_checkApplyFollowing = new QCheckBox(effects);
-    m_checkApplyFollowing->setObjectName(QStringLiteral("applyFollowing"));
-    SetTextId(m_checkApplyFollowing, TextId::kPicPageApplyFollowing);
-    grid->addWidget(m_checkApplyFollowing, 0, 0, 1, 3);
+    auto* applyFollowing = new QCheckBox(effects);
+    applyFollowing->setObjectName(QStringLiteral("applyFollowing"));
+    SetTextId(applyFollowing, TextId::kPicPageApplyFollowing);
+    grid->addWidget(applyFollowing, 0, 0, 1, 3);
     label(TextId::kDisplayMode, 1, 0);
     m_comboEffect = new QComboBox(effects);
     m_comboEffect->setObjectName(QStringLiteral("effect"));
@@ -241,26 +227,35 @@ void CLedObjPropertPic::BuildControls(QWidget* body)
     outer->addWidget(BuildBorderGroup(body));
     outer->addStretch(1);
 
+    // The play reads each entry's settings as it comes to it: no frame changes.
+    auto later = [this] { ShowSelectedLater(); };
+    Binder()
+        .Check(applyFollowing,
+               FieldMember([this] { return m_pPic ? &m_pPic->m_bApplyToFollowing : nullptr; }))
+        .Then([this] { ApplyToFollowing(); })
+        .Then(later)
+        .Tag(After::Values);
+    Binder().Combo(m_comboEffect, EntryValue(&CLedFileItem::m_nEffect)).Then(later).Tag(After::Values);
+    Binder()
+        .Combo(m_comboSpeed, EntryValue(&CLedFileItem::m_nSpeed),
+               {[](const int& speed) { return QString::number(qint64(speed) + 1); }})
+        .Then(later)
+        .Tag(After::Values);
+    // More than 255 seconds is held at 255, in the entries and in the edit; empty is 0.
+    Binder()
+        .Int(m_editStay, EntryValue(&CLedFileItem::m_nStayTime), 0, kMaxStayTime,
+             CFieldBinder::OutOfRange::Hold)
+        .Then(later)
+        .Tag(After::Values);
+
     connect(m_listFiles, &QListWidget::currentRowChanged, this, [this] { OnFileSelChange(); });
     connect(m_listFiles, &QListWidget::itemDoubleClicked, this, [this] { EditSelectedFile(); });
-    connect(m_btnPicture, &QToolButton::clicked, this, [this] { OnAddPicture(); });
-    connect(m_btnRichText, &QToolButton::clicked, this, [this] { OnAddRichText(); });
-    connect(m_btnTable, &QToolButton::clicked, this, [this] { OnAddTable(); });
+    connect(addPicture, &QToolButton::clicked, this, [this] { OnAddPicture(); });
+    connect(addRichText, &QToolButton::clicked, this, [this] { OnAddRichText(); });
+    connect(addTable, &QToolButton::clicked, this, [this] { OnAddTable(); });
     connect(m_btnDelete, &QToolButton::clicked, this, [this] { OnDeleteFile(); });
     connect(m_btnUp, &QToolButton::clicked, this, [this] { OnMoveFileUp(); });
     connect(m_btnDown, &QToolButton::clicked, this, [this] { OnMoveFileDown(); });
-    connect(m_checkApplyFollowing, &QCheckBox::clicked, this, [this] { OnApplyToFollowing(); });
-    connect(m_comboEffect, &QComboBox::currentIndexChanged, this,
-            [this] { OnEntryEffectChanged(m_comboEffect); });
-    connect(m_comboSpeed, &QComboBox::currentIndexChanged, this,
-            [this] { OnEntryEffectChanged(m_comboSpeed); });
-    connect(m_editStay, &QLineEdit::textChanged, this, [this] { OnEntryStayChanged(); });
-}
-
-void CLedObjPropertPic::DoDataExchange(CDataExchange& dx)
-{
-    CLedObjPropertyBaseDlg::DoDataExchange(dx);
-    dx.Check(m_checkApplyFollowing, m_bApplyToFollowing);
 }
 
 // ---- The list
@@ -331,18 +326,11 @@ void CLedObjPropertPic::OnFileSelChange()
     if (!m_pPic)
         return;
     CLedFileItem* entry = SelectedEntry();
-    if (entry) {
-        m_nEffect = entry->m_nEffect;
-        m_nSpeed = entry->m_nSpeed;
-        m_nStayTime = entry->m_nStayTime;
-        ShowStored(m_comboEffect, m_nEffect, QString::number(m_nEffect));
-        ShowStored(m_comboSpeed, m_nSpeed, QString::number(qint64(m_nSpeed) + 1));
-    }
     if (m_pPic->m_pPreviewWnd)
         m_pPic->m_pPreviewWnd->SetCurrentFile(entry);
-    UpdateData(false, m_comboEffect);
-    UpdateData(false, m_comboSpeed);
-    UpdateData(false, m_editStay);
+    for (QWidget* control : {static_cast<QWidget*>(m_comboEffect), static_cast<QWidget*>(m_comboSpeed),
+                             static_cast<QWidget*>(m_editStay)})
+        Binder().Load(control);
     const bool selected = entry != nullptr;
     for (QWidget* w : {static_cast<QWidget*>(m_btnDelete), static_cast<QWidget*>(m_btnUp),
                        static_cast<QWidget*>(m_btnDown)})
@@ -384,7 +372,7 @@ QList<CLedFileItem*> CLedObjPropertPic::EffectTargets() const
     const int row = m_listFiles ? m_listFiles->currentRow() : -1;
     if (row < 0 || row >= ids.size())
         return targets;
-    const int last = m_bApplyToFollowing ? int(ids.size()) - 1 : row;
+    const int last = m_pPic && m_pPic->m_bApplyToFollowing ? int(ids.size()) - 1 : row;
     for (int r = row; r <= last; ++r)
         if (CLedFileItem* entry = EntryById(ids[r]))
             targets.append(entry);
@@ -393,56 +381,19 @@ QList<CLedFileItem*> CLedObjPropertPic::EffectTargets() const
 
 // ---- Effects
 
-void CLedObjPropertPic::OnEntryEffectChanged(QWidget* control)
+void CLedObjPropertPic::ApplyToFollowing()
 {
-    if (!m_pPic || !SelectedEntry() || !ReadControl(control))
+    const CLedFileItem* selected = SelectedEntry();
+    if (!m_pPic || !m_pPic->m_bApplyToFollowing || !selected)
         return;
+    const int effect = selected->m_nEffect;
+    const int speed = selected->m_nSpeed;
+    const int stay = selected->m_nStayTime;
     for (CLedFileItem* entry : EffectTargets()) {
-        if (control == m_comboEffect)
-            entry->m_nEffect = m_nEffect;
-        else
-            entry->m_nSpeed = m_nSpeed;
+        entry->m_nEffect = effect;
+        entry->m_nSpeed = speed;
+        entry->m_nStayTime = stay;
     }
-    // The play reads each entry's settings as it comes to it: no frame changes.
-    Stored(After::Values);
-    ShowSelectedLater();
-}
-
-void CLedObjPropertPic::OnEntryStayChanged()
-{
-    if (!m_pPic || !m_editStay || !SelectedEntry())
-        return;
-    bool ok = false;
-    const int typed = m_editStay->text().toInt(&ok);
-    // An empty edit counts as 0; more than 255 seconds is held at 255, in the entry and the edit.
-    m_nStayTime = ok ? std::clamp(typed, 0, kMaxStayTime) : 0;
-    if (ok && typed != m_nStayTime) {
-        const QSignalBlocker quiet(m_editStay);
-        m_editStay->setText(QString::number(m_nStayTime));
-    }
-    for (CLedFileItem* entry : EffectTargets())
-        entry->m_nStayTime = m_nStayTime;
-    Stored(After::Values);
-    ShowSelectedLater();
-}
-
-void CLedObjPropertPic::OnApplyToFollowing()
-{
-    if (!m_pPic || !ReadControl(m_checkApplyFollowing))
-        return;
-    m_pPic->m_bApplyToFollowing = m_bApplyToFollowing;
-    if (m_bApplyToFollowing && SelectedEntry()) {
-        // The selected entry's values as the controls show them, to it and every entry below.
-        UpdateData(true, m_comboEffect);
-        UpdateData(true, m_comboSpeed);
-        for (CLedFileItem* entry : EffectTargets()) {
-            entry->m_nEffect = m_nEffect;
-            entry->m_nSpeed = m_nSpeed;
-            entry->m_nStayTime = m_nStayTime;
-        }
-    }
-    Stored(After::Values);
-    ShowSelectedLater();
 }
 
 // ---- Adding
@@ -569,7 +520,7 @@ void CLedObjPropertPic::EditSelectedFile()
         request.parent = this;
         request.area = pic;
         request.filePath = &path;
-        request.formatSize = QSize(m_nWidth, m_nHeight);
+        request.formatSize = QSize(pic->m_nWidth, pic->m_nHeight);
         request.textVAlign = &vAlign;
         request.hasEditorPos = EditorPos(false, &request.editorPos);
         const CPlayListArea::Edit edit(*pic);

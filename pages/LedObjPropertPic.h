@@ -45,7 +45,6 @@ public:
     void OnDeleteFile();
     void OnMoveFileUp();
     void OnMoveFileDown();
-    void OnApplyToFollowing();
     // After each save of a table editor this page opened: the entries of that table render it
     // again, or the new table joins the play list as its last line; the line is selected.
     void OnTableSaved(const QString& path);
@@ -79,8 +78,6 @@ public:
 
 protected:
     void BuildControls(QWidget* body) override;
-    void DoDataExchange(CDataExchange& dx) override;
-    EffectMembers AreaEffects() const override;
 
 private:
     CLedFileItem* EntryById(quint64 id) const;
@@ -88,9 +85,10 @@ private:
     CLedFileItem* AddFileToList(const QString& path, int vAlign = 0);
     // The selected entry and, with "设置以下相同", every entry below it.
     QList<CLedFileItem*> EffectTargets() const;
-    // A change of the effect, speed or stay control goes to the target entries.
-    void OnEntryEffectChanged(QWidget* control);
-    void OnEntryStayChanged();
+    // A member of the selected entry, written into every target entry.
+    FieldValue<int> EntryValue(int CLedFileItem::*member);
+    // With "设置以下相同" on, the selected entry's effect, speed and stay go to every entry below.
+    void ApplyToFollowing();
     void MoveSelected(int step);
     bool EditorPos(bool newRichText, QPoint* pos) const;
     // The list, the preview and the other editors follow a change of the play list.
@@ -99,13 +97,8 @@ private:
 
     CLedPicObj* m_pPic = nullptr;
     const CLedDialogFactory* m_pFactory = nullptr;
-    int m_bApplyToFollowing = 0;
 
     QPointer<QListWidget> m_listFiles;
-    QPointer<QCheckBox> m_checkApplyFollowing;
-    QPointer<QToolButton> m_btnPicture;
-    QPointer<QToolButton> m_btnRichText;
-    QPointer<QToolButton> m_btnTable;
     QPointer<QToolButton> m_btnDelete;
     QPointer<QToolButton> m_btnUp;
     QPointer<QToolButton> m_btnDown;

@@ -4,7 +4,6 @@
 #include "carddata/BorderPattern.h"
 #include "carddata/CardModel.h"
 #include "carddata/LedBorderFrame.h"
-#include "forms/DataExchange.h"
 #include "forms/LedWidgetText.h"
 #include "forms/XTComboBoxColor.h"
 #include "model/AreaChoices.h"
@@ -16,6 +15,7 @@
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
 #include "model/ModelGlobals.h"
+#include "platform/LogFont.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 
@@ -23,7 +23,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,7 +30,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -39,8 +37,6 @@
 
 namespace {
 
-// Items added to show a stored value that no item of the list holds.
-constexpr int kStoredRole = Qt::UserRole + 1;
 // The property that names what a list was filled for, so an unchanged list is not filled again.
 const char* const kFilledFor = "korvFilledFor";
 // The rectangle spins take any value; the clamps work on what was typed.
@@ -105,8 +101,14 @@ QString ModeName(int mode)
 
 } // namespace
 
-CLedObjPropertyBaseDlg::CLedObjPropertyBaseDlg(QWidget* parent) : CLedObjectPage(parent)
-{}
+CLedObjPropertyBaseDlg::CLedObjPropertyBaseDlg(QWidget* parent)
+    : CLedObjectPage(parent), m_pBinder(new CFieldBinder(this))
+{
+    m_pBinder->SetWritten([this](int after) {
+        if (m_pObject)
+            Stored(After(after));
+    });
+}
 
 namespace {
 
@@ -173,20 +175,6 @@ void CLedObjPropertyBaseDlg::FillSpeedList(QComboBox* combo, int first)
         combo->addItem(text, first + i);
     }
     combo->setProperty(kFilledFor, QStringLiteral("speed%1").arg(first));
-}
-
-void CLedObjPropertyBaseDlg::ShowStored(QComboBox* combo, const QVariant& value, const QString& text)
-{
-    if (!combo)
-        return;
-    const QSignalBlocker quiet(combo);
-    for (int i = combo->count() - 1; i >= 0; --i)
-        if (combo->itemData(i, kStoredRole).toBool())
-            combo->removeItem(i);
-    if (combo->findData(value) >= 0)
-        return;
-    combo->addItem(text, value);
-    combo->setItemData(combo->count() - 1, true, kStoredRole);
 }
 
 int CLedObjPropertyBaseDlg::BorderModeValue(int textId)
@@ -262,50 +250,82 @@ void CLedObjPropertyBaseDlg::FillObjectLists()
     FillBorderModeList();
 }
 
+// ---- Fonts
+
+QString CLedObjPropertyBaseDlg::SizeText(int lfHeight)
+{
+    return QString::number(FontHeightToPoints(lfHeight));
+}
+
+void CLedObjPropertyBaseDlg::FillSizeList(QComboBox* combo)
+{
+    // One above the first number to the last: "2" to "128".
+    const int first = LoadStr(TextId::kFontSizeBelowFirst).toInt() + 1;
+    const int last = LoadStr(TextId::kFontSizeLast).toInt();
+    for (int size = first; size <= last; ++size)
+        combo->addItem(QString::number(size), size);
+}
+
+FieldValue<QString> CLedObjPropertyBaseDlg::FaceOf(FontMember font)
+{
+    // A face that is not installed is listed as it is and stays stored.
+    return {[font]() -> std::optional<QString> {
+                if (const LogFontRecord* f = font())
+                    return f->lf.FaceName();
+                return std::nullopt;
+            },
+            [font](const QString& face) {
+                if (LogFontRecord* f = font())
+                    f->lf.SetFaceName(face);
+            }};
+}
+
+FieldValue<int> CLedObjPropertyBaseDlg::PointsOf(QComboBox* list, FontMember font)
+{
+    // The points of a stored height the list holds exactly, else -1: the item of a stored
+    // height the list lacks stores nothing.
+    QPointer<QComboBox> guard(list);
+    return {[guard, font]() -> std::optional<int> {
+                const LogFontRecord* f = font();
+                if (!f)
+                    return std::nullopt;
+                const int height = f->lf.lfHeight;
+                const int points = FontHeightToPoints(height);
+                const bool listed = height < 0 && PointsToFontHeight(points) == height && guard &&
+                                    guard->findData(points) >= 0;
+                return listed ? points : -1;
+            },
+            [font](const int& points) {
+                if (LogFontRecord* f = font(); f && points > 0)
+                    f->lf.lfHeight = PointsToFontHeight(points);
+            }};
+}
+
+ShownInstead<int> CLedObjPropertyBaseDlg::StoredSize(FontMember font)
+{
+    return {[font](const int&) {
+        const LogFontRecord* f = font();
+        return f ? SizeText(f->lf.lfHeight) : QString();
+    }};
+}
+
+FieldValue<int> CLedObjPropertyBaseDlg::StyleOf(std::function<std::vector<LogFontRecord*>()> fonts,
+                                                bool (*read)(const LOGFONTW&), void (*write)(LOGFONTW&, bool))
+{
+    return {[fonts, read]() -> std::optional<int> {
+                const std::vector<LogFontRecord*> all = fonts();
+                if (all.empty() || !all.front())
+                    return std::nullopt;
+                return read(all.front()->lf) ? 1 : 0;
+            },
+            [fonts, write](const int& on) {
+                for (LogFontRecord* f : fonts())
+                    if (f)
+                        write(f->lf, on != 0);
+            }};
+}
+
 // ---- Controls
-
-void CLedObjPropertyBaseDlg::Bind(QWidget* control, std::function<void()> store, After after)
-{
-    auto run = [this, control, store, after] {
-        if (!m_pObject || m_bStoring || !ReadControl(control))
-            return;
-        m_bStoring = true;
-        store();
-        Stored(after);
-        m_bStoring = false;
-    };
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
-        connect(edit, &QLineEdit::textChanged, this, run);
-    else if (auto* spin = qobject_cast<QSpinBox*>(control))
-        connect(spin, &QSpinBox::valueChanged, this, run);
-    else if (auto* combo = qobject_cast<QComboBox*>(control))
-        connect(combo, &QComboBox::currentIndexChanged, this, run);
-    else if (auto* button = qobject_cast<QAbstractButton*>(control))
-        connect(button, &QAbstractButton::clicked, this, run);
-    else if (auto* text = qobject_cast<QPlainTextEdit*>(control))
-        connect(text, &QPlainTextEdit::textChanged, this, run);
-    else if (auto* dt = qobject_cast<QDateTimeEdit*>(control))
-        connect(dt, &QDateTimeEdit::dateTimeChanged, this, run);
-    m_bindings.push_back({control, std::move(store), after});
-}
-
-void CLedObjPropertyBaseDlg::Bind(QButtonGroup* group, std::function<void()> store, After after)
-{
-    connect(group, &QButtonGroup::idClicked, this, [this, group, store, after](int id) {
-        if (!m_pObject || m_bStoring || !ReadControl(group->button(id)))
-            return;
-        m_bStoring = true;
-        store();
-        Stored(after);
-        m_bStoring = false;
-    });
-    m_bindings.push_back({group, std::move(store), after});
-}
-
-bool CLedObjPropertyBaseDlg::ReadControl(QWidget* control)
-{
-    return m_pObject && control && UpdateData(true, control);
-}
 
 void CLedObjPropertyBaseDlg::Notify(ObjectChange change)
 {
@@ -328,16 +348,23 @@ void CLedObjPropertyBaseDlg::Stored(After after)
             border->m_nTileLength = border->GetTileLength();
             border->m_nReserved1 = border->GetThickness();
         }
-        EnableBorderControls(m_bBorder != 0);
+        EnableBorderControls(BorderOn());
         BorderStored();
+        break;
+    case After::Position:
+    case After::Size:
+        if (m_pArea && m_pArea->m_pPreviewWnd)
+            m_pArea->m_pPreviewWnd->SyncAreaRect(false);
+        if (after == After::Size)
+            RepaintPreview();
+        Notify(ObjectChange::Rect);
         break;
     }
 }
 
 void CLedObjPropertyBaseDlg::BeginControls()
 {
-    m_bindings.clear();
-    m_editName = nullptr;
+    m_pBinder->Clear();
     m_spinX = nullptr;
     m_spinY = nullptr;
     m_spinWidth = nullptr;
@@ -357,6 +384,13 @@ void CLedObjPropertyBaseDlg::BeginControls()
     m_comboBorderSpeed = nullptr;
 }
 
+void CLedObjPropertyBaseDlg::BindName(QLineEdit* edit)
+{
+    // The screen tree renames the node as the name is typed.
+    m_pBinder->Text(edit, FieldMember([this] { return m_pObject ? &m_pObject->m_strName : nullptr; }))
+        .Tag(After::Values);
+}
+
 QGroupBox* CLedObjPropertyBaseDlg::BuildAreaGroup(QWidget* parent)
 {
     auto* group = new QGroupBox(parent);
@@ -368,25 +402,30 @@ QGroupBox* CLedObjPropertyBaseDlg::BuildAreaGroup(QWidget* parent)
         grid->addWidget(l, row, column);
     };
     label(TextId::kName, 0, 0);
-    m_editName = new QLineEdit(group);
-    m_editName->setObjectName(QStringLiteral("name"));
-    grid->addWidget(m_editName, 0, 1, 1, 3);
-    auto spin = [&](const char* name, int textId, int row, int column) {
+    auto* name = new QLineEdit(group);
+    name->setObjectName(QStringLiteral("name"));
+    grid->addWidget(name, 0, 1, 1, 3);
+    BindName(name);
+    auto area = [this] { return m_pArea; };
+    // The rectangle spins take any value; the one rule of the area's rectangle holds the axis of
+    // the changed spin (the length first, then the start) and the spins show the result.
+    auto spin = [&](const char* name, int textId, int row, int column, int CLedAreaObj::*member,
+                    bool horizontal, After after) {
         label(textId, row, column);
         auto* s = new QSpinBox(group);
         s->setObjectName(QString::fromLatin1(name));
         s->setRange(-kRectLimit, kRectLimit);
         s->setKeyboardTracking(false); // typed digits count once the edit is left or Return pressed
         grid->addWidget(s, row, column + 1);
-        connect(s, &QSpinBox::valueChanged, this, [this, s] { OnChangeRect(s); });
+        m_pBinder->Int(s, FieldMember(area, member), -kRectLimit, kRectLimit)
+            .Then([this, horizontal] { ClampRect(horizontal); })
+            .Tag(after);
         return s;
     };
-    m_spinX = spin("x", TextId::kStartX, 1, 0);
-    m_spinY = spin("y", TextId::kStartY, 1, 2);
-    m_spinWidth = spin("width", TextId::kWidth, 2, 0);
-    m_spinHeight = spin("height", TextId::kHeight, 2, 2);
-    connect(m_editName, &QLineEdit::textChanged, this, [this] { OnChangeName(); });
-    m_bindings.push_back({m_editName, [this] { m_pObject->m_strName = m_strName; }, After::Values});
+    m_spinX = spin("x", TextId::kStartX, 1, 0, &CLedAreaObj::m_nX, true, After::Position);
+    m_spinY = spin("y", TextId::kStartY, 1, 2, &CLedAreaObj::m_nY, false, After::Position);
+    m_spinWidth = spin("width", TextId::kWidth, 2, 0, &CLedAreaObj::m_nWidth, true, After::Size);
+    m_spinHeight = spin("height", TextId::kHeight, 2, 2, &CLedAreaObj::m_nHeight, false, After::Size);
     return group;
 }
 
@@ -415,28 +454,26 @@ QGroupBox* CLedObjPropertyBaseDlg::BuildEffectGroup(QWidget* parent)
     grid->addWidget(m_editStay, 2, 1);
     label(TextId::kPageSecondsUnit, 2, 2);
 
-    Bind(
-        m_comboEffect,
-        [this] {
-            if (int* effect = AreaEffects().effect)
-                *effect = m_nEffect;
-            OnEffectChosen();
-        },
-        After::Preview);
-    Bind(
-        m_comboSpeed,
-        [this] {
-            if (int* speed = AreaEffects().speed)
-                *speed = m_nSpeed;
-        },
-        After::Preview);
-    connect(m_editStay, &QLineEdit::textChanged, this, [this] { OnChangeStayTime(); });
-    m_bindings.push_back({m_editStay,
-                          [this] {
-                              if (int* stay = AreaEffects().stay)
-                                  *stay = m_nStayTime;
-                          },
-                          After::Preview});
+    auto effects = [this](int* EffectMembers::*member) {
+        return FieldMember([this, member] { return AreaEffects().*member; });
+    };
+    m_pBinder->Combo(m_comboEffect, effects(&EffectMembers::effect))
+        .Then([this] { OnEffectChosen(); })
+        .Tag(After::Preview);
+    m_pBinder
+        ->Combo(m_comboSpeed, effects(&EffectMembers::speed),
+                {[](const int& speed) { return QString::number(qint64(speed) + 1); }})
+        .Tag(After::Preview);
+    // A time outside 0-255 is refused with the range prompt; an empty edit is 0.
+    QPointer<QLineEdit> stay(m_editStay);
+    m_pBinder->Int(m_editStay, effects(&EffectMembers::stay), 0, 255)
+        .OnEdit([stay] {
+            if (stay && stay->text().isEmpty()) {
+                const QSignalBlocker quiet(stay);
+                stay->setText(QStringLiteral("0"));
+            }
+        })
+        .Tag(After::Preview);
     return group;
 }
 
@@ -506,44 +543,51 @@ QGroupBox* CLedObjPropertyBaseDlg::BuildBorderGroup(QWidget* parent)
     FillSpeedList(m_comboBorderSpeed, CAreaChoices::kBorderSpeedFirst);
     grid->addWidget(m_comboBorderSpeed, 6, 1);
 
-    Bind(
-        m_checkBorder, [this] { StoreBorderOn(); }, After::Border);
-    connect(m_groupBorderKind, &QButtonGroup::idClicked, this, [this](int kind) {
-        if (kind == BORDER_CUSTOM) {
-            OnBorderCustom();
-            return;
-        }
-        if (!ReadControl(m_groupBorderKind->button(kind)))
-            return;
-        if (tagBorderInfo* border = Border())
-            border->m_nKind = m_nBorderKind;
-        Stored(After::Border);
-    });
-    m_bindings.push_back({m_groupBorderKind,
-                          [this] {
-                              if (tagBorderInfo* border = Border())
-                                  border->m_nKind = m_nBorderKind;
-                          },
-                          After::Border});
-    auto member = [this](int tagBorderInfo::*field, const int* page) {
-        return [this, field, page] {
-            if (tagBorderInfo* border = Border())
-                border->*field = *page;
-        };
+    auto border = [this] { return Border(); };
+    auto number = [](int shift) {
+        return ShownInstead<int>{[shift](const int& v) { return QString::number(qint64(v) + shift); }};
     };
-    Bind(m_comboPatternA, member(&tagBorderInfo::m_nIndexSingle, &m_nPatternA), After::Border);
-    Bind(m_comboPatternB, member(&tagBorderInfo::m_nIndexMulti, &m_nPatternB), After::Border);
-    Bind(m_comboBorderSize, member(&tagBorderInfo::m_nCustomSize, &m_nBorderSize), After::Border);
-    Bind(m_comboBorderMode, member(&tagBorderInfo::m_nMode, &m_nBorderMode), After::Border);
-    Bind(m_comboBorderSpeed, member(&tagBorderInfo::m_nSpeed, &m_nBorderSpeed), After::Border);
-    Bind(
-        m_comboBorderColor,
-        [this] {
-            if (tagBorderInfo* border = Border())
-                border->m_crColor = COLORREF(m_crBorder);
-        },
-        After::Border);
-    connect(m_btnBorderPicture, &QToolButton::clicked, this, [this] { OnChooseBorderPicture(); });
+    m_pBinder
+        ->Check(m_checkBorder, FieldValue<int>{[this]() -> std::optional<int> {
+                                                   const tagBorderInfo* b = Border();
+                                                   if (!b)
+                                                       return std::nullopt;
+                                                   return m_pArea ? m_pArea->m_bBorder : b->m_bShow;
+                                               },
+                                               [this](const int& on) { StoreBorderOn(on); }})
+        .Tag(After::Border);
+    // The custom kind without a picture asks for one first; none chosen, the kind goes back to
+    // the single-colour patterns.
+    m_pBinder->Radio(m_groupBorderKind, FieldMember(border, &tagBorderInfo::m_nKind))
+        .OnEdit([this] {
+            const tagBorderInfo* b = Border();
+            if (b && m_groupBorderKind && m_groupBorderKind->checkedId() == BORDER_CUSTOM &&
+                b->m_strPicture.isEmpty())
+                ChooseBorderPicture();
+        })
+        .Tag(After::Border);
+    m_pBinder->Combo(m_comboPatternA, FieldMember(border, &tagBorderInfo::m_nIndexSingle)).Tag(After::Border);
+    m_pBinder->Combo(m_comboPatternB, FieldMember(border, &tagBorderInfo::m_nIndexMulti)).Tag(After::Border);
+    m_pBinder->Text(m_editBorderPicture, FieldMember(border, &tagBorderInfo::m_strPicture))
+        .Tag(After::Border);
+    m_pBinder->Combo(m_comboBorderSize, FieldMember(border, &tagBorderInfo::m_nCustomSize), number(4))
+        .Tag(After::Border);
+    m_pBinder
+        ->Combo(m_comboBorderColor, FieldAs<int>(FieldMember(border, &tagBorderInfo::m_crColor)),
+                {[](const int& c) { return ColorRefToQColor(COLORREF(c)).name(QColor::HexRgb).toUpper(); },
+                 [](const int& c) { return Swatch(COLORREF(c)); }})
+        .Tag(After::Border);
+    m_pBinder->Combo(m_comboBorderMode, FieldMember(border, &tagBorderInfo::m_nMode), {ModeName})
+        .Tag(After::Border);
+    m_pBinder->Combo(m_comboBorderSpeed, FieldMember(border, &tagBorderInfo::m_nSpeed), number(0))
+        .Tag(After::Border);
+    connect(m_btnBorderPicture, &QToolButton::clicked, this, [this] {
+        if (!m_pObject || !Border())
+            return;
+        ChooseBorderPicture();
+        // The kind the radio buttons show (custom, when the picture was asked for by it).
+        m_pBinder->Store(m_groupBorderKind);
+    });
     return group;
 }
 
@@ -551,85 +595,9 @@ bool CLedObjPropertyBaseDlg::OnInitDialog()
 {
     CLedObjectPage::OnInitDialog();
     FillObjectLists();
-    EnableBorderControls(m_bBorder != 0);
+    m_pBinder->Load();
+    EnableBorderControls(BorderOn());
     return true;
-}
-
-void CLedObjPropertyBaseDlg::DoDataExchange(CDataExchange& dx)
-{
-    dx.Text(m_editName, m_strName);
-    dx.Int(m_spinX, m_nX, -kRectLimit, kRectLimit);
-    dx.Int(m_spinY, m_nY, -kRectLimit, kRectLimit);
-    dx.Int(m_spinWidth, m_nWidth, -kRectLimit, kRectLimit);
-    dx.Int(m_spinHeight, m_nHeight, -kRectLimit, kRectLimit);
-    dx.ComboData(m_comboEffect, m_nEffect);
-    dx.ComboData(m_comboSpeed, m_nSpeed);
-    dx.Int(m_editStay, m_nStayTime, 0, 255);
-    dx.Check(m_checkBorder, m_bBorder);
-    dx.Radio(m_groupBorderKind, m_nBorderKind);
-    dx.ComboData(m_comboPatternA, m_nPatternA);
-    dx.ComboData(m_comboPatternB, m_nPatternB);
-    dx.Text(m_editBorderPicture, m_strBorderPicture);
-    dx.ComboData(m_comboBorderColor, m_crBorder);
-    dx.ComboData(m_comboBorderSize, m_nBorderSize);
-    dx.ComboData(m_comboBorderMode, m_nBorderMode);
-    dx.ComboData(m_comboBorderSpeed, m_nBorderSpeed);
-}
-
-// ---- Loading
-
-void CLedObjPropertyBaseDlg::LoadArea()
-{
-    if (!m_pObject)
-        return;
-    m_strName = m_pObject->m_strName;
-    if (m_pArea) {
-        m_nX = m_pArea->m_nX;
-        m_nY = m_pArea->m_nY;
-        m_nWidth = m_pArea->m_nWidth;
-        m_nHeight = m_pArea->m_nHeight;
-    }
-    const EffectMembers effects = AreaEffects();
-    if (effects.effect) {
-        m_nEffect = *effects.effect;
-        ShowStored(m_comboEffect, m_nEffect, QString::number(m_nEffect));
-    }
-    if (effects.speed) {
-        m_nSpeed = *effects.speed;
-        ShowStored(m_comboSpeed, m_nSpeed, QString::number(qint64(m_nSpeed) + 1));
-    }
-    if (effects.stay)
-        m_nStayTime = *effects.stay;
-}
-
-void CLedObjPropertyBaseDlg::LoadBorder()
-{
-    const tagBorderInfo* border = Border();
-    if (!border)
-        return;
-    m_bBorder = m_pArea ? m_pArea->m_bBorder : border->m_bShow;
-    m_nBorderKind = border->m_nKind;
-    m_nBorderMode = border->m_nMode;
-    m_nBorderDirection = border->m_nDirection;
-    m_nBorderSpeed = border->m_nSpeed;
-    m_nPatternA = border->m_nIndexSingle;
-    m_nPatternB = border->m_nIndexMulti;
-    m_strBorderPicture = border->m_strPicture;
-    m_crBorder = int(border->m_crColor);
-    m_nBorderSize = border->m_nCustomSize;
-    // Values the lists do not hold are listed as they are and kept.
-    ShowStored(m_comboPatternA, m_nPatternA, QString::number(m_nPatternA));
-    ShowStored(m_comboPatternB, m_nPatternB, QString::number(m_nPatternB));
-    ShowStored(m_comboBorderSize, m_nBorderSize, QString::number(qint64(m_nBorderSize) + 4));
-    ShowStored(m_comboBorderMode, m_nBorderMode, ModeName(m_nBorderMode));
-    ShowStored(m_comboBorderSpeed, m_nBorderSpeed, QString::number(m_nBorderSpeed));
-    if (m_comboBorderColor) {
-        ShowStored(m_comboBorderColor, m_crBorder,
-                   ColorRefToQColor(border->m_crColor).name(QColor::HexRgb).toUpper());
-        const int stored = m_comboBorderColor->findData(m_crBorder);
-        if (stored >= 0 && m_comboBorderColor->itemIcon(stored).isNull())
-            m_comboBorderColor->setItemIcon(stored, Swatch(border->m_crColor));
-    }
 }
 
 void CLedObjPropertyBaseDlg::ExchangeObject(bool save)
@@ -638,50 +606,49 @@ void CLedObjPropertyBaseDlg::ExchangeObject(bool save)
         return;
     if (save) {
         // Every control is read; a value the user did not change is stored as it was.
-        if (!UpdateData(true))
+        if (!m_pBinder->Store())
             return;
-        m_bStoring = true;
-        for (const Binding& b : m_bindings)
-            if (b.store)
-                b.store();
-        m_bStoring = false;
-        if (m_pArea)
-            ExchangeRect(false);
+        if (m_pArea && m_pArea->m_pPreviewWnd)
+            m_pArea->m_pPreviewWnd->SyncAreaRect(false);
         Stored(After::Border);
         return;
     }
     FillObjectLists();
-    LoadArea();
-    LoadBorder();
-    UpdateData(false);
-    EnableBorderControls(m_bBorder != 0);
+    m_pBinder->Load();
+    EnableBorderControls(BorderOn());
+}
+
+void CLedObjPropertyBaseDlg::ClampRect(bool horizontal)
+{
+    if (!m_pArea)
+        return;
+    const CLedScreenObj* screen = m_pArea->GetScreen();
+    const int b = m_pArea->GetProgramBorder();
+    // The one rule of the area's rectangle: the length first, then the start.
+    if (horizontal) {
+        CAreaGeometry::ClampSpan(m_pArea->m_nX, m_pArea->m_nWidth,
+                                 CAreaGeometry::BoundedWidth(screen ? screen->m_nWidth : kMaxScreenWidth), b);
+        m_pBinder->Load(m_spinX);
+        m_pBinder->Load(m_spinWidth);
+    } else {
+        CAreaGeometry::ClampSpan(m_pArea->m_nY, m_pArea->m_nHeight,
+                                 CAreaGeometry::BoundedHeight(screen ? screen->m_nHeight : kMaxScreenHeight),
+                                 b);
+        m_pBinder->Load(m_spinY);
+        m_pBinder->Load(m_spinHeight);
+    }
 }
 
 void CLedObjPropertyBaseDlg::ExchangeRect(bool fromObject)
 {
     if (!m_pArea)
         return;
-    if (!fromObject) {
-        const CLedScreenObj* screen = m_pArea->GetScreen();
-        const int b = m_pArea->GetProgramBorder();
-        CAreaGeometry::ClampSpan(m_nX, m_nWidth,
-                                 CAreaGeometry::BoundedWidth(screen ? screen->m_nWidth : kMaxScreenWidth), b);
-        CAreaGeometry::ClampSpan(
-            m_nY, m_nHeight, CAreaGeometry::BoundedHeight(screen ? screen->m_nHeight : kMaxScreenHeight), b);
-        m_pArea->m_nX = m_nX;
-        m_pArea->m_nY = m_nY;
-        m_pArea->m_nWidth = m_nWidth;
-        m_pArea->m_nHeight = m_nHeight;
-        if (m_pArea->m_pPreviewWnd)
-            m_pArea->m_pPreviewWnd->SyncAreaRect(false);
-    } else {
-        m_nX = m_pArea->m_nX;
-        m_nY = m_pArea->m_nY;
-        m_nWidth = m_pArea->m_nWidth;
-        m_nHeight = m_pArea->m_nHeight;
+    for (QSpinBox* spin : {m_spinX, m_spinY, m_spinWidth, m_spinHeight}) {
+        if (fromObject)
+            m_pBinder->Load(spin);
+        else
+            m_pBinder->Store(spin); // as an edit of the spin: held under the clamps, the window follows
     }
-    for (QSpinBox* spin : {m_spinX, m_spinY, m_spinWidth, m_spinHeight})
-        UpdateData(false, spin);
 }
 
 void CLedObjPropertyBaseDlg::RepaintPreview()
@@ -705,13 +672,21 @@ tagBorderInfo* CLedObjPropertyBaseDlg::Border() const
     return m_pArea ? &m_pArea->m_border : nullptr;
 }
 
-void CLedObjPropertyBaseDlg::StoreBorderOn()
+bool CLedObjPropertyBaseDlg::BorderOn() const
+{
+    const tagBorderInfo* border = Border();
+    if (!border)
+        return false;
+    return (m_pArea ? m_pArea->m_bBorder : border->m_bShow) != 0;
+}
+
+void CLedObjPropertyBaseDlg::StoreBorderOn(int on)
 {
     // Off series 2 the check shows off and cannot be used: the stored flag stays.
     if (!m_pArea || !BorderCheckAllowed())
         return;
-    m_pArea->m_bBorder = m_bBorder;
-    m_pArea->m_border.m_bShow = m_bBorder;
+    m_pArea->m_bBorder = on;
+    m_pArea->m_border.m_bShow = on;
 }
 
 bool CLedObjPropertyBaseDlg::BorderCheckAllowed() const
@@ -756,7 +731,8 @@ void CLedObjPropertyBaseDlg::EnableBorderParts(bool on)
                                                    m_editBorderPicture, m_comboBorderSize};
     const std::initializer_list<QWidget*> custom = {m_comboPatternA, m_comboPatternB, m_comboBorderColor};
     std::initializer_list<QWidget*> off;
-    switch (m_nBorderKind) {
+    const tagBorderInfo* border = Border();
+    switch (border ? border->m_nKind : -1) {
     case BORDER_SINGLE: off = single; break;
     case BORDER_MULTI: off = multi; break;
     case BORDER_CUSTOM: off = custom; break;
@@ -767,77 +743,7 @@ void CLedObjPropertyBaseDlg::EnableBorderParts(bool on)
             w->setEnabled(false);
 }
 
-// ---- Handlers
-
-void CLedObjPropertyBaseDlg::OnChangeName()
-{
-    if (!m_pObject || m_bStoring || !ReadControl(m_editName))
-        return;
-    m_pObject->m_strName = m_strName;
-    Stored(After::Values); // the screen tree renames the node as the name is typed
-}
-
-void CLedObjPropertyBaseDlg::OnChangeRect(QSpinBox* spin)
-{
-    if (!m_pArea || m_bStoring || !ReadControl(spin))
-        return;
-    const bool horizontal = spin == m_spinX || spin == m_spinWidth;
-    const CLedScreenObj* screen = m_pArea->GetScreen();
-    const int b = m_pArea->GetProgramBorder();
-    // The one rule of the area's rectangle: the length first, then the start.
-    if (horizontal) {
-        CAreaGeometry::ClampSpan(m_nX, m_nWidth,
-                                 CAreaGeometry::BoundedWidth(screen ? screen->m_nWidth : kMaxScreenWidth), b);
-        m_pArea->m_nX = m_nX;
-        m_pArea->m_nWidth = m_nWidth;
-        UpdateData(false, m_spinX);
-        UpdateData(false, m_spinWidth);
-    } else {
-        CAreaGeometry::ClampSpan(
-            m_nY, m_nHeight, CAreaGeometry::BoundedHeight(screen ? screen->m_nHeight : kMaxScreenHeight), b);
-        m_pArea->m_nY = m_nY;
-        m_pArea->m_nHeight = m_nHeight;
-        UpdateData(false, m_spinY);
-        UpdateData(false, m_spinHeight);
-    }
-    MarkDocumentModified();
-    if (m_pArea->m_pPreviewWnd)
-        m_pArea->m_pPreviewWnd->SyncAreaRect(false);
-    if (spin == m_spinWidth || spin == m_spinHeight)
-        RepaintPreview();
-    Notify(ObjectChange::Rect);
-}
-
-void CLedObjPropertyBaseDlg::OnChangeStayTime()
-{
-    if (!m_pObject || m_bStoring)
-        return;
-    if (m_editStay->text().isEmpty()) {
-        const QSignalBlocker quiet(m_editStay);
-        m_editStay->setText(QStringLiteral("0"));
-    }
-    // A time outside 0-255 is refused with the range prompt; nothing else is read or stored.
-    if (!ReadControl(m_editStay))
-        return;
-    if (int* stay = AreaEffects().stay)
-        *stay = m_nStayTime;
-    Stored(After::Preview);
-}
-
-void CLedObjPropertyBaseDlg::OnBorderCustom()
-{
-    if (m_strBorderPicture.isEmpty()) {
-        OnChooseBorderPicture();
-        return;
-    }
-    if (!ReadControl(m_groupBorderKind->button(BORDER_CUSTOM)))
-        return;
-    if (tagBorderInfo* border = Border())
-        border->m_nKind = m_nBorderKind;
-    Stored(After::Border);
-}
-
-void CLedObjPropertyBaseDlg::OnChooseBorderPicture()
+void CLedObjPropertyBaseDlg::ChooseBorderPicture()
 {
     tagBorderInfo* border = Border();
     if (!m_pObject || !border)
@@ -846,21 +752,15 @@ void CLedObjPropertyBaseDlg::OnChooseBorderPicture()
     const QString path = editors ? editors->ChooseFile(LoadStr(TextId::kPageChooseBorderPicture),
                                                        QStringLiteral("(*.bmp *.png *.jpg)"), DocumentDir())
                                  : QString();
-    if (!path.isEmpty())
-        m_strBorderPicture = path;
-    if (!m_strBorderPicture.isEmpty()) {
-        UpdateData(false, m_editBorderPicture);
-        border->m_strPicture = m_strBorderPicture;
-        // The kind the radio buttons show (custom, when the picture was asked for by it).
-        ReadControl(m_groupBorderKind->checkedButton());
-        if (m_groupBorderKind->checkedId() >= 0)
-            border->m_nKind = m_nBorderKind;
-        Stored(After::Border);
-        return;
+    if (!path.isEmpty()) {
+        border->m_strPicture = path;
+        m_pBinder->Load(m_editBorderPicture);
     }
-    // No picture: the border goes back to the single-colour patterns.
-    m_nBorderKind = BORDER_SINGLE;
-    UpdateData(false, m_groupBorderKind->button(BORDER_SINGLE));
-    border->m_nKind = BORDER_SINGLE;
-    Stored(After::Border);
+    if (border->m_strPicture.isEmpty() && m_groupBorderKind) {
+        // No picture: the border goes back to the single-colour patterns.
+        if (QAbstractButton* single = m_groupBorderKind->button(BORDER_SINGLE)) {
+            const QSignalBlocker quiet(single);
+            single->setChecked(true);
+        }
+    }
 }

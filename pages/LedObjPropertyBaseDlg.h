@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/FieldBinder.h"
 #include "forms/LedObjectPage.h"
 #include "model/ObjectChange.h"
 #include "platform/ColorRef.h"
@@ -21,16 +22,18 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QToolButton;
+struct LOGFONTW;
+struct LogFontRecord;
 struct tagBorderInfo;
 
 // Base of the property pages of areas (and of the program page's border group): what every area
 // page shares, namely the area's name and rectangle, the entry effect with its speed and stay
 // time, and the border group with the two pattern lists, the colour, the custom picture and size.
 //
-// Each control writes only its own member, and only when the user changed it: a change handler
-// reads that one control (UpdateData with the control) and stores the value in the object, then
-// raises the change notification (the property grid loads the object again). Loading runs under
-// signal blockers. A stored value a list does not hold is listed as it is and kept.
+// Each control is a field of the page's binder (Binder()), declared once beside the control:
+// it writes only its own member, and only when the user changed it, then raises the change
+// notification (the property grid loads the object again). Loading runs under signal blockers.
+// A stored value a list does not hold is listed as it is and kept.
 class CLedObjPropertyBaseDlg : public CLedObjectPage
 {
     Q_OBJECT
@@ -56,9 +59,6 @@ public:
     // The speed list of entry effects and borders: "1(最快)", "2" ... "63", "64(最慢)" with the
     // stored values from `first` on.
     static void FillSpeedList(QComboBox* combo, int first);
-    // Selects the item holding `value`; a value no item holds gets an item of its own with
-    // `text` (kept until the next fill), so it is shown as it is.
-    static void ShowStored(QComboBox* combo, const QVariant& value, const QString& text);
     // The two pattern lists for a card model: every pattern, or 11 and 16 on models 3 and 4.
     static int PatternCount(int kind, int cardModel);
     // The stored number of a border motion (the model's numbering) by its text id.
@@ -69,36 +69,46 @@ public:
     static void ShowMessage(QWidget* parent, const QString& text);
 
 protected:
-    // What a change of a control makes happen after its member is stored.
+    // What a change of a control makes happen after its member is stored (the fields' tags).
     enum class After
     {
-        Values,  // the object changed: the document is modified, the other editor loads it
-        Preview, // ... and the area's preview shows it
-        Border,  // the border's sizes are worked out again and the border controls follow
+        Values,   // the object changed: the document is modified, the other editor loads it
+        Preview,  // ... and the area's preview shows it
+        Border,   // the border's sizes are worked out again and the border controls follow
+        Position, // the area moved: its window follows
+        Size,     // the area was resized: its window follows and renders again
     };
-    // A control the user changes: its member is read (only it) and stored by `store`.
-    // Connects the control's change signal; ExchangeObject(true) runs every store.
-    void Bind(QWidget* control, std::function<void()> store, After after);
-    void Bind(QButtonGroup* group, std::function<void()> store, After after);
-    // Reads one control into its member; false without an object or when the check failed.
-    bool ReadControl(QWidget* control);
+    // The fields of the page: each control bound to the one member it edits. A write by a
+    // control runs Stored with the field's tag.
+    CFieldBinder& Binder() const { return *m_pBinder; }
     // After a store: modified flag, preview, border, change notification.
     void Stored(After after);
     void Notify(ObjectChange change);
 
+    // Values of fonts the pages edit: the face, the size in the size lists' points (-1 for a
+    // height the list lacks, which is shown as it is and stores nothing), and one style shown
+    // from the first font and written into every font.
+    using FontMember = std::function<LogFontRecord*()>;
+    static FieldValue<QString> FaceOf(FontMember font);
+    static FieldValue<int> PointsOf(QComboBox* list, FontMember font);
+    static ShownInstead<int> StoredSize(FontMember font);
+    static FieldValue<int> StyleOf(std::function<std::vector<LogFontRecord*>()> fonts,
+                                   bool (*read)(const LOGFONTW&), void (*write)(LOGFONTW&, bool));
+    static QString SizeText(int lfHeight);
+    // The size list "2" to "128".
+    static void FillSizeList(QComboBox* combo);
+
     // First step of every page's BuildControls: forgets the controls made before (a language
-    // switch makes them again) and their bindings.
+    // switch makes them again) and their fields.
     void BeginControls();
     // The groups of controls; each page lays out the ones it uses.
     QGroupBox* BuildAreaGroup(QWidget* parent);
     QGroupBox* BuildEffectGroup(QWidget* parent);
     QGroupBox* BuildBorderGroup(QWidget* parent);
-    void DoDataExchange(CDataExchange& dx) override;
+    // The object's name in `edit` (pages without the area group).
+    void BindName(QLineEdit* edit);
     bool OnInitDialog() override;
 
-    // Loads: the name and rectangle, and the border group, from the object into the page.
-    void LoadArea();
-    void LoadBorder();
     // Refills the lists of the object's screen: effects (when the page has the effect group),
     // patterns, border motions.
     void FillObjectLists();
@@ -112,7 +122,8 @@ protected:
 
     // The border record the group edits and its on flag (the area's; the program page its own).
     virtual tagBorderInfo* Border() const;
-    virtual void StoreBorderOn();
+    bool BorderOn() const;
+    virtual void StoreBorderOn(int on);
     // Whether the border check may be used on the object's screen (area borders: series 2).
     virtual bool BorderCheckAllowed() const;
     // After a border member was stored (the sizes are worked out again first).
@@ -128,37 +139,14 @@ protected:
     // The stay time an effect gives (the text page sets it with the effect).
     virtual void OnEffectChosen() {}
 
-    // Handlers.
-    void OnChangeName();
-    void OnChangeRect(QSpinBox* spin);
-    void OnBorderCustom();
-    void OnChooseBorderPicture();
-    void OnChangeStayTime();
+    // The border picture: asks for one; none chosen and none stored, the kind goes back to the
+    // single-colour patterns.
+    void ChooseBorderPicture();
 
     CLedAreaObj* m_pArea = nullptr;
 
-    // Page copies of the object's values.
-    QString m_strName;
-    int m_nX = 0;
-    int m_nY = 0;
-    int m_nWidth = 0;
-    int m_nHeight = 0;
-    int m_nEffect = 0;
-    int m_nSpeed = 0;
-    int m_nStayTime = 0;
-    int m_bBorder = 0;
-    int m_nBorderMode = 0;
-    int m_nBorderDirection = 0; // no control: carried unchanged
-    int m_nBorderSpeed = 1;
-    int m_nPatternA = 0;
-    int m_nPatternB = 0;
-    QString m_strBorderPicture;
-    int m_crBorder = 0x0000FF;
-    int m_nBorderKind = 0;
-    int m_nBorderSize = 4;
-
-    // Controls (null until built and once destroyed; a page builds the groups it shows).
-    QPointer<QLineEdit> m_editName;
+    // Controls the page uses besides their fields (null until built and once destroyed; a page
+    // builds the groups it shows).
     QPointer<QSpinBox> m_spinX;
     QPointer<QSpinBox> m_spinY;
     QPointer<QSpinBox> m_spinWidth;
@@ -178,12 +166,8 @@ protected:
     QPointer<QComboBox> m_comboBorderSpeed;
 
 private:
-    struct Binding
-    {
-        QObject* control;
-        std::function<void()> store;
-        After after;
-    };
-    std::vector<Binding> m_bindings;
-    bool m_bStoring = false;
+    // Holds the area's rectangle on the axis of a changed spin and shows the result.
+    void ClampRect(bool horizontal);
+
+    CFieldBinder* m_pBinder;
 };

@@ -13,8 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -194,22 +192,12 @@ QCheckBox* CLedObjPropertyClock::AddBold(QWidget* parent, const char* name, Font
     auto* check = new QCheckBox(parent);
     check->setObjectName(QString::fromLatin1(name));
     SetTextId(check, TextId::kPageBold);
-    QPointer<QCheckBox> guard(check);
-    // A click writes the weight alone.
-    connect(check, &QCheckBox::clicked, this, [this, guard, font] {
-        LogFontRecord* f = font();
-        if (!guard || !f)
-            return;
-        f->lf.lfWeight = guard->isChecked() ? 700 : 400;
-        Stored(After::Preview);
-    });
-    AddLoader([guard, font] {
-        const LogFontRecord* f = font();
-        if (!guard || !f)
-            return;
-        const QSignalBlocker quiet(guard);
-        guard->setChecked(f->lf.lfWeight == 700);
-    });
+    // A change writes the weight alone.
+    Binder()
+        .Check(check, StyleOf([font] { return std::vector<LogFontRecord*>{font()}; },
+                              [](const LOGFONTW& lf) { return lf.lfWeight == 700; },
+                              [](LOGFONTW& lf, bool on) { lf.lfWeight = on ? 700 : 400; }))
+        .Tag(After::Preview);
     return check;
 }
 

@@ -33,7 +33,8 @@ CLedObjPropertyDlg::CLedObjPropertyDlg(QWidget* parent)
     RegisterPage(LedPageKind::Date, std::make_unique<CLedObjPropertyDate>());
     RegisterPage(LedPageKind::Dynamic, std::make_unique<CLedObjPropertyDymanic>());
     RegisterPage(LedPageKind::Clock, std::make_unique<CLedObjPropertyClock>());
-    RegisterPage(LedPageKind::Video, std::make_unique<CLedObjPropertyVideo>());
+    m_pVideoPage = static_cast<CLedObjPropertyVideo*>(
+        RegisterPage(LedPageKind::Video, std::make_unique<CLedObjPropertyVideo>()));
     // The property grid's lock button goes through the same runner.
     CLedProgramObj::SetLockStarter([runner = m_pLockRunner](CLedProgramObj* p) { return runner->Start(p); });
 }
@@ -47,6 +48,7 @@ CLedObjPropertyDlg::~CLedObjPropertyDlg()
 void CLedObjPropertyDlg::SetDialogFactory(const CLedDialogFactory* factory)
 {
     m_pPicPage->SetDialogFactory(factory);
+    m_pVideoPage->SetDialogFactory(factory);
 }
 
 void CLedObjPropertyDlg::StopCommands()

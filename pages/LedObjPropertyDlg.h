@@ -5,6 +5,7 @@
 class CLedDialogFactory;
 class CLedObjPropertPic;
 class CLedObjPropertyProgram;
+class CLedObjPropertyVideo;
 class CLedProgramLockRunner;
 
 // The strip of property pages beside the property grid: one page per kind of object, the one
@@ -21,11 +22,13 @@ public:
     CLedProgramLockRunner* LockRunner() const { return m_pLockRunner; }
     // Stops the lock commands still running (before the document's screens go).
     void StopCommands();
-    // Where the pages' content editors come from (the picture page's rich-text and table editors).
+    // Where the pages' content editors come from (the picture page's rich-text and table editors,
+    // the animation page's animated-text editor).
     void SetDialogFactory(const CLedDialogFactory* factory);
     CLedObjPropertPic* PicturePage() const { return m_pPicPage; }
 
 private:
     CLedProgramLockRunner* m_pLockRunner;
     CLedObjPropertPic* m_pPicPage = nullptr;
+    CLedObjPropertyVideo* m_pVideoPage = nullptr;
 };

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -101,19 +100,12 @@ void CLedObjPropertyDymanic::BuildControls(QWidget* body)
     watch->addWidget(m_btnStartStop);
     watch->addStretch(1);
     grid->addLayout(watch, 4, 0, 1, 4);
-    AddLoader([this] {
-        if (!m_pDymanic || !m_spinInterval)
-            return;
-        const QSignalBlocker quiet(m_spinInterval);
-        m_spinInterval->setValue(m_pDymanic->m_nCheckInterval);
-        ShowStartStop();
-    });
-    connect(m_spinInterval, &QSpinBox::valueChanged, this, [this](int seconds) {
-        if (!m_pDymanic)
-            return;
-        m_pDymanic->m_nCheckInterval = seconds;
-        Stored(After::Values);
-    });
+    Binder()
+        .Int(m_spinInterval,
+             FieldMember([this] { return m_pDymanic ? &m_pDymanic->m_nCheckInterval : nullptr; }),
+             kMinInterval, kMaxInterval)
+        .Tag(After::Values);
+    AddLoader([this] { ShowStartStop(); });
     connect(m_btnOpen, &QPushButton::clicked, this, [this] { OnOpenSource(); });
     connect(m_btnStartStop, &QPushButton::clicked, this, [this] { OnStartStop(); });
     grid->setColumnStretch(1, 1);

@@ -62,20 +62,6 @@ void CLedObjPropertyPartsDlg::BeginPartControls()
     BeginControls();
     m_loaders.clear();
     m_enabling.clear();
-    m_colorLists.clear();
-}
-
-QString CLedObjPropertyPartsDlg::SizeText(int lfHeight)
-{
-    return QString::number(FontHeightToPoints(lfHeight));
-}
-
-void CLedObjPropertyPartsDlg::Select(QComboBox* combo, const QVariant& value)
-{
-    if (!combo)
-        return;
-    const QSignalBlocker quiet(combo);
-    combo->setCurrentIndex(combo->findData(value));
 }
 
 QComboBox* CLedObjPropertyPartsDlg::AddFace(QWidget* parent, const char* name, FontMember font)
@@ -86,23 +72,7 @@ QComboBox* CLedObjPropertyPartsDlg::AddFace(QWidget* parent, const char* name, F
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     for (const QString& face : CLedObjPropertyText::InstalledFaces())
         combo->addItem(face, face);
-    QPointer<QComboBox> guard(combo);
-    Bind(
-        combo,
-        [guard, font] {
-            if (LogFontRecord* f = font(); f && guard && guard->currentIndex() >= 0)
-                f->lf.SetFaceName(guard->currentData().toString());
-        },
-        After::Preview);
-    AddLoader([guard, font] {
-        const LogFontRecord* f = font();
-        if (!guard || !f)
-            return;
-        // A face that is not installed is listed as it is and stays stored.
-        const QString face = f->lf.FaceName();
-        ShowStored(guard, face, face);
-        Select(guard, face);
-    });
+    Binder().Combo(combo, FaceOf(std::move(font))).Tag(After::Preview);
     return combo;
 }
 
@@ -110,37 +80,15 @@ QComboBox* CLedObjPropertyPartsDlg::AddSize(QWidget* parent, const char* name, F
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
-    // One above the first number to the last: "2" to "128".
-    const int first = LoadStr(TextId::kFontSizeBelowFirst).toInt() + 1;
-    const int last = LoadStr(TextId::kFontSizeLast).toInt();
-    for (int size = first; size <= last; ++size)
-        combo->addItem(QString::number(size), size);
-    QPointer<QComboBox> guard(combo);
-    Bind(
-        combo,
-        [guard, font] {
-            LogFontRecord* f = font();
-            const int points = guard ? guard->currentData().toInt() : -1;
-            if (f && points > 0) // the item of a stored height the list lacks stores nothing
-                f->lf.lfHeight = PointsToFontHeight(points);
-        },
-        After::Preview);
-    AddLoader([guard, font] {
-        const LogFontRecord* f = font();
-        if (!guard || !f)
-            return;
-        const int height = f->lf.lfHeight;
-        const int points = FontHeightToPoints(height);
-        const bool listed =
-            height < 0 && PointsToFontHeight(points) == height && guard->findData(points) >= 0;
-        ShowStored(guard, listed ? points : -1, SizeText(height));
-        Select(guard, listed ? points : -1);
-    });
+    FillSizeList(combo);
+    Binder().Combo(combo, PointsOf(combo, font), StoredSize(font)).Tag(After::Preview);
     return combo;
 }
 
 void CLedObjPropertyPartsDlg::FillColors(QComboBox* combo, bool black)
 {
+    if (!combo)
+        return;
     const CLedScreenObj* screen = Screen();
     // Two-colour screens offer red, green and yellow; single-colour screens red alone. Lists that
     // may be black (a hand's fill) add black on both.
@@ -157,31 +105,21 @@ void CLedObjPropertyPartsDlg::FillColors(QComboBox* combo, bool black)
     combo->setProperty("korvColors", kind);
 }
 
+ShownInstead<int> CLedObjPropertyPartsDlg::StoredColor()
+{
+    // A stored colour the screen does not offer is shown as it is and kept.
+    return {ColorName, [](const int& code) { return code >= 0 && code < 4 ? ColorSwatch(code) : QIcon(); }};
+}
+
 QComboBox* CLedObjPropertyPartsDlg::AddColor(QWidget* parent, const char* name, IntMember code, bool black)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
     QPointer<QComboBox> guard(combo);
-    m_colorLists.push_back(guard);
-    Bind(
-        combo,
-        [guard, code] {
-            if (int* c = code(); c && guard && guard->currentIndex() >= 0)
-                *c = guard->currentData().toInt();
-        },
-        After::Preview);
-    AddLoader([this, guard, code, black] {
-        const int* c = code();
-        if (!guard || !c)
-            return;
-        FillColors(guard, black);
-        // A stored colour the screen does not offer is shown as it is and kept.
-        ShowStored(guard, *c, ColorName(*c));
-        const int at = guard->findData(*c);
-        if (at >= 0 && guard->itemIcon(at).isNull() && *c >= 0 && *c < 4)
-            guard->setItemIcon(at, ColorSwatch(*c));
-        Select(guard, *c);
-    });
+    Binder()
+        .Combo(combo, FieldMember(std::move(code)), StoredColor())
+        .BeforeLoad([this, guard, black] { FillColors(guard, black); })
+        .Tag(After::Preview);
     return combo;
 }
 
@@ -192,21 +130,7 @@ QComboBox* CLedObjPropertyPartsDlg::AddIndexList(QWidget* parent, const char* na
     combo->setObjectName(QString::fromLatin1(name));
     for (int i = 0; i < items.size(); ++i)
         combo->addItem(items[i], i);
-    QPointer<QComboBox> guard(combo);
-    Bind(
-        combo,
-        [guard, member] {
-            if (int* m = member(); m && guard && guard->currentIndex() >= 0)
-                *m = guard->currentData().toInt();
-        },
-        After::Preview);
-    AddLoader([guard, member] {
-        const int* m = member();
-        if (!guard || !m)
-            return;
-        ShowStored(guard, *m, QString::number(*m));
-        Select(guard, *m);
-    });
+    Binder().Combo(combo, FieldMember(std::move(member))).Tag(After::Preview);
     return combo;
 }
 
@@ -216,21 +140,7 @@ QCheckBox* CLedObjPropertyPartsDlg::AddCheck(QWidget* parent, const char* name, 
     check->setObjectName(QString::fromLatin1(name));
     if (textId)
         SetTextId(check, textId);
-    QPointer<QCheckBox> guard(check);
-    Bind(
-        check,
-        [guard, member] {
-            if (int* m = member(); m && guard)
-                *m = guard->isChecked() ? 1 : 0;
-        },
-        After::Preview);
-    AddLoader([guard, member] {
-        const int* m = member();
-        if (!guard || !m)
-            return;
-        const QSignalBlocker quiet(guard);
-        guard->setChecked(*m != 0);
-    });
+    Binder().Check(check, FieldMember(std::move(member))).Tag(After::Preview);
     connect(check, &QCheckBox::toggled, this, [this] { UpdateEnabling(); });
     return check;
 }
@@ -239,21 +149,7 @@ QLineEdit* CLedObjPropertyPartsDlg::AddText(QWidget* parent, const char* name, T
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    QPointer<QLineEdit> guard(edit);
-    Bind(
-        edit,
-        [guard, member] {
-            if (QString* m = member(); m && guard)
-                *m = guard->text();
-        },
-        After::Preview);
-    AddLoader([guard, member] {
-        const QString* m = member();
-        if (!guard || !m || guard->text() == *m)
-            return;
-        const QSignalBlocker quiet(guard);
-        guard->setText(*m);
-    });
+    Binder().Text(edit, FieldMember(std::move(member))).Tag(After::Preview);
     return edit;
 }
 
@@ -267,26 +163,8 @@ QButtonGroup* CLedObjPropertyPartsDlg::AddLines(QWidget* parent, QBoxLayout* row
         group->addButton(radio, multi);
         row->addWidget(radio);
     }
-    QPointer<QButtonGroup> guard(group);
-    Bind(
-        group,
-        [guard, member] {
-            if (int* m = member(); m && guard && guard->checkedId() >= 0)
-                *m = guard->checkedId();
-        },
-        After::Preview);
-    AddLoader([guard, member] {
-        const int* m = member();
-        if (!guard || !m)
-            return;
-        // A stored value other than 0 or 1 checks neither radio.
-        guard->setExclusive(false);
-        for (QAbstractButton* b : guard->buttons()) {
-            const QSignalBlocker quiet(b);
-            b->setChecked(guard->id(b) == *m);
-        }
-        guard->setExclusive(true);
-    });
+    // A stored value other than 0 or 1 checks neither radio.
+    Binder().Radio(group, FieldMember(std::move(member))).Tag(After::Preview);
     return group;
 }
 
@@ -314,24 +192,9 @@ QBoxLayout* CLedObjPropertyPartsDlg::AddStyles(QWidget* parent,
         check->setObjectName(QString::fromLatin1(style.name));
         SetTextId(check, style.textId);
         row->addWidget(check);
-        QPointer<QCheckBox> guard(check);
-        // Only a click writes a style, and only that one style into each font: a style set in
-        // the grid survives every other change of the page.
-        connect(check, &QCheckBox::clicked, this, [this, guard, fonts, write = style.write] {
-            if (!m_pObject || !guard)
-                return;
-            for (LogFontRecord* f : fonts())
-                if (f)
-                    write(f->lf, guard->isChecked());
-            Stored(After::Preview);
-        });
-        AddLoader([guard, fonts, read = style.read] {
-            const std::vector<LogFontRecord*> all = fonts();
-            if (!guard || all.empty() || !all.front())
-                return;
-            const QSignalBlocker quiet(guard);
-            guard->setChecked(read(all.front()->lf));
-        });
+        // Only a change of the check writes its style, and only that one style into each font:
+        // a style set in the grid survives every other change of the page.
+        Binder().Check(check, StyleOf(fonts, style.read, style.write)).Tag(After::Preview);
     }
     row->addStretch(1);
     return row;
@@ -392,9 +255,9 @@ void CLedObjPropertyPartsDlg::ExchangeObject(bool save)
         CLedObjPropertyBaseDlg::ExchangeObject(true);
         return;
     }
+    CLedObjPropertyBaseDlg::ExchangeObject(false);
     for (const auto& load : m_loaders)
         load();
-    CLedObjPropertyBaseDlg::ExchangeObject(false);
     UpdateEnabling();
 }
 

@@ -38,7 +38,6 @@ protected:
     virtual void UpdateParts() {}
 
     using IntMember = std::function<int*()>;
-    using FontMember = std::function<LogFontRecord*()>;
     using TextMember = std::function<QString*()>;
 
     QComboBox* AddFace(QWidget* parent, const char* name, FontMember font);
@@ -57,20 +56,18 @@ protected:
     QBoxLayout* AddOffset(QWidget* parent, IntMember on, IntMember sign, IntMember hours, IntMember minutes);
     // The controls follow the check (after every load and every click).
     void EnableWith(QCheckBox* check, std::vector<QWidget*> controls);
-    // Something the page loads besides its controls.
+    // A colour code the list does not hold: its name, and its swatch when it has one.
+    static ShownInstead<int> StoredColor();
+    // Something the page shows besides its fields (after the fields are loaded).
     void AddLoader(std::function<void()> load) { m_loaders.push_back(std::move(load)); }
     // Forgets the builders' controls (BuildControls starts with it).
     void BeginPartControls();
     void UpdateEnabling();
 
-    static QString SizeText(int lfHeight);
-
 private:
     void FillColors(QComboBox* combo, bool black);
-    static void Select(QComboBox* combo, const QVariant& value);
 
     bool m_bRefit;
     std::vector<std::function<void()>> m_loaders;
     std::vector<std::pair<QPointer<QCheckBox>, std::vector<QPointer<QWidget>>>> m_enabling;
-    std::vector<QPointer<QComboBox>> m_colorLists;
 };

@@ -2,7 +2,6 @@
 
 #include "carddata/BorderInfo.h"
 #include "carddata/CardModel.h"
-#include "forms/DataExchange.h"
 #include "forms/LedWidgetText.h"
 #include "forms/XTComboBoxColor.h"
 #include "model/AreaChoices.h"
@@ -39,10 +38,7 @@ constexpr int kMaxPlayCount = 255;
 } // namespace
 
 CLedObjPropertyProgram::CLedObjPropertyProgram(QWidget* parent) : CLedObjPropertyBaseDlg(parent)
-{
-    const COleDateTime now = COleDateTime::GetCurrentTime();
-    m_dtStartDate = m_dtEndDate = m_dtStartTime = m_dtEndTime = now;
-}
+{}
 
 void CLedObjPropertyProgram::SetObject(CObjHolder* object)
 {
@@ -101,75 +97,92 @@ void CLedObjPropertyProgram::BuildControls(QWidget* body)
         grid->addWidget(l, row, column);
         return l;
     };
+    auto member = [this](auto field) {
+        return FieldMember([this, field] { return m_pProgram ? &(m_pProgram->*field) : nullptr; });
+    };
+    auto refresh = [this] { UpdateProgramControls(); };
     label(TextId::kName, 0, 0);
-    m_editName = new QLineEdit(group);
-    m_editName->setObjectName(QStringLiteral("name"));
-    grid->addWidget(m_editName, 0, 1, 1, 4);
+    auto* name = new QLineEdit(group);
+    name->setObjectName(QStringLiteral("name"));
+    grid->addWidget(name, 0, 1, 1, 4);
+    BindName(name);
 
     // Play mode: a fixed length in seconds, or a number of plays ("定时播放" is not offered).
-    m_groupPlayMode = new QButtonGroup(group);
+    auto* playMode = new QButtonGroup(group);
     const int modeTexts[] = {TextId::kPlayModeFixedLength, TextId::kPlayModeScheduled,
                              TextId::kPlayModeSequential};
     for (int mode = 0; mode < 3; ++mode) {
         auto* radio = new QRadioButton(group);
         radio->setObjectName(QStringLiteral("playMode%1").arg(mode));
         SetTextId(radio, modeTexts[mode]);
-        m_groupPlayMode->addButton(radio, mode);
+        playMode->addButton(radio, mode);
         if (mode == 1)
             radio->hide();
     }
-    grid->addWidget(m_groupPlayMode->button(0), 1, 0);
+    Binder().Radio(playMode, member(&CLedProgramObj::m_nPlayMode)).Then(refresh).Tag(After::Values);
+    grid->addWidget(playMode->button(0), 1, 0);
     m_editPlayLength = new QLineEdit(group);
     m_editPlayLength->setObjectName(QStringLiteral("playLength"));
     m_editPlayLength->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), m_editPlayLength));
     grid->addWidget(m_editPlayLength, 1, 1);
+    Binder()
+        .Int(m_editPlayLength, member(&CLedProgramObj::m_nPlayLength))
+        .OnEdit([this] { TidyPlayLength(); })
+        .Tag(After::Values);
     label(TextId::kPageSecondsUnit, 1, 2);
-    grid->addWidget(m_groupPlayMode->button(2), 2, 0);
+    grid->addWidget(playMode->button(2), 2, 0);
     m_spinPlayCount = new QSpinBox(group);
     m_spinPlayCount->setObjectName(QStringLiteral("playCount"));
     m_spinPlayCount->setRange(1, kMaxPlayCount);
     m_spinPlayCount->findChild<QLineEdit*>()->setReadOnly(true); // the arrows step it
     grid->addWidget(m_spinPlayCount, 2, 1);
+    Binder().Int(m_spinPlayCount, member(&CLedProgramObj::m_nPlayCount), 1, kMaxPlayCount).Tag(After::Values);
     label(TextId::kPageTimesUnit, 2, 2);
 
     // Date and time limits.
-    m_checkDateLimit = new QCheckBox(group);
-    m_checkDateLimit->setObjectName(QStringLiteral("dateLimit"));
-    SetTextId(m_checkDateLimit, TextId::kPagePlayDates);
-    grid->addWidget(m_checkDateLimit, 3, 0);
+    auto check = [&](const char* objectName, int textId, int CLedProgramObj::*field) {
+        auto* c = new QCheckBox(group);
+        c->setObjectName(QString::fromLatin1(objectName));
+        SetTextId(c, textId);
+        Binder().Check(c, member(field)).Then(refresh).Tag(After::Values);
+        return c;
+    };
+    auto limit = [&](QDateTimeEdit* edit, const char* objectName, COleDateTime CLedProgramObj::*field,
+                     bool date, bool start) {
+        edit->setObjectName(QString::fromLatin1(objectName));
+        Binder()
+            .DateTime(edit, member(field))
+            .OnEdit([this, edit, date, start] { CheckLimit(edit, date, start); })
+            .Tag(After::Values);
+    };
+    grid->addWidget(check("dateLimit", TextId::kPagePlayDates, &CLedProgramObj::m_bDateLimit), 3, 0);
     m_dateLabels << label(TextId::kPageStart, 3, 1);
     m_editStartDate = new QDateEdit(group);
-    m_editStartDate->setObjectName(QStringLiteral("startDate"));
     m_editStartDate->setCalendarPopup(true);
     m_editStartDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    limit(m_editStartDate, "startDate", &CLedProgramObj::m_dtStartDate, true, true);
     grid->addWidget(m_editStartDate, 3, 2);
     m_dateLabels << label(TextId::kPageEnd, 3, 3);
     m_editEndDate = new QDateEdit(group);
-    m_editEndDate->setObjectName(QStringLiteral("endDate"));
     m_editEndDate->setCalendarPopup(true);
     m_editEndDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    limit(m_editEndDate, "endDate", &CLedProgramObj::m_dtEndDate, true, false);
     grid->addWidget(m_editEndDate, 3, 4);
 
-    m_checkTimeLimit = new QCheckBox(group);
-    m_checkTimeLimit->setObjectName(QStringLiteral("timeLimit"));
-    SetTextId(m_checkTimeLimit, TextId::kTimeLimit);
-    grid->addWidget(m_checkTimeLimit, 4, 0);
+    grid->addWidget(check("timeLimit", TextId::kTimeLimit, &CLedProgramObj::m_bTimeLimit), 4, 0);
     m_timeLabels << label(TextId::kPageStart, 4, 1);
     m_editStartTime = new QTimeEdit(group);
-    m_editStartTime->setObjectName(QStringLiteral("startTime"));
     m_editStartTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    limit(m_editStartTime, "startTime", &CLedProgramObj::m_dtStartTime, false, true);
     grid->addWidget(m_editStartTime, 4, 2);
     m_timeLabels << label(TextId::kPageEnd, 4, 3);
     m_editEndTime = new QTimeEdit(group);
-    m_editEndTime->setObjectName(QStringLiteral("endTime"));
     m_editEndTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    limit(m_editEndTime, "endTime", &CLedProgramObj::m_dtEndTime, false, false);
     grid->addWidget(m_editEndTime, 4, 4);
 
-    m_checkWeekLimit = new QCheckBox(group);
-    m_checkWeekLimit->setObjectName(QStringLiteral("weekLimit"));
-    SetTextId(m_checkWeekLimit, TextId::kPageWeekdays);
-    grid->addWidget(m_checkWeekLimit, 5, 0);
+    grid->addWidget(check("weekLimit", TextId::kPageWeekdays, &CLedProgramObj::m_bWeekLimit), 5, 0);
     // Two rows of days (Monday to Thursday, Friday to Sunday): seven in one row are wider than
     // the pane in most languages.
     auto* days = new QGridLayout;
@@ -178,6 +191,10 @@ void CLedObjPropertyProgram::BuildControls(QWidget* body)
         m_checkWeekdays[day]->setObjectName(QStringLiteral("weekday%1").arg(day));
         SetTextId(m_checkWeekdays[day], TextId::kMonday + day);
         days->addWidget(m_checkWeekdays[day], day / 4, day % 4);
+        Binder()
+            .Check(m_checkWeekdays[day],
+                   FieldMember([this, day] { return m_pProgram ? &m_pProgram->m_bWeekdays[day] : nullptr; }))
+            .Tag(After::Values);
     }
     days->setColumnStretch(4, 1);
     grid->addLayout(days, 6, 0, 1, 5);
@@ -192,64 +209,7 @@ void CLedObjPropertyProgram::BuildControls(QWidget* body)
     outer->addWidget(group);
     outer->addWidget(BuildBorderGroup(body));
     outer->addStretch(1);
-
-    connect(m_editName, &QLineEdit::textChanged, this, [this] { OnChangeName(); });
-    Bind(
-        m_groupPlayMode,
-        [this] {
-            m_pProgram->m_nPlayMode = m_nPlayMode;
-            UpdateProgramControls();
-        },
-        After::Values);
-    connect(m_editPlayLength, &QLineEdit::textChanged, this, [this] { OnChangePlayLength(); });
-    Bind(
-        m_spinPlayCount, [this] { m_pProgram->m_nPlayCount = m_nPlayCount; }, After::Values);
-    Bind(
-        m_checkDateLimit,
-        [this] {
-            m_pProgram->m_bDateLimit = m_bDateLimit;
-            UpdateProgramControls();
-        },
-        After::Values);
-    Bind(
-        m_checkTimeLimit,
-        [this] {
-            m_pProgram->m_bTimeLimit = m_bTimeLimit;
-            UpdateProgramControls();
-        },
-        After::Values);
-    Bind(
-        m_checkWeekLimit,
-        [this] {
-            m_pProgram->m_bWeekLimit = m_bWeekLimit;
-            UpdateProgramControls();
-        },
-        After::Values);
-    for (int day = 0; day < 7; ++day)
-        Bind(
-            m_checkWeekdays[day], [this, day] { m_pProgram->m_bWeekdays[day] = m_bWeekdays[day]; },
-            After::Values);
-    for (QDateTimeEdit* edit : std::initializer_list<QDateTimeEdit*>{m_editStartDate, m_editEndDate,
-                                                                     m_editStartTime, m_editEndTime})
-        connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this, edit] { OnChangeLimit(edit); });
     connect(m_btnLock, &QPushButton::clicked, this, [this] { OnLockProgram(); });
-}
-
-void CLedObjPropertyProgram::DoDataExchange(CDataExchange& dx)
-{
-    CLedObjPropertyBaseDlg::DoDataExchange(dx);
-    dx.Radio(m_groupPlayMode, m_nPlayMode);
-    dx.Int(m_editPlayLength, m_nPlayLength);
-    dx.Int(m_spinPlayCount, m_nPlayCount, 1, kMaxPlayCount);
-    dx.Check(m_checkDateLimit, m_bDateLimit);
-    dx.DateTime(m_editStartDate, m_dtStartDate);
-    dx.DateTime(m_editEndDate, m_dtEndDate);
-    dx.Check(m_checkTimeLimit, m_bTimeLimit);
-    dx.DateTime(m_editStartTime, m_dtStartTime);
-    dx.DateTime(m_editEndTime, m_dtEndTime);
-    dx.Check(m_checkWeekLimit, m_bWeekLimit);
-    for (int day = 0; day < 7; ++day)
-        dx.Check(m_checkWeekdays[day], m_bWeekdays[day]);
 }
 
 void CLedObjPropertyProgram::FillBorderModeList()
@@ -278,10 +238,10 @@ tagBorderInfo* CLedObjPropertyProgram::Border() const
     return m_pProgram ? &m_pProgram->m_border : nullptr;
 }
 
-void CLedObjPropertyProgram::StoreBorderOn()
+void CLedObjPropertyProgram::StoreBorderOn(int on)
 {
     if (m_pProgram)
-        m_pProgram->m_border.m_bShow = m_bBorder;
+        m_pProgram->m_border.m_bShow = on;
 }
 
 bool CLedObjPropertyProgram::BorderCheckAllowed() const
@@ -308,44 +268,31 @@ void CLedObjPropertyProgram::ExchangeObject(bool save)
 {
     if (!m_pProgram)
         return;
-    if (save) {
-        CLedObjPropertyBaseDlg::ExchangeObject(true);
-        return;
-    }
-    m_nPlayMode = m_pProgram->m_nPlayMode;
-    m_nPlayLength = m_pProgram->m_nPlayLength;
-    m_nPlayCount = m_pProgram->m_nPlayCount;
-    m_bDateLimit = m_pProgram->m_bDateLimit;
-    m_dtStartDate = m_pProgram->m_dtStartDate;
-    m_dtEndDate = m_pProgram->m_dtEndDate;
-    m_bTimeLimit = m_pProgram->m_bTimeLimit;
-    m_dtStartTime = m_pProgram->m_dtStartTime;
-    m_dtEndTime = m_pProgram->m_dtEndTime;
-    m_bWeekLimit = m_pProgram->m_bWeekLimit;
-    for (int day = 0; day < 7; ++day)
-        m_bWeekdays[day] = m_pProgram->m_bWeekdays[day];
-    CLedObjPropertyBaseDlg::ExchangeObject(false);
-    UpdateProgramControls();
+    CLedObjPropertyBaseDlg::ExchangeObject(save);
+    if (!save)
+        UpdateProgramControls();
 }
 
 void CLedObjPropertyProgram::UpdateProgramControls()
 {
-    if (!IsCreated())
+    if (!IsCreated() || !m_pProgram)
         return;
+    const bool dates = m_pProgram->m_bDateLimit;
+    const bool times = m_pProgram->m_bTimeLimit;
     for (QWidget* w : std::initializer_list<QWidget*>{m_editStartDate, m_editEndDate})
-        w->setEnabled(m_bDateLimit);
+        w->setEnabled(dates);
     for (const QPointer<QLabel>& l : m_dateLabels)
         if (l)
-            l->setEnabled(m_bDateLimit);
+            l->setEnabled(dates);
     for (QWidget* w : std::initializer_list<QWidget*>{m_editStartTime, m_editEndTime})
-        w->setEnabled(m_bTimeLimit);
+        w->setEnabled(times);
     for (const QPointer<QLabel>& l : m_timeLabels)
         if (l)
-            l->setEnabled(m_bTimeLimit);
-    m_editPlayLength->setEnabled(m_nPlayMode == PLAY_MODE_LENGTH);
-    m_spinPlayCount->setEnabled(m_nPlayMode == PLAY_MODE_COUNT);
+            l->setEnabled(times);
+    m_editPlayLength->setEnabled(m_pProgram->m_nPlayMode == PLAY_MODE_LENGTH);
+    m_spinPlayCount->setEnabled(m_pProgram->m_nPlayMode == PLAY_MODE_COUNT);
     for (const QPointer<QCheckBox>& day : m_checkWeekdays)
-        day->setEnabled(m_bWeekLimit);
+        day->setEnabled(m_pProgram->m_bWeekLimit);
     const bool locked = m_pProgram && m_pProgram->m_bLocked;
     m_btnLock->setText(LoadStr(locked ? TextId::kUnlockProgram : TextId::kLockProgram));
     SetTextId(m_btnLock, locked ? TextId::kUnlockProgram : TextId::kLockProgram);
@@ -353,10 +300,8 @@ void CLedObjPropertyProgram::UpdateProgramControls()
     m_btnLock->setEnabled(m_pProgram && m_pProgram->m_pScreen && !running);
 }
 
-void CLedObjPropertyProgram::OnChangePlayLength()
+void CLedObjPropertyProgram::TidyPlayLength()
 {
-    if (!m_pProgram)
-        return;
     const QString typed = m_editPlayLength->text();
     const int length = ClampPlayLength(typed);
     if (QString::number(length) != typed.trimmed()) {
@@ -364,38 +309,32 @@ void CLedObjPropertyProgram::OnChangePlayLength()
         const QSignalBlocker quiet(m_editPlayLength);
         m_editPlayLength->setText(QString::number(length));
     }
-    if (!ReadControl(m_editPlayLength))
-        return;
-    m_pProgram->m_nPlayLength = m_nPlayLength;
-    Stored(After::Values);
 }
 
-void CLedObjPropertyProgram::OnChangeLimit(QDateTimeEdit* edit)
+void CLedObjPropertyProgram::CheckLimit(QDateTimeEdit* edit, bool date, bool start)
 {
-    if (!m_pProgram || !ReadControl(edit))
+    if (!m_pProgram)
         return;
-    const bool date = edit == m_editStartDate || edit == m_editEndDate;
-    const bool start = edit == m_editStartDate || edit == m_editStartTime;
-    COleDateTime& first = date ? m_dtStartDate : m_dtStartTime;
-    COleDateTime& last = date ? m_dtEndDate : m_dtEndTime;
+    COleDateTime& own = date ? (start ? m_pProgram->m_dtStartDate : m_pProgram->m_dtEndDate)
+                             : (start ? m_pProgram->m_dtStartTime : m_pProgram->m_dtEndTime);
+    const COleDateTime& other = date ? (start ? m_pProgram->m_dtEndDate : m_pProgram->m_dtStartDate)
+                                     : (start ? m_pProgram->m_dtEndTime : m_pProgram->m_dtStartTime);
     // Only two valid values can conflict; equal ones do not.
-    const QDateTime a = first.ToQDateTime();
-    const QDateTime b = last.ToQDateTime();
-    const bool conflict = first.m_status == COleDateTime::valid && last.m_status == COleDateTime::valid &&
-                          (date ? a.date() > b.date() : a.time() > b.time());
-    if (conflict) {
-        const int textId = !date   ? TextId::kStartTimeAfterEnd
-                           : start ? TextId::kStartDateAfterEnd
-                                   : TextId::kEndDateBeforeStart;
-        ShowMessage(this, LoadStr(textId));
-        // The changed value becomes the other one, as the picker now shows.
-        (start ? first : last) = start ? last : first;
-        UpdateData(false, edit);
-    }
-    COleDateTime& stored = date ? (start ? m_pProgram->m_dtStartDate : m_pProgram->m_dtEndDate)
-                                : (start ? m_pProgram->m_dtStartTime : m_pProgram->m_dtEndTime);
-    stored = start ? first : last;
-    Stored(After::Values);
+    if (other.m_status != COleDateTime::valid)
+        return;
+    const QDateTime shown = edit->dateTime();
+    const QDateTime b = other.ToQDateTime();
+    const QDateTime& first = start ? shown : b;
+    const QDateTime& last = start ? b : shown;
+    if (!(date ? first.date() > last.date() : first.time() > last.time()))
+        return;
+    const int textId = !date   ? TextId::kStartTimeAfterEnd
+                       : start ? TextId::kStartDateAfterEnd
+                               : TextId::kEndDateBeforeStart;
+    ShowMessage(this, LoadStr(textId));
+    // The changed value becomes the other one, as the picker now shows.
+    own = other;
+    Binder().Load(edit);
 }
 
 void CLedObjPropertyProgram::OnLockProgram()

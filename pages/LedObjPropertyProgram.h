@@ -1,7 +1,6 @@
 #pragma once
 
 #include "pages/LedObjPropertyBaseDlg.h"
-#include "platform/OleDateTime.h"
 
 class CLedProgramLockRunner;
 class CLedProgramObj;
@@ -36,46 +35,30 @@ public:
 
 protected:
     void BuildControls(QWidget* body) override;
-    void DoDataExchange(CDataExchange& dx) override;
     tagBorderInfo* Border() const override;
-    void StoreBorderOn() override;
+    void StoreBorderOn(int on) override;
     bool BorderCheckAllowed() const override;
     void BorderStored() override;
     void EnableBorderControls(bool enable) override;
 
 private:
     void UpdateProgramControls();
-    void OnChangePlayLength();
+    // Play length: empty, 0 or too long, the edit shows the value that is stored.
+    void TidyPlayLength();
     // A date or time picker: a start after its end (or an end before its start) is refused with
     // a message and set to the other value, which is stored.
-    void OnChangeLimit(QDateTimeEdit* edit);
+    void CheckLimit(QDateTimeEdit* edit, bool date, bool start);
     void OnLockProgram();
 
     CLedProgramObj* m_pProgram = nullptr;
     QPointer<CLedProgramLockRunner> m_pRunner;
 
-    int m_nPlayMode = 2;
-    int m_nPlayLength = 30;
-    int m_nPlayCount = 1;
-    int m_bDateLimit = 0;
-    COleDateTime m_dtStartDate;
-    COleDateTime m_dtEndDate;
-    int m_bTimeLimit = 0;
-    COleDateTime m_dtStartTime;
-    COleDateTime m_dtEndTime;
-    int m_bWeekLimit = 0;
-    int m_bWeekdays[7] = {1, 1, 1, 1, 1, 1, 1};
-
-    QPointer<QButtonGroup> m_groupPlayMode;
     QPointer<QLineEdit> m_editPlayLength;
     QPointer<QSpinBox> m_spinPlayCount;
-    QPointer<QCheckBox> m_checkDateLimit;
     QPointer<QDateEdit> m_editStartDate;
     QPointer<QDateEdit> m_editEndDate;
-    QPointer<QCheckBox> m_checkTimeLimit;
     QPointer<QTimeEdit> m_editStartTime;
     QPointer<QTimeEdit> m_editEndTime;
-    QPointer<QCheckBox> m_checkWeekLimit;
     QPointer<QCheckBox> m_checkWeekdays[7];
     QPointer<QPushButton> m_btnLock;
     QList<QPointer<QLabel>> m_dateLabels;

@@ -1,9 +1,8 @@
 #include "pages/LedObjPropertyText.h"
 
-#include "designer/LedTextScreen.h"
-#include "forms/DataExchange.h"
 #include "forms/LedWidgetText.h"
 #include "model/AreaChoices.h"
+#include "model/AreaPreviewWindow.h"
 #include "model/DocumentModified.h"
 #include "model/LedScreenObj.h"
 #include "model/LedTextObj.h"
@@ -122,73 +121,102 @@ void CLedObjPropertyText::BuildControls(QWidget* body)
         SetTextId(l, textId);
         grid->addWidget(l, row, column);
     };
+    auto font = [this]() -> LogFontRecord* { return m_pText ? &m_pText->m_logFont : nullptr; };
+    auto member = [this](auto field) {
+        return FieldMember([this, field] { return m_pText ? &(m_pText->*field) : nullptr; });
+    };
     label(TextId::kTextFont, 0, 0);
-    m_comboFace = new QComboBox(group);
-    m_comboFace->setObjectName(QStringLiteral("face"));
-    m_comboFace->setMinimumContentsLength(12);
-    m_comboFace->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    for (const QString& face : InstalledFaces())
-        m_comboFace->addItem(face, face);
-    grid->addWidget(m_comboFace, 0, 1, 1, 3);
+    auto* face = new QComboBox(group);
+    face->setObjectName(QStringLiteral("face"));
+    face->setMinimumContentsLength(12);
+    face->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    for (const QString& name : InstalledFaces())
+        face->addItem(name, name);
+    grid->addWidget(face, 0, 1, 1, 3);
+    Binder().Combo(face, FaceOf(font)).Tag(After::Preview);
 
     label(TextId::kPageFontSize, 1, 0);
-    m_comboSize = new QComboBox(group);
-    m_comboSize->setObjectName(QStringLiteral("size"));
-    // One above the first number to the last: "2" to "128".
-    const int first = LoadStr(TextId::kFontSizeBelowFirst).toInt() + 1;
-    const int last = LoadStr(TextId::kFontSizeLast).toInt();
-    for (int size = first; size <= last; ++size)
-        m_comboSize->addItem(QString::number(size), size);
-    grid->addWidget(m_comboSize, 1, 1);
+    auto* size = new QComboBox(group);
+    size->setObjectName(QStringLiteral("size"));
+    FillSizeList(size);
+    grid->addWidget(size, 1, 1);
+    Binder().Combo(size, PointsOf(size, font), StoredSize(font)).Tag(After::Preview);
     label(TextId::kTextColor, 1, 2);
     m_comboColor = new QComboBox(group);
     m_comboColor->setObjectName(QStringLiteral("color"));
     grid->addWidget(m_comboColor, 1, 3);
+    Binder()
+        .Combo(m_comboColor, member(&CLedTextObj::m_nColorIndex), {[](const int& index) {
+                   const std::span<const int> names = CAreaChoices::ColorTextIds();
+                   return index >= 0 && index < int(names.size()) ? LoadStr(names[size_t(index)])
+                                                                  : QString::number(index);
+               }})
+        .BeforeLoad([this] { FillColorList(); })
+        .Tag(After::Preview);
 
+    // Each style check writes its one style of the font record.
     auto* styles = new QHBoxLayout;
-    auto check = [&](const char* name, int textId) {
-        auto* c = new QCheckBox(group);
-        c->setObjectName(QString::fromLatin1(name));
-        SetTextId(c, textId);
-        styles->addWidget(c);
-        return c;
+    struct Style
+    {
+        const char* name;
+        int textId;
+        bool (*read)(const LOGFONTW&);
+        void (*write)(LOGFONTW&, bool);
     };
-    m_checkBold = check("bold", TextId::kPageBold);
-    m_checkItalic = check("italic", TextId::kPageItalic);
-    m_checkUnderline = check("underline", TextId::kPageUnderline);
+    static const Style kStyles[] = {
+        {"bold", TextId::kPageBold, [](const LOGFONTW& lf) { return lf.lfWeight == 700; },
+         [](LOGFONTW& lf, bool on) { lf.lfWeight = on ? 700 : 400; }},
+        {"italic", TextId::kPageItalic, [](const LOGFONTW& lf) { return lf.lfItalic != 0; },
+         [](LOGFONTW& lf, bool on) { lf.lfItalic = on ? 1 : 0; }},
+        {"underline", TextId::kPageUnderline, [](const LOGFONTW& lf) { return lf.lfUnderline != 0; },
+         [](LOGFONTW& lf, bool on) { lf.lfUnderline = on ? 1 : 0; }},
+    };
+    for (const Style& style : kStyles) {
+        auto* c = new QCheckBox(group);
+        c->setObjectName(QString::fromLatin1(style.name));
+        SetTextId(c, style.textId);
+        styles->addWidget(c);
+        Binder()
+            .Check(c,
+                   StyleOf([font] { return std::vector<LogFontRecord*>{font()}; }, style.read, style.write))
+            .Tag(After::Preview);
+    }
     styles->addStretch(1);
     grid->addLayout(styles, 2, 0, 1, 4);
 
     auto* lines = new QHBoxLayout;
-    m_groupLines = new QButtonGroup(group);
+    auto* groupLines = new QButtonGroup(group);
     for (int multi = 0; multi < 2; ++multi) {
         auto* radio = new QRadioButton(group);
         radio->setObjectName(multi ? QStringLiteral("multiLine") : QStringLiteral("singleLine"));
         SetTextId(radio, multi ? TextId::kTextMultiLine : TextId::kTextSingleLine);
-        m_groupLines->addButton(radio, multi);
+        groupLines->addButton(radio, multi);
         lines->addWidget(radio);
     }
-    auto* spacing = new QLabel(group);
-    SetTextId(spacing, TextId::kPageLineSpacing);
+    Binder().Radio(groupLines, member(&CLedTextObj::m_bMultiLine)).Tag(After::Preview);
+    auto* spacingLabel = new QLabel(group);
+    SetTextId(spacingLabel, TextId::kPageLineSpacing);
+    lines->addWidget(spacingLabel);
+    auto* spacing = new CLineSpacingSpin(group, [this] { return m_pText ? m_pText->m_nHeight : 0; });
+    spacing->setObjectName(QStringLiteral("lineSpacing"));
     lines->addWidget(spacing);
-    m_spinLineSpacing = new CLineSpacingSpin(group, [this] { return m_pText ? m_pText->m_nHeight : 0; });
-    m_spinLineSpacing->setObjectName(QStringLiteral("lineSpacing"));
-    lines->addWidget(m_spinLineSpacing);
+    Binder().Int(spacing, member(&CLedTextObj::m_nLineSpacing), -1, INT_MAX).Tag(After::Preview);
     lines->addStretch(1);
     grid->addLayout(lines, 3, 0, 1, 4);
 
-    m_editText = new QPlainTextEdit(group);
-    m_editText->setObjectName(QStringLiteral("text"));
-    m_editText->setMinimumHeight(60);
-    grid->addWidget(m_editText, 4, 0, 1, 4);
+    auto* text = new QPlainTextEdit(group);
+    text->setObjectName(QStringLiteral("text"));
+    text->setMinimumHeight(60);
+    grid->addWidget(text, 4, 0, 1, 4);
+    Binder().Text(text, member(&CLedTextObj::m_strText)).Tag(After::Preview);
 
     auto* bottom = new QHBoxLayout;
-    m_btnImport = new QPushButton(group);
-    m_btnImport->setObjectName(QStringLiteral("import"));
-    m_btnImport->setIcon(QIcon::fromTheme(QStringLiteral("document-open")));
-    SetTextId(m_btnImport, TextId::kTextOpen);
-    SetToolTipId(m_btnImport, TextId::kPageImportText);
-    bottom->addWidget(m_btnImport);
+    auto* import = new QPushButton(group);
+    import->setObjectName(QStringLiteral("import"));
+    import->setIcon(QIcon::fromTheme(QStringLiteral("document-open")));
+    SetTextId(import, TextId::kTextOpen);
+    SetToolTipId(import, TextId::kPageImportText);
+    bottom->addWidget(import);
     bottom->addStretch(1);
     auto* pages = new QLabel(group);
     SetTextId(pages, TextId::kPagePageCount);
@@ -204,45 +232,7 @@ void CLedObjPropertyText::BuildControls(QWidget* body)
     outer->addWidget(BuildEffectGroup(body));
     outer->addWidget(BuildBorderGroup(body));
     outer->addStretch(1);
-
-    // Each control stores its own member of the font record or the area.
-    auto font = [this]() -> LOGFONTW& { return m_pText->m_logFont.lf; };
-    connect(m_comboFace, &QComboBox::currentIndexChanged, this, [this] { OnChangeFace(); });
-    Bind(
-        m_comboSize,
-        [this, font] {
-            if (m_nFontSize > 0) // the item of a stored size the list lacks stores nothing
-                font().lfHeight = PointsToFontHeight(m_nFontSize);
-        },
-        After::Preview);
-    Bind(
-        m_comboColor, [this] { m_pText->m_nColorIndex = m_nColorIndex; }, After::Preview);
-    Bind(
-        m_checkBold, [this, font] { font().lfWeight = m_bBold ? 700 : 400; }, After::Preview);
-    Bind(
-        m_checkItalic, [this, font] { font().lfItalic = m_bItalic ? 1 : 0; }, After::Preview);
-    Bind(
-        m_checkUnderline, [this, font] { font().lfUnderline = m_bUnderline ? 1 : 0; }, After::Preview);
-    Bind(
-        m_groupLines, [this] { m_pText->m_bMultiLine = m_bMultiLine; }, After::Preview);
-    Bind(
-        m_spinLineSpacing, [this] { m_pText->m_nLineSpacing = m_nLineSpacing; }, After::Preview);
-    Bind(
-        m_editText, [this] { m_pText->m_strText = m_strText; }, After::Preview);
-    connect(m_btnImport, &QPushButton::clicked, this, [this] { OnImportText(); });
-}
-
-void CLedObjPropertyText::DoDataExchange(CDataExchange& dx)
-{
-    CLedObjPropertyBaseDlg::DoDataExchange(dx);
-    dx.ComboData(m_comboSize, m_nFontSize);
-    dx.ComboData(m_comboColor, m_nColorIndex);
-    dx.Check(m_checkBold, m_bBold);
-    dx.Check(m_checkItalic, m_bItalic);
-    dx.Check(m_checkUnderline, m_bUnderline);
-    dx.Radio(m_groupLines, m_bMultiLine);
-    dx.Int(m_spinLineSpacing, m_nLineSpacing, -1, INT_MAX);
-    dx.Text(m_editText, m_strText);
+    connect(import, &QPushButton::clicked, this, [this] { OnImportText(); });
 }
 
 void CLedObjPropertyText::FillColorList()
@@ -266,39 +256,9 @@ void CLedObjPropertyText::ExchangeObject(bool save)
 {
     if (!m_pText)
         return;
-    if (save) {
-        CLedObjPropertyBaseDlg::ExchangeObject(true);
-        if (m_comboFace && m_comboFace->currentIndex() >= 0)
-            m_pText->m_logFont.lf.SetFaceName(m_comboFace->currentData().toString());
-        return;
-    }
-    const LOGFONTW& lf = m_pText->m_logFont.lf;
-    m_strFaceName = lf.FaceName();
-    if (m_comboFace) {
-        // A face that is not installed is listed as it is and stays stored.
-        ShowStored(m_comboFace, m_strFaceName, m_strFaceName);
-        const QSignalBlocker quiet(m_comboFace);
-        m_comboFace->setCurrentIndex(m_comboFace->findData(m_strFaceName));
-    }
-    const int points = FontHeightToPoints(lf.lfHeight);
-    const bool listed = lf.lfHeight < 0 && PointsToFontHeight(points) == lf.lfHeight && m_comboSize &&
-                        m_comboSize->findData(points) >= 0;
-    m_nFontSize = listed ? points : -1;
-    ShowStored(m_comboSize, m_nFontSize, QString::number(points));
-    FillColorList();
-    m_nColorIndex = m_pText->m_nColorIndex;
-    const std::span<const int> names = CAreaChoices::ColorTextIds();
-    ShowStored(m_comboColor, m_nColorIndex,
-               m_nColorIndex >= 0 && m_nColorIndex < int(names.size()) ? LoadStr(names[size_t(m_nColorIndex)])
-                                                                       : QString::number(m_nColorIndex));
-    m_bBold = lf.lfWeight == 700 ? 1 : 0;
-    m_bItalic = lf.lfItalic;
-    m_bUnderline = lf.lfUnderline;
-    m_bMultiLine = m_pText->m_bMultiLine;
-    m_strText = m_pText->m_strText;
-    m_nLineSpacing = m_pText->m_nLineSpacing;
-    CLedObjPropertyBaseDlg::ExchangeObject(false);
-    UpdatePageCount();
+    CLedObjPropertyBaseDlg::ExchangeObject(save);
+    if (!save)
+        UpdatePageCount();
 }
 
 void CLedObjPropertyText::ExchangeRect(bool fromObject)
@@ -316,8 +276,8 @@ void CLedObjPropertyText::RepaintPreview()
 void CLedObjPropertyText::UpdatePageCount()
 {
     // The pages the area's window rendered: the text is rendered once per change.
-    const auto* window = m_pText ? dynamic_cast<const CLedTextScreen*>(m_pText->m_pPreviewWnd) : nullptr;
-    m_nPageCount = window ? int(window->Pages().size()) : -1;
+    const IAreaPreviewWindow* window = m_pText ? m_pText->m_pPreviewWnd : nullptr;
+    m_nPageCount = window ? window->PageCount() : -1;
     if (m_labelPages)
         m_labelPages->setText(m_nPageCount >= 0 ? QString::number(m_nPageCount) : QString());
 }
@@ -328,20 +288,10 @@ void CLedObjPropertyText::OnEffectChosen()
     const CLedScreenObj* screen = Screen();
     const int series = m_pText->GetCardSeries();
     const std::vector<int> ids = CAreaChoices::EffectTextIds(series, screen ? screen->m_nCardModel : 16);
-    const bool stays =
-        m_nEffect >= 0 && m_nEffect < int(ids.size()) && EffectStays(ids[size_t(m_nEffect)], series);
-    m_nStayTime = stays ? 1 : 0;
-    m_pText->m_nStayTime = m_nStayTime;
-    UpdateData(false, m_editStay);
-}
-
-void CLedObjPropertyText::OnChangeFace()
-{
-    if (!m_pText || !m_comboFace || m_comboFace->currentIndex() < 0)
-        return;
-    m_strFaceName = m_comboFace->currentData().toString();
-    m_pText->m_logFont.lf.SetFaceName(m_strFaceName);
-    Stored(After::Preview);
+    const int effect = m_pText->m_nEffect;
+    const bool stays = effect >= 0 && effect < int(ids.size()) && EffectStays(ids[size_t(effect)], series);
+    m_pText->m_nStayTime = stays ? 1 : 0;
+    Binder().Load(m_editStay);
 }
 
 void CLedObjPropertyText::OnImportText()

@@ -3,9 +3,6 @@
 #include "pages/LedObjPropertyBaseDlg.h"
 
 class CLedTextObj;
-class QButtonGroup;
-class QPlainTextEdit;
-class QPushButton;
 
 // The page of a text area: the text with its font, size, colour and style, single or multiple
 // lines with a line spacing, the entry effect, speed and stay time, and the area's name,
@@ -34,37 +31,17 @@ public:
 
 protected:
     void BuildControls(QWidget* body) override;
-    void DoDataExchange(CDataExchange& dx) override;
     EffectMembers AreaEffects() const override;
     void OnEffectChosen() override;
 
 private:
     void FillColorList();
     void UpdatePageCount();
-    void OnChangeFace();
     void OnImportText();
 
     CLedTextObj* m_pText = nullptr;
-    QString m_strFaceName;
-    int m_nFontSize = 12; // points; -1 for a stored height the list does not hold
-    int m_nColorIndex = 0;
-    int m_bBold = 0;
-    int m_bItalic = 0;
-    int m_bUnderline = 0;
-    int m_bMultiLine = 0;
-    QString m_strText;
-    int m_nLineSpacing = 1;
     int m_nPageCount = -1;
 
-    QPointer<QComboBox> m_comboFace;
-    QPointer<QComboBox> m_comboSize;
     QPointer<QComboBox> m_comboColor;
-    QPointer<QCheckBox> m_checkBold;
-    QPointer<QCheckBox> m_checkItalic;
-    QPointer<QCheckBox> m_checkUnderline;
-    QPointer<QButtonGroup> m_groupLines;
-    QPointer<QPlainTextEdit> m_editText;
-    QPointer<QPushButton> m_btnImport;
-    QPointer<QSpinBox> m_spinLineSpacing;
     QPointer<QLabel> m_labelPages;
 };

@@ -1,11 +1,11 @@
 #include "pages/LedObjPropertyVideo.h"
 
 #include "carddata/CardModel.h"
-#include "editors/LedAviEditDlg.h"
-#include "forms/DataExchange.h"
+#include "forms/LedDialogFactory.h"
 #include "forms/LedWidgetText.h"
 #include "model/AreaPreviewWindow.h"
 #include "model/DocumentModified.h"
+#include "model/LedAviFileObj.h"
 #include "model/LedFileItem.h"
 #include "model/LedScreenObj.h"
 #include "model/LedVideoObj.h"
@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -49,12 +48,6 @@ CLedObjPropertyVideo::FilesChooser& ChooserHook()
     return chooser;
 }
 
-CLedObjPropertyVideo::EditorRunner& RunnerHook()
-{
-    static CLedObjPropertyVideo::EditorRunner runner = [](CLedAviEditDlg& editor) { editor.exec(); };
-    return runner;
-}
-
 QString AnimationFilter()
 {
     return QStringLiteral("(*.gif;*.qvf) (*.gif *.qvf)");
@@ -70,14 +63,8 @@ void CLedObjPropertyVideo::SetFilesChooser(FilesChooser chooser)
     ChooserHook() = std::move(chooser);
 }
 
-void CLedObjPropertyVideo::SetEditorRunner(EditorRunner runner)
-{
-    RunnerHook() = runner ? std::move(runner) : [](CLedAviEditDlg& editor) { editor.exec(); };
-}
-
 void CLedObjPropertyVideo::SetObject(CObjHolder* object)
 {
-    const QScopedValueRollback showing(m_bShowing, true);
     m_pVideo = dynamic_cast<CLedVideoObj*>(object);
     CLedObjPropertyBaseDlg::SetObject(object);
     RefreshFileList(0);
@@ -88,12 +75,6 @@ void CLedObjPropertyVideo::ObjectDestroyed(CObjHolder* object)
     if (object == m_pObject)
         m_pVideo = nullptr;
     CLedObjPropertyBaseDlg::ObjectDestroyed(object);
-}
-
-CLedObjPropertyBaseDlg::EffectMembers CLedObjPropertyVideo::AreaEffects() const
-{
-    // The controls edit the selected entry; the area's own values only show.
-    return {};
 }
 
 QString CLedObjPropertyVideo::FrameFigure(int frames, int width, int height, int cardModel, int colorType)
@@ -125,12 +106,12 @@ void CLedObjPropertyVideo::BuildControls(QWidget* body)
         buttons->addWidget(b);
         return b;
     };
-    m_btnOpen = button("open", TextId::kOpen, "document-open");
-    m_btnNew = button("newAnimation", TextId::kAviNewAnimation, "document-new");
-    SetToolTipId(m_btnNew, TextId::kAviNewAnimationTip);
-    m_btnDelete = button("delete", TextId::kAviDelete, "edit-delete");
-    m_btnUp = button("moveUp", TextId::kAviMoveUp, "go-up");
-    m_btnDown = button("moveDown", TextId::kAviMoveDown, "go-down");
+    QPushButton* open = button("open", TextId::kOpen, "document-open");
+    QPushButton* create = button("newAnimation", TextId::kAviNewAnimation, "document-new");
+    SetToolTipId(create, TextId::kAviNewAnimationTip);
+    QPushButton* remove = button("delete", TextId::kAviDelete, "edit-delete");
+    QPushButton* up = button("moveUp", TextId::kAviMoveUp, "go-up");
+    QPushButton* down = button("moveDown", TextId::kAviMoveDown, "go-down");
     buttons->addStretch(1);
     filesLayout->addLayout(buttons);
     outer->addWidget(files);
@@ -164,9 +145,9 @@ void CLedObjPropertyVideo::BuildControls(QWidget* body)
     }
     grid->addWidget(m_comboSpeed, 1, 1, 1, 2);
     label(TextId::kStayTime, 2, 0);
-    m_editStayTime = new QLineEdit(props);
-    m_editStayTime->setObjectName(QStringLiteral("stay"));
-    grid->addWidget(m_editStayTime, 2, 1);
+    m_editStay = new QLineEdit(props);
+    m_editStay->setObjectName(QStringLiteral("stay"));
+    grid->addWidget(m_editStay, 2, 1);
     label(TextId::kPageSecondsUnit, 2, 2);
     label(TextId::kTotalFrames, 3, 0);
     m_labelTotal = new QLabel(props);
@@ -182,26 +163,60 @@ void CLedObjPropertyVideo::BuildControls(QWidget* body)
     outer->addWidget(BuildBorderGroup(body));
     outer->addStretch(1);
 
-    connect(m_btnOpen, &QPushButton::clicked, this, [this] { OnOpenAnimation(); });
-    connect(m_btnNew, &QPushButton::clicked, this, [this] { OnNewAnimation(); });
-    connect(m_btnDelete, &QPushButton::clicked, this, [this] { OnDeleteFile(); });
-    connect(m_btnUp, &QPushButton::clicked, this, [this] { OnMoveFileUp(); });
-    connect(m_btnDown, &QPushButton::clicked, this, [this] { OnMoveFileDown(); });
+    // The controls edit the selected entry; without one they show the area's own speed and stay
+    // time and change nothing.
+    auto selected = [this] { return SelectedEntry() != nullptr; };
+    Binder()
+        .Combo(m_comboEffect, FieldMember([this] {
+                   CLedFileItem* entry = SelectedEntry();
+                   return entry ? &entry->m_nEffect : nullptr;
+               }))
+        .Tag(After::Preview);
+    // A stored speed the list lacks (51 to 63, from the grid's longer list) is shown and kept; a
+    // changed speed goes into an animated text's file too.
+    Binder()
+        .Combo(m_comboSpeed,
+               FieldValue<int>{[this]() -> std::optional<int> {
+                                   if (const CLedFileItem* entry = SelectedEntry())
+                                       return entry->m_nSpeed;
+                                   if (m_pVideo)
+                                       return m_pVideo->m_nAnimSpeed;
+                                   return std::nullopt;
+                               },
+                               [this](const int& speed) {
+                                   if (CLedFileItem* entry = SelectedEntry()) {
+                                       entry->m_nSpeed = speed;
+                                       WriteSpeedToFile(entry, speed);
+                                   }
+                               }},
+               {[](const int& speed) { return QString::number(qint64(speed) + 1); }})
+        .WritesWhen(selected)
+        .Tag(After::Preview);
+    // The stay time is held in 0-255 instead of being refused.
+    Binder()
+        .Int(m_editStay,
+             FieldValue<int>{[this]() -> std::optional<int> {
+                                 if (const CLedFileItem* entry = SelectedEntry())
+                                     return entry->m_nStayTime;
+                                 if (m_pVideo)
+                                     return m_pVideo->m_nAnimStay;
+                                 return std::nullopt;
+                             },
+                             [this](const int& stay) {
+                                 if (CLedFileItem* entry = SelectedEntry())
+                                     entry->m_nStayTime = stay;
+                             }},
+             0, kStayMax, CFieldBinder::OutOfRange::Hold)
+        .WritesWhen(selected)
+        .Tag(After::Preview);
+
+    connect(open, &QPushButton::clicked, this, [this] { OnOpenAnimation(); });
+    connect(create, &QPushButton::clicked, this, [this] { OnNewAnimation(); });
+    connect(remove, &QPushButton::clicked, this, [this] { OnDeleteFile(); });
+    connect(up, &QPushButton::clicked, this, [this] { OnMoveFileUp(); });
+    connect(down, &QPushButton::clicked, this, [this] { OnMoveFileDown(); });
     connect(m_listFiles, &QListWidget::currentRowChanged, this, [this] { OnFileSelChange(); });
     connect(m_listFiles, &QListWidget::itemDoubleClicked, this, [this] { EditSelectedFile(); });
-    connect(m_comboSpeed, &QComboBox::currentIndexChanged, this, [this] { OnSpeedChanged(); });
-    connect(m_comboEffect, &QComboBox::currentIndexChanged, this, [this] { OnEffectChanged(); });
-    connect(m_editStayTime, &QLineEdit::textChanged, this, [this] { OnStayChanged(); });
-}
-
-void CLedObjPropertyVideo::DoDataExchange(CDataExchange& dx)
-{
-    CLedObjPropertyBaseDlg::DoDataExchange(dx);
-    // The stay time is read by OnStayChanged, which holds it in 0-255 instead of refusing it.
-    if (!dx.IsSaving() && m_editStayTime && !dx.Failed()) {
-        const QSignalBlocker quiet(m_editStayTime);
-        m_editStayTime->setText(QString::number(m_nStayTime));
-    }
 }
 
 // ---- The list
@@ -272,47 +287,31 @@ void CLedObjPropertyVideo::AddFileToList(const QString& path)
     row->setToolTip(path);
 }
 
-void CLedObjPropertyVideo::ShowEntryValues(const CLedFileItem* entry)
+void CLedObjPropertyVideo::ShowEntryValues()
 {
-    if (entry) {
-        m_nEffect = entry->m_nEffect;
-        m_nSpeed = entry->m_nSpeed;
-        m_nStayTime = entry->m_nStayTime;
-    } else if (m_pVideo) {
-        m_nSpeed = m_pVideo->m_nAnimSpeed;
-        m_nStayTime = m_pVideo->m_nAnimStay;
-    }
-    // A stored speed the list lacks (51 to 63, from the grid's longer list) is shown and kept.
-    ShowStored(m_comboEffect, m_nEffect, QString::number(m_nEffect));
-    ShowStored(m_comboSpeed, m_nSpeed, QString::number(qint64(m_nSpeed) + 1));
-    const QSignalBlocker q1(m_comboEffect), q2(m_comboSpeed);
-    UpdateData(false, m_comboEffect);
-    UpdateData(false, m_comboSpeed);
-    if (m_editStayTime) {
-        const QSignalBlocker quiet(m_editStayTime);
-        m_editStayTime->setText(QString::number(m_nStayTime));
-    }
+    for (QWidget* control : {static_cast<QWidget*>(m_comboEffect), static_cast<QWidget*>(m_comboSpeed),
+                             static_cast<QWidget*>(m_editStay)})
+        Binder().Load(control);
 }
 
 void CLedObjPropertyVideo::ShowFrameFigure(const CLedFileItem* entry)
 {
-    m_strTotalFrames.clear();
+    QString figure;
     if (entry && m_pArea) {
         const CLedScreenObj* screen = m_pArea->GetScreen();
-        m_strTotalFrames =
-            FrameFigure(entry->m_previewFrames.GetCount(), m_pArea->m_nWidth, m_pArea->m_nHeight,
-                        screen ? screen->m_nCardModel : 0, screen ? screen->m_nColorType : 0);
+        figure = FrameFigure(entry->m_previewFrames.GetCount(), m_pArea->m_nWidth, m_pArea->m_nHeight,
+                             screen ? screen->m_nCardModel : 0, screen ? screen->m_nColorType : 0);
     }
     if (m_labelTotal)
-        m_labelTotal->setText(m_strTotalFrames);
+        m_labelTotal->setText(figure);
     if (m_labelUsed)
-        m_labelUsed->setText(m_strTotalFrames);
+        m_labelUsed->setText(figure);
 }
 
 void CLedObjPropertyVideo::OnFileSelChange()
 {
     CLedFileItem* entry = SelectedEntry();
-    ShowEntryValues(entry);
+    ShowEntryValues();
     ShowFrameFigure(entry);
     if (m_pArea && m_pArea->m_pPreviewWnd && entry)
         m_pArea->m_pPreviewWnd->SetCurrentFile(entry);
@@ -353,21 +352,10 @@ void CLedObjPropertyVideo::OnNewAnimation()
     if (QFileInfo::exists(path))
         return;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const int width = m_pVideo->m_nWidth;
-    const int height = m_pVideo->m_nHeight;
-    QString saved;
-    {
-        CLedAviEditDlg editor(window());
-        editor.m_bSaveOnClose = true;
-        editor.SetFile(path, false);
-        editor.SetSize(width, height);
-        RunnerHook()(editor);
-        saved = editor.GetFilePath();
-    }
     // The area may have gone while the editor was open.
-    if (!m_pVideo || !QFileInfo(saved).isFile())
+    if (!RunEditor(path, true) || !m_pVideo || !QFileInfo(path).isFile())
         return;
-    AddFileToList(saved);
+    AddFileToList(path);
     SelectRow(m_listFiles ? m_listFiles->count() - 1 : -1);
     ChangeDone();
 }
@@ -389,13 +377,9 @@ void CLedObjPropertyVideo::EditSelectedFile()
             entry->SetFile(paths.front());
         }
     } else if (entry->m_nFileType == CONTENT_ANIMATION) {
-        {
-            CLedAviEditDlg editor(window());
-            editor.m_bSaveOnClose = false;
-            editor.SetFile(entry->m_strPath, true);
-            editor.SetSize(m_pVideo->m_nWidth, m_pVideo->m_nHeight);
-            RunnerHook()(editor);
-        }
+        QString path = entry->m_strPath;
+        if (!RunEditor(path, false))
+            return;
         // Found again by id: the list may have changed while the editor was open.
         entry = m_pVideo ? EntryById(id) : nullptr;
         if (!entry)
@@ -411,6 +395,19 @@ void CLedObjPropertyVideo::EditSelectedFile()
         m_pArea->m_pPreviewWnd->SetCurrentFile(entry);
     ShowFrameFigure(entry);
     ChangeDone();
+}
+
+bool CLedObjPropertyVideo::RunEditor(QString& path, bool newFile)
+{
+    if (!m_pFactory || !m_pVideo)
+        return false;
+    LedDialogRequest request;
+    request.parent = window();
+    request.area = m_pVideo;
+    request.filePath = &path;
+    request.formatSize = QSize(m_pVideo->m_nWidth, m_pVideo->m_nHeight);
+    request.newFile = newFile;
+    return m_pFactory->Open(LedDialogKind::AnimationEditor, request) != CLedDialogFactory::kNotAvailable;
 }
 
 void CLedObjPropertyVideo::EditContent()
@@ -497,68 +494,14 @@ void CLedObjPropertyVideo::WriteSpeedToFile(CLedFileItem* entry, int speed)
     entry->m_aviFile.m_nSpeed = speed;
 }
 
-void CLedObjPropertyVideo::OnSpeedChanged()
-{
-    if (m_bShowing)
-        return; // the page loads the control
-    CLedFileItem* entry = SelectedEntry();
-    if (!m_pVideo || !ReadControl(m_comboSpeed))
-        return;
-    if (!entry)
-        return; // without a selection the area's own speed only shows
-    entry->m_nSpeed = m_nSpeed;
-    WriteSpeedToFile(entry, m_nSpeed);
-    ChangeDone();
-    RepaintPreview();
-}
-
-void CLedObjPropertyVideo::OnEffectChanged()
-{
-    if (m_bShowing)
-        return; // the page loads the control
-    CLedFileItem* entry = SelectedEntry();
-    if (!m_pVideo || !entry || !ReadControl(m_comboEffect))
-        return;
-    entry->m_nEffect = m_nEffect;
-    ChangeDone();
-    RepaintPreview();
-}
-
-void CLedObjPropertyVideo::OnStayChanged()
-{
-    if (m_bShowing)
-        return; // the page loads the control
-    if (!m_pVideo || !m_editStayTime)
-        return;
-    bool ok = false;
-    const qlonglong typed = m_editStayTime->text().trimmed().toLongLong(&ok);
-    if (!ok && !m_editStayTime->text().trimmed().isEmpty())
-        return; // not a number: nothing is stored
-    const int stay = int(std::clamp<qlonglong>(ok ? typed : 0, 0, kStayMax));
-    if (ok && stay != typed) {
-        const QSignalBlocker quiet(m_editStayTime);
-        m_editStayTime->setText(QString::number(stay));
-    }
-    m_nStayTime = stay;
-    CLedFileItem* entry = SelectedEntry();
-    if (!entry)
-        return;
-    entry->m_nStayTime = stay;
-    ChangeDone();
-    RepaintPreview();
-}
-
 void CLedObjPropertyVideo::ExchangeObject(bool save)
 {
     if (!m_pObject)
         return;
     if (save) {
-        // The entry's values are stored by their own handlers as they change; the rest as the
-        // base page stores it.
         CLedObjPropertyBaseDlg::ExchangeObject(true);
         return;
     }
-    const QScopedValueRollback showing(m_bShowing, true);
     const quint64 keep = SelectedEntry() ? SelectedEntry()->m_nEntryId : 0;
     CLedObjPropertyBaseDlg::ExchangeObject(false);
     RefreshFileList(keep);

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <functional>
 
-class CLedAviEditDlg;
+class CLedDialogFactory;
 class CLedFileItem;
 class CLedVideoObj;
 class QListWidget;
@@ -42,43 +42,35 @@ public:
     // The frame figure "%d ( %dK )" of frames of an area of width x height.
     static QString FrameFigure(int frames, int width, int height, int cardModel, int colorType);
 
-    // How the page asks for files and runs the editor; tests replace them.
+    // Where the animated-text editor comes from (none: "动画" and editing a text open nothing).
+    void SetDialogFactory(const CLedDialogFactory* factory) { m_pFactory = factory; }
+
+    // How the page asks for files; tests replace it.
     using FilesChooser = std::function<QStringList(QWidget* parent, const QString& filter, bool multiple)>;
-    using EditorRunner = std::function<void(CLedAviEditDlg& editor)>;
     static void SetFilesChooser(FilesChooser chooser);
-    static void SetEditorRunner(EditorRunner runner);
 
 protected:
     void BuildControls(QWidget* body) override;
-    void DoDataExchange(CDataExchange& dx) override;
-    EffectMembers AreaEffects() const override;
 
 private:
     void RefreshFileList(quint64 keepId);
     void AddFileToList(const QString& path);
     void SelectRow(int row);
     CLedFileItem* EntryById(quint64 id) const;
-    void ShowEntryValues(const CLedFileItem* entry);
+    void ShowEntryValues();
     void ShowFrameFigure(const CLedFileItem* entry);
     void MoveSelected(int step);
-    void OnSpeedChanged();
-    void OnStayChanged();
-    void OnEffectChanged();
     void ChangeDone();
+    // Runs the animated-text editor on `path` (a new file, or one to edit); true when it was
+    // available. `path` is then the file it saved to.
+    bool RunEditor(QString& path, bool newFile);
     // Writes a changed speed into an animated-text entry's file (only a file that read).
     void WriteSpeedToFile(CLedFileItem* entry, int speed);
 
     CLedVideoObj* m_pVideo = nullptr;
-    QString m_strTotalFrames;
-    bool m_bShowing = false; // the page loads its controls: their changes store nothing
+    const CLedDialogFactory* m_pFactory = nullptr;
 
     QPointer<QListWidget> m_listFiles;
-    QPointer<QPushButton> m_btnOpen;
-    QPointer<QPushButton> m_btnNew;
-    QPointer<QPushButton> m_btnDelete;
-    QPointer<QPushButton> m_btnUp;
-    QPointer<QPushButton> m_btnDown;
     QPointer<QLabel> m_labelTotal;
     QPointer<QLabel> m_labelUsed;
-    QPointer<QLineEdit> m_editStayTime;
 };

@@ -1022,6 +1022,8 @@ inline constexpr int kCustomNameInvalid = 65872; // 名称不能为空,也不能
 inline constexpr int kCustomModesFull = 65873;    // 自定义扫描方式已满16个,不能再添加!
 inline constexpr int kCommandRunning = 65874;     // 命令正在执行,请稍候再关闭!
 inline constexpr int kUnverifiedScanMode = 65875; // (未验证)
+// 扫描方式文件%s中[%s] %s的值%s超出0到255,控制卡无法接受,未发送!
+inline constexpr int kScanValueOutOfRange = 65876;
 inline constexpr int kControlRangeModel0 = 4483;  // control range of model 0
 inline constexpr int kControlRangeModel1 = 4495;  // control range of model 1
 inline constexpr int kControlRangeModel2 = 4528;  // control range of model 2

@@ -2,7 +2,7 @@
 
 #include "ScrivaneCodes.h"
 
-#include <QImageReader>
+#include <QFile>
 #include <QPainter>
 
 QImage ImageFrameRenderer::PageOf(const QImage& frame, QSize size)
@@ -44,37 +44,69 @@ int ImageFrameRenderer::RenderImageFrames(QIODevice* stream, QSize size,
 {
     if (!stream || size.width() <= 0 || size.height() <= 0)
         return ScrivaneCodes::kErrParam;
-    QImageReader reader(stream);
-    reader.setAutoTransform(false);
-    if (!reader.canRead())
+    const QByteArray bytes = stream->read(kMaxFileBytes + 1);
+    if (bytes.isEmpty() || bytes.size() > kMaxFileBytes)
         return ScrivaneCodes::kErrParam;
-    const QSize frameSize = reader.size();
+    const auto* file = qobject_cast<const QFile*>(stream);
+    return RenderImageFrames(bytes, file ? file->fileName() : QStringLiteral("picture"), size, pages);
+}
+
+int ImageFrameRenderer::RenderImageFrames(const QByteArray& bytes, const QString& path, QSize size,
+                                          std::vector<std::unique_ptr<QImage>>& pages, QString* error,
+                                          const CPictureDecoder::CancelCheck& cancel)
+{
+    auto refuse = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return ScrivaneCodes::kErrParam;
+    };
+    if (size.width() <= 0 || size.height() <= 0)
+        return refuse(QStringLiteral("%1: no page size").arg(path));
+    CPictureDecoder::Frames frames(bytes, path, cancel);
+    QString why;
+    if (frames.Refused(&why))
+        return refuse(why);
+    const QSize frameSize = frames.Size();
     if (frameSize.isValid() && (frameSize.width() > kMaxSide || frameSize.height() > kMaxSide ||
                                 qint64(frameSize.width()) * frameSize.height() > kMaxPixels))
-        return ScrivaneCodes::kErrParam;
-    const int count = std::max(1, reader.imageCount());
+        return refuse(QStringLiteral("%1: frames of %2 x %3 pixels, refused")
+                          .arg(path)
+                          .arg(frameSize.width())
+                          .arg(frameSize.height()));
+    const int count = frames.Count();
     if (count > kMaxFrames)
-        return ScrivaneCodes::kErrParam;
+        return refuse(QStringLiteral("%1: %2 frames, refused").arg(path).arg(count));
     const qint64 pageBytes = qint64(size.width()) * size.height() * 2;
     if (pageBytes > kMaxPageBytes / count)
-        return ScrivaneCodes::kErrParam;
+        return refuse(QStringLiteral("%1: %2 pages of %3 x %4 pixels, refused")
+                          .arg(path)
+                          .arg(count)
+                          .arg(size.width())
+                          .arg(size.height()));
 
-    QImage frame = reader.read();
-    if (frame.isNull() || frame.width() > kMaxSide || frame.height() > kMaxSide)
-        return ScrivaneCodes::kErrParam;
-    const bool animated = reader.supportsAnimation();
+    bool stopped = false;
+    QImage frame = frames.Next(&why, &stopped);
+    if (frame.isNull())
+        return refuse(why);
+    if (frame.width() > kMaxSide || frame.height() > kMaxSide)
+        return refuse(QStringLiteral("%1: a frame of %2 x %3 pixels, refused")
+                          .arg(path)
+                          .arg(frame.width())
+                          .arg(frame.height()));
 
     std::vector<std::unique_ptr<QImage>> made;
     made.reserve(size_t(count));
     auto first = std::make_unique<QImage>(PageOf(frame, size));
     if (first->isNull())
-        return ScrivaneCodes::kErrParam;
+        return refuse(QStringLiteral("%1: no memory for its pages").arg(path));
     made.push_back(std::move(first));
     // The frame is let go before the next is read, so the reader decodes into its own image
     // instead of copying it first.
     frame = QImage();
     for (int i = 1; i < count; ++i) {
-        QImage next = animated ? reader.read() : QImage();
+        QImage next = frames.Next(&why, &stopped);
+        if (stopped)
+            return refuse(why); // the deadline or the stop request ends the whole picture
         // A frame that cannot be read leaves the last one showing (as does every image of a
         // picture that is not an animation).
         if (next.isNull() || next.width() > kMaxSide || next.height() > kMaxSide) {
@@ -83,7 +115,7 @@ int ImageFrameRenderer::RenderImageFrames(QIODevice* stream, QSize size,
         }
         auto page = std::make_unique<QImage>(PageOf(next, size));
         if (page->isNull())
-            return ScrivaneCodes::kErrParam;
+            return refuse(QStringLiteral("%1: no memory for its pages").arg(path));
         made.push_back(std::move(page));
     }
     pages = std::move(made);

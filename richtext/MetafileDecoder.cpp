@@ -1,26 +1,27 @@
 #include "MetafileDecoder.h"
 
+#include "DecoderProcess.h"
+#include "MetafileWire.h"
+#include "PictureDecoder.h"
 #include "WordDocConverter.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
-#include <QMutex>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtEndian>
 
-#include <libwmf/api.h>
-#include <libwmf/svg.h>
-
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-QMutex g_playMutex;
+const QString kReader = QStringLiteral("the metafile reader");
 
 template <typename T>
 T refuse(QString* error, const QString& why)
@@ -30,50 +31,74 @@ T refuse(QString* error, const QString& why)
     return T();
 }
 
-// What libwmf writes goes into a byte array that stops growing at its cap.
-struct SvgSink
+// The size a base64 PNG tells in its header, from the data URI's text after the comma.
+bool pngSize(QStringView base64, QSize* size)
 {
-    QByteArray bytes;
-    qint64 cap = 0;
-    bool overflow = false;
-};
-
-int sinkPuts(char* text, void* context)
-{
-    auto* sink = static_cast<SvgSink*>(context);
-    const qint64 n = qint64(std::strlen(text));
-    if (sink->overflow || sink->bytes.size() + n > sink->cap) {
-        sink->overflow = true;
-        return EOF;
+    QByteArray head;
+    for (QChar c : base64) {
+        if (c.isSpace())
+            continue;
+        head.append(char(c.unicode() < 128 ? c.unicode() : '!'));
+        if (head.size() == 32) // 24 bytes: signature, IHDR length, type, width, height
+            break;
     }
-    sink->bytes.append(text, n);
-    return 0;
+    const auto decoded = QByteArray::fromBase64Encoding(head, QByteArray::AbortOnBase64DecodingErrors);
+    const QByteArray bytes = decoded.decoded;
+    if (!decoded || bytes.size() < 24 || !bytes.startsWith("\x89PNG\r\n\x1a\n") || bytes.mid(12, 4) != "IHDR")
+        return false;
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const quint32 w = qFromBigEndian<quint32>(p + 16), h = qFromBigEndian<quint32>(p + 20);
+    if (w == 0 || h == 0 || w > quint32(INT_MAX) || h > quint32(INT_MAX))
+        return false;
+    *size = QSize(int(w), int(h));
+    return true;
 }
 
-int sinkReset(void* context)
+QStringView localName(QStringView qualified)
 {
-    static_cast<SvgSink*>(context)->bytes.clear();
-    return 0;
+    return qualified.mid(qualified.lastIndexOf(u':') + 1);
 }
 
-// Asked by the player as it goes: a passed deadline or a stop request ends the play.
-struct PlayWatch
+// Whether the SVG is one the renderer may be given: well-formed, without entity declarations,
+// and with no link but images given as inline PNGs whose sides and pixels (all of them together)
+// are within the limits. Empty when it is; the reason when not.
+QString checkSvg(const QByteArray& svg, const MetafileDecoder::Limits& limits)
 {
-    QElapsedTimer timer;
-    int timeoutMs = 0;
-    const MetafileDecoder::CancelCheck* cancel = nullptr;
-    bool timedOut = false;
-    bool cancelled = false;
-};
-
-int playStatus(void* context, float)
-{
-    auto* watch = static_cast<PlayWatch*>(context);
-    if (*watch->cancel && (*watch->cancel)())
-        watch->cancelled = true;
-    else if (watch->timer.elapsed() >= watch->timeoutMs)
-        watch->timedOut = true;
-    return watch->cancelled || watch->timedOut ? 1 : 0;
+    // The player names the link attribute with a prefix it never declares.
+    QXmlStreamReader xml(svg);
+    xml.setNamespaceProcessing(false);
+    qint64 pixels = 0;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::DTD:
+            if (!xml.entityDeclarations().isEmpty())
+                return QStringLiteral("the metafile's drawing declares entities");
+            break;
+        case QXmlStreamReader::StartElement:
+            for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+                if (localName(attribute.qualifiedName()) != u"href")
+                    continue;
+                constexpr QLatin1StringView kPng("data:image/png;base64,");
+                const QStringView href = attribute.value();
+                QSize size;
+                if (localName(xml.qualifiedName()) != u"image" || !href.startsWith(kPng) ||
+                    !pngSize(href.mid(kPng.size()), &size))
+                    return QStringLiteral(
+                        "the metafile's drawing links to something other than an inline PNG");
+                pixels += qint64(size.width()) * size.height();
+                if (size.width() > limits.maxSide || size.height() > limits.maxSide ||
+                    pixels > limits.maxPixels)
+                    return QStringLiteral("the metafile holds a bitmap of %1 x %2 pixels, refused")
+                        .arg(size.width())
+                        .arg(size.height());
+            }
+            break;
+        default: break;
+        }
+    }
+    if (xml.hasError())
+        return QStringLiteral("the metafile's drawing could not be read");
+    return {};
 }
 
 } // namespace
@@ -106,67 +131,70 @@ QByteArray MetafileDecoder::WmfToSvg(const QByteArray& wmf, QSizeF* naturalSize,
     if (!IsWmf(wmf))
         return refuse<QByteArray>(error, QStringLiteral("not a Windows metafile"));
 
-    QMutexLocker lock(&g_playMutex);
-    wmfAPI_Options options;
-    std::memset(&options, 0, sizeof options);
-    options.function = wmf_svg_function;
-    wmfAPI* api = nullptr;
-    const unsigned long flags =
-        WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-    if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
-        if (api)
-            wmf_api_destroy(api);
-        return refuse<QByteArray>(error, QStringLiteral("the metafile player could not start"));
-    }
-
-    PlayWatch watch;
-    watch.timer.start();
-    watch.timeoutMs = limits.timeoutMs;
-    watch.cancel = &cancel;
-    wmf_status_function(api, &watch, playStatus);
-
-    // libwmf reads the buffer only; it takes a non-const pointer.
-    QByteArray input = wmf;
-    SvgSink sink;
-    sink.cap = limits.maxSvgBytes;
-    wmfStream stream{&sink, sinkPuts, sinkReset};
-    wmfD_Rect bbox{};
-    unsigned int width = 0, height = 0;
-    wmf_error_t err = wmf_mem_open(api, reinterpret_cast<unsigned char*>(input.data()), long(input.size()));
-    if (err == wmf_E_None)
-        err = wmf_scan(api, 0, &bbox);
-    if (err == wmf_E_None)
-        err = wmf_display_size(api, &width, &height, 96, 96);
-    if (err == wmf_E_None &&
-        (width == 0 || height == 0 || width > unsigned(limits.maxSide) || height > unsigned(limits.maxSide)))
-        err = wmf_E_BadFormat;
-    if (err == wmf_E_None) {
-        wmf_svg_t* device = WMF_SVG_GetData(api);
-        device->out = &stream;
-        device->Description = const_cast<char*>("metafile");
-        device->bbox = bbox;
-        device->width = width;
-        device->height = height;
-        device->flags |= WMF_SVG_INLINE_IMAGES;
-        err = wmf_play(api, 0, &bbox);
-        device->out = nullptr;
-    }
-    wmf_mem_close(api);
-    wmf_api_destroy(api);
-
-    if (watch.cancelled)
+    const std::string head = MetafileWire::RequestHead(quint64(std::max<qint64>(limits.maxSvgBytes, 0)),
+                                                       quint32(std::max(limits.maxSide, 0)));
+    QByteArray request;
+    request.reserve(qsizetype(head.size()) + wmf.size());
+    request.append(head.data(), qsizetype(head.size()));
+    request.append(wmf);
+    DecoderProcess::Limits run;
+    run.memoryBytes = limits.playerMemoryBytes;
+    run.timeoutMs = limits.timeoutMs;
+    run.maxReplyBytes = limits.maxSvgBytes + qint64(MetafileWire::kReplyHead);
+    const DecoderProcess::Result result = DecoderProcess::Run("wmf", request, run, cancel);
+    switch (result.outcome) {
+    case DecoderProcess::Outcome::Replied: break;
+    case DecoderProcess::Outcome::Stopped:
         return refuse<QByteArray>(error, QStringLiteral("metafile playing stopped"));
-    if (watch.timedOut)
+    case DecoderProcess::Outcome::TimedOut:
         return refuse<QByteArray>(
             error, QStringLiteral("metafile not played within %1 ms, refused").arg(limits.timeoutMs));
-    if (sink.overflow)
+    default:
+        return refuse<QByteArray>(error,
+                                  QStringLiteral("the metafile cannot be read: %1")
+                                      .arg(DecoderProcess::Describe(result, kReader, limits.timeoutMs)));
+    }
+    return SvgFromReply(result.reply, naturalSize, error, limits);
+}
+
+QByteArray MetafileDecoder::SvgFromReply(const QByteArray& bytes, QSizeF* naturalSize, QString* error,
+                                         const Limits& limits)
+{
+    MetafileWire::Reply reply;
+    if (!MetafileWire::ParseReply(std::string_view(bytes.constData(), size_t(bytes.size())), reply))
+        return refuse<QByteArray>(
+            error, QStringLiteral("the metafile cannot be read: %1 gave a malformed answer").arg(kReader));
+    using MetafileWire::Status;
+    switch (reply.status) {
+    case Status::Ok: break;
+    case Status::BadRequest:
+        return refuse<QByteArray>(error, QStringLiteral("%1 did not understand its request").arg(kReader));
+    case Status::NoPlayer:
+        return refuse<QByteArray>(error, QStringLiteral("the metafile player could not start"));
+    case Status::Damaged:
+        return refuse<QByteArray>(error, QStringLiteral("damaged metafile (error %1)").arg(reply.detail));
+    case Status::SizeRefused:
+        return refuse<QByteArray>(
+            error, QStringLiteral("metafile of %1 x %2 pixels, refused").arg(reply.width).arg(reply.height));
+    case Status::SvgTooLarge:
         return refuse<QByteArray>(
             error, QStringLiteral("metafile drawing larger than %1 bytes, refused").arg(limits.maxSvgBytes));
-    if (err != wmf_E_None || sink.bytes.isEmpty())
-        return refuse<QByteArray>(error, QStringLiteral("damaged metafile (error %1)").arg(int(err)));
+    case Status::OutOfMemory:
+        return refuse<QByteArray>(
+            error, QStringLiteral("the metafile needs more memory than %1 may use, refused").arg(kReader));
+    }
+    if (reply.width == 0 || reply.height == 0 || reply.width > quint32(std::max(limits.maxSide, 0)) ||
+        reply.height > quint32(std::max(limits.maxSide, 0)) || reply.svg.empty() ||
+        qint64(reply.svg.size()) > limits.maxSvgBytes)
+        return refuse<QByteArray>(
+            error, QStringLiteral("the metafile cannot be read: %1 gave a malformed answer").arg(kReader));
+    QByteArray svg(reply.svg.data(), qsizetype(reply.svg.size()));
+    const QString why = checkSvg(svg, limits);
+    if (!why.isEmpty())
+        return refuse<QByteArray>(error, why);
     if (naturalSize)
-        *naturalSize = QSizeF(width, height);
-    return sink.bytes;
+        *naturalSize = QSizeF(reply.width, reply.height);
+    return svg;
 }
 
 QImage MetafileDecoder::RenderWmf(const QByteArray& wmf, QSize size, QString* error,
@@ -203,25 +231,60 @@ QImage MetafileDecoder::RenderEmf(const QByteArray& emf, QString* error, const L
         return refuse<QImage>(error, QStringLiteral("metafile of %1 bytes, refused").arg(emf.size()));
     if (!IsEmf(emf))
         return refuse<QImage>(error, QStringLiteral("not an enhanced metafile"));
-    if (WordDocConverter::program().isEmpty())
-        return refuse<QImage>(error, QStringLiteral("no converter for enhanced metafiles is installed"));
+    QString why;
+    const std::vector<QImage> images = RenderEmfs({emf}, &why, limits);
+    if (images.empty() || images.front().isNull())
+        return refuse<QImage>(error,
+                              why.isEmpty() ? QStringLiteral("converted metafile picture refused") : why);
+    return images.front();
+}
+
+std::vector<QImage> MetafileDecoder::RenderEmfs(const std::vector<QByteArray>& emfs, QString* error,
+                                                const Limits& limits)
+{
+    std::vector<QImage> images(emfs.size());
+    if (emfs.empty())
+        return images;
+    if (WordDocConverter::program().isEmpty()) {
+        refuse<int>(error, QStringLiteral("no converter for enhanced metafiles is installed"));
+        return images;
+    }
     QTemporaryDir work;
-    if (!work.isValid())
-        return refuse<QImage>(error, QStringLiteral("no temporary folder"));
-    const QString input = work.filePath(QStringLiteral("picture.emf"));
-    QFile file(input);
-    if (!file.open(QIODevice::WriteOnly) || file.write(emf) != emf.size() || !file.flush())
-        return refuse<QImage>(error, QStringLiteral("the metafile could not be written for conversion"));
-    file.close();
-    QByteArray png;
-    if (WordDocConverter::ConvertFile(input, QStringLiteral("png"), &png, limits.maxSvgBytes) != 0)
-        return refuse<QImage>(error, QStringLiteral("the enhanced metafile could not be converted"));
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > limits.maxSide || size.height() > limits.maxSide ||
-        qint64(size.width()) * size.height() > limits.maxPixels)
-        return refuse<QImage>(error, QStringLiteral("converted metafile picture refused"));
-    return reader.read();
+    if (!work.isValid()) {
+        refuse<int>(error, QStringLiteral("no temporary folder"));
+        return images;
+    }
+    // Only the metafiles that pass go to the converter, each under its own number.
+    QStringList inputs;
+    std::vector<size_t> which;
+    for (size_t i = 0; i < emfs.size(); ++i) {
+        if (emfs[i].size() > limits.maxBytes || !IsEmf(emfs[i]))
+            continue;
+        const QString input = work.filePath(QStringLiteral("picture-%1.emf").arg(i));
+        QFile file(input);
+        if (!file.open(QIODevice::WriteOnly) || file.write(emfs[i]) != emfs[i].size() || !file.flush()) {
+            refuse<int>(error, QStringLiteral("the metafile could not be written for conversion"));
+            return images;
+        }
+        inputs << input;
+        which.push_back(i);
+    }
+    if (inputs.isEmpty()) {
+        refuse<int>(error, QStringLiteral("not an enhanced metafile"));
+        return images;
+    }
+    std::vector<QByteArray> pngs;
+    if (WordDocConverter::ConvertFiles(inputs, QStringLiteral("png"), &pngs, limits.maxSvgBytes) != 0) {
+        refuse<int>(error, QStringLiteral("the enhanced metafile could not be converted"));
+        return images;
+    }
+    for (size_t k = 0; k < which.size(); ++k) {
+        CPictureDecoder::Frames frames(pngs[k], QStringLiteral("converted metafile"));
+        const QSize size = frames.Size();
+        if (!size.isValid() || size.width() > limits.maxSide || size.height() > limits.maxSide ||
+            qint64(size.width()) * size.height() > limits.maxPixels)
+            continue; // refused: stays null
+        images[which[k]] = frames.Next();
+    }
+    return images;
 }

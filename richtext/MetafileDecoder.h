@@ -6,22 +6,27 @@
 #include <QSizeF>
 #include <QString>
 #include <functional>
+#include <vector>
 
 // What one metafile may take.
 struct MetafileLimits
 {
-    qint64 maxBytes = qint64(32) << 20;    // the metafile
-    qint64 maxSvgBytes = qint64(64) << 20; // what it plays into
-    int maxSide = 8192;                    // drawn picture, pixels
-    qint64 maxPixels = qint64(64) << 20;   // drawn picture, pixels
-    int timeoutMs = 5000;                  // playing and drawing one metafile
+    qint64 maxBytes = qint64(32) << 20;           // the metafile
+    qint64 maxSvgBytes = qint64(64) << 20;        // what it plays into
+    int maxSide = 8192;                           // drawn picture, pixels
+    qint64 maxPixels = qint64(64) << 20;          // drawn picture, pixels
+    int timeoutMs = 5000;                         // playing one metafile
+    qint64 playerMemoryBytes = qint64(256) << 20; // address space of the process that plays it
 };
 
 // Decodes Windows metafiles for picture areas and RTF pictures. A WMF is played into SVG by
-// libwmf and the SVG drawn with Qt's renderer; an EMF goes through the word processor's
+// libwmf in a decoder process of its own (DecoderProcess), limited in memory and processor
+// time and killed at the deadline or the caller's stop request, so a metafile that crashes
+// the player or makes it run away is a refused picture and no more; the SVG it hands back is
+// checked (well-formed, no entity declarations, only inline PNG images within the pixel
+// limits) and drawn here with Qt's renderer. An EMF goes through the word processor's
 // converter when one is installed. Bounded like the other pictures: the input's size, the
-// SVG's size, the drawn pixels, a deadline and the caller's stop request, checked while
-// the metafile plays. libwmf is not known to be reentrant, so one metafile plays at a time.
+// SVG's size, the drawn pixels, the deadline and the stop request.
 class MetafileDecoder
 {
 public:
@@ -43,7 +48,17 @@ public:
     static QImage RenderWmf(const QByteArray& wmf, QSize size, QString* error = nullptr,
                             const CancelCheck& cancel = {}, const Limits& limits = Limits());
 
+    // The decoder process's reply read as the drawing, with the same result as WmfToSvg.
+    // Everything in it is checked: the process may have been led astray by the metafile.
+    static QByteArray SvgFromReply(const QByteArray& reply, QSizeF* naturalSize, QString* error,
+                                   const Limits& limits = Limits());
+
     // The EMF as a picture through the word processor's converter; null, with the reason,
     // when no converter is installed or the conversion fails.
     static QImage RenderEmf(const QByteArray& emf, QString* error = nullptr, const Limits& limits = Limits());
+    // Several EMFs through one run of the converter: the pictures in order, each null when it
+    // is refused or was not converted. `error` (when given) receives the reason when none
+    // could be converted.
+    static std::vector<QImage> RenderEmfs(const std::vector<QByteArray>& emfs, QString* error = nullptr,
+                                          const Limits& limits = Limits());
 };

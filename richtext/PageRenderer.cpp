@@ -2,6 +2,7 @@
 
 #include "RtfPaginator.h"
 #include "RtfReader.h"
+#include "Scrivane.h"
 #include "ScrivaneCodes.h"
 
 #include <QIODevice>
@@ -19,7 +20,7 @@ int PageRenderer::VerticalOffset(int valign, int h, int ht)
 }
 
 int PageRenderer::RenderStreamPages(QIODevice* stream, const QMargins& margins, QRgb colour, int valign,
-                                    Pages& pages, QSize size)
+                                    Pages& pages, QSize size, From from)
 {
     if (!stream || !stream->isReadable())
         return ScrivaneCodes::kErrSource;
@@ -37,25 +38,27 @@ int PageRenderer::RenderStreamPages(QIODevice* stream, const QMargins& margins, 
     QTextDocument document;
     if (!rtf.isEmpty() && !reader.read(rtf, &document))
         return ScrivaneCodes::kErrSource;
-    return RenderDocumentPages(size, &document, margins, colour, valign, pages);
+    return RenderDocumentPages(size, &document, margins, colour, valign, pages, from);
 }
 
 int PageRenderer::RenderRichEditPages(QSize size, const QTextDocument* document, const QMargins& margins,
-                                      QRgb colour, int valign, Pages& pages)
+                                      QRgb colour, int valign, Pages& pages, From from)
 {
     if (!document)
         return ScrivaneCodes::kErrParam;
     std::unique_ptr<QTextDocument> copy(document->clone());
     if (!copy)
         return ScrivaneCodes::kErrWindow;
-    return RenderDocumentPages(size, copy.get(), margins, colour, valign, pages);
+    return RenderDocumentPages(size, copy.get(), margins, colour, valign, pages, from);
 }
 
 int PageRenderer::RenderDocumentPages(QSize size, QTextDocument* document, const QMargins& margins,
-                                      QRgb colour, int valign, Pages& pages)
+                                      QRgb colour, int valign, Pages& pages, From from)
 {
     RtfPaginator paginator(document, size, margins);
     const std::vector<RtfPageRange> ranges = paginator.measure(size_t(ScrivaneCodes::kMaxPages) + 1);
+    if (from.firstPage)
+        *from.firstPage = 0;
     if (ranges.empty()) {
         pages.clear();
         return 0;
@@ -66,11 +69,20 @@ int PageRenderer::RenderDocumentPages(QSize size, QTextDocument* document, const
     if (pageBytes <= 0 || pageBytes > kMaxPageBytes / qint64(ranges.size()))
         return ScrivaneCodes::kErrWindow;
 
+    // Only the pages a change can have altered are drawn; the limits above still count all.
+    const size_t first = size_t(paginator.firstPageChangedAt(ranges, from.position));
     Pages made;
-    made.reserve(ranges.size());
+    made.reserve(ranges.size() - first);
     const QColor fill(colour);
+    // Text in the automatic colour is lit on a sign's black page; other pages show it black.
+    constexpr uint32_t kAuto = RTF_AUTOMATIC_TEXT_COLOUR;
+    const QColor automaticText =
+        (colour & 0xFFFFFFu) == 0
+            ? QColor(int(kAuto & 0xFF), int((kAuto >> 8) & 0xFF), int((kAuto >> 16) & 0xFF))
+            : QColor(Qt::black);
     const int inner = paginator.availableHeight();
-    for (const RtfPageRange& range : ranges) {
+    for (size_t i = first; i < ranges.size(); ++i) {
+        const RtfPageRange& range = ranges[i];
         auto page = std::make_unique<QImage>(size, QImage::Format_RGB32);
         if (page->isNull())
             return ScrivaneCodes::kErrWindow;
@@ -78,10 +90,12 @@ int PageRenderer::RenderDocumentPages(QSize size, QTextDocument* document, const
         const int ht = range.m_nHeightTw / 15;
         const int y = margins.top() + VerticalOffset(valign, inner, ht);
         QPainter painter(page.get());
-        paginator.render(&painter, range, y);
+        paginator.render(&painter, range, y, automaticText);
         painter.end();
         made.push_back(std::move(page));
     }
     pages = std::move(made);
-    return int(pages.size());
+    if (from.firstPage)
+        *from.firstPage = int(first);
+    return int(ranges.size());
 }

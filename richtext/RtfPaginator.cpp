@@ -160,7 +160,7 @@ std::vector<RtfPageRange> RtfPaginator::measure(size_t maxPages) const
     return pages;
 }
 
-void RtfPaginator::render(QPainter* painter, const RtfPageRange& page, int y) const
+void RtfPaginator::render(QPainter* painter, const RtfPageRange& page, int y, QColor automaticText) const
 {
     const int height = page.m_nHeightTw / kTwipsPerPixel;
     const QRect clip = QRect(m_margins.left(), y, m_textWidth, height) & QRect(QPoint(0, 0), m_size);
@@ -170,10 +170,30 @@ void RtfPaginator::render(QPainter* painter, const RtfPageRange& page, int y) co
     painter->setClipRect(clip);
     painter->translate(m_margins.left(), y - page.m_nTop);
     QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, Qt::black);
+    context.palette.setColor(QPalette::Text, automaticText);
     // A little beyond the page's rows, so that borders shared with the rows around it are
     // drawn; the painter's clip keeps them to the page.
     context.clip = QRectF(-m_size.width(), page.m_nTop - 8, 3.0 * m_size.width() + m_textWidth, height + 16);
     m_doc->documentLayout()->draw(painter, context);
     painter->restore();
+}
+
+int RtfPaginator::firstPageChangedAt(const std::vector<RtfPageRange>& pages, int position) const
+{
+    if (position <= 0 || pages.empty())
+        return 0;
+    position = std::min(position, std::max(0, m_doc->characterCount() - 1));
+    int start = m_doc->findBlock(position).position();
+    QTextFrame* root = m_doc->rootFrame();
+    QTextFrame* frame = m_doc->frameAt(position);
+    while (frame && frame != root && frame->parentFrame() != root)
+        frame = frame->parentFrame();
+    if (frame && frame != root)
+        start = std::min(start, frame->firstPosition());
+    // The first page that starts at or after the paragraph (or table): the one before it holds
+    // the paragraph's start, and its end may move.
+    const auto at = std::find_if(pages.begin(), pages.end(),
+                                 [&](const RtfPageRange& page) { return page.m_cpFirst >= start; });
+    const int first = int(at - pages.begin());
+    return std::max(0, first - 1);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QMargins>
 #include <QSize>
@@ -39,8 +40,19 @@ public:
     std::vector<RtfPageRange> measure(size_t maxPages = SIZE_MAX) const;
 
     // Draws a page's content with its top-left corner at (margin left, y) of the painter,
-    // clipped to the content's height and the margins' width.
-    void render(QPainter* painter, const RtfPageRange& page, int y) const;
+    // clipped to the content's height and the margins' width; text without a colour of its own
+    // in `automaticText`.
+    void render(QPainter* painter, const RtfPageRange& page, int y, QColor automaticText = Qt::black) const;
+
+    // The first of the measured pages that a change at `position` can alter, when everything
+    // before `position` is as it was: the page holding the start of the paragraph at `position`
+    // (of the outermost table or frame, when the position lies in one, since its layout depends
+    // on all of it), or the page before when that paragraph or table opens its page (a line
+    // that no longer fits there may fit now, and its glyphs may reach above its line). The
+    // content before that start is laid out without anything after it, so the pages before
+    // the one returned are the same as before the change. 0 for a position of 0 or less; the
+    // last page when the change lies past every page's start; 0 without pages.
+    int firstPageChangedAt(const std::vector<RtfPageRange>& pages, int position) const;
 
     int textWidth() const { return m_textWidth; }
     int availableHeight() const { return m_size.height() - m_margins.top() - m_margins.bottom(); }

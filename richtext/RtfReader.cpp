@@ -68,6 +68,7 @@ bool RtfReader::read(const QByteArray& rtf, QTextDocument* doc)
     m_cells = 0;
     m_picturePixels = 0;
     m_pict = Picture();
+    m_pendingEmfs.clear();
     m_table = nullptr;
     m_row = -1;
     m_cellIndex = 0;
@@ -94,6 +95,8 @@ bool RtfReader::read(const QByteArray& rtf, QTextDocument* doc)
         ok = parse(rtf);
 
     m_cur.endEditBlock();
+    if (ok && !m_pendingEmfs.empty())
+        ok = convertPendingEmfs();
     if (ok) {
         auto it = m_fonts.find(m_deff);
         if (it != m_fonts.end() && !it->second.name.isEmpty()) {
@@ -111,6 +114,7 @@ bool RtfReader::read(const QByteArray& rtf, QTextDocument* doc)
     m_doc = nullptr;
     m_stack.clear();
     m_pict = Picture();
+    m_pendingEmfs.clear();
     return ok;
 }
 

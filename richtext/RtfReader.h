@@ -41,6 +41,9 @@ public:
         qint64 maxPicturePixels = 40 * 1000 * 1000; // one decoded picture
         qint64 maxTotalPicturePixels = 120 * 1000 * 1000;
         qint64 maxPictureBytes = 16 * 1024 * 1024; // data of one picture
+        // EMF pictures converted by the office suite, all in one run when the read ends; those
+        // beyond stay empty boxes of their declared size.
+        int maxConvertedPictures = 16;
         int maxParagraphs = 1000 * 1000;
         int maxTableCells = 200 * 1000;
         int maxColumns = 64;
@@ -231,8 +234,12 @@ private:
     void pictureWord(std::string_view word, bool hasParam, int param);
     void pictureData(char c);
     void finishPicture();
-    QImage decodePicture(const QByteArray& data, const char* format, bool* tooLarge);
-    void insertPicture(const QImage& image, qreal width, qreal height);
+    QImage decodePicture(const QByteArray& data, bool* tooLarge);
+    // Inserts the picture at the cursor; returns the name of its resource.
+    QString insertPicture(const QImage& image, qreal width, qreal height);
+    // Converts the EMF pictures the read left as empty boxes, in one run of the converter,
+    // and puts each picture converted in its box. False when that passes the picture limits.
+    bool convertPendingEmfs();
 
     Group& top() { return m_stack.back(); }
     const Group& top() const { return m_stack.back(); }
@@ -266,6 +273,13 @@ private:
     int m_cells = 0;
     qint64 m_picturePixels = 0;
     Picture m_pict;
+    struct PendingEmf
+    {
+        QString name; // the resource of its box
+        QByteArray data;
+        qint64 countedPixels = 0; // what the box counted toward the picture limit
+    };
+    std::vector<PendingEmf> m_pendingEmfs;
 
     QTextTable* m_table = nullptr;
     int m_row = -1;

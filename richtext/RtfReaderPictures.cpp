@@ -1,11 +1,10 @@
 #include "RtfReader.h"
 
 #include "MetafileDecoder.h"
+#include "PictureDecoder.h"
 #include "RichEditOleCallback.h"
 #include "RtfSyntax.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -131,22 +130,20 @@ void RtfReader::pictureData(char c)
     m_pict.nibble = -1;
 }
 
-QImage RtfReader::decodePicture(const QByteArray& data, const char* format, bool* tooLarge)
+QImage RtfReader::decodePicture(const QByteArray& data, bool* tooLarge)
 {
-    QBuffer buffer;
-    buffer.setData(data);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return {};
-    QImageReader reader(&buffer, format);
-    const QSize size = reader.size();
-    if (!size.isValid())
+    // Through the bounded decoder, by the content whatever the control word said: a picture
+    // it refuses (its scans, its deadline) stays an empty box.
+    CPictureDecoder::Frames frames(data, QStringLiteral("RTF picture"));
+    const QSize size = frames.Size();
+    if (frames.Refused() || !size.isValid())
         return {};
     if (size.width() > m_limits.maxPictureSide || size.height() > m_limits.maxPictureSide ||
         qint64(size.width()) * size.height() > m_limits.maxPicturePixels) {
         *tooLarge = true;
         return {};
     }
-    return reader.read();
+    return frames.Next();
 }
 
 void RtfReader::finishPicture()
@@ -159,10 +156,10 @@ void RtfReader::finishPicture()
     QImage image;
     bool tooLarge = false;
     switch (p.blip) {
-    case Blip::Png: image = decodePicture(p.data, "png", &tooLarge); break;
-    case Blip::Jpeg: image = decodePicture(p.data, "jpeg", &tooLarge); break;
-    case Blip::Dib: image = decodePicture(dibToBmp(p.data), "bmp", &tooLarge); break;
-    case Blip::Emf: image = MetafileDecoder::RenderEmf(p.data); break;
+    case Blip::Png:
+    case Blip::Jpeg: image = decodePicture(p.data, &tooLarge); break;
+    case Blip::Dib: image = decodePicture(dibToBmp(p.data), &tooLarge); break;
+    case Blip::Emf: break; // converted with the document's other EMFs when the read ends
     case Blip::Wmf:
     case Blip::Box:
     case Blip::None: break;
@@ -185,6 +182,14 @@ void RtfReader::finishPicture()
             naturalW = natural.width();
             naturalH = natural.height();
         }
+    } else if (p.blip == Blip::Emf && (p.picw <= 0 || p.pich <= 0)) {
+        // No frame given: the frame the metafile's header declares.
+        naturalW = qreal(std::clamp<qint64>(
+                       qint64(qint32(readLe32(p.data, 32))) - qint32(readLe32(p.data, 24)), 0, INT_MAX)) *
+                   96.0 / 2540.0;
+        naturalH = qreal(std::clamp<qint64>(
+                       qint64(qint32(readLe32(p.data, 36))) - qint32(readLe32(p.data, 28)), 0, INT_MAX)) *
+                   96.0 / 2540.0;
     } else if (p.metafile) {
         naturalW = qreal(std::clamp<qint64>(p.picw, 0, INT_MAX)) * 96.0 / 2540.0;
         naturalH = qreal(std::clamp<qint64>(p.pich, 0, INT_MAX)) * 96.0 / 2540.0;
@@ -215,24 +220,66 @@ void RtfReader::finishPicture()
         limits.maxPixels = m_limits.maxPicturePixels;
         image = MetafileDecoder::RenderWmf(p.data, size, nullptr, {}, limits);
     }
+    qint64 counted = 0;
+    if (p.blip == Blip::Emf) {
+        // Counted at the size it declares, converted or not: the converter draws it at that
+        // size, so a picture the reader would refuse is refused before any conversion.
+        const qint64 w = std::max<qint64>(1, qint64(std::ceil(naturalW)));
+        const qint64 h = std::max<qint64>(1, qint64(std::ceil(naturalH)));
+        if (w > m_limits.maxPictureSide || h > m_limits.maxPictureSide || w * h > m_limits.maxPicturePixels) {
+            fail(Error::PictureTooLarge);
+            return;
+        }
+        counted = w * h;
+    }
     if (image.isNull()) {
-        // A picture nothing here decodes: an empty box of its size.
+        // A picture nothing here decodes (or not yet): an empty box of its size.
         image = QImage(1, 1, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
     }
-    m_picturePixels += qint64(image.width()) * image.height();
+    if (counted == 0)
+        counted = qint64(image.width()) * image.height();
+    m_picturePixels += counted;
     if (m_picturePixels > m_limits.maxTotalPicturePixels) {
         fail(Error::PictureTooLarge);
         return;
     }
-    insertPicture(image, width, height);
+    const QString name = insertPicture(image, width, height);
+    if (p.blip == Blip::Emf && !name.isEmpty() && int(m_pendingEmfs.size()) < m_limits.maxConvertedPictures)
+        m_pendingEmfs.push_back({name, std::move(p.data), counted});
 }
 
-void RtfReader::insertPicture(const QImage& image, qreal width, qreal height)
+bool RtfReader::convertPendingEmfs()
+{
+    std::vector<QByteArray> emfs;
+    emfs.reserve(m_pendingEmfs.size());
+    for (PendingEmf& e : m_pendingEmfs)
+        emfs.push_back(std::move(e.data));
+    MetafileDecoder::Limits limits;
+    limits.maxSide = m_limits.maxPictureSide;
+    limits.maxPixels = m_limits.maxPicturePixels;
+    const std::vector<QImage> images = MetafileDecoder::RenderEmfs(emfs, nullptr, limits);
+    emfs.clear();
+    for (size_t i = 0; i < images.size() && i < m_pendingEmfs.size(); ++i) {
+        if (images[i].isNull())
+            continue; // not converted: the box stays empty
+        const qint64 pixels = qint64(images[i].width()) * images[i].height();
+        if (pixels > m_pendingEmfs[i].countedPixels) {
+            m_picturePixels += pixels - m_pendingEmfs[i].countedPixels;
+            if (m_picturePixels > m_limits.maxTotalPicturePixels)
+                return fail(Error::PictureTooLarge);
+        }
+        m_doc->addResource(QTextDocument::ImageResource, QUrl(m_pendingEmfs[i].name), QVariant(images[i]));
+    }
+    m_pendingEmfs.clear();
+    return true;
+}
+
+QString RtfReader::insertPicture(const QImage& image, qreal width, qreal height)
 {
     beginContent();
     if (m_error != Error::None)
-        return;
+        return QString();
     const QString name = RichEditOleCallback::attach(m_doc)->GetNewStorage();
     m_doc->addResource(QTextDocument::ImageResource, QUrl(name), QVariant(image));
     QTextImageFormat format;
@@ -240,4 +287,5 @@ void RtfReader::insertPicture(const QImage& image, qreal width, qreal height)
     format.setWidth(width);
     format.setHeight(height);
     m_cur.insertImage(format);
+    return name;
 }

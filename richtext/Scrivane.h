@@ -86,6 +86,11 @@ typedef int32_t RTF_HRESULT;
  * all pages together (2 GiB): a source that needs more is refused with RTF_ERR_WINDOW. */
 #define RTF_MAX_PAGES 10000
 
+/* The colour (0x00BBGGRR) of text that has no colour of its own (RTF's automatic colour) on the
+ * black pages of RtfToBitmaps (a sign's, m_clrBack 0): red, which the sign lights. Editors of such
+ * text show it so. On a page of any other colour such text is black. */
+#define RTF_AUTOMATIC_TEXT_COLOUR 0x000000FFu
+
 /* Column width modes of tagRtfTableParam. */
 #define RTF_WIDTH_EQUAL   0
 #define RTF_WIDTH_PIXELS  1
@@ -164,5 +169,21 @@ SCRIVANE_API int32_t RtfInsertTable(tagRtfTableParam param);
 SCRIVANE_API int32_t RtfToBitmaps(const tagRtfSource* pSource, const tagRtfSize* pSize,
                                   const tagRtfRect* pMargins, RTF_HBITMAP** ppPages, int32_t* pCount,
                                   int32_t nReserved);
+
+/* Renders a source as RtfToBitmaps does, but hands out only its pages from the first one that
+ * a change at document position nPosition can alter: the page that holds the start of the
+ * paragraph at that position (of the outermost table, when the position lies in a table), or
+ * the page before it when that paragraph or table opens its page. Each page before that one is
+ * what RtfToBitmaps draws for every source whose content before nPosition is the same, laid
+ * out alike (page size, margins, background, alignment, document defaults): an editor that kept
+ * its pages from before a change at nPosition keeps those before *pFirstPage and takes these in
+ * place of the rest. For an editor's document (type 3) positions are its QTextCursor positions.
+ * Returns the page count of the whole source (or RTF_ERR_*, writing nothing), writes the index
+ * of the first page handed out to *pFirstPage and the pages from there on (the count less
+ * *pFirstPage) as RtfToBitmaps writes its pages. nPosition 0 or less hands out every page;
+ * a picture's frames are all handed out. */
+SCRIVANE_API int32_t RtfToBitmapsFrom(const tagRtfSource* pSource, const tagRtfSize* pSize,
+                                      const tagRtfRect* pMargins, int32_t nPosition, RTF_HBITMAP** ppPages,
+                                      int32_t* pCount, int32_t* pFirstPage);
 
 #endif /* SCRIVANE_H */

@@ -16,7 +16,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -72,16 +71,20 @@ std::unique_ptr<QIODevice> memoryStream(const QByteArray& data)
     return buffer;
 }
 
-// Reads a picture, refusing one beyond the frame limits before it is decoded.
-QImage readPicture(QIODevice* device)
+// Reads a picture through the bounded decoder, refusing one beyond the frame limits before
+// it is decoded.
+QImage readPicture(QIODevice* device, const QString& name)
 {
-    QImageReader reader(device);
-    const QSize size = reader.size();
+    const QByteArray bytes = device->read(ImageFrameRenderer::kMaxFileBytes + 1);
+    if (bytes.size() > ImageFrameRenderer::kMaxFileBytes)
+        return {};
+    CPictureDecoder::Frames frames(bytes, name);
+    const QSize size = frames.Size();
     if (size.isValid() &&
         (size.width() > ImageFrameRenderer::kMaxSide || size.height() > ImageFrameRenderer::kMaxSide ||
          qint64(size.width()) * size.height() > ImageFrameRenderer::kMaxPixels))
         return {};
-    return reader.read();
+    return frames.Next();
 }
 
 int32_t handOut(PageRenderer::Pages& pages, RTF_HBITMAP** ppPages, int32_t* pCount)
@@ -199,10 +202,11 @@ int32_t RtfInsertImage(RTF_HWND hWnd, const tagRtfImageSource* pSource)
     QImage picture;
     switch (pSource->m_nType) {
     case RTF_IMG_FILE: {
-        std::unique_ptr<QFile> file = RegularFile::open(pathFrom(pSource->m_pData));
+        const QString path = pathFrom(pSource->m_pData);
+        std::unique_ptr<QFile> file = RegularFile::open(path);
         if (!file)
             return 0;
-        picture = readPicture(file.get());
+        picture = readPicture(file.get(), path);
         break;
     }
     case RTF_IMG_BITMAP: {
@@ -214,7 +218,7 @@ int32_t RtfInsertImage(RTF_HWND hWnd, const tagRtfImageSource* pSource)
     case RTF_IMG_STREAM: {
         auto* device = static_cast<QIODevice*>(pSource->m_pData);
         if (device && device->isReadable())
-            picture = readPicture(device);
+            picture = readPicture(device, QStringLiteral("picture"));
         break;
     }
     default: return 0;
@@ -260,8 +264,12 @@ int32_t RtfInsertTable(tagRtfTableParam param)
     return 1;
 }
 
-int32_t RtfToBitmaps(const tagRtfSource* pSource, const tagRtfSize* pSize, const tagRtfRect* pMargins,
-                     RTF_HBITMAP** ppPages, int32_t* pCount, int32_t /*nReserved*/)
+namespace {
+
+// RtfToBitmaps and RtfToBitmapsFrom: every page, or those from the first that a change at
+// `from.position` can alter.
+int32_t renderPages(const tagRtfSource* pSource, const tagRtfSize* pSize, const tagRtfRect* pMargins,
+                    PageRenderer::From from, RTF_HBITMAP** ppPages, int32_t* pCount)
 {
     if (!pSource || pSource->m_nType < RTF_SRC_STREAM || pSource->m_nType > RTF_SRC_IMAGEFILE)
         return RTF_ERR_PARAM;
@@ -292,7 +300,7 @@ int32_t RtfToBitmaps(const tagRtfSource* pSource, const tagRtfSize* pSize, const
     switch (pSource->m_nType) {
     case RTF_SRC_STREAM:
         result = PageRenderer::RenderStreamPages(static_cast<QIODevice*>(pSource->m_pSource), margins, colour,
-                                                 valign, pages, size);
+                                                 valign, pages, size, from);
         break;
     case RTF_SRC_RTFFILE:
     case RTF_SRC_WORDDOC: {
@@ -300,12 +308,13 @@ int32_t RtfToBitmaps(const tagRtfSource* pSource, const tagRtfSize* pSize, const
         if (RTF_FileToStream(pSource, &stream) != RTF_S_OK || !stream)
             return RTF_ERR_SOURCE;
         std::unique_ptr<QIODevice> owned(stream);
-        result = PageRenderer::RenderStreamPages(owned.get(), margins, colour, valign, pages, size);
+        result = PageRenderer::RenderStreamPages(owned.get(), margins, colour, valign, pages, size, from);
         break;
     }
     case RTF_SRC_RICHEDIT:
-        result = PageRenderer::RenderRichEditPages(
-            size, static_cast<const QTextDocument*>(pSource->m_pSource), margins, colour, valign, pages);
+        result =
+            PageRenderer::RenderRichEditPages(size, static_cast<const QTextDocument*>(pSource->m_pSource),
+                                              margins, colour, valign, pages, from);
         break;
     case RTF_SRC_IMAGEFILE: {
         std::unique_ptr<QFile> file = RegularFile::open(pathFrom(pSource->m_pSource));
@@ -318,5 +327,29 @@ int32_t RtfToBitmaps(const tagRtfSource* pSource, const tagRtfSize* pSize, const
     }
     if (result < 0)
         return result;
-    return handOut(pages, ppPages, pCount);
+    const int32_t handed = handOut(pages, ppPages, pCount);
+    if (handed == 0 && !pages.empty())
+        return 0; // no array for the pages: none were handed out
+    // The page count of the whole source: those handed out, after the ones left out.
+    return from.firstPage ? int32_t(result) : handed;
+}
+
+} // namespace
+
+int32_t RtfToBitmaps(const tagRtfSource* pSource, const tagRtfSize* pSize, const tagRtfRect* pMargins,
+                     RTF_HBITMAP** ppPages, int32_t* pCount, int32_t /*nReserved*/)
+{
+    return renderPages(pSource, pSize, pMargins, {}, ppPages, pCount);
+}
+
+int32_t RtfToBitmapsFrom(const tagRtfSource* pSource, const tagRtfSize* pSize, const tagRtfRect* pMargins,
+                         int32_t nPosition, RTF_HBITMAP** ppPages, int32_t* pCount, int32_t* pFirstPage)
+{
+    if (!pFirstPage)
+        return RTF_ERR_PARAM;
+    int first = 0;
+    const int32_t result = renderPages(pSource, pSize, pMargins, {nPosition, &first}, ppPages, pCount);
+    if (result >= 0)
+        *pFirstPage = first;
+    return result;
 }

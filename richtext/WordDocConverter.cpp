@@ -78,14 +78,36 @@ int32_t WordDocConverter::ConvertFile(const QString& path, const QString& format
 {
     if (!rtf)
         return ScrivaneCodes::kPointer;
+    std::vector<QByteArray> out;
+    const int32_t result = ConvertFiles({path}, format, &out, maxBytes);
+    if (result != ScrivaneCodes::kOk)
+        return result;
+    if (out.empty() || out.front().isEmpty())
+        return ScrivaneCodes::kFail;
+    *rtf = std::move(out.front());
+    return ScrivaneCodes::kOk;
+}
+
+int32_t WordDocConverter::ConvertFiles(const QStringList& paths, const QString& format,
+                                       std::vector<QByteArray>* out, qint64 maxBytes)
+{
+    if (!out)
+        return ScrivaneCodes::kPointer;
+    out->assign(size_t(paths.size()), QByteArray());
     const QString converter = program();
     if (converter.isEmpty())
         return ScrivaneCodes::kNoConverter;
-    const QFileInfo input(path);
-    if (path.isEmpty() || !input.isFile())
-        return ScrivaneCodes::kFileNotFound;
-    if (!input.isReadable())
-        return ScrivaneCodes::kAccessDenied;
+    if (paths.isEmpty())
+        return ScrivaneCodes::kOk;
+    QStringList inputs;
+    for (const QString& path : paths) {
+        const QFileInfo input(path);
+        if (path.isEmpty() || !input.isFile())
+            return ScrivaneCodes::kFileNotFound;
+        if (!input.isReadable())
+            return ScrivaneCodes::kAccessDenied;
+        inputs << input.absoluteFilePath();
+    }
 
     QTemporaryDir work;
     if (!work.isValid())
@@ -95,20 +117,22 @@ int32_t WordDocConverter::ConvertFile(const QString& path, const QString& format
     if (!QDir().mkpath(profile) || !QDir().mkpath(outDir))
         return ScrivaneCodes::kFail;
 
-    // The document goes last and as an absolute path, so it can never read as an option.
-    const QStringList arguments = {
-        QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded),
-        QStringLiteral("--headless"),
-        QStringLiteral("--norestore"),
-        QStringLiteral("--nologo"),
-        QStringLiteral("--nodefault"),
-        QStringLiteral("--nolockcheck"),
-        QStringLiteral("--convert-to"),
-        format,
-        QStringLiteral("--outdir"),
-        outDir,
-        input.absoluteFilePath(),
-    };
+    // The documents go last and as absolute paths, so none can ever read as an option.
+    const QStringList arguments =
+        QStringList{
+            QStringLiteral("-env:UserInstallation=") +
+                QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded),
+            QStringLiteral("--headless"),
+            QStringLiteral("--norestore"),
+            QStringLiteral("--nologo"),
+            QStringLiteral("--nodefault"),
+            QStringLiteral("--nolockcheck"),
+            QStringLiteral("--convert-to"),
+            format,
+            QStringLiteral("--outdir"),
+            outDir,
+        } +
+        inputs;
 
     QProcess process;
     process.setProgram(converter);
@@ -131,18 +155,22 @@ int32_t WordDocConverter::ConvertFile(const QString& path, const QString& format
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return ScrivaneCodes::kFail;
 
-    QString output = QDir(outDir).filePath(input.completeBaseName() + QLatin1Char('.') + format);
-    if (!QFileInfo(output).isFile()) {
-        const QStringList produced = QDir(outDir).entryList({QStringLiteral("*.") + format}, QDir::Files);
-        if (produced.size() != 1)
-            return ScrivaneCodes::kFail;
-        output = QDir(outDir).filePath(produced.first());
+    const QDir outFolder(outDir);
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        QString output =
+            outFolder.filePath(QFileInfo(inputs[i]).completeBaseName() + QLatin1Char('.') + format);
+        if (!QFileInfo(output).isFile() && inputs.size() == 1) {
+            // One document: whatever single file the converter named otherwise.
+            const QStringList produced = outFolder.entryList({QStringLiteral("*.") + format}, QDir::Files);
+            if (produced.size() == 1)
+                output = outFolder.filePath(produced.first());
+        }
+        QFile file(output);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > maxBytes)
+            continue;
+        (*out)[size_t(i)] = file.read(maxBytes + 1);
+        if ((*out)[size_t(i)].size() > maxBytes)
+            (*out)[size_t(i)].clear();
     }
-    QFile file(output);
-    if (!file.open(QIODevice::ReadOnly))
-        return ScrivaneCodes::kFail;
-    if (file.size() > maxBytes)
-        return ScrivaneCodes::kFail;
-    *rtf = file.readAll();
     return ScrivaneCodes::kOk;
 }

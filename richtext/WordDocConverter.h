@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 // Converts a word-processor document to RTF with the office suite in headless mode: the
 // converter runs with an argument list (never a shell), a throw-away profile folder and a
@@ -22,6 +24,12 @@ public:
     // The same for any file the office suite reads, into `format` (its output filter's
     // extension, such as "rtf" or "png"); output larger than `maxBytes` fails.
     static int32_t ConvertFile(const QString& path, const QString& format, QByteArray* out, qint64 maxBytes);
+    // Several files in one run of the converter (its start-up is most of the time), bounded
+    // by one time-out: 0 (S_OK) when it ran, with (*out)[i] the output of paths[i], empty
+    // when that file gave none or one larger than `maxBytes`. The files' base names must
+    // differ, since the outputs are named after them.
+    static int32_t ConvertFiles(const QStringList& paths, const QString& format, std::vector<QByteArray>* out,
+                                qint64 maxBytes);
 
     // The converter program, or an empty string when none is installed.
     static QString program();

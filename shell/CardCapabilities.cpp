@@ -1,31 +1,17 @@
 #include "shell/CardCapabilities.h"
 
+#include "carddata/CardModel.h"
+
 CardCapabilities CardCapabilities::For(bool hasScreen, int cardModel, int cardSeries)
 {
     CardCapabilities c;
     if (!hasScreen)
         return c;
-    switch (cardModel) {
-    case 1:
-    case 3:
-    case 15:
-    case 17:
-        c.clock = false;
-        c.sensors = false;
-        break;
-    case 4:
-        c.clock = false;
-        c.countDown = false;
-        c.sensors = false;
-        break;
-    case 11: c.sensors = true; break;
-    case 12:
-    case 13:
-        c.sensors = true;
-        c.dynamic = true;
-        break;
-    default: c.sensors = false; break;
-    }
+    // The catalogue's feature column; a model it does not list offers no sensors.
+    c.clock = !CardModelHas(cardModel, CARD_NO_CLOCK);
+    c.countDown = !CardModelHas(cardModel, CARD_NO_COUNTDOWN);
+    c.sensors = CardModelHas(cardModel, CARD_SENSORS);
+    c.dynamic = CardModelHas(cardModel, CARD_DYNAMIC);
     if (cardSeries == 1 || cardSeries == 2)
         c.clock = true;
     return c;

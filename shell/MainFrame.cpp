@@ -1221,14 +1221,22 @@ bool CMainFrame::OpenProject(const QString& path)
 {
     if (!m_pDoc->OnOpenDocument(path)) {
         QMessageBox::warning(this, QStringLiteral("Korvelantis"), m_pDoc->GetLastError());
-        m_recent->Remove(path);
+        RememberRecent(path, false);
         UpdateTitle();
         return false;
     }
-    m_recent->Add(m_pDoc->GetPathName());
+    RememberRecent(m_pDoc->GetPathName(), true);
     SetLastProjectPath(m_pDoc->GetPathName());
     UpdateTitle();
     return true;
+}
+
+void CMainFrame::RememberRecent(const QString& path, bool opened)
+{
+    QString why;
+    const bool saved = opened ? m_recent->Add(path, &why) : m_recent->Remove(path, &why);
+    if (!saved)
+        ShowToast(FormatText(LoadStr(TextId::kSettingsSaveFailed), {ProfilePath(), why}));
 }
 
 QStringList CMainFrame::RecentFiles() const
@@ -1270,7 +1278,7 @@ bool CMainFrame::SaveProject()
         QMessageBox::warning(this, QStringLiteral("Korvelantis"), m_pDoc->GetLastError());
         return false;
     }
-    m_recent->Add(m_pDoc->GetPathName());
+    RememberRecent(m_pDoc->GetPathName(), true);
     SetLastProjectPath(m_pDoc->GetPathName());
     UpdateTitle();
     return true;
@@ -1287,7 +1295,7 @@ bool CMainFrame::SaveProjectAs()
     if (!saved)
         QMessageBox::warning(this, QStringLiteral("Korvelantis"), m_pDoc->GetLastError());
     else {
-        m_recent->Add(m_pDoc->GetPathName());
+        RememberRecent(m_pDoc->GetPathName(), true);
         SetLastProjectPath(m_pDoc->GetPathName());
     }
     UpdateTitle();

@@ -137,6 +137,9 @@ public:
     void CreateLanguageMenu();
     // The recent project files, most recent first.
     QStringList RecentFiles() const;
+    // Puts a project that opened (or was saved) first in the recent list, or takes one that
+    // failed to open out of it; a profile that cannot be written is told in a pop-up.
+    void RememberRecent(const QString& path, bool opened);
     // The toolbars' context menu, with the customise command at its end.
     QMenu* createPopupMenu() override;
     CToolbarCustomizer* ToolbarCustomizer() const { return m_toolbarCustomizer.get(); }

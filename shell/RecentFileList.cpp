@@ -32,31 +32,42 @@ QString CRecentFileList::KeyPath(const QString& path)
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
-void CRecentFileList::Add(const QString& path)
+bool CRecentFileList::Add(const QString& path, QString* error)
 {
     if (path.isEmpty())
-        return;
+        return true;
     const QString key = KeyPath(path);
     m_entries.removeAll(key);
     m_entries.prepend(key);
     while (m_entries.size() > kMaxEntries)
         m_entries.removeLast();
-    Save();
+    return Save(error);
 }
 
-void CRecentFileList::Remove(const QString& path)
+bool CRecentFileList::Remove(const QString& path, QString* error)
 {
     const QString key = KeyPath(path);
     if (m_entries.removeAll(key) == 0 && m_entries.removeAll(path) == 0)
-        return;
-    Save();
+        return true;
+    return Save(error);
 }
 
-void CRecentFileList::Save() const
+bool CRecentFileList::Save(QString* error) const
 {
-    for (int i = 0; i < kMaxEntries; ++i)
-        WritePrivateProfileString(kSection, KeyOf(i), i < m_entries.size() ? m_entries[i] : QString(),
-                                  m_profile);
+    // Every key in one rewrite of the profile: a kill at any moment leaves the old list or
+    // the new one.
+    CIniFile ini(m_profile);
+    for (int i = 0; i < kMaxEntries; ++i) {
+        if (i < m_entries.size())
+            ini.SetString(kSection, KeyOf(i), m_entries[i]);
+        else
+            ini.RemoveKey(kSection, KeyOf(i));
+    }
+    if (ini.Save())
+        return true;
+    if (error)
+        *error = ini.ErrorString();
+    return false;
 }
 
 QString CRecentFileList::MenuText(int index, const QString& path, int maxChars)

@@ -5,7 +5,7 @@
 
 // The most recently used project files, kept in the profile INI of the data folder
 // (section "Recent File List", keys File1 ... File4): canonical paths, the most recent
-// first, each once.
+// first, each once. The list is written in one atomic update of the profile.
 class CRecentFileList
 {
 public:
@@ -14,10 +14,11 @@ public:
     explicit CRecentFileList(const QString& profilePath);
 
     const QStringList& Entries() const { return m_entries; }
-    // Puts the file first (its canonical path) and saves the list.
-    void Add(const QString& path);
-    // Takes the file out (a failed open) and saves the list.
-    void Remove(const QString& path);
+    // Puts the file first (its canonical path) and saves the list. False, with the reason in
+    // `error`, when the profile cannot be written (the list stays as it was on disk).
+    bool Add(const QString& path, QString* error = nullptr);
+    // Takes the file out (a failed open) and saves the list; false as Add.
+    bool Remove(const QString& path, QString* error = nullptr);
 
     // The menu text of entry `index` (0-based): its number as the mnemonic, then the path
     // with "&" doubled, shortened in the middle to `maxChars`.
@@ -26,7 +27,7 @@ public:
     static QString KeyPath(const QString& path);
 
 private:
-    void Save() const;
+    bool Save(QString* error) const;
 
     QString m_profile;
     QStringList m_entries;

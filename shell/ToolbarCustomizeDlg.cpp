@@ -1,13 +1,16 @@
 #include "shell/ToolbarCustomizeDlg.h"
 
 #include "forms/LedWidgetText.h"
+#include "forms/TextFormat.h"
 #include "platform/IniFile.h"
+#include "platform/StringTable.h"
 #include "platform/TextIds.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolBar>
@@ -71,11 +74,22 @@ QStringList CToolbarCustomizer::Hidden(const QToolBar* bar) const
         .split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
-void CToolbarCustomizer::Save(const QToolBar* bar, const QStringList& hidden) const
+bool CToolbarCustomizer::Save(const QList<const Bar*>& bars, const QList<QStringList>& hidden,
+                              QString* error) const
 {
-    // No entry for a toolbar that shows everything.
-    WritePrivateProfileString(kSection, bar->objectName(), hidden.isEmpty() ? QString() : hidden.join(','),
-                              m_profile);
+    CIniFile ini(m_profile);
+    for (qsizetype i = 0; i < bars.size(); ++i) {
+        // No entry for a toolbar that shows everything.
+        if (hidden[i].isEmpty())
+            ini.RemoveKey(kSection, bars[i]->bar->objectName());
+        else
+            ini.SetString(kSection, bars[i]->bar->objectName(), hidden[i].join(','));
+    }
+    if (ini.Save())
+        return true;
+    if (error)
+        *error = ini.ErrorString();
+    return false;
 }
 
 void CToolbarCustomizer::Apply(const Bar& b, const QStringList& hidden)
@@ -107,25 +121,29 @@ void CToolbarCustomizer::Apply(const Bar& b, const QStringList& hidden)
     }
 }
 
-void CToolbarCustomizer::SetShown(QToolBar* bar, QAction* command, bool shown)
+bool CToolbarCustomizer::SetShown(QToolBar* bar, QAction* command, bool shown, QString* error)
 {
     const Bar* b = Find(bar);
     if (!b || !b->commands.contains(command))
-        return;
+        return true;
     QStringList hidden = Hidden(bar);
     hidden.removeAll(command->objectName());
     if (!shown)
         hidden << command->objectName();
     Apply(*b, hidden);
-    Save(bar, hidden);
+    return Save({b}, {hidden}, error);
 }
 
-void CToolbarCustomizer::ResetAll()
+bool CToolbarCustomizer::ResetAll(QString* error)
 {
+    QList<const Bar*> bars;
+    QList<QStringList> none;
     for (const Bar& b : m_firstState) {
         Apply(b, {});
-        Save(b.bar, {});
+        bars << &b;
+        none << QStringList();
     }
+    return Save(bars, none, error);
 }
 
 void CToolbarCustomizer::Restore()
@@ -181,8 +199,10 @@ CToolbarCustomizeDlg::CToolbarCustomizeDlg(CToolbarCustomizer& customizer, QWidg
         QToolBar* bar = m_customizer.ToolBars().at(row);
         const QList<QAction*> commands = m_customizer.Commands(bar);
         const int i = m_pCommands->row(item);
-        if (i >= 0 && i < commands.size())
-            m_customizer.SetShown(bar, commands.at(i), item->checkState() == Qt::Checked);
+        QString why;
+        if (i >= 0 && i < commands.size() &&
+            !m_customizer.SetShown(bar, commands.at(i), item->checkState() == Qt::Checked, &why))
+            ReportSaveFailure(why);
     });
     connect(reset, &QPushButton::clicked, this, &CToolbarCustomizeDlg::ResetAll);
     connect(close, &QPushButton::clicked, this, &CToolbarCustomizeDlg::reject);
@@ -192,8 +212,17 @@ CToolbarCustomizeDlg::CToolbarCustomizeDlg(CToolbarCustomizer& customizer, QWidg
 
 void CToolbarCustomizeDlg::ResetAll()
 {
-    m_customizer.ResetAll();
+    QString why;
+    const bool saved = m_customizer.ResetAll(&why);
     FillCommands();
+    if (!saved)
+        ReportSaveFailure(why);
+}
+
+void CToolbarCustomizeDlg::ReportSaveFailure(const QString& why)
+{
+    QMessageBox::warning(this, QStringLiteral("Korvelantis"),
+                         FormatText(LoadStr(TextId::kSettingsSaveFailed), {m_customizer.ProfilePath(), why}));
 }
 
 void CToolbarCustomizeDlg::FillCommands()

@@ -29,12 +29,15 @@ public:
     QList<QAction*> Commands(const QToolBar* bar) const;
 
     bool IsShown(const QToolBar* bar, const QAction* command) const;
-    // Shows or hides a command on its toolbar and saves the choice.
-    void SetShown(QToolBar* bar, QAction* command, bool shown);
-    // Every toolbar with every command again; the saved choices go.
-    void ResetAll();
+    // Shows or hides a command on its toolbar and saves the choice. False, with the reason in
+    // `error`, when the profile cannot be written (the toolbar changes all the same).
+    bool SetShown(QToolBar* bar, QAction* command, bool shown, QString* error = nullptr);
+    // Every toolbar with every command again; the saved choices go, in one write. False as
+    // SetShown.
+    bool ResetAll(QString* error = nullptr);
     // Applies the saved choices (at start).
     void Restore();
+    const QString& ProfilePath() const { return m_profile; }
 
 private:
     struct Bar
@@ -45,7 +48,7 @@ private:
     const Bar* Find(const QToolBar* bar) const;
     void Apply(const Bar& b, const QStringList& hidden);
     QStringList Hidden(const QToolBar* bar) const;
-    void Save(const QToolBar* bar, const QStringList& hidden) const;
+    bool Save(const QList<const Bar*>& bars, const QList<QStringList>& hidden, QString* error) const;
 
     QString m_profile;
     QList<QToolBar*> m_bars;
@@ -67,6 +70,8 @@ public:
 
 private:
     void FillCommands();
+    // Tells the user that the choice could not be kept.
+    void ReportSaveFailure(const QString& why);
 
     CToolbarCustomizer& m_customizer;
     QListWidget* m_pBars = nullptr;

@@ -1,10 +1,12 @@
 // Starts the program.
+#include "platform/ProcessStartUp.h"
 #include "shell/KorvelantisApp.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    ProcessStartUp(); // before anything allocates
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvelantis"));
     QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT));

@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <climits>
 #include <set>
+#include <utility>
+#include <vector>
 
 CGridView::CGridView(CGridCtrl* grid, QWidget* parent) : QAbstractScrollArea(parent), m_pGrid(grid)
 {
@@ -1451,44 +1453,83 @@ QMimeData* CGridView::BuildCopyData() const
     return data;
 }
 
+bool CGridView::SetPastedText(int nRow, int nCol, QStringView text)
+{
+    if (!IsCellEditable(nRow, nCol) || NotifyOwner(nRow, nCol, GVN_BEGINLABELEDIT) < 0)
+        return false;
+    CGridCellBase* cell = m_pGrid->GetCell(nRow, nCol);
+    if (cell->GetText() == text)
+        return false;
+    // The text goes into the spare string, which the cell takes; its old string becomes the
+    // spare, or goes back when the edit is refused. A cell whose old text was no shorter
+    // allocates nothing.
+    m_strSpare.resize(text.size());
+    if (!text.isEmpty())
+        std::copy(text.begin(), text.end(), m_strSpare.data());
+    cell->SwapText(m_strSpare);
+    if (cell->ValidateEdit(cell->GetText()) && NotifyOwner(nRow, nCol, GVN_ENDLABELEDIT) >= 0) {
+        m_pGrid->SetModified(true, nRow, nCol);
+        return true;
+    }
+    cell->SwapText(m_strSpare);
+    return false;
+}
+
 bool CGridView::PasteTextAt(int nRow, int nCol, const QMimeData* data, bool selectPasted)
 {
     if (!data || !m_pGrid->IsValid(nRow, nCol) || !IsCellEditable(nRow, nCol))
         return false;
-    CGridClipboard::Rows rows;
+    // The clipboard is read a row at a time and each row pasted as it is read: no copy of
+    // all of its cells is made.
     const QString mime = QString::fromLatin1(CGridClipboard::kMimeType);
-    if (!(data->hasFormat(mime) && CGridClipboard::ParseCells(data->data(mime), rows))) {
-        if (!data->hasText())
-            return false;
-        rows = CGridClipboard::ParseText(data->text());
-    }
+    CGridClipboard::CellsReader cells;
+    const bool exact = data->hasFormat(mime) && cells.Open(data->data(mime));
+    if (!exact && !data->hasText())
+        return false;
+    const QString text = exact ? QString() : data->text();
+    CGridClipboard::TextReader lines(text);
+    std::vector<QStringView> fields;
+    const auto next = [&] { return exact ? cells.Next(fields) : lines.Next(fields); };
+
+    const int rowCount = m_pGrid->GetRowCount();
+    const int colCount = m_pGrid->GetColumnCount();
     int maxRow = -1, maxCol = -1;
     bool changed = false;
+    // Each pasted row and its last pasted column, for a grid that cannot select: its pasted
+    // cells are deselected after the loop.
+    std::vector<std::pair<int, int>> pastedRows;
     int r = nRow;
-    for (const auto& line : rows) {
-        while (r < m_pGrid->GetRowCount() && m_pGrid->GetRowHeight(r) <= 0)
+    while (next()) {
+        while (r < rowCount && m_pGrid->GetRowHeight(r) <= 0)
             ++r; // rows of height 0 take no line
-        if (r >= m_pGrid->GetRowCount())
+        if (r >= rowCount)
             break;
         int c = nCol;
-        for (const QString& field : line) {
-            while (c < m_pGrid->GetColumnCount() && m_pGrid->GetColumnWidth(c) <= 0)
+        int last = -1;
+        for (const QStringView field : fields) {
+            while (c < colCount && m_pGrid->GetColumnWidth(c) <= 0)
                 ++c;
-            if (c >= m_pGrid->GetColumnCount())
+            if (c >= colCount)
                 break;
-            changed = SetCellTextChecked(r, c, field) || changed;
-            // With selection on, the whole selection is replaced below; only a grid that
-            // cannot select any more deselects cell by cell.
-            if (!m_bEnableSelection) {
-                const uint32_t state = m_pGrid->GetItemState(r, c);
-                if (state & CELLSTATE_SELECTED)
-                    m_pGrid->SetItemState(r, c, state & ~CELLSTATE_SELECTED);
-            }
-            maxRow = std::max(maxRow, r);
-            maxCol = std::max(maxCol, c);
-            ++c;
+            changed = SetPastedText(r, c, field) || changed;
+            last = c++;
+        }
+        if (last >= 0) {
+            maxRow = r;
+            maxCol = std::max(maxCol, last);
+            if (!m_bEnableSelection)
+                pastedRows.emplace_back(r, last);
         }
         ++r;
+    }
+    // With selection on, the whole selection is replaced; a grid that cannot select any more
+    // deselects the pasted cells.
+    for (const auto& [row, last] : pastedRows) {
+        for (int col = nCol; col <= last; ++col) {
+            const uint32_t state = m_pGrid->GetItemState(row, col);
+            if (m_pGrid->GetColumnWidth(col) > 0 && (state & CELLSTATE_SELECTED))
+                m_pGrid->SetItemState(row, col, state & ~CELLSTATE_SELECTED);
+        }
     }
     if (selectPasted && maxRow >= 0) {
         m_pGrid->ForgetKeptSelection();

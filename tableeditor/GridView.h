@@ -7,6 +7,8 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <QString>
+#include <QStringView>
 #include <functional>
 
 class QTimer;
@@ -189,6 +191,9 @@ public:
     // The selection as clipboard data (plain text and the exact cells); null without a valid
     // selection.
     QMimeData* BuildCopyData() const;
+    // Pastes the clipboard's cells (the exact cells when it has them, else its text) with their
+    // top-left at the cell; rows of height 0 and columns of width 0 take none. The pasted
+    // cells are selected afterwards (selectPasted), else the selection is cleared.
     bool PasteTextAt(int nRow, int nCol, const QMimeData* data, bool selectPasted = true);
     void OnEditCut();
     void OnEditCopy();
@@ -232,6 +237,8 @@ private:
     void Changed();
     int NextVisibleCol(int col, int step) const;
     int NextVisibleRow(int row, int step) const;
+    // SetCellTextChecked for a pasted field.
+    bool SetPastedText(int nRow, int nCol, QStringView text);
 
     CGridCtrl* m_pGrid;
     mutable CCellID m_idTopLeft;
@@ -258,4 +265,5 @@ private:
     QPointer<CInPlaceEdit> m_pEdit;
     CTitleTip* m_pTitleTip;
     bool m_bInEndEdit = false;
+    QString m_strSpare; // a pasted text's string before a cell takes it (SetPastedText)
 };

@@ -14,6 +14,7 @@ public:
     ~CGridCell() override;
 
     void SetText(const QString& text) override { m_strText = text; }
+    void SwapText(QString& text) override { m_strText.swap(text); }
     void SetImage(int image) override { m_nImage = image; }
     void SetData(intptr_t data) override { m_lParam = data; }
     // Stores the flags with DT_WORDBREAK added; -1 keeps taking the default cell's.

@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <utility>
 
 class CGridCtrl;
 class CGridDefaultCell;
@@ -51,6 +52,14 @@ public:
     ~CGridCellBase() override = default;
 
     virtual void SetText(const QString& text) = 0;
+    // Exchanges the cell's text with `text`: the cell takes the string, storage and all, and
+    // `text` receives the cell's old one (a paste reuses it for the next cell's text).
+    virtual void SwapText(QString& text)
+    {
+        QString old = GetText();
+        SetText(text);
+        text = std::move(old);
+    }
     virtual void SetImage(int image) = 0;
     virtual void SetData(intptr_t data) = 0;
     virtual void SetState(uint32_t state) { m_nState = state; }

@@ -4,6 +4,7 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QtEndian>
 
 #include <algorithm>
 namespace {
@@ -27,12 +28,13 @@ bool IsBlank(QChar c)
     return c == u' ' || c == u'\r' || c == u'\v' || c == u'\f';
 }
 
-// Reads one line's fields from `pos` with the separators; returns where the next line starts.
-// `hadTab` tells whether a tab separated two of its fields.
-qsizetype ReadLine(const QString& text, qsizetype pos, bool commas, std::vector<QString>& fields,
+// Reads one line's fields from `pos` with the separators into fields[0, count); returns where
+// the next line starts. The strings of `fields` are reused (and added when there are too
+// few). `hadTab` tells whether a tab separated two of its fields.
+qsizetype ReadLine(QStringView text, qsizetype pos, bool commas, std::vector<QString>& fields, size_t& count,
                    bool& hadTab)
 {
-    fields.clear();
+    count = 0;
     hadTab = false;
     const qsizetype n = text.size();
     auto isSep = [&](QChar c) { return c == u'\t' || (commas && c == u','); };
@@ -41,7 +43,10 @@ qsizetype ReadLine(const QString& text, qsizetype pos, bool commas, std::vector<
         qsizetype i = pos;
         while (i < n && IsBlank(text[i]))
             ++i;
-        QString field;
+        if (count == fields.size())
+            fields.emplace_back();
+        QString& field = fields[count];
+        field.resize(0);
         bool quoted = false;
         if (i < n && text[i] == u'"') {
             quoted = true;
@@ -63,20 +68,16 @@ qsizetype ReadLine(const QString& text, qsizetype pos, bool commas, std::vector<
         while (i < n && !isSep(text[i]) && text[i] != u'\n')
             ++i;
         // Text after the closing quote belongs to the field; blanks around it do not.
-        const QStringView rest = QStringView(text).mid(plainStart, i - plainStart).trimmed();
-        if (quoted)
-            field += rest;
-        else
-            field = rest.toString();
+        field += text.mid(plainStart, i - plainStart).trimmed();
         const bool atEnd = i >= n || text[i] == u'\n';
         if (atEnd) {
             // A separator at the end of a line gives no empty last field, and a line with
             // nothing on it writes nothing.
             if (quoted || !field.isEmpty())
-                fields.push_back(field);
+                ++count;
             return i < n ? i + 1 : n;
         }
-        fields.push_back(field);
+        ++count;
         if (text[i] == u'\t')
             hadTab = true;
         pos = i + 1;
@@ -123,48 +124,58 @@ QString CGridClipboard::BuildText(const Rows& rows)
 CGridClipboard::Rows CGridClipboard::ParseText(const QString& text)
 {
     Rows rows;
-    qsizetype pos = 0;
-    const qsizetype n = text.size();
-    size_t width = 0; // fields of the line before: room for as many
-    while (pos < n) {
-        std::vector<QString> fields;
-        fields.reserve(width);
-        qsizetype end = text.indexOf(u'\n', pos);
-        if (end < 0)
-            end = n;
-        const QStringView line = QStringView(text).mid(pos, end - pos);
-        if (!line.contains(u'"')) {
-            // No quotes: the same fields read straight from the separators.
-            const bool tabs = line.contains(u'\t');
-            qsizetype start = 0;
-            while (true) {
-                qsizetype i = start;
-                while (i < line.size() && line[i] != u'\t' && (tabs || line[i] != u','))
-                    ++i;
-                const QStringView field = line.mid(start, i - start).trimmed();
-                if (i >= line.size()) {
-                    if (!field.isEmpty())
-                        fields.push_back(field.toString());
-                    break;
-                }
-                fields.push_back(field.toString());
-                start = i + 1;
-            }
-            width = fields.size();
-            rows.push_back(std::move(fields));
-            pos = end < n ? end + 1 : n;
-            continue;
-        }
-        bool hadTab = false;
-        // A line with a tab splits at tabs only; otherwise at tabs and commas.
-        qsizetype next = ReadLine(text, pos, false, fields, hadTab);
-        if (!hadTab)
-            next = ReadLine(text, pos, true, fields, hadTab);
-        width = fields.size();
-        rows.push_back(std::move(fields));
-        pos = next;
+    TextReader reader(text);
+    std::vector<QStringView> fields;
+    while (reader.Next(fields)) {
+        std::vector<QString>& row = rows.emplace_back();
+        row.reserve(fields.size());
+        for (const QStringView field : fields)
+            row.push_back(field.toString());
     }
     return rows;
+}
+
+bool CGridClipboard::TextReader::Next(std::vector<QStringView>& fields)
+{
+    fields.clear();
+    const qsizetype n = m_text.size();
+    if (m_pos >= n)
+        return false;
+    qsizetype end = m_text.indexOf(u'\n', m_pos);
+    if (end < 0)
+        end = n;
+    const QStringView line = m_text.mid(m_pos, end - m_pos);
+    if (!line.contains(u'"')) {
+        // No quotes: the fields are the text between the separators, trimmed.
+        const bool tabs = line.contains(u'\t');
+        qsizetype start = 0;
+        while (true) {
+            qsizetype i = start;
+            while (i < line.size() && line[i] != u'\t' && (tabs || line[i] != u','))
+                ++i;
+            const QStringView field = line.mid(start, i - start).trimmed();
+            if (i >= line.size()) {
+                if (!field.isEmpty())
+                    fields.push_back(field);
+                break;
+            }
+            fields.push_back(field);
+            start = i + 1;
+        }
+        m_pos = end < n ? end + 1 : n;
+        return true;
+    }
+    bool hadTab = false;
+    size_t count = 0;
+    // A line with a tab splits at tabs only; otherwise at tabs and commas. A quoted field
+    // may hold line feeds: the line then goes on past them.
+    qsizetype next = ReadLine(m_text, m_pos, false, m_unquoted, count, hadTab);
+    if (!hadTab)
+        next = ReadLine(m_text, m_pos, true, m_unquoted, count, hadTab);
+    for (size_t i = 0; i < count; ++i)
+        fields.push_back(m_unquoted[i]);
+    m_pos = next;
+    return true;
 }
 
 QByteArray CGridClipboard::BuildCells(const Rows& rows)
@@ -185,6 +196,23 @@ QByteArray CGridClipboard::BuildCells(const Rows& rows)
 bool CGridClipboard::ParseCells(const QByteArray& bytes, Rows& rows)
 {
     rows.clear();
+    CellsReader reader;
+    if (!reader.Open(bytes))
+        return false;
+    std::vector<QStringView> fields;
+    while (reader.Next(fields)) {
+        std::vector<QString>& row = rows.emplace_back();
+        row.reserve(fields.size());
+        for (const QStringView field : fields)
+            row.push_back(field.toString());
+    }
+    return true;
+}
+
+bool CGridClipboard::CellsReader::Open(const QByteArray& bytes)
+{
+    m_in.reset();
+    m_nRows = m_nCols = m_nRow = 0;
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_0);
     quint32 magic = 0, version = 0;
@@ -197,16 +225,41 @@ bool CGridClipboard::ParseCells(const QByteArray& bytes, Rows& rows)
     // before anything is allocated for it (rows without columns are counted too).
     if (nRows > kMaxCells || nCols > kMaxCells || cells > kMaxCells || cells * 4 > bytes.size() - 16)
         return false;
-    rows.resize(size_t(nRows));
-    for (auto& row : rows) {
-        row.resize(size_t(nCols));
-        for (QString& text : row) {
-            in >> text;
-            if (in.status() != QDataStream::Ok) {
-                rows.clear();
-                return false;
-            }
-        }
+    // Every text's length is checked before a row is read: a text is a 32-bit big-endian
+    // byte count (all ones for a null text) and as many bytes of UTF-16, so an even count.
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    qint64 pos = 16;
+    const qint64 size = bytes.size();
+    for (qint64 i = 0; i < cells; ++i) {
+        if (size - pos < 4)
+            return false;
+        const quint32 length = qFromBigEndian<quint32>(p + pos);
+        pos += 4;
+        if (length == 0xFFFFFFFFu)
+            continue;
+        if ((length & 1) || qint64(length) > size - pos)
+            return false;
+        pos += length;
+    }
+    m_bytes = bytes;
+    m_in = std::make_unique<QDataStream>(m_bytes);
+    m_in->setVersion(QDataStream::Qt_6_0);
+    m_in->skipRawData(16);
+    m_nRows = nRows;
+    m_nCols = nCols;
+    m_row.resize(size_t(nCols));
+    return true;
+}
+
+bool CGridClipboard::CellsReader::Next(std::vector<QStringView>& fields)
+{
+    fields.clear();
+    if (!m_in || m_nRow >= m_nRows)
+        return false;
+    ++m_nRow;
+    for (QString& text : m_row) {
+        *m_in >> text;
+        fields.push_back(text);
     }
     return true;
 }

@@ -3,7 +3,10 @@
 #include "tables/CellRange.h"
 
 #include <QByteArray>
+#include <QDataStream>
 #include <QString>
+#include <QStringView>
+#include <memory>
 #include <vector>
 
 class CGridCtrl;
@@ -33,4 +36,40 @@ public:
     static Rows ParseText(const QString& text);
     // False when the bytes are not the private type or break its limits.
     static bool ParseCells(const QByteArray& bytes, Rows& rows);
+
+    // Reads plain text a line at a time, split as ParseText splits it. The fields are views
+    // into the text, or into the reader's own strings for a line with quotes (reused from line
+    // to line); they hold until the next call. The text must outlive the reader.
+    class TextReader
+    {
+    public:
+        explicit TextReader(QStringView text) : m_text(text) {}
+        // False after the last line.
+        bool Next(std::vector<QStringView>& fields);
+
+    private:
+        QStringView m_text;
+        qsizetype m_pos = 0;
+        std::vector<QString> m_unquoted;
+    };
+
+    // Reads the private type a row at a time, as ParseCells reads it. Open checks all of it
+    // first, so that a damaged block is refused before any row is used. The row's strings are
+    // read into the same strings every time, which keep their storage.
+    class CellsReader
+    {
+    public:
+        // False when the bytes are not the private type or break its limits.
+        bool Open(const QByteArray& bytes);
+        // False after the last row (or without a successful Open).
+        bool Next(std::vector<QStringView>& fields);
+
+    private:
+        QByteArray m_bytes;
+        std::unique_ptr<QDataStream> m_in;
+        qint32 m_nRows = 0;
+        qint32 m_nCols = 0;
+        qint32 m_nRow = 0;
+        std::vector<QString> m_row;
+    };
 };

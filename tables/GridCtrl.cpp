@@ -161,6 +161,7 @@ bool CGridCtrl::SetItemState(int nRow, int nCol, uint32_t state)
     CGridCellBase* cell = GetCell(nRow, nCol);
     if (!cell)
         return false;
+    m_selectedBlock = CCellRange();
     if (state & CELLSTATE_SELECTED)
         m_SelectedCellMap.insert(SelectionKey(nRow, nCol), CCellID(nRow, nCol));
     else
@@ -228,6 +229,7 @@ void CGridCtrl::DeselectAllCells()
         if (CGridCellBase* cell = GetCell(id.row, id.col))
             cell->SetState(cell->GetState() & ~CELLSTATE_SELECTED);
     m_SelectedCellMap.clear();
+    m_selectedBlock = CCellRange();
 }
 
 bool CGridCtrl::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol, bool selectCells)
@@ -242,6 +244,13 @@ bool CGridCtrl::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol,
         maxCol = std::max(maxCol, m_nFixedCols);
     const CCellRange range(minRow, minCol, maxRow, maxCol);
     const bool valid = IsValid(range);
+    // Selecting the block that is the whole selection already (a paste over the cells it
+    // pasted last) visits no cell.
+    const bool exactBlock = selectCells && valid && m_PrevSelectedCellMap.isEmpty();
+    if (exactBlock && range == m_selectedBlock) {
+        Refresh();
+        return true;
+    }
     if (selectCells && !valid) {
         DeselectAllCells();
     } else if (selectCells) {
@@ -279,6 +288,7 @@ bool CGridCtrl::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol,
             }
         }
     }
+    m_selectedBlock = exactBlock ? range : CCellRange();
     Refresh();
     return valid;
 }
@@ -976,6 +986,7 @@ void CGridCtrl::SwapContents(CGridCtrl& other)
     std::swap(m_idFocusCell, other.m_idFocusCell);
     std::swap(m_SelectedCellMap, other.m_SelectedCellMap);
     std::swap(m_PrevSelectedCellMap, other.m_PrevSelectedCellMap);
+    std::swap(m_selectedBlock, other.m_selectedBlock);
     std::swap(m_bModified, other.m_bModified);
     std::swap(m_lfTitle, other.m_lfTitle);
     std::swap(m_bShowTitle, other.m_bShowTitle);

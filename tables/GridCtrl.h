@@ -67,7 +67,7 @@ public:
 // The table: a rectangular array of cells with per-row heights and per-column widths, fixed
 // (header) rows and columns at the top and left, merged blocks, a focus cell, a selection,
 // and the table's page settings (title, colour indexes). Plain C++ over QtGui: it builds,
-// loads and renders on any thread; a view (tables/view) shows and scrolls it.
+// loads and renders on any thread; a view (tableeditor/) shows and scrolls it.
 class CGridCtrl
 {
 public:
@@ -285,6 +285,9 @@ private:
     // Selected cells by SelectionKey (a hash: selecting a large block allocates no node per cell).
     QHash<uint64_t, CCellID> m_SelectedCellMap;
     QHash<uint64_t, CCellID> m_PrevSelectedCellMap;
+    // The block the selection is exactly (all its cells selected, no other) when SetSelectedRange
+    // made it so and no cell's state has been set since: selecting it again changes nothing.
+    CCellRange m_selectedBlock;
 
     mutable QHash<QByteArray, QFont> m_fontCache;
     mutable LOGFONTW m_lastFontKey;

@@ -83,7 +83,7 @@ int CGridDecode::Render(const CGridCtrl& grid, const RECT& area, QImage::Format 
     // get the same pixels.
     m_rcArea = RECT{0, 0, qMax(0, area.Width()), qMax(0, area.Height())};
     m_pGrid = &grid;
-    m_crGridLine = ColorIndexToRgb(unsigned(grid.m_nGridColor));
+    m_crGridLine = ShownColour(grid.m_nGridColor);
     Paginate();
     const int count = int(m_arrPages.size());
     const int limit =
@@ -168,7 +168,7 @@ void CGridDecode::RenderPage(int index, QImage::Format format, const PageSink& s
 {
     if (index < 0 || index >= int(m_arrPages.size()))
         return;
-    const COLORREF back = ColorIndexToRgb(unsigned(m_pGrid->m_nBackColor));
+    const COLORREF back = ShownColour(m_pGrid->m_nBackColor);
     m_pToBmp->RemoveAll();
     if (m_bSurfaceStale)
         RecreateSurface();
@@ -189,10 +189,15 @@ void CGridDecode::RenderPage(int index, QImage::Format format, const PageSink& s
     m_pToBmp->RemoveAll();
 }
 
+COLORREF CGridDecode::ShownColour(int index) const
+{
+    return ColorIndexToRgb(unsigned(ScreenColorIndex(index, m_bSingleColour)));
+}
+
 void CGridDecode::DrawBackground()
 {
     QPainter p(&m_surface);
-    Gdi::Rectangle(p, m_rcArea, kBlack, ColorIndexToRgb(unsigned(m_pGrid->m_nBackColor)));
+    Gdi::Rectangle(p, m_rcArea, kBlack, ShownColour(m_pGrid->m_nBackColor));
 }
 
 void CGridDecode::DrawTitle()
@@ -208,7 +213,7 @@ void CGridDecode::DrawTitle()
     RECT band{m_rcArea.left, m_rcArea.top, m_rcArea.right, textHeight + 4};
     // Drawn literally: an ampersand is shown, not taken as a mnemonic mark.
     Gdi::DrawText(&p, font, title, band, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
-                  ColorIndexToRgb(unsigned(m_pGrid->m_nTitleColor)));
+                  ShownColour(m_pGrid->m_nTitleColor));
 }
 
 namespace {

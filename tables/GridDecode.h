@@ -18,14 +18,15 @@ class CGridToBmp;
 // and the card alike. Reentrant and widget-free: it loads the file into a grid model of its
 // own and draws with QPainter on QImage, so it runs on worker threads.
 //
-// Use one decoder per file:
+// Use one decoder per file, and take the pages one at a time as they are drawn:
 //     CGridDecode decode;
-//     std::deque<QImage> pages;
-//     decode.Decode(path, QSize(width, height), pages);
-// Decode adds one page per group of rows that fits the height, each with push_front in page
-// order, so pages.front() is the LAST page and pages.back() the first (the page-list order of
-// every page producer). The pages are QImage::Format_RGB32, width x height, and belong to
-// the caller. Only the size of the area matters: every page is drawn from (0, 0).
+//     decode.Decode(path, QSize(width, height), QImage::Format_RGB555,
+//                   [&](QImage&& page) { list.push_front(std::move(page)); });
+// The sink gets one page per group of rows that fits the height, first page first, each
+// width x height in the format and the sink's to keep. The forms that fill a std::deque hold
+// every page at once (QImage::Format_RGB32, each with push_front, so pages.front() is the LAST
+// page and pages.back() the first, the page-list order of every page producer): they are for
+// tables of a few pages. Only the size of the area matters: every page is drawn from (0, 0).
 //
 // A file that cannot be read still gives one page of the default background (black), and
 // the reason is left in *error.
@@ -73,6 +74,9 @@ public:
         m_nMaxPageBytes = maxBytes;
     }
     static void SetDefaultPageLimits(int maxPages = kMaxPages, qint64 maxBytes = kMaxPageBytes);
+    // The screen lights red alone: the title, line and background colour indexes are drawn as
+    // it shows them (ScreenColorIndex); the grid keeps its own.
+    void SetSingleColour(bool single) { m_bSingleColour = single; }
     // Pages of the last rendering that the limit left out (0 when all were handed over).
     int PagesLeftOut() const { return m_nPagesLeftOut; }
 
@@ -91,6 +95,8 @@ private:
     void Paginate();
     int FindPage(int row) const;
     void RenderPage(int index, QImage::Format format, const PageSink& sink);
+    // A colour index of the grid as the screen shows it.
+    COLORREF ShownColour(int index) const;
     void DrawBackground();
     void DrawTitle();
     void DrawCells(int firstRow, int lastRow);
@@ -107,4 +113,5 @@ private:
     int m_nMaxPages;
     qint64 m_nMaxPageBytes;
     int m_nPagesLeftOut = 0;
+    bool m_bSingleColour = false;
 };

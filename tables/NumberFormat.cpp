@@ -215,15 +215,16 @@ QString FormatNumber(double value, const std::vector<Token>& tokens, bool negati
     for (int i = 0; i < scale; ++i)
         v /= 1000;
 
+    if (!std::isfinite(v))
+        return QStringLiteral("#NUM!"); // scaled past what a number holds
     QString number;
     if (exp) {
-        int e = v == 0 ? 0 : int(std::floor(std::log10(v)));
-        double mant = v == 0 ? 0 : v / std::pow(10.0, e);
-        QString m = QString::number(mant, 'f', decPlaces);
-        if (m.startsWith(QLatin1String("10"))) { // rounding carried into another digit
-            ++e;
-            m = QString::number(mant / 10, 'f', decPlaces);
-        }
+        // The mantissa and exponent as printed, so rounding carries into the exponent and
+        // the smallest numbers keep their digits.
+        const QString printed = QString::number(v, 'e', decPlaces);
+        const qsizetype at = printed.indexOf(u'e');
+        const QString m = printed.left(at);
+        const int e = printed.mid(at + 1).toInt();
         const QString ed = QString::number(std::abs(e)).rightJustified(std::max(expDigits, 1), u'0');
         number = m + QLatin1Char('E') +
                  (e < 0 ? QStringLiteral("-") : (expPlus ? QStringLiteral("+") : QString())) + ed;
@@ -476,21 +477,73 @@ QDateTime CNumberFormat::SerialToDateTime(double serial, bool date1904)
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
+struct CNumberFormat::Code::Parsed
+{
+    std::vector<std::vector<Token>> sections;
+    std::vector<bool> dates; // whether each section shows a date or a time
+};
+
+CNumberFormat::Code::Code() = default;
+CNumberFormat::Code::~Code() = default;
+CNumberFormat::Code::Code(const Code&) = default;
+CNumberFormat::Code& CNumberFormat::Code::operator=(const Code&) = default;
+
+CNumberFormat::Code::Code(const QString& code)
+{
+    Compile(code, this);
+}
+
+QString CNumberFormat::Code::Format(double value, bool date1904) const
+{
+    return CNumberFormat::Format(value, *this, date1904);
+}
+
+bool CNumberFormat::Compile(const QString& code, Code* out, QString* error)
+{
+    *out = Code();
+    if (code.size() > kMaxCodeLength) {
+        if (error)
+            *error = QStringLiteral("a number format of %1 characters (at most %2)")
+                         .arg(code.size())
+                         .arg(kMaxCodeLength);
+        return false;
+    }
+    if (code.isEmpty() || code.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0)
+        return true;
+    auto parsed = std::make_shared<Code::Parsed>();
+    for (const QString& section : Sections(code)) {
+        parsed->sections.push_back(Lex(section));
+        parsed->dates.push_back(HasDate(parsed->sections.back()));
+    }
+    out->m_parsed = std::move(parsed);
+    return true;
+}
+
+QString CNumberFormat::Format(double value, const Code& code, bool date1904)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("#NUM!");
+    const Code::Parsed* p = code.m_parsed.get();
+    if (!p)
+        return General(value);
+    size_t section = 0;
+    bool negativeSign = true;
+    if (value < 0 && p->sections.size() >= 2) {
+        section = 1;
+        negativeSign = false; // the section shows negatives in its own way
+    } else if (value == 0 && p->sections.size() >= 3) {
+        section = 2;
+    }
+    QString text = p->dates[section] ? FormatDate(value, p->sections[section], date1904)
+                                     : FormatNumber(value, p->sections[section], negativeSign);
+    if (text.size() > kMaxTextLength)
+        text.truncate(kMaxTextLength);
+    return text;
+}
+
 QString CNumberFormat::Format(double value, const QString& code, bool date1904)
 {
-    if (code.isEmpty() || code.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0)
-        return General(value);
-    const QStringList sections = Sections(code);
-    QString section = sections[0];
-    bool negativeSign = true;
-    if (value < 0 && sections.size() >= 2) {
-        section = sections[1];
-        negativeSign = false; // the section shows negatives in its own way
-    } else if (value == 0 && sections.size() >= 3) {
-        section = sections[2];
-    }
-    const std::vector<Token> tokens = Lex(section);
-    if (HasDate(tokens))
-        return FormatDate(value, tokens, date1904);
-    return FormatNumber(value, tokens, negativeSign);
+    Code compiled;
+    Compile(code, &compiled); // a code too long to take shows General
+    return Format(value, compiled, date1904);
 }

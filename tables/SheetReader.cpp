@@ -2,6 +2,7 @@
 
 #include "tables/OdsSheetReader.h"
 #include "tables/XlsSheetReader.h"
+#include "tables/XlsWire.h"
 #include "tables/XlsxSheetReader.h"
 
 #include <QFileInfo>
@@ -47,22 +48,27 @@ void CSheetReader::Collect(std::vector<Cell>& cells, CSheetData& sheet) const
     }
     if (maxRow < 0)
         return; // an empty sheet
-    sheet.firstRow = minRow;
-    sheet.firstCol = minCol;
-    sheet.sheetRows = maxRow - minRow + 1;
-    sheet.sheetCols = maxCol - minCol + 1;
-    // The size is settled before the texts are allocated.
-    int cols = std::min(sheet.sheetCols, std::max(m_limits.importCols, 1));
-    int rows = std::min(sheet.sheetRows, std::max(m_limits.importRows, 1));
-    if (qint64(rows) * cols > m_limits.importCells)
-        rows = int(std::max<qint64>(1, m_limits.importCells / cols));
-    sheet.rows = rows;
-    sheet.cols = cols;
-    sheet.cut = rows < sheet.sheetRows || cols < sheet.sheetCols;
-    sheet.texts.assign(size_t(rows) * size_t(cols), QString());
+    Place(minRow, minCol, maxRow, maxCol, sheet);
     for (Cell& c : cells) {
         const int r = c.row - minRow, col = c.col - minCol;
-        if (r < rows && col < cols && !c.text.isEmpty())
-            sheet.texts[size_t(r) * size_t(cols) + size_t(col)] = std::move(c.text);
+        if (r < sheet.rows && col < sheet.cols && !c.text.isEmpty())
+            sheet.texts[size_t(r) * size_t(sheet.cols) + size_t(col)] = std::move(c.text);
     }
+}
+
+void CSheetReader::Place(int firstRow, int firstCol, int lastRow, int lastCol, CSheetData& sheet) const
+{
+    sheet = CSheetData();
+    sheet.firstRow = firstRow;
+    sheet.firstCol = firstCol;
+    sheet.sheetRows = lastRow - firstRow + 1;
+    sheet.sheetCols = lastCol - firstCol + 1;
+    // The size is settled before the texts are allocated.
+    const XlsWire::Window window =
+        XlsWire::ImportWindow({firstRow, firstCol, lastRow, lastCol}, m_limits.importRows,
+                              m_limits.importCols, m_limits.importCells);
+    sheet.rows = int(window.rows);
+    sheet.cols = int(window.cols);
+    sheet.cut = sheet.rows < sheet.sheetRows || sheet.cols < sheet.sheetCols;
+    sheet.texts.assign(size_t(sheet.rows) * size_t(sheet.cols), QString());
 }

@@ -24,6 +24,14 @@ public:
         int importCols = 1024;
         qint64 importCells = 262144;
         qint64 scanCells = qint64(4) << 20; // cells of an .xls sheet looked at
+        // The decoder process that reads an .xls: its address space, its deadline, and what
+        // it may hand back (the texts of the imported cells, with a few bytes for each).
+        qint64 decoderMemoryBytes = qint64(512) << 20;
+        int decoderTimeoutMs = 30000;
+        qint64 decoderReplyBytes = qint64(64) << 20;
+        // Shared strings of an .xlsx: a table that declares or holds more is refused. Only
+        // the strings that the imported cells use are kept.
+        qint64 sharedStrings = qint64(1) << 20;
     };
 
     virtual ~CSheetReader() = default;
@@ -51,6 +59,9 @@ protected:
         QString text;
     };
     void Collect(std::vector<Cell>& cells, CSheetData& sheet) const;
+    // The sheet's size for the used range (inclusive, 0-based) under the import limits, with
+    // its texts allocated and empty.
+    void Place(int firstRow, int firstCol, int lastRow, int lastCol, CSheetData& sheet) const;
 
     Limits m_limits;
 };

@@ -1,36 +1,20 @@
 #include "tables/XlsSheetReader.h"
 
+#include "platform/DecoderProcess.h"
 #include "tables/NumberFormat.h"
+#include "tables/XlsWire.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <freexl.h>
+#include <climits>
 
 namespace {
 
-QString FreeXlError(int rc)
-{
-    switch (rc) {
-    case FREEXL_FILE_NOT_FOUND: return QStringLiteral("file not found");
-    case FREEXL_INSUFFICIENT_MEMORY: return QStringLiteral("out of memory");
-    case FREEXL_INVALID_CFBF_HEADER:
-    case FREEXL_CFBF_INVALID_SIGNATURE:
-    case FREEXL_CFBF_INVALID_SECTOR_SIZE: return QStringLiteral("not a workbook file (%1)").arg(rc);
-    case FREEXL_BIFF_WORKBOOK_NOT_FOUND: return QStringLiteral("no workbook in the file");
-    case FREEXL_CRAFTED_FILE: return QStringLiteral("a damaged or crafted file");
-    default: return QStringLiteral("damaged workbook (error %1)").arg(rc);
-    }
-}
+const QString kReader = QStringLiteral("the workbook reader");
 
-struct Handle
-{
-    const void* h = nullptr;
-    ~Handle()
-    {
-        if (h)
-            freexl_close(h);
-    }
-};
+// Rows and columns a worksheet can have at most (the library's own types).
+constexpr qint64 kMaxRow = INT_MAX / 2;
+constexpr qint64 kMaxCol = 65535;
 
 } // namespace
 
@@ -49,65 +33,92 @@ bool CXlsSheetReader::Read(const QString& path, CSheetData& sheet, QString* erro
     if (info.size() > m_limits.fileBytes)
         return fail(QStringLiteral("%1 bytes").arg(info.size()));
 
-    Handle xls;
-    const QByteArray local = QFile::encodeName(path);
-    int rc = freexl_open(local.constData(), &xls.h);
-    if (rc != FREEXL_OK)
-        return fail(FreeXlError(rc));
-    unsigned int info32 = 0;
-    rc = freexl_get_info(xls.h, FREEXL_BIFF_PASSWORD, &info32);
-    if (rc != FREEXL_OK)
-        return fail(FreeXlError(rc));
-    if (info32 == FREEXL_BIFF_OBFUSCATED)
-        return fail(QStringLiteral("the workbook is protected by a password"));
-    unsigned int sheets = 0;
-    rc = freexl_get_info(xls.h, FREEXL_BIFF_SHEET_COUNT, &sheets);
-    if (rc != FREEXL_OK)
-        return fail(FreeXlError(rc));
-    if (sheets == 0)
-        return fail(QStringLiteral("the workbook has no sheet"));
-    rc = freexl_select_active_worksheet(xls.h, 0);
-    if (rc != FREEXL_OK)
-        return fail(FreeXlError(rc));
-    unsigned int rows = 0;
-    unsigned short cols = 0;
-    rc = freexl_worksheet_dimensions(xls.h, &rows, &cols);
-    if (rc != FREEXL_OK)
-        return fail(FreeXlError(rc));
+    XlsWire::Request r;
+    r.scanCells = quint64(std::max<qint64>(m_limits.scanCells, 0));
+    r.importRows = quint32(std::max(m_limits.importRows, 1));
+    r.importCols = quint32(std::max(m_limits.importCols, 1));
+    r.importCells = quint64(std::max<qint64>(m_limits.importCells, 1));
+    r.maxReplyBytes = quint64(std::max<qint64>(m_limits.decoderReplyBytes, 0));
+    const QByteArray local = QFile::encodeName(info.absoluteFilePath());
+    r.path = std::string_view(local.constData(), size_t(local.size()));
+    const std::string request = XlsWire::EncodeRequest(r);
 
-    // The cells looked at are capped; a sheet whose dimensions reach further is cut.
-    bool cut = false;
-    unsigned int scanRows = rows;
-    if (cols > 0 && qint64(rows) * cols > m_limits.scanCells) {
-        scanRows = unsigned(m_limits.scanCells / cols);
-        cut = true;
+    CDecoderProcess::Limits run;
+    run.memoryBytes = m_limits.decoderMemoryBytes;
+    run.timeoutMs = m_limits.decoderTimeoutMs;
+    run.maxReplyBytes = m_limits.decoderReplyBytes + qint64(XlsWire::kReplyHead);
+    const CDecoderProcess::Result result =
+        CDecoderProcess::Run("xls", QByteArray(request.data(), qsizetype(request.size())), run);
+    if (result.outcome != CDecoderProcess::Outcome::Replied)
+        return fail(QStringLiteral("the workbook cannot be read: %1")
+                        .arg(CDecoderProcess::Describe(result, kReader, run.timeoutMs)));
+    return TakeReply(result.reply, sheet, error);
+}
+
+bool CXlsSheetReader::TakeReply(const QByteArray& reply, CSheetData& sheet, QString* error) const
+{
+    sheet = CSheetData();
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        sheet = CSheetData();
+        return false;
+    };
+    const QString malformed =
+        QStringLiteral("the workbook cannot be read: %1 gave a malformed answer").arg(kReader);
+    XlsWire::ReplyReader reader(std::string_view(reply.constData(), size_t(reply.size())));
+    XlsWire::Status status;
+    int32_t detail = 0;
+    bool scanCut = false, hasCells = false;
+    XlsWire::Range used;
+    uint32_t count = 0;
+    if (!reader.Head(status, detail, scanCut, hasCells, used, count))
+        return fail(malformed);
+    using XlsWire::Status;
+    switch (status) {
+    case Status::Ok: break;
+    case Status::BadRequest: return fail(QStringLiteral("%1 did not understand its request").arg(kReader));
+    case Status::NotFound: return fail(QStringLiteral("file not found"));
+    case Status::NotWorkbook: return fail(QStringLiteral("not a workbook file (%1)").arg(detail));
+    case Status::NoWorkbook: return fail(QStringLiteral("no workbook in the file"));
+    case Status::Crafted: return fail(QStringLiteral("a damaged or crafted file"));
+    case Status::OutOfMemory:
+        return fail(QStringLiteral("the workbook needs more memory than %1 may use").arg(kReader));
+    case Status::Damaged: return fail(QStringLiteral("damaged workbook (error %1)").arg(detail));
+    case Status::Protected: return fail(QStringLiteral("the workbook is protected by a password"));
+    case Status::NoSheet: return fail(QStringLiteral("the workbook has no sheet"));
+    case Status::TooLarge:
+        return fail(
+            QStringLiteral("the workbook's cells are larger than %1 bytes").arg(m_limits.decoderReplyBytes));
     }
-    std::vector<Cell> cells;
-    for (unsigned int r = 0; r < scanRows; ++r) {
-        for (unsigned short c = 0; c < cols; ++c) {
-            FreeXL_CellValue v;
-            rc = freexl_get_cell_value(xls.h, r, c, &v);
-            if (rc != FREEXL_OK)
-                return fail(FreeXlError(rc));
-            QString text;
-            switch (v.type) {
-            case FREEXL_CELL_INT: text = QString::number(v.value.int_value); break;
-            case FREEXL_CELL_DOUBLE: text = CNumberFormat::General(v.value.double_value); break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                if (v.value.text_value)
-                    text = QString::fromUtf8(v.value.text_value);
-                break;
-            default: break; // empty
-            }
-            if (!text.isEmpty())
-                cells.push_back({int(r), int(c), text});
+    if (!hasCells) {
+        if (count != 0 || !reader.AtEnd())
+            return fail(malformed);
+        sheet.cut = scanCut;
+        return true;
+    }
+    if (used.firstRow > used.lastRow || used.firstCol > used.lastCol || used.lastRow > kMaxRow ||
+        used.lastCol > kMaxCol)
+        return fail(malformed);
+    Place(int(used.firstRow), int(used.firstCol), int(used.lastRow), int(used.lastCol), sheet);
+    for (uint32_t i = 0; i < count; ++i) {
+        XlsWire::ReplyReader::Cell c;
+        if (!reader.Next(c))
+            return fail(malformed);
+        const qint64 r = c.row - used.firstRow, col = c.col - used.firstCol;
+        if (r < 0 || col < 0 || r >= sheet.rows || col >= sheet.cols)
+            return fail(malformed);
+        QString& text = sheet.texts[size_t(r) * size_t(sheet.cols) + size_t(col)];
+        switch (c.type) {
+        case XlsWire::CellType::Int: text = QString::number(c.integer); break;
+        case XlsWire::CellType::Double: text = CNumberFormat::General(c.number); break;
+        case XlsWire::CellType::Text:
+            text = QString::fromUtf8(c.text.data(), qsizetype(c.text.size()));
+            break;
         }
     }
-    Collect(cells, sheet);
-    sheet.cut = sheet.cut || cut;
+    if (!reader.AtEnd())
+        return fail(malformed);
+    sheet.cut = sheet.cut || scanCut;
     return true;
 }

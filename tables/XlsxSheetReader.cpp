@@ -24,6 +24,16 @@ struct Refusal
 
 constexpr int kMaxSheetRow = 1048576;
 constexpr int kMaxSheetCol = 16384;
+// Cell formats and custom number formats a workbook may declare (more than the spreadsheet
+// programs write).
+constexpr int kMaxCellFormats = 65536;
+
+// A cell that shows a shared string, until the string is looked up.
+struct SharedCell
+{
+    size_t cell;  // index among the cells read
+    qint64 index; // the string
+};
 
 struct ZipCloser
 {
@@ -356,22 +366,9 @@ bool CXlsxSheetReader::ReadBytes(const QByteArray& bytes, CSheetData& sheet, QSt
         if (sheetPart.isEmpty())
             Refuse(QStringLiteral("the first sheet's part is not named"));
 
-        // Shared strings.
-        std::vector<QString> strings;
-        if (const Relationship* sst = FindType(wbRels, "/sharedStrings")) {
-            const QString part = Resolve(workbookPart, sst->target);
-            QByteArray b;
-            if (pkg.Read(part, b)) {
-                QXmlStreamReader x(b);
-                while (Next(x, part) != QXmlStreamReader::EndDocument)
-                    if (IsStart(x, "si"))
-                        strings.push_back(RichText(x, part, "si"));
-            }
-        }
-
-        // Number formats of the cell styles.
+        // Number formats of the cell styles, each code taken apart once.
         std::vector<int> xfFormats;
-        QHash<int, QString> codes;
+        QHash<int, CNumberFormat::Code> codes;
         if (const Relationship* styles = FindType(wbRels, "/styles")) {
             const QString part = Resolve(workbookPart, styles->target);
             QByteArray b;
@@ -381,24 +378,44 @@ bool CXlsxSheetReader::ReadBytes(const QByteArray& bytes, CSheetData& sheet, QSt
                 while (Next(x, part) != QXmlStreamReader::EndDocument) {
                     if (IsStart(x, "numFmt")) {
                         const QXmlStreamAttributes a = x.attributes();
-                        codes.insert(a.value(QLatin1String("numFmtId")).toInt(),
-                                     a.value(QLatin1String("formatCode")).toString());
+                        const int id = a.value(QLatin1String("numFmtId")).toInt();
+                        if (codes.size() >= kMaxCellFormats)
+                            Refuse(QStringLiteral("%1: more than %2 number formats")
+                                       .arg(part)
+                                       .arg(kMaxCellFormats));
+                        CNumberFormat::Code code;
+                        QString why;
+                        if (!CNumberFormat::Compile(a.value(QLatin1String("formatCode")).toString(), &code,
+                                                    &why))
+                            Refuse(QStringLiteral("%1: number format %2: %3").arg(part).arg(id).arg(why));
+                        codes.insert(id, code);
                     } else if (IsStart(x, "cellXfs")) {
                         inCellXfs = true;
                     } else if (IsEnd(x, "cellXfs")) {
                         inCellXfs = false;
                     } else if (inCellXfs && IsStart(x, "xf")) {
+                        if (qint64(xfFormats.size()) >= kMaxCellFormats)
+                            Refuse(QStringLiteral("%1: more than %2 cell formats")
+                                       .arg(part)
+                                       .arg(kMaxCellFormats));
                         xfFormats.push_back(x.attributes().value(QLatin1String("numFmtId")).toInt());
                     }
                 }
             }
         }
-        auto codeOf = [&](int xf) -> QString {
-            if (xf < 0 || xf >= int(xfFormats.size()))
-                return QString(); // no such style: General
-            const int id = xfFormats[size_t(xf)];
-            auto it = codes.constFind(id);
-            return it != codes.constEnd() ? *it : CNumberFormat::BuiltinCode(id);
+        std::vector<CNumberFormat::Code> xfCodes(xfFormats.size());
+        for (size_t i = 0; i < xfFormats.size(); ++i) {
+            auto it = codes.constFind(xfFormats[i]);
+            if (it != codes.constEnd())
+                xfCodes[i] = *it;
+            else
+                CNumberFormat::Compile(CNumberFormat::BuiltinCode(xfFormats[i]), &xfCodes[i]);
+        }
+        const CNumberFormat::Code general;
+        auto codeOf = [&](int xf) -> const CNumberFormat::Code& {
+            if (xf < 0 || xf >= int(xfCodes.size()))
+                return general; // no such style: General
+            return xfCodes[size_t(xf)];
         };
 
         // The cells of the first sheet.
@@ -406,6 +423,7 @@ bool CXlsxSheetReader::ReadBytes(const QByteArray& bytes, CSheetData& sheet, QSt
         if (!pkg.Read(sheetPart, b))
             Refuse(QStringLiteral("%1 is missing").arg(sheetPart));
         std::vector<Cell> cells;
+        std::vector<SharedCell> sharedCells;
         // Room for the cells the part can hold (a cell with a value takes some 30 bytes).
         cells.reserve(size_t(std::min<qint64>(b.size() / 32, m_limits.scanCells)));
         bool cut = false;
@@ -460,14 +478,14 @@ bool CXlsxSheetReader::ReadBytes(const QByteArray& bytes, CSheetData& sheet, QSt
                 }
             }
             QString text;
+            qint64 shared = -1;
             if (type == u"s") {
                 bool ok = false;
-                const qlonglong index = value.trimmed().toLongLong(&ok);
-                if (!ok || index < 0 || index >= qlonglong(strings.size()))
-                    Refuse(QStringLiteral("%1: shared string %2 of %3")
+                shared = value.trimmed().toLongLong(&ok);
+                if (!ok || shared < 0 || shared >= m_limits.sharedStrings)
+                    Refuse(QStringLiteral("%1: shared string %2 of at most %3")
                                .arg(sheetPart, value)
-                               .arg(strings.size()));
-                text = strings[size_t(index)];
+                               .arg(m_limits.sharedStrings));
             } else if (type == u"inlineStr") {
                 text = hasInline ? inlineText : value;
             } else if (type == u"b") {
@@ -481,13 +499,65 @@ bool CXlsxSheetReader::ReadBytes(const QByteArray& bytes, CSheetData& sheet, QSt
                 const double number = value.trimmed().toDouble(&ok);
                 text = ok ? CNumberFormat::Format(number, codeOf(hasStyle ? style : 0), date1904) : value;
             }
-            if (text.isEmpty())
+            if (text.isEmpty() && shared < 0)
                 continue;
             if (qint64(cells.size()) >= m_limits.scanCells) {
                 cut = true;
                 break;
             }
+            if (shared >= 0)
+                sharedCells.push_back({cells.size(), shared});
             cells.push_back({row, col, std::move(text)});
+        }
+        x.clear();
+        b = QByteArray(); // the sheet's part is read: its memory goes before the strings'
+        // Shared strings: only those the cells read use are kept, and the table is read no
+        // further than the last of them.
+        if (!sharedCells.empty()) {
+            std::vector<qint64> wanted;
+            wanted.reserve(sharedCells.size());
+            for (const SharedCell& c : sharedCells)
+                wanted.push_back(c.index);
+            std::sort(wanted.begin(), wanted.end());
+            wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+            std::vector<QString> found(wanted.size());
+            qint64 count = 0; // strings of the table read so far
+            const Relationship* sst = FindType(wbRels, "/sharedStrings");
+            const QString part = sst ? Resolve(workbookPart, sst->target) : QString();
+            QByteArray bytesSst;
+            if (sst && pkg.Read(part, bytesSst)) {
+                QXmlStreamReader x(bytesSst);
+                size_t next = 0; // the next wanted string
+                while (next < wanted.size() && Next(x, part) != QXmlStreamReader::EndDocument) {
+                    if (IsStart(x, "sst")) {
+                        bool ok = false;
+                        const qint64 declared =
+                            x.attributes().value(QLatin1String("uniqueCount")).toLongLong(&ok);
+                        if (ok && declared > m_limits.sharedStrings)
+                            Refuse(QStringLiteral("%1: %2 shared strings (at most %3)")
+                                       .arg(part)
+                                       .arg(declared)
+                                       .arg(m_limits.sharedStrings));
+                    } else if (IsStart(x, "si")) {
+                        if (count == wanted[next])
+                            found[next++] = RichText(x, part, "si");
+                        else
+                            Skip(x, part);
+                        ++count;
+                    }
+                }
+            }
+            if (count <= wanted.back())
+                Refuse(QStringLiteral("%1: shared string %2 of %3")
+                           .arg(sheetPart)
+                           .arg(wanted.back())
+                           .arg(count));
+            for (const SharedCell& c : sharedCells) {
+                const size_t at =
+                    size_t(std::lower_bound(wanted.begin(), wanted.end(), c.index) - wanted.begin());
+                cells[c.cell].text = found[at];
+            }
+            bytesSst = QByteArray();
         }
         Collect(cells, sheet);
         sheet.cut = sheet.cut || cut;

@@ -2,7 +2,7 @@
 
 #include "carddata/CardModel.h"
 #include "carddata/CardSizeLimits.h"
-#include "cardsettings/screenpara/LedScreenParaSettingDlg.h"
+#include "cardsettings/screenpara/LedScreenParaHost.h"
 #include "comm/protocol/LedStatusCodes.h"
 #include "comm/transport/LedSerialPortList.h"
 #include "forms/DataExchange.h"

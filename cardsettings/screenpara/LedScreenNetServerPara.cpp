@@ -3,7 +3,7 @@
 #include "carddata/CardSizeLimits.h"
 #include "cardsettings/LedNetPageHooks.h"
 #include "cardsettings/LedSearchOnlineTerminalDlg.h"
-#include "cardsettings/screenpara/LedScreenParaSettingDlg.h"
+#include "cardsettings/screenpara/LedScreenParaHost.h"
 #include "forms/LedWidgetText.h"
 #include "model/LedScreenObj.h"
 #include "platform/DataFolder.h"

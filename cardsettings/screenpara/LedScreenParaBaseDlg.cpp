@@ -1,6 +1,6 @@
 #include "cardsettings/screenpara/LedScreenParaBaseDlg.h"
 
-#include "cardsettings/screenpara/LedScreenParaSettingDlg.h"
+#include "cardsettings/screenpara/LedScreenParaHost.h"
 
 CLedScreenParaBaseDlg::CLedScreenParaBaseDlg(QWidget* parent) : CLedPage(parent)
 {}

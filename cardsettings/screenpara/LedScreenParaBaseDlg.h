@@ -3,12 +3,13 @@
 #include "forms/LedPage.h"
 
 class CLedScreenObj;
-class CLedScreenParaSettingDlg;
+class ILedScreenParaHost;
 
-// Base of the screen-parameter dialog's pages: the edited screen, the owning dialog, and the
-// two operations the dialog drives: InitControls fills the fixed lists once, ExchangeScreen
-// moves values between the screen and the page (true: into the page). Pages write every
-// change into the screen at once; they never close themselves.
+// Base of the screen-parameter dialog's pages: the edited screen, the host they talk to (the
+// dialog, through ILedScreenParaHost), and the two operations the dialog drives: InitControls
+// fills the fixed lists once, ExchangeScreen moves values between the screen and the page
+// (true: into the page). Pages write every change into the screen at once; they never close
+// themselves.
 class CLedScreenParaBaseDlg : public CLedPage
 {
     Q_OBJECT
@@ -16,7 +17,7 @@ public:
     explicit CLedScreenParaBaseDlg(QWidget* parent = nullptr);
 
     void SetScreen(CLedScreenObj* screen) { m_pScreen = screen; }
-    void SetOwner(CLedScreenParaSettingDlg* owner) { m_pOwner = owner; }
+    void SetOwner(ILedScreenParaHost* owner) { m_pOwner = owner; }
     CLedScreenObj* Screen() const { return m_pScreen; }
 
     virtual int InitControls() { return 0; }
@@ -31,5 +32,5 @@ protected:
     void OnControlChange(QWidget* control);
 
     CLedScreenObj* m_pScreen = nullptr;
-    CLedScreenParaSettingDlg* m_pOwner = nullptr;
+    ILedScreenParaHost* m_pOwner = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "cardsettings/screenpara/LedScreenParaSettingDlg.h"
 
+#include "carddata/CardModel.h"
 #include "carddata/CardSizeLimits.h"
 #include "cardsettings/LedAutoScan.h"
 #include "cardsettings/screenpara/LedScreenCommPara.h"
@@ -8,6 +9,7 @@
 #include "cardsettings/screenpara/LedScreenNetServerPara.h"
 #include "cardsettings/screenpara/LedScreenReadPara.h"
 #include "cardsettings/screenpara/LedScreenScanmode.h"
+#include "comm/commands/LedCmdObj.h"
 #include "comm/commands/LedSetParaCmdObj.h"
 #include "comm/commands/LedSetScanModeCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
@@ -55,7 +57,7 @@ QString SysConfigPath()
 
 } // namespace
 
-CLedScreenParaSettingDlg::CLedScreenParaSettingDlg(QWidget* parent) : CLedDialog(parent)
+CLedScreenParaSettingDlg::CLedScreenParaSettingDlg(QWidget* parent) : CLedCommandDialog(parent)
 {
     setObjectName(QStringLiteral("screenParaDlg"));
     SetCaptionId(TextId::kScreenParaTitle);
@@ -163,15 +165,12 @@ CLedScreenParaSettingDlg::CLedScreenParaSettingDlg(QWidget* parent) : CLedDialog
     connect(m_quickCombo, &QComboBox::activated, this, [this](int i) { OnQuickScanSelChange(i); });
     connect(quickLoad, &QPushButton::clicked, this, &CLedScreenParaSettingDlg::OnQuickLoadScan);
     connect(sysGroup, &QButtonGroup::idClicked, this, [this] { OnSysTypeRadio(); });
-    connect(close, &QPushButton::clicked, this, &CLedDialog::reject);
+    connect(close, &QPushButton::clicked, this, &CLedCommandDialog::reject);
     connect(m_scan->AutoScan(), &CLedAutoScan::Finished, this, [this] { m_status->clear(); });
 }
 
-CLedScreenParaSettingDlg::~CLedScreenParaSettingDlg()
-{
-    // The commands stop here; the pages (children of the tabs) go with the window afterwards.
-    m_listCmd.DeleteAll();
-}
+// The commands stop with the base; the pages (children of the tabs) go with the window afterwards.
+CLedScreenParaSettingDlg::~CLedScreenParaSettingDlg() = default;
 
 std::array<CLedScreenParaBaseDlg*, 6> CLedScreenParaSettingDlg::Pages() const
 {
@@ -198,53 +197,6 @@ std::pair<int, int> CLedScreenParaSettingDlg::QuickScanPreset(int choice)
     case 0: return {2, 3};
     case 2: return {2, 5};
     default: return {0, 0};
-    }
-}
-
-int CLedScreenParaSettingDlg::ControlRangeTextId(int model, int commMode)
-{
-    (void)commMode; // the network form of model 9 has no text of its own here
-    using namespace TextId;
-    switch (model) {
-    case 0: return kControlRangeModel0;
-    case 1: return kControlRangeModel1;
-    case 2: return kControlRangeModel2;
-    case 3: return kControlRangeModel3;
-    case 4: return kControlRangeModel4;
-    case 5: return kControlRangeModel5;
-    case 6: return kControlRangeModel6;
-    case 7: return kControlRangeModel7;
-    case 8: return kControlRangeModel8;
-    case 9: return kControlRangeModel9;
-    case 10: return kControlRangeModel10;
-    case 11: return kControlRangeModel11;
-    case 12: return kControlRangeModel12;
-    case 13: return kControlRangeModel13;
-    case 14: return kControlRangeModel14;
-    case 15: return kControlRangeModel15;
-    case 16: return kControlRangeModel16;
-    case 17: return kControlRangeModel17;
-    case 18: return kControlRangeModel18;
-    case 19: return kControlRangeModel19;
-    case 20: return kControlRangeModel20;
-    case 21: return kControlRangeK5U4;
-    case 22: return kControlRangeModel22;
-    case 23: return kControlRangeModel23;
-    case 24: return kControlRangeModel24;
-    case 25: return kControlRangeModel25;
-    case 40: return kControlRangeModel40;
-    case 41: return kControlRangeModel41;
-    case 42: return kControlRangeModel42;
-    case 43: return kControlRangeModel43;
-    case 44: return kControlRangeModel44;
-    case 45: return kControlRangeModel45;
-    case 46: return kControlRangeModel46;
-    case 50: return kControlRangeModel50;
-    case 51: return kControlRangeModel51;
-    case 52: return kControlRangeModel52;
-    case 60: return kControlRangeModel60;
-    case 61: return kControlRangeModel61;
-    default: return 0;
     }
 }
 
@@ -352,8 +304,9 @@ void CLedScreenParaSettingDlg::SelectScreen(CLedScreenObj* screen)
 
 void CLedScreenParaSettingDlg::ShowCardPerformance(CLedScreenObj*)
 {
-    const int id = m_pScreen ? ControlRangeTextId(m_pScreen->m_nCardModel, m_pScreen->m_nCommMode) : 0;
-    m_capability->setText(id ? LoadStr(id) : QString());
+    // The catalogue's control-range column; a model it does not list shows none.
+    const tagCardModel* model = m_pScreen ? FindCardModel(m_pScreen->m_nCardModel) : nullptr;
+    m_capability->setText(model ? LoadStr(model->nControlRangeTextId) : QString());
 }
 
 void CLedScreenParaSettingDlg::UpdateCommTab(CLedScreenObj* screen)
@@ -394,11 +347,7 @@ void CLedScreenParaSettingDlg::OnTabSelChange()
 
 void CLedScreenParaSettingDlg::StartCommand(std::unique_ptr<CLedCmdObj> cmd)
 {
-    if (!cmd)
-        return;
-    CLedCmdObj* c = cmd.release();
-    m_listCmd.AddHead(c);
-    c->Start();
+    CLedCommandDialog::StartCommand(std::move(cmd));
 }
 
 void CLedScreenParaSettingDlg::SendScanOrParams(CLedScreenObj* screen, bool scan)
@@ -491,14 +440,7 @@ void CLedScreenParaSettingDlg::OnAddScreen()
 
 void CLedScreenParaSettingDlg::DropCommandsOf(int screenId)
 {
-    std::vector<CLedCmdObj*> drop;
-    for (CLedCmdObj* c : m_listCmd) {
-        if (c->GetScreenId() == screenId)
-            drop.push_back(c);
-    }
-    // Deleting a command stops it and waits for its thread: nothing writes the screen after.
-    for (CLedCmdObj* c : drop)
-        m_listCmd.Delete(c);
+    DeleteCommandsOf(screenId);
     m_scan->AutoScan()->DropScreen(screenId);
 }
 
@@ -561,15 +503,11 @@ void CLedScreenParaSettingDlg::OnReadBackApplied()
 
 bool CLedScreenParaSettingDlg::IsBusy() const
 {
-    return !m_listCmd.IsAllFinished() || m_scan->IsAutoScanRunning() || m_scan->IsCommandRunning() ||
+    return CLedCommandDialog::IsBusy() || m_scan->IsAutoScanRunning() || m_scan->IsCommandRunning() ||
            m_read->IsBusy();
 }
 
-void CLedScreenParaSettingDlg::OnCancel()
+void CLedScreenParaSettingDlg::OnCloseRefused()
 {
-    if (IsBusy()) {
-        m_status->setText(LoadStr(TextId::kCommandRunning));
-        return;
-    }
-    CLedDialog::OnCancel();
+    m_status->setText(LoadStr(TextId::kCommandRunning));
 }

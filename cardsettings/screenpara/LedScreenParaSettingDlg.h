@@ -1,7 +1,7 @@
 #pragma once
 
-#include "comm/commands/LedCmdObjList.h"
-#include "forms/LedDialog.h"
+#include "cardsettings/screenpara/LedScreenParaHost.h"
+#include "forms/LedCommandDialog.h"
 
 #include <QString>
 #include <array>
@@ -32,9 +32,10 @@ class QTreeWidgetItem;
 // control range of its model, adding and deleting screens, the default screen, sending the
 // parameters or the scan mode, and three quick scan presets.
 //
-// Every command it or its pages start is in its own list; neither close path closes while one
-// of them, the auto-scan or a read-back runs. A screen deleted here takes its commands along.
-class CLedScreenParaSettingDlg : public CLedDialog
+// The pages talk to it through ILedScreenParaHost. Every command it or its pages start is in
+// its own list; it does not close while one of them, the auto-scan or a read-back runs. A
+// screen deleted here takes its commands along.
+class CLedScreenParaSettingDlg : public CLedCommandDialog, public ILedScreenParaHost
 {
     Q_OBJECT
 public:
@@ -51,18 +52,18 @@ public:
     // numbered after the screens there are, with one program, at the head of the list;
     // its position (0). Neither the tree nor the document's flag changes.
     int AddScreen(const QString& name, const CLedScreenObj& tmpl);
-    void SelectScreen(CLedScreenObj* screen);
     CLedScreenObj* SelectedScreen() const { return m_pScreen; }
-    void ShowCardPerformance(CLedScreenObj* screen);
-    void UpdateCommTab(CLedScreenObj* screen);
-    void RenameCurrentScreenItem(const QString& text);
-    // Adds the command to the dialog's list and starts it.
-    void StartCommand(std::unique_ptr<CLedCmdObj> cmd);
+
+    // ILedScreenParaHost
+    void SelectScreen(CLedScreenObj* screen) override;
+    void ShowCardPerformance(CLedScreenObj* screen) override;
+    void UpdateCommTab(CLedScreenObj* screen) override;
+    void RenameCurrentScreenItem(const QString& text) override;
+    void StartCommand(std::unique_ptr<CLedCmdObj> cmd) override;
     // Packet cards on the scan tab (or the scan buttons): the scan mode, at once; otherwise
     // the parameters, after the confirmation.
-    void SendScanOrParams(CLedScreenObj* screen, bool scan);
-    // After the read-back page copied the card's parameters into the screen.
-    void OnReadBackApplied();
+    void SendScanOrParams(CLedScreenObj* screen, bool scan) override;
+    void OnReadBackApplied() override;
 
     void OnAddScreen();
     void OnDeleteScreen();
@@ -71,12 +72,10 @@ public:
     void OnQuickScanSelChange(int choice);
     void OnQuickLoadScan();
     // Whether a command, the auto-scan or a read-back runs (the dialog does not close).
-    bool IsBusy() const;
+    bool IsBusy() const override;
 
     // The preset of a quick-scan choice: (group, mode).
     static std::pair<int, int> QuickScanPreset(int choice);
-    // The control-range text id of a model and communication mode (0 for none).
-    static int ControlRangeTextId(int model, int commMode);
 
     // Confirmations (OK / Cancel); a box by default, tests answer them.
     static void SetConfirm(std::function<bool(QWidget*, const QString&)> confirm);
@@ -93,12 +92,11 @@ public:
     CLedScreenNetPara* NetPage() const { return m_net; }
     CLedScreenNetServerPara* NetServerPage() const { return m_netServer; }
     CLedScreenScanmode* ScanPage() const { return m_scan; }
-    const CLedCmdObjList& Commands() const { return m_listCmd; }
 
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange& dx) override;
-    void OnCancel() override;
+    void OnCloseRefused() override;
 
 private:
     void CreatePages();
@@ -113,7 +111,6 @@ private:
     static bool Confirm(QWidget* parent, const QString& text);
 
     CLedScreenObj* m_pScreen = nullptr;
-    CLedCmdObjList m_listCmd;
     CLedScreenCommPara* m_display = nullptr;
     CLedScreenReadPara* m_read = nullptr;
     CLedScreenGprsPara* m_gprs = nullptr;

@@ -2,7 +2,7 @@
 
 #include "carddata/CardModel.h"
 #include "carddata/CardSizeLimits.h"
-#include "cardsettings/screenpara/LedScreenParaSettingDlg.h"
+#include "cardsettings/screenpara/LedScreenParaHost.h"
 #include "comm/commands/LedGetScreenParaCmdObj.h"
 #include "comm/transport/LedCancelToken.h"
 #include "forms/LedWidgetText.h"

@@ -3,7 +3,7 @@
 #include "cardsettings/LedAutoScan.h"
 #include "cardsettings/LedCustomScanModeDlg.h"
 #include "cardsettings/LedNetPageHooks.h"
-#include "cardsettings/screenpara/LedScreenParaSettingDlg.h"
+#include "cardsettings/screenpara/LedScreenParaHost.h"
 #include "comm/commands/LedSetParaCmdObj.h"
 #include "comm/commands/LedSetScanModeCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
@@ -204,11 +204,12 @@ void CLedScreenScanmode::FillModeList(bool reset)
         return;
     const QSignalBlocker block(m_modes);
     m_modes->clear();
-    const int count = CScanModeFile::ModeCount(m_nGroup);
+    // The names in one reading of the files, no more than the card takes.
+    const QStringList names = CScanModeFile::ModeNames(m_nGroup);
+    const int count = int(names.size());
     if (count == 0)
         m_modes->addItem(LoadStr(TextId::kNoDataFlow));
-    for (int i = 0; i < count; ++i)
-        m_modes->addItem(CScanModeFile::ModeName(m_nGroup, i));
+    m_modes->addItems(names);
     if (reset)
         m_nMode = 0;
     // A stored mode the list lacks shows no selection and stays as it is.

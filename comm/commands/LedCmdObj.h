@@ -3,6 +3,7 @@
 #include "carddata/LedCardBuffer.h"
 #include "comm/transport/LedLink.h"
 #include "comm/transport/LedSendSink.h"
+#include "model/LedOwnedCommand.h"
 #include "platform/Object.h"
 
 #include "platform/TextIds.h"
@@ -35,7 +36,7 @@ class QObject;
 // channel and releases its port itself, and the delete returns once it has ended.
 // Subclasses that add members must call StopThread() first in their destructor, so the
 // thread never sees a half-destroyed command.
-class CLedCmdObj : public CObject, public ILedSendSink
+class CLedCmdObj : public CObject, public ILedSendSink, public ILedOwnedCommand
 {
 public:
     CLedCmdObj(CLedScreenObj* screen, int code, int sendingTextId, int okTextId, int failTextId);
@@ -60,7 +61,7 @@ public:
     QString StatusText(Text which) const override;
 
     // Runs the command on a new thread; 1 (0 when it had already been started).
-    int Start();
+    int Start() override;
     // Asks a running command to stop without waiting for it: its waits wake, it closes its
     // channel, releases its port and ends as failed. Nothing happens when it is not running.
     void Cancel();
@@ -69,7 +70,7 @@ public:
     int WaitForCompletion();
     // 1 success, 0 failure or not started.
     int GetResult();
-    bool IsDone() const;
+    bool IsDone() const override;
     // Called once on the owner's thread when the command has ended, with its result (after
     // OnFinished); a window that waits for the outcome learns of it here without blocking.
     void SetFinishedHandler(std::function<void(int result)> handler) { m_onFinished = std::move(handler); }
@@ -106,7 +107,7 @@ public:
 
     // The stop request of the running command (null before Start).
     const CLedCancelToken* CancelToken() const;
-    int GetScreenId() const { return m_nScreenId; }
+    int GetScreenId() const override { return m_nScreenId; }
 
     CLedScreenObj* m_pScreen;
     CLedSendCmdThread* m_pThread = nullptr;

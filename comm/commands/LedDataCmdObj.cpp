@@ -72,7 +72,8 @@ int CLedDataCmdObj::UsbFailed()
     return 0;
 }
 
-int CLedDataCmdObj::SaveToUsbDisk(const QString& folder, const COleDateTime& t, int setParams, int timeSync)
+int CLedDataCmdObj::SaveToUsbDisk(const QString& folder, const COleDateTime& t, int setParams, int timeSync,
+                                  CLedUsbDataFile::Target target)
 {
     CLedCmdObj::BuildPayload();
     if (!m_pSnapshot)
@@ -109,6 +110,14 @@ int CLedDataCmdObj::SaveToUsbDisk(const QString& folder, const COleDateTime& t, 
             return UsbFailed();
     } else {
         LoadScanRule(s.m_nModuleType, s.m_nScanMode);
+        // Scan values the card cannot take are refused, naming their key, not cut to a byte.
+        const QString refusal =
+            setParams ? CScanModeFile::ScanRuleRefusal(s.m_nModuleType, s.m_nScanMode, s.m_scanInfo)
+                      : QString();
+        if (!refusal.isEmpty()) {
+            PostStatus(refusal, 1);
+            return UsbFailed();
+        }
         head = marker + CLedUsbDataFile::PacketParams(s, setParams, timeSync, t);
         if (!Compile())
             return UsbFailed();
@@ -139,16 +148,21 @@ int CLedDataCmdObj::SaveToUsbDisk(const QString& folder, const COleDateTime& t, 
         write(le, 4);
         const int piece = CLedUsbDataFile::kPieceLen;
         const int pieces = int(rest2 / piece);
-        const int pause = LedTiming().usbPieceSleepMs;
+        const int pause = CLedUsbDataFile::PiecePauseMs(target, LedTiming());
         SetProgressRange(pieces);
+        // Without a pause (a file on a drive) the second buffer goes in one write, its pieces
+        // still counted for the progress display; a card takes them one at a time.
+        if (pause <= 0)
+            write(data2.constData() + 2, rest2);
         for (int i = 0; i < pieces && ok; ++i) {
-            write(data2.constData() + 2 + qint64(i) * piece, piece);
+            if (pause > 0)
+                write(data2.constData() + 2 + qint64(i) * piece, piece);
             PostProgress();
             if (pause > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(pause));
             SetProgressCount(i + 1);
         }
-        if (rest2 % piece)
+        if (pause > 0 && rest2 % piece)
             write(data2.constData() + 2 + qint64(pieces) * piece, rest2 % piece);
         PostProgressEnd();
         kbytes = (data1.size() + data2.size()) / 1024;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/commands/LedCmdObj.h"
+#include "comm/commands/LedUsbDataFile.h"
 
 #include <memory>
 
@@ -27,8 +28,10 @@ public:
     // set-parameters and time-sync flags. The data are compiled and checked first; the file
     // is written under a temporary name and takes its own name only when every byte reached
     // the drive, so a save that fails (a full drive included) leaves the drive as it was.
-    // 1 when the file was written.
-    int SaveToUsbDisk(const QString& folder, const COleDateTime& t, int setParams, int timeSync);
+    // The pieces of the second buffer are written back to back to a file on a drive; a card
+    // target gets the card's pause after each. 1 when the file was written.
+    int SaveToUsbDisk(const QString& folder, const COleDateTime& t, int setParams, int timeSync,
+                      CLedUsbDataFile::Target target = CLedUsbDataFile::Target::File);
 
     // Fills the scan values and rule of the compiled copy from the scan-mode file.
     void LoadScanRule(int moduleType, int scanMode);

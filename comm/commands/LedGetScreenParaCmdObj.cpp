@@ -50,7 +50,9 @@ int CLedGetScreenParaCmdObj::Execute(CLedScreenObj& screen)
     if (packet && (got != kPacketAnswerLength || answer[4] != CMD_GET_SCREEN_TYPE))
         return 0;
     tagScreenTypeAnswer decoded;
-    if (!CLedScreenQuery::Decode(answer, got, packet, false, screen.m_nCardModel, &decoded) ||
+    const auto layout =
+        packet ? CLedScreenQuery::Layout::PacketAnswer : CLedScreenQuery::Layout::ClassicAnswer;
+    if (!CLedScreenQuery::Decode(answer, got, layout, false, screen.m_nCardModel, &decoded) ||
         !CLedScreenQuery::IsUsable(decoded))
         return 0;
     Apply(decoded, screen);

@@ -15,8 +15,8 @@ public:
     // unusable answer (a size or colour no screen can take), which leaves the screen as it was.
     int Execute(CLedScreenObj& screen);
 
-    // Copies a decoded answer into a screen: address, model (a listed code only, with its
-    // series), size, colour and every parameter the answer carries.
+    // Copies a decoded parameter block (an answer or a search reply) into a screen: address,
+    // model (a listed code only, with its series), size, colour and every parameter it carries.
     static void Apply(const tagScreenTypeAnswer& answer, CLedScreenObj& screen);
 
 private:

@@ -53,7 +53,10 @@ bool CLedGetScreenTypeCmdObj::TakeAnswer(const uint8_t* a, int length, bool netw
         m_nAnswerKind = network && a[7] > 39 ? 2 : 1;
     }
     tagScreenTypeAnswer decoded;
-    if (!CLedScreenQuery::Decode(a, length, packet, true, -1, &decoded) ||
+    if (!CLedScreenQuery::Decode(a, length,
+                                 packet ? CLedScreenQuery::Layout::PacketAnswer
+                                        : CLedScreenQuery::Layout::ClassicAnswer,
+                                 true, -1, &decoded) ||
         !CLedScreenQuery::IsUsable(decoded)) {
         m_nAnswerKind = 0;
         return false;
@@ -146,8 +149,9 @@ bool CLedGetScreenTypeCmdObj::FillScreen(CLedScreenObj& screen) const
     if (!m_bFound)
         return false;
     tagScreenTypeAnswer decoded;
-    if (!CLedScreenQuery::Decode(m_abAnswer, m_nAnswerLength, m_nAnswerKind != 0, true, screen.m_nCardModel,
-                                 &decoded) ||
+    const auto layout =
+        m_nAnswerKind != 0 ? CLedScreenQuery::Layout::PacketAnswer : CLedScreenQuery::Layout::ClassicAnswer;
+    if (!CLedScreenQuery::Decode(m_abAnswer, m_nAnswerLength, layout, true, screen.m_nCardModel, &decoded) ||
         !CLedScreenQuery::IsUsable(decoded))
         return false;
     CLedGetScreenParaCmdObj::Apply(decoded, screen);

@@ -3,6 +3,7 @@
 #include "comm/transport/LedDeadline.h"
 #include "comm/transport/LedNetSettings.h"
 
+#include <QHash>
 #include <QHostAddress>
 
 tagNetConfigTarget tagNetConfigTarget::FromSettings(bool packetCard)
@@ -54,4 +55,44 @@ CLedNetConfigFrames::Answer CLedNetConfigQuery::WaitAnswer(int ms, QString* send
         if (deadline.Expired())
             return CLedNetConfigFrames::NotAnAnswer;
     }
+}
+
+std::vector<CLedNetConfigQuery::Received> CLedNetConfigQuery::CollectAnswers(int firstMs, int moreMs,
+                                                                             int maxAnswers)
+{
+    std::vector<Received> answers;
+    Received r;
+    r.answer = WaitAnswer(firstMs, &r.sender);
+    if (r.answer == CLedNetConfigFrames::NotAnAnswer)
+        return answers;
+    answers.push_back(r);
+    const CLedDeadline more(moreMs);
+    while (int(answers.size()) < maxAnswers && !more.Expired()) {
+        r.answer = WaitAnswer(more.RemainingMs(), &r.sender);
+        if (r.answer == CLedNetConfigFrames::NotAnAnswer)
+            break;
+        answers.push_back(r);
+    }
+    return answers;
+}
+
+CLedNetConfigQuery::Verdict CLedNetConfigQuery::Judge(const std::vector<Received>& answers)
+{
+    QStringList senders; // in the order they first answered
+    QHash<QString, CLedNetConfigFrames::Answer> last;
+    for (const Received& r : answers) {
+        if (r.answer == CLedNetConfigFrames::NotAnAnswer)
+            continue;
+        if (!last.contains(r.sender))
+            senders << r.sender;
+        last.insert(r.sender, r.answer);
+    }
+    Verdict v;
+    for (const QString& sender : senders)
+        (last.value(sender) == CLedNetConfigFrames::Accepted ? v.accepted : v.refused) << sender;
+    if (!v.accepted.isEmpty())
+        v.answer = CLedNetConfigFrames::Accepted;
+    else if (!v.refused.isEmpty())
+        v.answer = CLedNetConfigFrames::Refused;
+    return v;
 }

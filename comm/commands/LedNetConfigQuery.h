@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 class CLedCancelToken;
 
@@ -43,6 +45,30 @@ public:
     // Waits up to `ms` for the next answer of a card; skips datagrams that are not answers.
     // NotAnAnswer when none came in time; `sender` receives the answering card's address.
     CLedNetConfigFrames::Answer WaitAnswer(int ms, QString* sender);
+
+    // One answer as it came: who sent it and what it said.
+    struct Received
+    {
+        QString sender;
+        CLedNetConfigFrames::Answer answer = CLedNetConfigFrames::NotAnAnswer;
+    };
+    // The answers of one broadcast: waits up to `firstMs` for the first, then takes whatever
+    // else comes within `moreMs` of it, at most `maxAnswers`.
+    std::vector<Received> CollectAnswers(int firstMs, int moreMs, int maxAnswers = kMaxAnswers);
+    static constexpr int kMaxAnswers = 64;
+
+    // The answers judged by sender: repeats from one address are one answer, and each
+    // sender's verdict is its last answer (a card that refused and then accepted took the
+    // address). `answer` is Accepted when any sender's verdict is, else Refused when one
+    // answered, else NotAnAnswer; `accepted` and `refused` name the senders of each verdict
+    // in the order they first answered.
+    struct Verdict
+    {
+        CLedNetConfigFrames::Answer answer = CLedNetConfigFrames::NotAnAnswer;
+        QStringList accepted;
+        QStringList refused;
+    };
+    static Verdict Judge(const std::vector<Received>& answers);
     int LocalPort() const { return m_socket.LocalPort(); }
     void Close() { m_socket.Close(); }
 

@@ -9,11 +9,25 @@ CLedSetScanModeCmdObj::CLedSetScanModeCmdObj(CLedScreenObj* screen, int group, i
 {
     CScanModeFile::ReadScanRule(group, mode, m_scanInfo);
     m_nDataFlow = CScanModeFile::DataFlow(group, mode, m_scanInfo);
+    m_strRefusal = CScanModeFile::ScanRuleRefusal(group, mode, m_scanInfo);
+}
+
+CLedSetScanModeCmdObj::CLedSetScanModeCmdObj(CLedScreenObj* screen, int code, int sendingTextId, int okTextId,
+                                             int failTextId)
+    : CLedCmdObj(screen, code, sendingTextId, okTextId, failTextId)
+{
+    if (screen)
+        m_strRefusal =
+            CScanModeFile::ScanRuleRefusal(screen->m_nModuleType, screen->m_nScanMode, screen->m_scanInfo);
 }
 
 int CLedSetScanModeCmdObj::BuildPayload()
 {
     CLedCmdObj::BuildPayload();
+    if (!m_strRefusal.isEmpty()) {
+        PostStatus(m_strRefusal, 1);
+        return 0;
+    }
     const CLedScreenObj& s = Settings();
     const int dataFlow = m_bExplicit ? m_nDataFlow : s.m_nScanParam3;
     const int modeByte =

@@ -2,6 +2,7 @@
 
 #include "carddata/LedScreenCardWriter.h"
 #include "comm/protocol/LedPayloadBytes.h"
+#include "comm/transport/LedTiming.h"
 #include "model/LedScreenObj.h"
 #include "platform/OleDateTime.h"
 
@@ -13,6 +14,11 @@ bool HasVariantByte(int model)
 }
 
 } // namespace
+
+int CLedUsbDataFile::PiecePauseMs(Target target, const CLedTiming& timing)
+{
+    return target == Target::Card ? timing.usbPieceSleepMs : timing.usbFilePieceSleepMs;
+}
 
 QString CLedUsbDataFile::FileName(const CLedScreenObj& screen, int usbScreen)
 {

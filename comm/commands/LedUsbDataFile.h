@@ -5,6 +5,7 @@
 
 class COleDateTime;
 class CLedScreenObj;
+struct CLedTiming;
 
 // The parts of a USB-drive data file, from which a USB-capable card loads its programs:
 // the file name, the model marker, the screen's parameter block with its brightness and
@@ -18,6 +19,16 @@ public:
     // Width of the marker and of the tag field of a series-0 file.
     static constexpr int kClassicMarkerLen = 20;
     static constexpr int kTagLen = 32;
+
+    // Where the data file's bytes go: a file on a drive, or a card that takes the pieces of
+    // the second buffer as they come and is given the card's pause after each.
+    enum class Target
+    {
+        File,
+        Card
+    };
+    // The pause after every piece of the second buffer for `target`, from `timing`.
+    static int PiecePauseMs(Target target, const CLedTiming& timing);
 
     // "QVDATA" ("QVM2DATA" for models 10 and 23), with "-<screen number>" when
     // `usbScreen` is not 0, on series 0; "QV-K5DATA" on series 1; "QV-K6DATA" on series 2.

@@ -19,28 +19,9 @@ bool CLedCardSearchFrames::DecodeReply(const uint8_t* a, int length, tagSearchRe
     if (a[6] != 1 && a[6] != 2)
         return false;
     tagSearchReply r;
-    r.nScreenNo = a[0];
-    r.nCardCode = a[1];
-    r.nModel = CLedScreenQuery::ModelOfCardCode(r.nCardCode, false);
-    r.nWidth = a[2] | (a[3] << 8);
-    r.nHeight = a[4] | (a[5] << 8);
-    r.nColorByte = a[6];
-    int q = 7;
-    const int m = r.nModel;
-    if ((m >= 8 && m <= 13) || m == 22 || m == 23)
-        r.nCardVariant = a[q++];
-    r.nRowOrder = a[q];
-    r.nDotClock = a[q + 1];
-    r.nModuleType = a[q + 2] >> 4;
-    r.nScanMode = a[q + 2] & 0x0F;
-    r.nScanParam1 = a[q + 3];
-    r.nScanParam2 = a[q + 4];
-    r.nScanParam3 = a[q + 5];
-    r.bColorSwap = a[q + 6];
-    r.nDataType = a[q + 7];
-    r.nOePolarity = a[q + 8];
-    r.nDataPolarity = a[q + 9];
-    r.nDecoder138 = a[q + 10];
+    // The parameter block; only the codes the search lists name a model.
+    if (!CLedScreenQuery::Decode(a, length, CLedScreenQuery::Layout::SearchReply, false, -1, &r))
+        return false;
     for (int i = 0; i < 4; ++i) {
         r.abIp[i] = a[19 + i];
         r.abGateway[i] = a[23 + i];

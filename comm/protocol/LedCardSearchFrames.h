@@ -1,31 +1,16 @@
 #pragma once
 
+#include "comm/protocol/LedScreenQuery.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 
-// One card's reply to the network card search, decoded (39 bytes on the wire).
-struct tagSearchReply
+// One card's reply to the network card search, decoded (39 bytes on the wire): its parameter
+// block (the colour type is the colour byte - 1; no line blanking or scan values), then the
+// card's network settings.
+struct tagSearchReply : tagScreenTypeAnswer
 {
-    int nScreenNo = 0;
-    int nCardCode = 0;
-    int nModel = -1; // the model of the card code; -1 for a code the table does not list
-    int nWidth = 0;
-    int nHeight = 0;
-    int nColorByte = 0;    // 1 single colour, 2 double colour
-    int nCardVariant = -1; // only for models 8 to 13, 22 and 23
-    int nRowOrder = 0;
-    int nDotClock = 0;
-    int nModuleType = 0;
-    int nScanMode = 0;
-    int nScanParam1 = 0;
-    int nScanParam2 = 0;
-    int nScanParam3 = 0;
-    int bColorSwap = 0;
-    int nDataType = 0;
-    int nOePolarity = 0;
-    int nDataPolarity = 0;
-    int nDecoder138 = 0;
     uint8_t abIp[4] = {};
     uint8_t abGateway[4] = {};
     uint8_t abMask[4] = {};

@@ -79,11 +79,12 @@ int CLedScreenQuery::ModelOfCardCode(int code, bool withNewest)
     return -1;
 }
 
-bool CLedScreenQuery::Decode(const uint8_t* a, int length, bool packet, bool withNewest, int fallbackModel,
+bool CLedScreenQuery::Decode(const uint8_t* a, int length, Layout layout, bool withNewest, int fallbackModel,
                              tagScreenTypeAnswer* out)
 {
     if (!a || !out)
         return false;
+    const bool packet = layout == Layout::PacketAnswer;
     const int p = packet ? 6 : 0;
     if (length < p + 7)
         return false;
@@ -96,7 +97,8 @@ bool CLedScreenQuery::Decode(const uint8_t* a, int length, bool packet, bool wit
     r.nHeight = a[p + 4] | (a[p + 5] << 8);
     r.nColorType = int(a[p + 6]) - 1;
     int q = p + 7;
-    const bool hasVariant = model >= 8 && model <= 13;
+    const bool hasVariant =
+        (model >= 8 && model <= 13) || (layout == Layout::SearchReply && (model == 22 || model == 23));
     if (hasVariant) {
         if (length < q + 1)
             return false;
@@ -122,7 +124,7 @@ bool CLedScreenQuery::Decode(const uint8_t* a, int length, bool packet, bool wit
         if (length < q + 11)
             return false;
         r.nRowOrder = a[q++];
-        if (model == 12 || model == 13) {
+        if (layout == Layout::ClassicAnswer && (model == 12 || model == 13)) {
             r.nModuleType = a[q];
             r.nScanMode = a[q + 1];
         } else {

@@ -3,8 +3,9 @@
 #include <QByteArray>
 #include <cstdint>
 
-// A card's answer to the screen-type query (0xB2), decoded. Classic answers start at
-// byte 0, packet answers at byte 6 (after the packet header).
+// A card's parameter block, decoded: its answer to the screen-type query (0xB2), or the
+// first 19 bytes of its reply to the network card search. Classic answers and search replies
+// start at byte 0, packet answers at byte 6 (after the packet header).
 struct tagScreenTypeAnswer
 {
     int nScreenNo = 0;
@@ -13,7 +14,7 @@ struct tagScreenTypeAnswer
     int nWidth = 0;
     int nHeight = 0;
     int nColorType = 0;    // colour byte - 1
-    int nCardVariant = -1; // only models 8 to 13 carry it; -1 when absent
+    int nCardVariant = -1; // models 8 to 13 carry it (search replies 22 and 23 too); -1 when absent
     int nOePolarity = -1;  // every parameter below: -1 when the answer does not carry it
     int nDataPolarity = -1;
     int nRowOrder = -1;
@@ -31,10 +32,20 @@ struct tagScreenTypeAnswer
 };
 
 // Frames of the small synchronous queries (address, parameter read-back, card-type
-// search) and the decoding of the card's screen-type answer. No I/O.
+// search) and the one decoding of the card's parameter block. No I/O.
 class CLedScreenQuery
 {
 public:
+    // Where a parameter block comes from. The layouts differ in where the block starts, in
+    // the order of the parameters after the size and colour, in which models carry a variant
+    // byte, and in how the classic L models (12, 13) send their scan bytes.
+    enum class Layout
+    {
+        ClassicAnswer, // a classic card's answer to 0xB2
+        PacketAnswer,  // a packet card's 29-byte answer to 0xB2
+        SearchReply,   // a reply to the network card search
+    };
+
     // The screen-type query: the classic byte B2, or the 9-byte packet frame.
     static QByteArray TypeQuery(bool packet);
     // Classic address set: F3 F3 (address + 1), sent with mark parity.
@@ -56,10 +67,10 @@ public:
     // the newest series (40 and above) count only in the card-type search (`withNewest`).
     static int ModelOfCardCode(int code, bool withNewest);
 
-    // Decodes an answer: `packet` reads it at byte 6, else at byte 0. The model decides the
-    // layout; an unlisted code is read with `fallbackModel` (the screen's own). False when
-    // the answer is too short for its layout.
-    static bool Decode(const uint8_t* answer, int length, bool packet, bool withNewest, int fallbackModel,
+    // Decodes a parameter block of the layout; the model decides where the parameters lie.
+    // An unlisted code is read with `fallbackModel` (the screen's own). False when the block
+    // is too short for its layout.
+    static bool Decode(const uint8_t* answer, int length, Layout layout, bool withNewest, int fallbackModel,
                        tagScreenTypeAnswer* out);
     // Whether the decoded size and colour are ones a screen can take.
     static bool IsUsable(const tagScreenTypeAnswer& answer);

@@ -37,8 +37,11 @@ struct CLedTiming
     int directAckMs = 2000;
     int directReplyMs = 1000;
 
-    // USB-drive data file: the pause after every 2048-byte piece of the second buffer.
+    // USB-drive data file: the pause after every 2048-byte piece of the second buffer when
+    // the pieces go to a card, which takes them at its own pace. A file on a drive needs no
+    // pause: its own (usbFilePieceSleepMs) is none, and tests set one to keep a save running.
     int usbPieceSleepMs = 10;
+    int usbFilePieceSleepMs = 0;
 
     // GPRS links: received messages are polled every gprsPollMs until a deadline; the relay's
     // answer to a sent message or to the credentials is awaited up to gprsResultMs; a refused

@@ -269,12 +269,12 @@ TEST_F(AnimStandIn, AnimationRecordFromTheFileSettings)
     EXPECT_EQ(g_recorded.text, 0xFF112233u);
     EXPECT_EQ(g_recorded.delay, 15u); // speed x 5 for card frames
 
-    // Preview: the whole client size (no border shrink), speed x 100.
+    // Preview: the client size less the border on every side, as the card's frames; speed x 100.
     CLedBitmapList preview;
     EXPECT_EQ(preview.RenderFile(&stub, QStringLiteral("/x/a.qvf"), nullptr, QSize(50, 30), 2),
               CONTENT_ANIMATION);
-    EXPECT_EQ(g_recorded.width, 50);
-    EXPECT_EQ(g_recorded.height, 30);
+    EXPECT_EQ(g_recorded.width, 46);
+    EXPECT_EQ(g_recorded.height, 26);
     EXPECT_EQ(g_recorded.delay, 300u);
 }
 

@@ -377,6 +377,67 @@ TEST_F(PartBody, SensorKindsDifferByTheirTable)
               (QList<QString>{QStringLiteral("."), QStringLiteral("dB")}));
 }
 
+// The texts the previews draw in the value parts: the count with every unit in two digits at
+// least, and the fixed sensor samples (the layout keeps room for the card's own readings).
+TEST_F(PartBody, PreviewTextsOfTheCountAndTheSensors)
+{
+    struct Count
+    {
+        qint64 seconds; // target less now
+        bool days, hours;
+        const char16_t* want;
+    };
+    const Count counts[] = {
+        {93784, true, true, u"01天02小时03分04秒"},
+        {93784, false, false, u"1563分04秒"},
+        {-90, false, false, u"01分30秒"},
+        {3, true, true, u"00天00小时00分03秒"},
+    };
+    for (const Count& c : counts) {
+        CLedTimeCardWriter::Params p;
+        p.now = COleDateTime(2013, 5, 6, 7, 8, 9);
+        p.target = COleDateTime::FromQDateTime(p.now.ToQDateTime().addSecs(c.seconds));
+        p.showDays = c.days;
+        p.showHours = c.hours;
+        p.dayUnit = QStringLiteral("天");
+        p.hourUnit = QStringLiteral("小时");
+        p.minuteUnit = QStringLiteral("分");
+        p.secondUnit = QStringLiteral("秒");
+        EXPECT_EQ(CLedTimeCardWriter::ValueText(p), QString::fromUtf16(c.want)) << c.seconds;
+    }
+
+    using K = CLedSensorCardWriter;
+    struct Sample
+    {
+        K::Kind kind;
+        int unit;
+        const char16_t* want;
+    };
+    const Sample samples[] = {
+        {K::Temperature, 0, u" 20℃"},
+        {K::Temperature, 1, u" 20℉"},
+        {K::Humidity, 0, u"%RH  "},
+        {K::Noise, 0, u"60.0dB"},
+    };
+    for (const Sample& c : samples) {
+        K::Params p;
+        p.kind = c.kind;
+        p.unit = c.unit;
+        EXPECT_EQ(K::SampleText(p), QString::fromUtf16(c.want)) << c.kind << " " << c.unit;
+        // Every sign of the sample has its glyph, so the card could draw it too.
+        QString rest = K::SampleText(p);
+        const QList<QString> glyphs = K::ValueGlyphTexts(c.kind);
+        while (!rest.isEmpty()) {
+            qsizetype longest = 0;
+            for (const QString& g : glyphs)
+                if (rest.startsWith(g))
+                    longest = std::max(longest, g.size());
+            ASSERT_GT(longest, 0) << rest.toStdString();
+            rest.remove(0, longest);
+        }
+    }
+}
+
 TEST_F(PartBody, GlyphWordsFollowTheCurrentLanguage)
 {
     CLedDateCardWriter::Params p;

@@ -1,10 +1,12 @@
 // The bounded picture decoder: JPEG scans counted from the markers, pictures refused for
 // their scans, their scans times pixels, a passed deadline or a stop request, and the
 // refusal named where the compile reports it.
-#include "carddata/PictureDecoder.h"
+#include "richtext/PictureDecoder.h"
 #include "carddata/LedBitmapList.h"
+#include "carddata/LedBorderFrame.h"
 #include "carddata/LedCardBuffer.h"
 #include "carddata/LedPlayListCardWriter.h"
+#include "common/BoundedRun.h"
 #include "common/TempHome.h"
 
 #include <QBuffer>
@@ -54,6 +56,12 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// A three-frame animation (red, green, blue) of the rich-text library's fixtures.
+QString FramesGif()
+{
+    return QStringLiteral(KORV_TEST_DATA_DIR "/../richtext/fixtures/frames.gif");
 }
 
 } // namespace
@@ -158,4 +166,93 @@ TEST(PictureDecoder, ARefusedPictureIsSentBlankAndNamedInTheStatus)
     ASSERT_EQ(buf.Warnings().size(), 1);
     EXPECT_TRUE(buf.Warnings()[0].contains(path));
     EXPECT_TRUE(buf.Warnings()[0].contains(QStringLiteral("图文1")));
+}
+
+// A 116 KB JPEG of a thousand progressive scans, named as whatever the test says: every path
+// that reads a user's picture refuses it at once, whatever the name.
+TEST(PictureDecoder, EveryPictureOfAUserFileGoesThroughItWhateverTheName)
+{
+    TempHome home;
+    const QByteArray scans = ManyScans(Jpeg(Pattern(320, 240), true), 1000);
+    const QString gif = home.filePath(QStringLiteral("scans.gif"));
+    const QString png = home.filePath(QStringLiteral("scans.png"));
+    WriteFile(gif, scans);
+    WriteFile(png, scans);
+    const int code = boundedrun::RunWithMemoryBound(
+        long(300) << 20,
+        [&] {
+            int failures = 0;
+            // The play list's frames for the card and for the preview.
+            CLedBitmapList card;
+            QString error;
+            if (card.RenderFileForCard(nullptr, gif, 16, 8, &error) != CONTENT_GIF || card.GetCount() != 0 ||
+                !error.contains(gif) || !error.contains(QStringLiteral("scans, refused")))
+                failures |= 1;
+            CLedBitmapList preview;
+            error.clear();
+            preview.RenderFile(nullptr, gif, nullptr, QSize(20, 12), 2, &error);
+            if (preview.GetCount() != 0 || !error.contains(QStringLiteral("scans, refused")))
+                failures |= 2;
+            // A custom border's picture.
+            error.clear();
+            if (!CLedBorderFrame::LoadCustomPicture(png, &error).isNull() ||
+                !error.contains(QStringLiteral("scans, refused")))
+                failures |= 4;
+            return failures;
+        },
+        30);
+    EXPECT_EQ(code, 0);
+
+    // Pictures are told by their content: a PNG named .jpg is a border all the same, an
+    // animation named .gif still gives its three frames, a PNG named .gif its one.
+    const QString named = home.filePath(QStringLiteral("png.jpg"));
+    ASSERT_TRUE(Pattern(8, 4).save(named, "PNG"));
+    EXPECT_EQ(CLedBorderFrame::LoadCustomPicture(named).size(), QSize(8, 4));
+    const QString pngGif = home.filePath(QStringLiteral("png.gif"));
+    ASSERT_TRUE(Pattern(8, 4).save(pngGif, "PNG"));
+    for (const auto& [path, count] : {std::pair{FramesGif(), 3}, std::pair{pngGif, 1}}) {
+        CLedBitmapList frames;
+        QString error;
+        EXPECT_EQ(frames.RenderFileForCard(nullptr, path, 8, 4, &error), CONTENT_GIF);
+        EXPECT_EQ(frames.GetCount(), count) << error.toStdString();
+    }
+}
+
+TEST(PictureDecoder, AStopRequestEndsADecodeOfThePlayList)
+{
+    TempHome home;
+    const QString jpeg = home.filePath(QStringLiteral("photo.jpg"));
+    WriteFile(jpeg, Jpeg(Pattern(64, 48), true));
+    const auto stop = [] { return true; };
+    for (const QString& path : {jpeg, FramesGif()}) {
+        CLedBitmapList list;
+        QString error;
+        list.RenderFileForCard(nullptr, path, 16, 8, &error, stop);
+        EXPECT_TRUE(error.contains(QStringLiteral("decoding stopped"))) << error.toStdString();
+    }
+
+    // The writer hands the compile's stop request to its source for the time of the call.
+    struct Source : CLedPlayListCardWriter::IFrameSource
+    {
+        std::function<bool()> stop;
+        bool stoppedWhileRendering = false;
+        QList<QImage> RenderEntry(int, const CLedPlayListCardWriter::Entry&, int, int, QString*) override
+        {
+            stoppedWhileRendering = stop && stop();
+            return {};
+        }
+        void SetStopRequest(std::function<bool()> s) override { stop = std::move(s); }
+    } source;
+    CLedPlayListCardWriter::Params p;
+    p.name = QStringLiteral("图文1");
+    p.entries = {{jpeg, 1, 0, 0, 0}};
+    p.width = 16;
+    p.height = 8;
+    CLedCardBuffer buf;
+    int asked = 0;
+    buf.SetCancelCheck([&] { return ++asked > 1; }); // the first ask, before the entry, passes
+    CLedPlayListCardWriter::WriteBody(buf, p, source);
+    EXPECT_TRUE(source.stoppedWhileRendering);
+    EXPECT_EQ(buf.Status(), CLedCardBuffer::kStatusCancelled);
+    EXPECT_FALSE(source.stop); // let go after the call
 }

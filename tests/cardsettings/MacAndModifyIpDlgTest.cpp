@@ -85,7 +85,7 @@ TEST_F(PtyCardTest, MacStepsOnOnlyAfterTheCardTookTheAddress)
 
     result = -1;
     dlg.ConfigureButton()->click();
-    EXPECT_TRUE(dlg.IsSending());
+    EXPECT_TRUE(dlg.IsBusy());
     dlg.reject(); // refused while the command runs
     EXPECT_TRUE(dlg.isVisible());
     ASSERT_TRUE(WaitFor([&] { return result >= 0; }));
@@ -111,7 +111,7 @@ TEST_F(PtyCardTest, MacRefusesIncompleteGroupAndBroadcastAddresses)
             dlg.ByteEdit(i)->setText(bad.at(i));
         dlg.ConfigureButton()->click();
         EXPECT_EQ(Answer(&dlg, QMessageBox::Ok), LoadStr(TextId::kMacInvalid)) << bad.join(':').toStdString();
-        EXPECT_FALSE(dlg.IsSending());
+        EXPECT_FALSE(dlg.IsBusy());
     }
     EXPECT_EQ(m_card.AcceptedCount(), 0);
 

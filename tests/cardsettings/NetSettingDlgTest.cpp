@@ -4,6 +4,9 @@
 
 #include "cardsettings/LedNetSettingDlg.h"
 #include "cardsettings/SettingsDialogs.h"
+#include "comm/commands/LedNetConfigQuery.h"
+#include "comm/protocol/LedCommandCodes.h"
+#include "comm/protocol/XorChecksum.h"
 #include "common/RecordingNotifier.h"
 #include "common/TempHome.h"
 #include "forms/DataExchange.h"
@@ -21,7 +24,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <map>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace settingstest;
 
@@ -31,6 +39,82 @@ std::string Hex(const QByteArray& b)
 {
     return b.toHex(' ').toUpper().toStdString();
 }
+
+int BoundUdp(const char* address, int port)
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = inet_addr(address);
+    a.sin_port = htons(uint16_t(port));
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Cards of the test's own on loopback: they hear the configuration broadcast on the card
+// port and answer with a script, each answer an 8-byte modify-IP answer from its card's
+// address on the card port.
+class ScriptedCards
+{
+public:
+    struct Line
+    {
+        const char* address;
+        int status; // 1 took the address, 0 refused
+    };
+
+    ScriptedCards(int port, std::vector<Line> script) : m_script(std::move(script))
+    {
+        m_hear = BoundUdp("127.255.255.255", port);
+        for (const Line& l : m_script)
+            if (!m_from.count(l.address))
+                m_from[l.address] = BoundUdp(l.address, port);
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~ScriptedCards()
+    {
+        m_thread.join();
+        for (const auto& [address, fd] : m_from)
+            close(fd);
+        close(m_hear);
+    }
+    bool IsReady() const
+    {
+        for (const auto& [address, fd] : m_from)
+            if (fd < 0)
+                return false;
+        return m_hear >= 0;
+    }
+
+private:
+    void Run()
+    {
+        pollfd p{m_hear, POLLIN, 0};
+        if (m_hear < 0 || poll(&p, 1, 10000) != 1)
+            return;
+        uint8_t frame[512];
+        sockaddr_in pc{};
+        socklen_t len = sizeof pc;
+        if (recvfrom(m_hear, frame, sizeof frame, 0, reinterpret_cast<sockaddr*>(&pc), &len) < 0)
+            return;
+        for (const Line& l : m_script) {
+            uint8_t answer[8] = {0x01, 0x00, 8, 0, CMD_MODIFY_IP, 0, uint8_t(l.status), 0};
+            answer[7] = XorChecksum(answer, 7);
+            sendto(m_from[l.address], answer, sizeof answer, 0, reinterpret_cast<sockaddr*>(&pc), len);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    std::vector<Line> m_script;
+    int m_hear = -1;
+    std::map<std::string, int> m_from;
+    std::thread m_thread;
+};
 
 class NetSettingDlgTest : public ::testing::Test
 {
@@ -166,6 +250,68 @@ TEST_F(NetSettingDlgTest, TwoCardsAnsweringAreReported)
     EXPECT_TRUE(dlg.StatusLabel()->text().startsWith(LoadStr(TextId::kNetConfigOk)));
 }
 
+// Answers are judged by sender: repeats from one address are one answer, a sender's verdict
+// is its last answer, and "several cards" are several addresses that took the address.
+TEST(NetConfigAnswers, JudgedBySender)
+{
+    using F = CLedNetConfigFrames;
+    const QString a = QStringLiteral("127.0.0.2"), b = QStringLiteral("127.0.0.3");
+    struct Case
+    {
+        const char* name;
+        std::vector<CLedNetConfigQuery::Received> answers;
+        F::Answer answer;
+        QStringList accepted, refused;
+    };
+    const Case cases[] = {
+        {"none", {}, F::NotAnAnswer, {}, {}},
+        {"one card answering twice", {{a, F::Accepted}, {a, F::Accepted}}, F::Accepted, {a}, {}},
+        {"refused, then accepted", {{a, F::Refused}, {a, F::Accepted}}, F::Accepted, {a}, {}},
+        {"accepted, then refused", {{a, F::Accepted}, {a, F::Refused}}, F::Refused, {}, {a}},
+        {"one refused, another accepted", {{a, F::Refused}, {b, F::Accepted}}, F::Accepted, {b}, {a}},
+        {"two cards", {{a, F::Accepted}, {b, F::Accepted}, {a, F::Accepted}}, F::Accepted, {a, b}, {}},
+    };
+    for (const Case& c : cases) {
+        const CLedNetConfigQuery::Verdict v = CLedNetConfigQuery::Judge(c.answers);
+        EXPECT_EQ(v.answer, c.answer) << c.name;
+        EXPECT_EQ(v.accepted, c.accepted) << c.name;
+        EXPECT_EQ(v.refused, c.refused) << c.name;
+    }
+}
+
+TEST_F(NetSettingDlgTest, RepeatedAndChangedAnswersAreOneCardsVerdict)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<ScriptedCards::Line> script;
+        const char* answeredBy;
+    };
+    const Case cases[] = {
+        {"one card answering twice", {{"127.0.0.2", 1}, {"127.0.0.2", 1}}, "127.0.0.2"},
+        {"refused, then accepted", {{"127.0.0.2", 0}, {"127.0.0.2", 1}}, "127.0.0.2"},
+        {"one refused, another accepted", {{"127.0.0.2", 0}, {"127.0.0.3", 1}}, "127.0.0.3"},
+    };
+    for (const Case& c : cases) {
+        const int port = FreeUdpPort();
+        WritePrivateProfileString("Network", "DirectCardPort", QString::number(port), m_ini);
+        ScriptedCards cards(port, c.script);
+        if (!cards.IsReady())
+            GTEST_SKIP() << "no loopback broadcast here";
+        CLedNetSettingDlg dlg;
+        dlg.m_nCardSeries = 1;
+        dlg.show();
+        Configure(dlg, "192.168.0.90", "5005");
+        const QString status = dlg.StatusLabel()->text();
+        EXPECT_TRUE(status.startsWith(LoadStr(TextId::kNetConfigOk)))
+            << c.name << ": " << status.toStdString();
+        EXPECT_TRUE(status.contains(QLatin1String(c.answeredBy))) << c.name << ": " << status.toStdString();
+        EXPECT_FALSE(status.contains(LoadStr(TextId::kNetSeveralCards).left(4))) << c.name;
+        EXPECT_TRUE(dlg.Result().confirmed) << c.name;
+        EXPECT_EQ(OpenBox(&dlg), nullptr) << c.name; // no warning of several cards
+    }
+}
+
 TEST_F(NetSettingDlgTest, ClassicCardInServerModeReceivesTheEighteenBytePacket)
 {
     SimCard card;
@@ -276,7 +422,7 @@ TEST_F(NetSettingDlgTest, NothingIsSentUntilEveryFieldPassesOrWhenTheLocalPortIs
     close(held);
     EXPECT_TRUE(refusal.contains(QString::number(ntohs(a.sin_port)))) << refusal.toStdString();
     EXPECT_EQ(link.Datagrams(), 0);
-    EXPECT_FALSE(dlg.IsConfiguring());
+    EXPECT_FALSE(dlg.IsBusy());
 }
 
 TEST_F(NetSettingDlgTest, TheDialogCannotCloseWhileItWaitsForTheAnswer)
@@ -294,7 +440,7 @@ TEST_F(NetSettingDlgTest, TheDialogCannotCloseWhileItWaitsForTheAnswer)
     QObject::connect(&dlg, &CLedNetSettingDlg::ConfigureFinished, [&] { finished = true; });
     dlg.ConfigureButton()->click();
     Answer(&dlg, QMessageBox::Ok);
-    ASSERT_TRUE(dlg.IsConfiguring());
+    ASSERT_TRUE(dlg.IsBusy());
     dlg.reject();
     EXPECT_TRUE(dlg.isVisible());
     ASSERT_TRUE(WaitFor([&] { return finished; }));

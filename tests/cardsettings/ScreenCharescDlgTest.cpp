@@ -107,7 +107,7 @@ TEST_F(ScreenCharescDlgTest, NetworkSearchListsThreeCardsAndCountsPerDialog)
     QObject::connect(&dlg, &ScreenCharescDlg::SearchFinished, [&](int n) { finished = n; });
     dlg.show();
     dlg.StartSearch();
-    ASSERT_TRUE(dlg.IsSearching());
+    ASSERT_TRUE(dlg.IsBusy());
     dlg.reject(); // refused while the search runs
     EXPECT_TRUE(dlg.isVisible());
     ASSERT_TRUE(WaitFor([&] { return finished >= 0; }));

@@ -19,7 +19,7 @@ tagSearchReply MakeReply(int code, int model, int width, int height, int colourB
     r.nModel = model;
     r.nWidth = width;
     r.nHeight = height;
-    r.nColorByte = colourByte;
+    r.nColorType = colourByte - 1;
     r.nRowOrder = 0;
     r.nDotClock = 3;
     r.nModuleType = 2;

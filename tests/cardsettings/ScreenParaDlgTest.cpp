@@ -12,6 +12,7 @@
 #include "comm/commands/LedSetScanModeCmdObj.h"
 #include "comm/commands/LedUsbDataFile.h"
 #include "comm/protocol/LedCommandCodes.h"
+#include "common/FullDisk.h"
 #include "common/RecordingNotifier.h"
 #include "common/TempHome.h"
 #include "model/KorvelantisDoc.h"
@@ -384,6 +385,64 @@ TEST_F(ScreenParaTest, CustomModeIsTriedSavedAndSent)
     EXPECT_EQ(screen->m_nScanMode, 0); // the page's choice is back
 }
 
+// 31 bytes that once hung the scan page: the list and the dialog look at no more modes than
+// the card takes, and the dialog checks that limit before any name.
+TEST_F(ScreenParaTest, AHugeCustomCountStopsAtTheCardsSixteen)
+{
+    QFile file(CScanModeFile::UserPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write("[5]\r\nCount=999999999\r\nNAME3=x\r\n"), 31);
+    file.close();
+    CKorvelantisDoc doc;
+    CLedScreenObj* screen = AddPacketScreen(doc);
+    auto dlg = OpenDialog(doc);
+    dlg->Tabs()->setCurrentWidget(dlg->ScanPage());
+    dlg->ScanPage()->OnScanGroup(CScanModeFile::kCustomGroup);
+    ASSERT_EQ(dlg->ScanPage()->ModeList()->count(), CScanModeFile::kMaxCustomModes);
+    EXPECT_EQ(dlg->ScanPage()->ModeList()->item(3)->text(), "x");
+    EXPECT_EQ(screen->m_nModuleType, CScanModeFile::kCustomGroup);
+    dlg->ScanPage()->OnCustomScan();
+    auto* custom = dlg->findChild<LedCustomScanModeDlg*>();
+    ASSERT_NE(custom, nullptr);
+    custom->NameEdit()->setText(QStringLiteral("x")); // taken, but the limit is told first
+    custom->OnSave();
+    EXPECT_EQ(custom->LastMessage(), LoadStr(TextId::kCustomModesFull));
+    custom->reject();
+}
+
+// On a full disk the trial and the save are refused with the file named, nothing is sent and
+// the file stays whole.
+TEST_F(ScreenParaTest, CustomModeWritesOnAFullDiskAreReported)
+{
+    FullDisk disk(m_home.path());
+    WritePrivateProfileString("5", "Count", "0", CScanModeFile::UserPath());
+    QFile before(CScanModeFile::UserPath());
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray kept = before.readAll();
+    before.close();
+    CLedScreenObj screen(QStringLiteral("屏1"), 128, 32);
+    screen.SetCardModel(16);
+    LedCustomScanModeDlg custom;
+    custom.m_pScreen = &screen;
+    int started = 0;
+    custom.m_startCommand = [&](std::unique_ptr<CLedCmdObj>) { ++started; };
+    custom.show();
+    disk.Fill();
+    custom.OnDebug();
+    EXPECT_TRUE(custom.LastMessage().contains(CScanModeFile::UserPath()))
+        << custom.LastMessage().toStdString();
+    EXPECT_EQ(started, 0);
+    custom.NameEdit()->setText(QStringLiteral("P10"));
+    custom.OnSave();
+    EXPECT_TRUE(custom.LastMessage().contains(CScanModeFile::UserPath()))
+        << custom.LastMessage().toStdString();
+    EXPECT_TRUE(custom.isVisible()); // not saved: the dialog stays
+    QFile after(CScanModeFile::UserPath());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), kept);
+    custom.reject();
+}
+
 // Read-back: off the interface thread; an unknown card code cannot be applied; a known one
 // is applied within the model's limits.
 TEST_F(ScreenParaTest, ReadBackShowsAndAppliesWithinLimits)
@@ -439,4 +498,26 @@ TEST_F(ScreenParaTest, NetworkServerAssociationIsMadeSafe)
     CLedScreenNetServerPara::Associate(card, screen);
     EXPECT_FALSE(screen.m_strName.contains('/'));
     EXPECT_EQ(screen.m_nWidth, CCardSizeLimits::WidthLimit(16, 16, 0));
+}
+
+// The control range shown beside the pages is the catalogue's text of the selected screen's
+// model (QV-k5U4 has a text of its own); a model the catalogue does not list shows none.
+TEST_F(ScreenParaTest, ControlRangeFollowsTheModel)
+{
+    CKorvelantisDoc doc;
+    auto* screen = new CLedScreenObj(QStringLiteral("1-显示屏"), 128, 32);
+    screen->AddNewProgram();
+    doc.m_listScreens.AddHead(screen);
+    auto dlg = OpenDialog(doc);
+    const std::pair<int, int> cases[] = {{9, TextId::kControlRangeModel9},
+                                         {21, TextId::kControlRangeK5U4},
+                                         {61, TextId::kControlRangeModel61}};
+    for (const auto& [model, textId] : cases) {
+        screen->SetCardModel(model);
+        dlg->SelectScreen(screen);
+        EXPECT_EQ(dlg->CapabilityLabel()->text(), LoadStr(textId)) << model;
+    }
+    screen->m_nCardModel = 30;
+    dlg->SelectScreen(screen);
+    EXPECT_TRUE(dlg->CapabilityLabel()->text().isEmpty());
 }

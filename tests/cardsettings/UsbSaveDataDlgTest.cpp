@@ -289,7 +289,7 @@ TEST_F(UsbDialogTest, ExportWritesTheCompiledDataFile)
         Save(dlg, drive.path());
         ASSERT_TRUE(WaitFor([&] { return dlg.LastResult() >= 0; }));
         EXPECT_EQ(dlg.LastResult(), 1);
-        EXPECT_FALSE(dlg.IsSaving());
+        EXPECT_FALSE(dlg.IsBusy());
         EXPECT_EQ(QDir(drive.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(c.fileName)});
         const QByteArray written = ReadAll(QDir(drive.path()).filePath(QString::fromLatin1(c.fileName)));
         EXPECT_TRUE(dlg.StatusLabel()->text().startsWith(LoadStr(TextId::kUsbSaved)))
@@ -326,13 +326,13 @@ TEST_F(UsbDialogTest, ExportWritesTheCompiledDataFile)
 TEST_F(UsbDialogTest, RefusesToCloseWhileWriting)
 {
     CLedTiming t;
-    t.usbPieceSleepMs = 150;
+    t.usbFilePieceSleepMs = 150;
     SetLedTiming(t);
     AddScreen(m_list, QStringLiteral("屏"), 18, 256, 64);
     CLedSaveDataDlg dlg;
     dlg.m_pScreenList = &m_list;
     Save(dlg, m_drive.path());
-    ASSERT_TRUE(dlg.IsSaving());
+    ASSERT_TRUE(dlg.IsBusy());
     EXPECT_FALSE(dlg.CancelButton()->isEnabled());
     EXPECT_FALSE(dlg.SaveButton()->isEnabled());
     EXPECT_TRUE(dlg.ProgressBar()->isVisible());
@@ -340,10 +340,10 @@ TEST_F(UsbDialogTest, RefusesToCloseWhileWriting)
     dlg.close();
     QApplication::processEvents();
     EXPECT_TRUE(dlg.isVisible());
-    EXPECT_TRUE(dlg.IsSaving()) << "the pieces of the second buffer take longer than this";
+    EXPECT_TRUE(dlg.IsBusy()) << "the pieces of the second buffer take longer than this";
     // A second press while saving starts nothing.
     dlg.SaveButton()->click();
-    ASSERT_TRUE(WaitFor([&] { return !dlg.IsSaving(); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return !dlg.IsBusy(); }, 60000));
     EXPECT_EQ(dlg.LastResult(), 1);
     EXPECT_FALSE(dlg.ProgressBar()->isVisible());
     EXPECT_TRUE(dlg.CancelButton()->isEnabled());
@@ -387,7 +387,7 @@ TEST_F(UsbDialogTest, NoDriveSaysSo)
     dlg.show();
     dlg.SaveButton()->click();
     EXPECT_EQ(settingstest::Answer(&dlg, QMessageBox::Ok), LoadStr(TextId::kUsbNoDrive));
-    EXPECT_FALSE(dlg.IsSaving());
+    EXPECT_FALSE(dlg.IsBusy());
     EXPECT_EQ(dlg.LastResult(), -1);
 }
 
@@ -401,7 +401,7 @@ TEST_F(UsbDialogTest, EmptyProgramIsToldAndNothingWritten)
     Save(dlg, m_drive.path());
     EXPECT_EQ(settingstest::Answer(&dlg, QMessageBox::Ok),
               LoadStr(TextId::kEmptyProgramsUnder).replace(QStringLiteral("%s"), screen->m_strName));
-    EXPECT_FALSE(dlg.IsSaving());
+    EXPECT_FALSE(dlg.IsBusy());
     EXPECT_EQ(dlg.LastResult(), -1);
     EXPECT_TRUE(QDir(m_drive.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

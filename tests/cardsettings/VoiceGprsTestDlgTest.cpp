@@ -6,6 +6,7 @@
 #include "cardsettings/LedScreenTestDlg.h"
 #include "cardsettings/SettingsDialogs.h"
 #include "cardsettings/VoiceSettingDlg.h"
+#include "common/FullDisk.h"
 #include "common/RecordingNotifier.h"
 #include "common/TempHome.h"
 #include "forms/LedDialogFactory.h"
@@ -17,6 +18,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -68,7 +70,7 @@ TEST_F(SettingsDialogsTest, VoiceSetTwiceSendsEachClicksValues)
     dlg.SetButton()->click();
     Choose(dlg, 5, 10, 20, 0);
     dlg.SetButton()->click();
-    EXPECT_TRUE(dlg.IsSending());
+    EXPECT_TRUE(dlg.IsBusy());
     dlg.reject();
     EXPECT_TRUE(dlg.isVisible());
     ASSERT_TRUE(WaitFor([&] { return finished == 2; }));
@@ -91,10 +93,45 @@ TEST_F(SettingsDialogsTest, VoiceWithoutScreenOnlyWritesAndMissingKeysShowOne)
         EXPECT_EQ(c->currentIndex(), 1);
     Choose(dlg, 0, 7, 8, 9);
     dlg.SetButton()->click();
-    EXPECT_FALSE(dlg.IsSending());
+    EXPECT_FALSE(dlg.IsBusy());
     const QString voice = DataPath("VOICE.ini");
     EXPECT_EQ(GetPrivateProfileInt("VOICE", "VoiceSpeed", -1, voice), 7);
     EXPECT_EQ(GetPrivateProfileInt("VOICE", "VoiceLance", -1, voice), 9);
+}
+
+// On a full disk the voice file stays whole, the user is told, and the values it could not
+// keep are not sent.
+TEST_F(SettingsDialogsTest, VoiceOnAFullDiskIsReportedAndNothingIsSent)
+{
+    FullDisk disk(m_home.path());
+    SimCard card;
+    SimPtyLink link(card, SimProtocol::Packet);
+    const QString ini = DataPath("SysConfig.ini");
+    WritePrivateProfileString("Serial", "SystemPorts", "0", ini);
+    WritePrivateProfileString("Serial", "ExtraPorts", link.DevicePath(), ini);
+    const QString voice = DataPath("VOICE.ini");
+    WritePrivateProfileString("VOICE", "VoiceType", "3", voice);
+    QFile before(voice);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray kept = before.readAll();
+    before.close();
+    CLedScreenObj screen(QStringLiteral("屏1"), 128, 32);
+    screen.SetCardModel(16);
+    screen.m_nScreenNo = 1;
+    screen.m_nBaudIndex = 3;
+    screen.m_nCommMode = COMM_MODE_SERIAL;
+    CVoiceSettingDlg dlg(nullptr, &screen);
+    dlg.show();
+    disk.Fill();
+    Choose(dlg, 5, 10, 20, 0);
+    dlg.SetButton()->click();
+    const QString message = Answer(&dlg, QMessageBox::Ok);
+    EXPECT_TRUE(message.contains(voice)) << message.toStdString();
+    EXPECT_FALSE(dlg.IsBusy());
+    QFile after(voice);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), kept);
+    EXPECT_TRUE(card.State().voiceHistory.isEmpty());
 }
 
 TEST_F(SettingsDialogsTest, GprsSettingsSaveAsShownAndKeepAStoredPortOutsideTheRange)

@@ -70,6 +70,8 @@ TEST(CardSearchFrames, ReplyDecodeTable)
         {"code 8: model 5, no variant", Reply(8, false), true, 5, -1, 1, 3, 4, 1},
         {"code 3: model 8, a variant byte", Reply(3, true), true, 8, 9, 1, 3, 4, 1},
         {"code 22: model 22, a variant byte", Reply(22, true), true, 22, 9, 1, 3, 4, 1},
+        // Unlike the classic answer to 0xB2, the reply packs an L model's scan byte too.
+        {"code 12: model 12, a variant byte", Reply(12, true), true, 12, 9, 1, 3, 4, 1},
         {"code 15: model 14, no variant", Reply(15, false), true, 14, -1, 1, 3, 4, 1},
         {"code 1: unlisted", Reply(1, false), true, -1, -1, 1, 3, 4, 1},
         {"40 bytes", Reply(8, false) + Bytes({0}), false},

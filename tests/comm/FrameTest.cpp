@@ -23,6 +23,7 @@
 #include "comm/protocol/XorChecksum.h"
 #include "comm/transport/LedClassicMedia.h"
 #include "comm/transport/LedPacketMedia.h"
+#include "model/ScanModeFile.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 #include "sim/SimPacketEngine.h"
@@ -479,7 +480,7 @@ TEST_F(PayloadTest, CommandPayloads)
 TEST_F(PayloadTest, ScanModeCarriesFiftyBytes)
 {
     for (int i = 0; i < 5; ++i)
-        packet.m_scanInfo.m_anScanValues[i] = 0x100 + i; // low bytes only
+        packet.m_scanInfo.m_anScanValues[i] = i;
     for (int i = 0; i < 32; ++i)
         packet.m_scanInfo.m_anScanRule[i] = i;
     const QByteArray p = Payload(CLedSetScanModeCmdObj(&packet, CMD_SET_SCAN_MODE, 28, 29, 30));
@@ -487,6 +488,45 @@ TEST_F(PayloadTest, ScanModeCarriesFiftyBytes)
     EXPECT_EQ(Hex(p.left(15)), "01 9F 02 03 01 01 00 01 04 23 00 01 02 03 04");
     EXPECT_EQ(uint8_t(p.at(15 + 31)), 31);
     EXPECT_EQ(Hex(p.right(3)), "00 00 00");
+}
+
+// A value the card cannot take is refused with its key and value, not sent cut to a byte
+// (272 would arrive as 16): the screen's own values, and a mode of the file's custom group.
+TEST_F(PayloadTest, ScanValuesOutsideAByteAreRefusedNamingTheirKey)
+{
+    struct Case
+    {
+        int value; // put in the values (index 1) or the rule (index 31)
+        bool rule;
+        const char* key; // of group 2, mode 3
+    };
+    const Case cases[] = {{272, false, "[2] 4"}, {300, true, "[2] ScanRule4"}, {-1, false, "[2] 4"}};
+    for (const Case& c : cases) {
+        CLedScreenObj screen(QStringLiteral("p"), 128, 32);
+        screen.SetCardModel(16);
+        screen.m_nModuleType = 2;
+        screen.m_nScanMode = 3;
+        (c.rule ? screen.m_scanInfo.m_anScanRule[31] : screen.m_scanInfo.m_anScanValues[1]) = c.value;
+        notifier.Clear();
+        CLedSetScanModeCmdObj cmd(&screen, CMD_SET_SCAN_MODE, 28, 29, 30);
+        EXPECT_EQ(cmd.BuildPayload(), 0) << c.value;
+        const auto logged = notifier.CallsOf(RecordingNotifier::Kind::sendLog);
+        ASSERT_EQ(logged.size(), 1u) << c.value;
+        EXPECT_TRUE(logged[0].text.contains(QLatin1String(c.key))) << logged[0].text.toStdString();
+        EXPECT_TRUE(logged[0].text.contains(QString::number(c.value))) << logged[0].text.toStdString();
+    }
+
+    // A custom mode of the data folder's file, read when the command is made.
+    WritePrivateProfileString("5", "Count", "1", CScanModeFile::UserPath());
+    WritePrivateProfileString("5", "1", "16,272,16,16,1", CScanModeFile::UserPath());
+    notifier.Clear();
+    CLedSetScanModeCmdObj custom(&packet, CScanModeFile::kCustomGroup, 0, CMD_SET_SCAN_MODE, 28, 29, 30);
+    EXPECT_EQ(custom.BuildPayload(), 0);
+    const auto logged = notifier.CallsOf(RecordingNotifier::Kind::sendLog);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_TRUE(logged[0].text.contains(CScanModeFile::UserPath())) << logged[0].text.toStdString();
+    EXPECT_TRUE(logged[0].text.contains(QStringLiteral("[5] 1"))) << logged[0].text.toStdString();
+    EXPECT_TRUE(logged[0].text.contains(QStringLiteral("272"))) << logged[0].text.toStdString();
 }
 
 TEST_F(PayloadTest, FirmwareFileAndFontLibrary)

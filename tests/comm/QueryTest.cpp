@@ -133,7 +133,9 @@ TEST(ScreenQueryFrames, AnswerDecodeTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tagScreenTypeAnswer a;
-        ASSERT_EQ(CLedScreenQuery::Decode(U(c.bytes), int(c.bytes.size()), c.packet, true, 16, &a), c.ok);
+        const auto layout =
+            c.packet ? CLedScreenQuery::Layout::PacketAnswer : CLedScreenQuery::Layout::ClassicAnswer;
+        ASSERT_EQ(CLedScreenQuery::Decode(U(c.bytes), int(c.bytes.size()), layout, true, 16, &a), c.ok);
         if (!c.ok)
             continue;
         EXPECT_EQ(a.nModel, c.model);
@@ -153,7 +155,8 @@ TEST(ScreenQueryFrames, AnswerDecodeTable)
     }
     // The read-back does not know code 42: the model stays -1 (the screen's stays).
     tagScreenTypeAnswer a;
-    ASSERT_TRUE(CLedScreenQuery::Decode(U(cases[3].bytes), 29, true, false, 16, &a));
+    ASSERT_TRUE(
+        CLedScreenQuery::Decode(U(cases[3].bytes), 29, CLedScreenQuery::Layout::PacketAnswer, false, 16, &a));
     EXPECT_EQ(a.nModel, -1);
 
     // Sizes and colours no screen can take are refused before they reach one.

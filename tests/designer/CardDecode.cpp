@@ -65,7 +65,9 @@ QImage UnpackPixels(CardReader& r, int x, int width, int rows, const PackedLayou
                 red = base[qsizetype(y) * rowBytes + kk];
                 green = base[planeSize + qsizetype(y) * rowBytes + kk];
             }
-            const int code = ((red & bit) ? 0 : 1) | ((green & bit) ? 0 : 2);
+            int code = ((red & bit) ? 0 : 1) | ((green & bit) ? 0 : 2);
+            if (dbl && l.colorSwap)
+                code = ((code & 1) << 1) | (code >> 1);
             image.setPixel(c, y, kColours[code]);
         }
     }

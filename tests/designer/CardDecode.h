@@ -27,6 +27,7 @@ struct PackedLayout
     int align = 16;
     int series = 0;
     bool pairSwapSingle = true; // series 1 and 2 swap the bytes of each pair in single colour too
+    bool colorSwap = false;     // "G+R" screens: the planes trade places (read back as the LEDs show them)
 };
 
 // Unpacks rows x width pixels packed for card x into an image of LED colours (black, red, green,

@@ -1,5 +1,6 @@
 // Every area kind's design view against its compiled card data read back as a card reads it: the
-// preview shows what the card will show, on series 0 and 2, with and without a border.
+// preview shows what the card will show, on series 0 and 2, with and without a border, and in the
+// LED colours of one-colour, two-colour and colour-swapped screens.
 #include "CardDecode.h"
 #include "carddata/LedCardBuffer.h"
 #include "carddata/LedDateCardWriter.h"
@@ -11,6 +12,7 @@
 #include "designer/LedClockLikeScreen.h"
 #include "designer/LedClockScreen.h"
 #include "designer/LedScreen.h"
+#include "model/LedAviFileObj.h"
 #include "model/LedClockObj.h"
 #include "model/LedDateObj.h"
 #include "model/LedDymanicObj.h"
@@ -26,7 +28,9 @@
 #include "model/LedVideoObj.h"
 #include "model/SensorAreaSupport.h"
 #include "platform/ColorIndex.h"
+#include "tables/GridCtrl.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -48,6 +52,8 @@ struct OneArea
     QScrollArea view;
     CLedScreen* surface = new CLedScreen;
     CLedAreaObj* area = nullptr;
+    int colorMode = kColorMode; // how the compile packs (the screen's colour type)
+    int colorSwap = 0;
 
     OneArea(int series, CLedAreaObj* a, int x, int y, int w, int h, bool border)
     {
@@ -79,16 +85,17 @@ struct OneArea
     PackedLayout Layout() const
     {
         PackedLayout l;
-        l.colorMode = kColorMode;
+        l.colorMode = colorMode;
         l.align = kAlign;
         l.series = Series();
+        l.colorSwap = colorSwap != 0;
         return l;
     }
     // The body as the compile builds it, read from its start.
     CardReader Compile() const
     {
         CLedCardBuffer buf;
-        area->BuildCardData(buf, kColorMode, 0, kAlign);
+        area->BuildCardData(buf, colorMode, colorSwap, kAlign);
         EXPECT_FALSE(buf.Failed()) << buf.StatusText().toStdString();
         return CardReader{buf.Data()};
     }
@@ -516,4 +523,324 @@ TEST(PreviewIsTheCard, SingleColourScreenShowsItsClockInRed)
     f.screen.m_nColorType = 1;
     w->RefreshContent();
     EXPECT_EQ(w->ContentPicture().pixel(0, 0), qRgb(0, 255, 0));
+}
+
+namespace {
+
+// A screen set-up of the preview-against-card table.
+struct ScreenSetup
+{
+    const char* name;
+    int series;
+    int colorType; // 0 one colour (red), 1 red and green
+    int colorSwap;
+    bool border;
+};
+
+const ScreenSetup kScreenSetups[] = {
+    {"two-colour", 0, 1, 0, false},
+    {"one-colour", 0, 0, 0, false},
+    {"bordered", 2, 1, 0, true},
+    {"colour-swapped series 0", 0, 1, 1, false},
+};
+
+// The body of a part area (date, count-down, sensor) composed as the card shows it.
+void ReadPartBody(OneArea& f, CardReader& r, QImage& expected)
+{
+    if (auto* date = dynamic_cast<CLedDateObj*>(f.area)) {
+        CLedDateCardWriter::Params p = date->GetCardParams(kAlign);
+        p.sample = COleDateTime::FromQDateTime(Fixed());
+        const CLedFontMetric fixedText(date->m_lfFixedText.lf), font(date->m_lfDate.lf),
+            week(date->m_lfWeek.lf), time(date->m_lfTime.lf);
+        const COleDateTime t = CLedDateCardWriter::ShownTime(p);
+        ComposeParts(f, r, expected, 4, 3, false,
+                     CLedDateCardWriter::Glyphs(p, {&fixedText, &font, &week, &time}), true,
+                     [&](const PartRecord& rec, int i) {
+                         switch (i) {
+                         case 0: return p.fixedTextStr;
+                         case 1: return CLedDateCardWriter::DateText(rec.code - 1, t);
+                         case 2: return CLedDateCardWriter::WeekText(rec.code - 1, t);
+                         default: return CLedDateCardWriter::TimeText(rec.code - 1, t);
+                         }
+                     });
+        return;
+    }
+    if (auto* time = dynamic_cast<CLedTimeObj*>(f.area)) {
+        const CLedTimeCardWriter::Params p =
+            time->GetCardParams(kAlign, COleDateTime::FromQDateTime(Fixed()));
+        const CLedFontMetric fixedText(time->m_lfFixedText.lf), value(time->m_lfValue.lf);
+        ComposeParts(f, r, expected, 2, 6, true, CLedTimeCardWriter::Glyphs(p, {&fixedText, &value}), true,
+                     [&](const PartRecord&, int i) {
+                         return i == 0 ? p.fixedTextStr : CLedTimeCardWriter::ValueText(p);
+                     });
+        return;
+    }
+    CLedSensorCardWriter::Params p;
+    LogFontRecord fixedFont, valueFont;
+    const auto take = [&](auto* a, CLedSensorCardWriter::Kind kind) {
+        p = SensorArea::CardParams(*a, kind, kAlign);
+        fixedFont = a->m_lfFixedText;
+        valueFont = a->m_lfValue;
+    };
+    if (auto* t = dynamic_cast<CLedTemperObj*>(f.area))
+        take(t, CLedSensorCardWriter::Temperature);
+    else if (auto* h = dynamic_cast<CLedHumidityObj*>(f.area))
+        take(h, CLedSensorCardWriter::Humidity);
+    else if (auto* n = dynamic_cast<CLedNoiseObj*>(f.area))
+        take(n, CLedSensorCardWriter::Noise);
+    else
+        FAIL() << "not a part area";
+    const CLedFontMetric fixedText(fixedFont.lf), value(valueFont.lf);
+    ComposeParts(f, r, expected, 2, 1, false, CLedSensorCardWriter::Glyphs(p, {&fixedText, &value}), true,
+                 [&](const PartRecord&, int i) {
+                     return i == 0 ? p.fixedTextStr : CLedSensorCardWriter::SampleText(p);
+                 });
+}
+
+// The clock body: the dial as packed, the hands as the card turns them. `hands` receives the
+// pixels the hands cover, which are left out of the comparison.
+void ReadClockBody(OneArea& f, CardReader& r, QImage& expected, QImage& hands)
+{
+    CLedClockScreen::Hands h;
+    h.cx = r.U16() - f.area->GetCardX();
+    h.cy = r.U16() - f.area->m_nY;
+    h.radius = r.U16();
+    h.secondColor = r.U8();
+    h.secondWidth = r.U8();
+    h.minuteColor = r.U8();
+    h.minuteWidth = r.U8();
+    h.hourColor = r.U8();
+    h.hourWidth = r.U8();
+    r.at += 3; // no time difference
+    if (f.Series() != 0)
+        r.U8();
+    const QRect inner = f.Inner();
+    const QImage dial =
+        UnpackPixels(r, f.area->GetCardX() + f.Border(), inner.width(), inner.height(), f.Layout());
+    ASSERT_FALSE(r.failed);
+    QPainter(&expected).drawImage(inner.topLeft(), dial);
+    hands = QImage(expected.size(), QImage::Format_RGB32);
+    hands.fill(Qt::black);
+    h.secondColor = h.minuteColor = h.hourColor = COLORIDX_RED;
+    CLedClockScreen::DrawHands(hands, inner, h, Fixed().time());
+}
+
+// What a one-colour screen shows of a picture of LED colours: its red plane.
+void KeepRedPlane(QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, (LedCode(image.pixel(x, y)) & 1) ? qRgb(255, 0, 0) : qRgb(0, 0, 0));
+}
+
+// Pixels of `shown` whose colour is not exactly the expected LED colour (outside `skip`'s lit
+// pixels); the first few are listed in `where`.
+int DifferingColours(const QImage& shown, const QImage& expected, const QImage& skip, QString* where)
+{
+    int bad = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            if (!skip.isNull() && LedCode(skip.pixel(x, y)) != 0)
+                continue;
+            const QRgb a = shown.pixel(x, y) & 0xFFFFFF, b = expected.pixel(x, y) & 0xFFFFFF;
+            if (a != b && ++bad <= 5)
+                *where += QStringLiteral(" (%1,%2): %3 vs %4")
+                              .arg(x)
+                              .arg(y)
+                              .arg(a, 6, 16, QLatin1Char('0'))
+                              .arg(b, 6, 16, QLatin1Char('0'));
+        }
+    }
+    return bad;
+}
+
+} // namespace
+
+// Every kind's design view on every kind of screen against its compiled card data unpacked into
+// the colours the LEDs show: equal pixel for pixel, in the LED colours only (no half-tones, no
+// white, nothing but red on a one-colour screen), the border band too where the card receives it.
+TEST(PreviewIsTheCard, EveryKindOnEveryScreenShowsTheLedsTheCardLights)
+{
+    QTemporaryDir dir;
+    const QString png = WritePicture(dir); // red, green and yellow
+    const QString gif = QStringLiteral(KORV_SOURCE_DIR "/tests/richtext/fixtures/frames.gif");
+    // Rich text in the automatic colour (no colour of its own).
+    const QString rtf = dir.filePath(QStringLiteral("auto.rtf"));
+    {
+        QFile file(rtf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil WenQuanYi Zen Hei Sharp;}}\\f0\\fs24 KV 42\\par}");
+    }
+    // A table of white cells (the default background) under a green title.
+    const QString grid = dir.filePath(QStringLiteral("table.grid"));
+    {
+        CGridCtrl table(2, 2);
+        table.SetItemText(0, 0, QStringLiteral("1"));
+        table.SetItemText(1, 1, QStringLiteral("2"));
+        table.m_bShowTitle = 1;
+        table.m_strTitle = QStringLiteral("T");
+        table.m_nTitleColor = COLORIDX_GREEN;
+        ASSERT_EQ(table.SaveGridFile(grid), 1);
+    }
+    // Animated text, which the library draws with smoothed edges.
+    CLedAviFileObj anim;
+    anim.SetFilePath(dir.filePath(QStringLiteral("anim.qvf")));
+    anim.m_strText = QStringLiteral("KV");
+    anim.m_strFaceName = QStringLiteral("DejaVu Sans");
+    anim.m_strFontSize = QStringLiteral("20");
+    anim.m_crText = 0x0000FFFF; // yellow
+    ASSERT_EQ(anim.SaveFile(), 1);
+
+    enum Body
+    {
+        Frames,
+        Clock,
+        Parts
+    };
+    struct Kind
+    {
+        const char* name;
+        Body body;
+        QRect rect;
+        std::function<CLedAreaObj*(int series)> make;
+        QString entry; // a play-list entry added once the window shows
+    };
+    const auto sensor = [](auto* a) {
+        a->m_bFixedText = 1;
+        a->m_strFixedText = QStringLiteral("In");
+        a->m_nFixedTextColor = COLORIDX_YELLOW;
+        a->m_nValueColor = COLORIDX_GREEN;
+        return a;
+    };
+    const Kind kinds[] = {
+        {"green text",
+         Frames,
+         {8, 4, 96, 32},
+         [](int series) {
+             auto* t = new CLedTextObj(QStringLiteral("t"), series);
+             t->m_strText = QStringLiteral("Korvelantis 0123");
+             t->m_nColorIndex = COLORIDX_GREEN;
+             return t;
+         },
+         {}},
+        {"yellow dynamic text",
+         Frames,
+         {16, 0, 80, 32},
+         [](int) {
+             auto* d = new CLedDymanicObj(QStringLiteral("d"));
+             d->m_strText = QStringLiteral("Dynamic 42");
+             d->m_nColorIndex = COLORIDX_YELLOW;
+             return d;
+         },
+         {}},
+        {"picture", Frames, {32, 0, 64, 48}, [](int) { return new CLedPicObj(QStringLiteral("pic")); }, png},
+        {"rich text in the automatic colour",
+         Frames,
+         {32, 0, 64, 48},
+         [](int) { return new CLedPicObj(QStringLiteral("rtf")); },
+         rtf},
+        {"table", Frames, {32, 0, 64, 48}, [](int) { return new CLedPicObj(QStringLiteral("grid")); }, grid},
+        {"GIF animation",
+         Frames,
+         {0, 0, 48, 40},
+         [](int) { return new CLedVideoObj(QStringLiteral("gif")); },
+         gif},
+        {"animated text",
+         Frames,
+         {0, 0, 64, 40},
+         [](int) { return new CLedVideoObj(QStringLiteral("qvf")); },
+         anim.m_strPath},
+        {"clock",
+         Clock,
+         {200, 0, 64, 64},
+         [](int) {
+             auto* c = new CLedClockObj(QStringLiteral("c"));
+             c->m_strBackText = QStringLiteral("KV");
+             c->m_nHourPointRadius = 2;
+             c->m_nHourPointColor = COLORIDX_GREEN;
+             c->m_nQuarterPointColor = COLORIDX_YELLOW;
+             return c;
+         },
+         {}},
+        {"date",
+         Parts,
+         {0, 0, 240, 64},
+         [](int) {
+             auto* d = new CLedDateObj(QStringLiteral("date"));
+             d->m_bFixedText = 1;
+             d->m_strFixedText = QStringLiteral("Now");
+             d->m_nFixedTextColor = COLORIDX_YELLOW;
+             d->m_bShowWeek = 1;
+             d->m_nWeekColor = COLORIDX_GREEN;
+             return d;
+         },
+         {}},
+        {"count-down",
+         Parts,
+         {100, 0, 200, 64},
+         [](int) {
+             auto* t = new CLedTimeObj(QStringLiteral("cd"));
+             t->m_bFixedText = 1;
+             t->m_strFixedText = QStringLiteral("Left");
+             t->m_nValueColor = COLORIDX_GREEN;
+             t->m_dtTarget = COleDateTime::FromQDateTime(Fixed().addSecs(93784));
+             return t;
+         },
+         {}},
+        {"temperature",
+         Parts,
+         {64, 0, 128, 64},
+         [&](int) { return sensor(new CLedTemperObj(QStringLiteral("temp"))); },
+         {}},
+        {"humidity",
+         Parts,
+         {64, 0, 128, 64},
+         [&](int) { return sensor(new CLedHumidityObj(QStringLiteral("hum"))); },
+         {}},
+        {"noise",
+         Parts,
+         {64, 0, 128, 64},
+         [&](int) { return sensor(new CLedNoiseObj(QStringLiteral("noise"))); },
+         {}},
+    };
+
+    for (const ScreenSetup& s : kScreenSetups) {
+        for (const Kind& k : kinds) {
+            SCOPED_TRACE(testing::Message() << k.name << " on a " << s.name << " screen");
+            OneArea f(s.series, k.make(s.series), k.rect.x(), k.rect.y(), k.rect.width(), k.rect.height(),
+                      s.border);
+            f.screen.m_nColorType = s.colorType;
+            f.screen.m_bColorSwap = s.colorSwap;
+            f.colorMode = s.colorType == 0 ? COLOR_MODE_SINGLE : COLOR_MODE_DOUBLE;
+            f.colorSwap = s.colorSwap;
+            CLedAreaScreen* w = f.Show();
+            ASSERT_NE(w, nullptr);
+            FixClock(w);
+            if (!k.entry.isEmpty()) {
+                f.area->AddFileItem(k.entry, nullptr, 0);
+                w->RefreshContent();
+            }
+            CardReader r = f.Compile();
+            QImage expected = f.Expected(r);
+            QImage hands;
+            switch (k.body) {
+            case Frames: ReadFirstFrame(f, r, expected); break;
+            case Clock: ReadClockBody(f, r, expected, hands); break;
+            case Parts: ReadPartBody(f, r, expected); break;
+            }
+            if (s.colorType == 0)
+                KeepRedPlane(expected);
+            const QImage shown = w->ContentPicture();
+            ASSERT_EQ(shown.size(), expected.size());
+            int lit = 0;
+            for (int y = 0; y < expected.height(); ++y)
+                for (int x = 0; x < expected.width(); ++x)
+                    lit += f.Inner().contains(x, y) && LedCode(expected.pixel(x, y)) != 0;
+            EXPECT_GT(lit, 0) << "the card lights the content";
+            QString where;
+            EXPECT_EQ(DifferingColours(shown, expected, hands, &where), 0) << where.toStdString();
+            if (auto* text = dynamic_cast<CLedTextObj*>(f.area))
+                EXPECT_EQ(text->m_nColorIndex, COLORIDX_GREEN) << "the stored colour stays";
+        }
+    }
 }

@@ -182,11 +182,11 @@ TEST(AviEditor, RenderRecord)
         CLedAviEditDlg dlg;
         dlg.SetFile(home.filePath("r.qvf"), false);
         dlg.SetSize(96, 24);
-        dlg.m_strSize = c.size;
-        dlg.m_nAlignment = c.alignment;
-        dlg.m_nEffect = c.effect;
-        dlg.m_crColor = 0x00FFFF; // yellow
-        dlg.m_strFace = QStringLiteral("Sans");
+        dlg.m_aviFile.m_strFontSize = c.size;
+        dlg.m_aviFile.m_nAlignment = c.alignment;
+        dlg.m_aviFile.m_nEffect = c.effect;
+        dlg.m_aviFile.m_crText = 0x00FFFF; // yellow
+        dlg.m_aviFile.m_strFaceName = QStringLiteral("Sans");
         dlg.show();
         EXPECT_EQ(g_lastParam.m_font.m_nSize, c.pixels);
         EXPECT_EQ(g_lastParam.m_nAlign, c.align);

@@ -182,6 +182,126 @@ TEST_F(RichEditDlgTest, TypedTextPreviewsLiveAndCompilesToTheShownPages)
     EXPECT_FALSE(window->IsRichPreview());
 }
 
+// Keys typed at the start, in the middle and at the end of a text of many pages: after every key
+// the preview shows the pages of the whole text rendered afresh, and the count shown is theirs;
+// the pages before the typed paragraph's page are the ones rendered before, kept, not drawn again.
+TEST_F(RichEditDlgTest, KeystrokesRenderThePreviewFromTheTypedPageOn)
+{
+    CLedScreenRichEditDlg dlg(area, nullptr);
+    dlg.SetFilePath(m_home.filePath(QStringLiteral("long.rtf")));
+    dlg.SetFormatSize(QSize(96, 32));
+    dlg.show();
+    QTextEdit* edit = dlg.Editor();
+    edit->setFocus();
+    QTextCursor fill = edit->textCursor();
+    for (int i = 0; i < 12; ++i) {
+        if (i > 0)
+            fill.insertBlock();
+        fill.insertText(QStringLiteral("Paragraph %1 of the text").arg(i));
+    }
+    ASSERT_GT(window->RichPageCount(), 8);
+
+    // The pages of the whole text, first page first.
+    const auto whole = [&] {
+        CLedBitmapList list;
+        tagRtfSource source{RTF_SRC_RICHEDIT, edit->document(), RTF_VALIGN_TOP, 0};
+        const tagRtfSize size{96, 32};
+        int count = 0;
+        list.RtfToBitmapList(&source, &size, nullptr, &count, 0);
+        std::vector<QImage> pages;
+        for (int i = 0; i < list.GetCount(); ++i)
+            pages.push_back(list.GetFrame(i));
+        return pages;
+    };
+    enum Where
+    {
+        kStart,
+        kMiddle,
+        kEnd
+    };
+    const struct
+    {
+        const char* name;
+        Where where;
+        QTextCursor::MoveOperation to;
+        int blocks; // blocks down from there
+    } places[] = {
+        {"at the start", kStart, QTextCursor::Start, 0},
+        {"in the middle", kMiddle, QTextCursor::Start, 6},
+        {"at the end", kEnd, QTextCursor::End, 0},
+    };
+    for (const auto& place : places) {
+        QTextCursor cursor = edit->textCursor();
+        cursor.movePosition(place.to);
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::MoveAnchor, place.blocks);
+        cursor.movePosition(QTextCursor::NextWord);
+        edit->setTextCursor(cursor);
+        for (const int key :
+             {int(Qt::Key_X), int(Qt::Key_Space), int(Qt::Key_Backspace), int(Qt::Key_Return)}) {
+            std::vector<qint64> before;
+            for (int i = 0; i < window->RichPageCount(); ++i)
+                before.push_back(window->RichPages().GetFrame(i).cacheKey());
+            QTest::keyClick(edit, Qt::Key(key));
+            const std::vector<QImage> expected = whole();
+            const int pages = int(expected.size());
+            ASSERT_EQ(window->RichPageCount(), pages) << place.name << " key " << key;
+            EXPECT_EQ(dlg.PageCountLabel()->text().toInt(), pages) << place.name;
+            int kept = 0;
+            while (kept < window->RichPageCount() && size_t(kept) < before.size() &&
+                   window->RichPages().GetFrame(kept).cacheKey() == before[size_t(kept)])
+                ++kept;
+            for (int i = 0; i < pages; ++i)
+                EXPECT_EQ(window->RichPages().GetFrame(i), expected[size_t(i)])
+                    << place.name << " key " << key << " page " << i << " (kept " << kept << ")";
+            switch (place.where) {
+            case kStart: EXPECT_EQ(kept, 0) << place.name; break;
+            case kMiddle:
+                EXPECT_GT(kept, 1) << place.name;
+                EXPECT_LT(kept, pages - 3) << place.name;
+                break;
+            case kEnd: // the last paragraph's pages (three lines, a page each) and the one before
+                EXPECT_GE(kept, int(before.size()) - 4) << place.name;
+                break;
+            }
+        }
+    }
+    dlg.EndRichPreview();
+}
+
+// Without a picture window (a dynamic area's text) the editor shows the page count of the whole
+// text, drawing only its last pages.
+TEST_F(RichEditDlgTest, WithoutAPreviewWindowTheCountIsThatOfTheWholeText)
+{
+    CLedScreenRichEditDlg dlg(nullptr, nullptr);
+    dlg.SetFilePath(m_home.filePath(QStringLiteral("dynamic.rtf")));
+    dlg.SetFormatSize(QSize(96, 32));
+    dlg.show();
+    QTextEdit* edit = dlg.Editor();
+    edit->setFocus();
+    const auto count = [&] {
+        tagRtfSource source{RTF_SRC_RICHEDIT, edit->document(), RTF_VALIGN_TOP, 0};
+        const tagRtfSize size{dlg.WrapWidth(), 32};
+        RTF_HBITMAP* pages = nullptr;
+        int32_t n = 0;
+        const int result = RtfToBitmaps(&source, &size, nullptr, &pages, &n, 0);
+        for (int i = 0; i < n; ++i)
+            RTF_FreeBitmap(pages[i]);
+        RTF_FreePtr(pages);
+        return result;
+    };
+    QTextCursor fill = edit->textCursor();
+    for (int i = 0; i < 6; ++i) {
+        fill.insertText(QStringLiteral("Paragraph %1 of the text").arg(i));
+        fill.insertBlock();
+    }
+    ASSERT_GT(count(), 6);
+    EXPECT_EQ(dlg.PageCount(), count());
+    edit->moveCursor(QTextCursor::Start);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(dlg.PageCount(), count());
+    EXPECT_EQ(dlg.PageCountLabel()->text().toInt(), count());
+}
+
 // A new text in a data folder that has no Document folder yet: the first save makes the folder.
 TEST_F(RichEditDlgTest, NewTextMakesItsFolderOnItsFirstSave)
 {

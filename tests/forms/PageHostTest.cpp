@@ -140,6 +140,21 @@ TEST_F(HostFixture, ShowsThePageOfEachObjectKindWithTheObjectsValues)
     EXPECT_EQ(screen->m_strName, "S");
 }
 
+TEST_F(HostFixture, APageIsMadeWhenItFirstShowsAndOnlyOnce)
+{
+    for (LedPageKind k : kAllKinds)
+        EXPECT_EQ(Page(k)->builds, 0); // placed, not made
+    StringTable::InstallTexts({{TextId::kName, "Name"}});
+    host.ShowObject(program);
+    host.ShowObject(screen.get());
+    host.ShowObject(program);
+    EXPECT_EQ(Page(LedPageKind::Program)->builds, 1);
+    EXPECT_EQ(Page(LedPageKind::Screen)->builds, 1);
+    EXPECT_EQ(Page(LedPageKind::Program)->caption->text(), "Name"); // in the language of its first show
+    EXPECT_EQ(Page(LedPageKind::Program)->edit->text(), program->m_strName);
+    EXPECT_EQ(Page(LedPageKind::Clock)->builds, 0);
+}
+
 TEST_F(HostFixture, AnObjectPointsToItsPageOnlyWhileThePageHoldsIt)
 {
     CLedAreaObj* first = program->m_areas.GetAt(0);
@@ -179,9 +194,13 @@ TEST_F(HostFixture, RecreatedPagesAfterALanguageSwitchTouchNoDeletedObject)
 
     StringTable::InstallTexts({{TextId::kName, "Name"}});
     host.RecreatePages(); // each page reads its object while it is made: none is freed
+    const std::set<LedPageKind> shown = {LedPageKind::Screen, LedPageKind::Program, areaKind};
     for (LedPageKind k : kAllKinds) {
-        EXPECT_EQ(Page(k)->builds, 2);
-        EXPECT_EQ(Page(k)->caption->text(), "Name");
+        SCOPED_TRACE(int(k));
+        // Only the pages that were ever shown have controls, and only they are made again.
+        EXPECT_EQ(Page(k)->builds, shown.count(k) ? 2 : 0);
+        if (shown.count(k))
+            EXPECT_EQ(Page(k)->caption->text(), "Name");
     }
     EXPECT_EQ(Page(LedPageKind::Screen)->edit->text(), "S");
     EXPECT_EQ(VisiblePages(), 0);

@@ -19,6 +19,7 @@
 #include "platform/StringTable.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <climits>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -201,6 +202,12 @@ TEST(Screen, NewFileNames)
     EXPECT_EQ(CLedFileManageList::MakeNewFileName(2, &s), DocumentDir() + QStringLiteral("/文本1_0.rtf"));
     EXPECT_EQ(s.m_nTextFileCounter, 1);
     EXPECT_EQ(g_nTextFileCounter, 1);
+}
+
+TEST(DataFolder, TheDocumentFolderExistsForTheFileChoosersThatStartInIt)
+{
+    TempHome home; // a fresh data folder has no Document folder
+    EXPECT_TRUE(QFileInfo(DocumentDir()).isDir());
 }
 
 TEST(ScreenGrid, ReadOnlySummaryInRed)

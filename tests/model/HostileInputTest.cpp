@@ -6,6 +6,7 @@
 #include "carddata/LedCardBuffer.h"
 #include "carddata/LedProgramCardWriter.h"
 #include "carddata/LedRegularFile.h"
+#include "common/BoundedRun.h"
 #include "common/TempHome.h"
 #include "model/AreaWatcherReaper.h"
 #include "model/KorvelantisDoc.h"
@@ -29,6 +30,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+using boundedrun::RunWithMemoryBound;
 
 namespace {
 
@@ -70,61 +73,6 @@ QByteArray Read(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
-long PeakRssKb()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-// Runs `body` in a child process and returns its exit code (100 and more when it died),
-// or 98 when the child's peak memory grew by more than `most` bytes. The child's address
-// space is capped a little above that, so a regression fails the test without taking the
-// machine's memory (the sanitizer's shadow memory cannot live under that cap: there only
-// the peak is checked); it is stopped after a minute.
-int RunWithMemoryBound(long most, const std::function<int()>& body)
-{
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        long pages = 0;
-        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-            if (std::fscanf(statm, "%ld", &pages) != 1)
-                pages = 0;
-            std::fclose(statm);
-        }
-        if (!kAddressSanitizer && pages > 0) {
-            const rlim_t limit = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + rlim_t(most) * 16;
-            const rlimit r{limit, limit};
-            ::setrlimit(RLIMIT_AS, &r);
-        }
-        ::alarm(60);
-        const long before = PeakRssKb();
-        int code = 99;
-        try {
-            code = body();
-        } catch (...) {
-        }
-        ::_exit(PeakRssKb() - before > most / 1024 ? 98 : code);
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
 } // namespace

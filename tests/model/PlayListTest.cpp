@@ -299,3 +299,23 @@ TEST(PlayListCardData, RealFilesAndConcurrentCompilesOfOneScreen)
     EXPECT_EQ(b.Data(), one.Data());
     EXPECT_TRUE(item->m_cardFrames.IsEmpty());
 }
+
+TEST(PlayListCardData, TheCompilesStopRequestReachesThePicturesDecode)
+{
+    TempHome home;
+    const QString path = QStringLiteral(KORV_TEST_DATA_DIR "/../richtext/fixtures/frames.gif");
+    ScreenFixture s(16, 64, 32);
+    auto* pic = s.Add(new CLedPicObj(QStringLiteral("p")), 0, 0, 16, 8);
+    pic->m_fileList.AddHead(new CLedFileItem(path, nullptr, 1, 0));
+    CLedFileManageList::CardFrameSource source(pic->m_fileList, false);
+    source.SetStopRequest([] { return true; });
+    CLedPlayListCardWriter::Entry entry;
+    entry.path = path;
+    QString why;
+    EXPECT_TRUE(source.RenderEntry(0, entry, 16, 8, &why).isEmpty());
+    EXPECT_TRUE(why.contains(QStringLiteral("decoding stopped"))) << why.toStdString();
+    source.SetStopRequest({});
+    why.clear();
+    EXPECT_EQ(source.RenderEntry(0, entry, 16, 8, &why).size(), 3);
+    EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+}

@@ -1,3 +1,4 @@
+#include "common/BoundedRun.h"
 #include "common/TempHome.h"
 #include "model/CustomScanMode.h"
 #include "model/LedScreenObj.h"
@@ -222,4 +223,74 @@ TEST(CustomScanMode, SavingNamesAndTheSixteenthMode)
         ASSERT_TRUE(CScanModeFile::SaveCustomMode(i, QStringLiteral("B%1").arg(i), v));
     EXPECT_FALSE(CScanModeFile::SaveCustomMode(16, QStringLiteral("B16"), v));
     EXPECT_EQ(CScanModeFile::CustomCount(), 16);
+}
+
+// A 31-byte file with a custom count of nearly a billion: the names are read in one reading
+// of the files and stop at the sixteen modes the card takes.
+TEST(ScanModeFile, AHugeCustomCountStopsAtTheCardsLimit)
+{
+    TempHome home;
+    ShippedScope shipped(kShipped);
+    QFile file(CScanModeFile::UserPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write("[5]\r\nCount=999999999\r\nNAME3=x\r\n"), 31);
+    file.close();
+    const int code = boundedrun::RunWithMemoryBound(
+        long(300) << 20,
+        [] {
+            const QStringList names = CScanModeFile::ModeNames(CScanModeFile::kCustomGroup);
+            if (names.size() != CScanModeFile::kMaxCustomModes || names[3] != QStringLiteral("x") ||
+                names[0] != QStringLiteral("NO"))
+                return 1;
+            if (CScanModeFile::CustomCount() != CScanModeFile::kMaxCustomModes ||
+                CScanModeFile::ModeCount(CScanModeFile::kCustomGroup) != CScanModeFile::kMaxCustomModes)
+                return 2;
+            return CScanModeFile::IsCustomNameTaken(QStringLiteral("y")) ? 3 : 0;
+        },
+        30);
+    EXPECT_EQ(code, 0);
+    // The built-in groups list their names as before.
+    EXPECT_EQ(CScanModeFile::ModeNames(2).size(), CScanModeFile::ModeCount(2));
+    EXPECT_EQ(CScanModeFile::ModeNames(2).value(3), CScanModeFile::ModeName(2, 3));
+}
+
+// Values the card takes in a byte: one outside it is refused, naming the file, its key and
+// the value (272 would have arrived as 16).
+TEST(ScanModeFile, ValuesOutsideAByteAreRefusedNamingTheKey)
+{
+    TempHome home;
+    ShippedScope shipped(kShipped);
+    struct Case
+    {
+        const char* values;
+        const char* rule;
+        const char* key; // in the refusal; empty: none
+        const char* value;
+    };
+    const Case cases[] = {
+        {"16,272,16,16,1", "0,15,", "[5] 1", "272"},
+        {"16,16,16,16,1", "0,15,300,7,", "[5] ScanRule1", "300"},
+        {"-1,16,16,16,1", "0,15,", "[5] 1", "-1"},
+        {"16,16,16,16,1", "0,15,255,0,", "", ""},
+    };
+    for (const Case& c : cases) {
+        WritePrivateProfileString("5", "Count", "1", CScanModeFile::UserPath());
+        WritePrivateProfileString("5", "1", c.values, CScanModeFile::UserPath());
+        WritePrivateProfileString("5", "ScanRule1", c.rule, CScanModeFile::UserPath());
+        tagScanInfo info;
+        CScanModeFile::ReadScanRule(5, 0, info);
+        const QString refusal = CScanModeFile::ScanRuleRefusal(5, 0, info);
+        if (*c.key == 0) {
+            EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(refusal.contains(CScanModeFile::UserPath())) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(QLatin1String(c.key))) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(QLatin1String(c.value))) << refusal.toStdString();
+    }
+    // A key only the shipped file has is named with the shipped file.
+    tagScanInfo info;
+    CScanModeFile::ReadScanRule(2, 3, info);
+    info.m_anScanValues[0] = 256;
+    EXPECT_TRUE(CScanModeFile::ScanRuleRefusal(2, 3, info).contains(kShipped));
 }

@@ -7,7 +7,9 @@
 #include "common/CardDataTestUtil.h"
 #include "designer/LedScreen.h"
 #include "designer/LedVideoScreen.h"
+#include "editors/EditorDialogs.h"
 #include "editors/LedAviEditDlg.h"
+#include "forms/LedDialogFactory.h"
 #include "model/LedFileItem.h"
 #include "model/LedVideoObj.h"
 #include "model/ModelGlobals.h"
@@ -79,6 +81,8 @@ protected:
         view.setWidget(surface);
         surface->SetScreenSize(480, 64);
         surface->SetProgram(program);
+        RegisterEditorDialogs(factory);
+        host->SetDialogFactory(&factory);
         host->ShowObject(video);
         page = dynamic_cast<CLedObjPropertyVideo*>(host->CurrentPage());
     }
@@ -87,7 +91,7 @@ protected:
         surface->SetPreviewing(false);
         surface->SetProgram(nullptr);
         CLedObjPropertyVideo::SetFilesChooser(nullptr);
-        CLedObjPropertyVideo::SetEditorRunner(nullptr);
+        CLedAviEditDlg::SetRunner(nullptr);
         PageFixture::TearDown();
     }
     CLedVideoScreen* Window() const { return dynamic_cast<CLedVideoScreen*>(surface->WindowOf(video)); }
@@ -131,6 +135,7 @@ protected:
         }
     }
 
+    CLedDialogFactory factory;
     CLedVideoObj* video = nullptr;
     CLedObjPropertyVideo* page = nullptr;
     QScrollArea view;
@@ -145,7 +150,7 @@ TEST_F(VideoPage, NewAnimatedTextJoinsOnlyWhenSaved)
 {
     ASSERT_NE(page, nullptr);
     int runs = 0;
-    CLedObjPropertyVideo::SetEditorRunner([&](CLedAviEditDlg& editor) {
+    CLedAviEditDlg::SetRunner([&](CLedAviEditDlg& editor) {
         ++runs;
         editor.show();
         EXPECT_TRUE(editor.m_bSaveOnClose);
@@ -159,7 +164,7 @@ TEST_F(VideoPage, NewAnimatedTextJoinsOnlyWhenSaved)
     EXPECT_TRUE(QDir(DocumentDir()).entryList({QStringLiteral("*.qvf")}).isEmpty());
 
     QString written;
-    CLedObjPropertyVideo::SetEditorRunner([&](CLedAviEditDlg& editor) {
+    CLedAviEditDlg::SetRunner([&](CLedAviEditDlg& editor) {
         editor.show();
         EXPECT_EQ(editor.FrameInterval(), 70);
         editor.findChild<QPlainTextEdit*>(QStringLiteral("text"))->setPlainText(QStringLiteral("Hello"));
@@ -181,10 +186,10 @@ TEST_F(VideoPage, NewAnimatedTextJoinsOnlyWhenSaved)
 
     QString opened;
     bool asked = true;
-    CLedObjPropertyVideo::SetEditorRunner([&](CLedAviEditDlg& editor) {
+    CLedAviEditDlg::SetRunner([&](CLedAviEditDlg& editor) {
         opened = editor.GetFilePath();
         asked = editor.m_bSaveOnClose;
-        EXPECT_EQ(editor.m_strText, QStringLiteral("Hello"));
+        EXPECT_EQ(editor.m_aviFile.m_strText, QStringLiteral("Hello"));
     });
     video->EditContent();
     EXPECT_EQ(opened, written);

@@ -197,6 +197,21 @@ TEST_F(Paginator, FillsThePageWithTheBackgroundColour)
             ASSERT_EQ(pages[0].pixel(x, y), kRed);
 }
 
+// Text without a colour of its own is lit red on a sign's black page, black on any other.
+TEST_F(Paginator, AutomaticColourIsRedOnABlackPage)
+{
+    const struct
+    {
+        uint32_t page;
+        QRgb text;
+    } cases[] = {{0x000000, kRed}, {0xFFFFFF, qRgb(0, 0, 0)}, {0xFF0000, qRgb(0, 0, 0)}};
+    for (const auto& c : cases) {
+        const auto pages = renderRtf(header() + "MMMM\\par}", 64, 32, RTF_VALIGN_TOP, c.page);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_FALSE(rowsWithColour(pages[0], c.text).empty()) << c.page;
+    }
+}
+
 TEST_F(Paginator, MarginsShrinkTheTextRectangle)
 {
     // No margins and zero margins format into the whole page.

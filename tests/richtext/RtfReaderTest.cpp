@@ -3,6 +3,8 @@
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
@@ -349,3 +351,44 @@ TEST(RtfReader, KeepsLongTablesAsConsecutiveTables)
 }
 
 } // namespace
+
+// Pictures in an RTF go through the bounded decoder, told by their content: a JPEG of a
+// thousand scans stays an empty box at once, a PNG given as \jpegblip still shows.
+TEST(RtfReader, PicturesAreDecodedWithinTheDecodersBounds)
+{
+    QImage pattern(320, 240, QImage::Format_RGB32);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            pattern.setPixel(x, y, qRgb((x * 37) & 0xFF, (y * 11) & 0xFF, (x ^ y) & 0xFF));
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(pattern));
+    }
+    // The last scan repeated a thousand times.
+    const qsizetype lastScan = jpeg.lastIndexOf(QByteArray("\xFF\xDA", 2));
+    const qsizetype end = jpeg.lastIndexOf(QByteArray("\xFF\xD9", 2));
+    ASSERT_GT(end, lastScan);
+    const QByteArray scans =
+        jpeg.left(end) + jpeg.mid(lastScan, end - lastScan).repeated(1000) + jpeg.mid(end);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(pattern.copy(0, 0, 6, 3).save(&buffer, "PNG"));
+    }
+    const QByteArray rtf = "{\\rtf1\\ansi {\\pict\\jpegblip\\picw320\\pich240 " + scans.toHex() +
+                           "}{\\pict\\jpegblip " + png.toHex() + "}}";
+    QTextDocument doc;
+    ASSERT_TRUE(readRtf(rtf, &doc));
+    std::vector<QImage> pictures;
+    for (const auto& run : runs(doc.begin()))
+        if (run.format.isImageFormat())
+            pictures.push_back(resourceImage(doc, run.format));
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].size(), QSize(1, 1));
+    EXPECT_EQ(pictures[1].size(), QSize(6, 3));
+}

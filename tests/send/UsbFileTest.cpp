@@ -182,7 +182,57 @@ TEST(UsbDataFile, TimeBytesAndTag)
     EXPECT_EQ(Hex(field.right(2)), "00 00");
 }
 
+// The pause after each piece of the second buffer is the card's: a card target takes it, a file
+// on a drive has its own, none unless set.
+TEST(UsbPiecePause, ByTarget)
+{
+    using Target = CLedUsbDataFile::Target;
+    CLedTiming set;
+    set.usbPieceSleepMs = 25;
+    set.usbFilePieceSleepMs = 3;
+    const struct
+    {
+        Target target;
+        const CLedTiming timing;
+        int ms;
+    } cases[] = {{Target::File, CLedTiming{}, 0},
+                 {Target::Card, CLedTiming{}, 10},
+                 {Target::File, set, 3},
+                 {Target::Card, set, 25}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CLedUsbDataFile::PiecePauseMs(c.target, c.timing), c.ms) << int(c.target) << " " << c.ms;
+}
+
 using UsbSave = SendTest;
+
+// A file on a drive is written without the card's pause (here an hour a piece, which a save
+// of several pieces would never outlast), and a card target gets the same bytes.
+TEST_F(UsbSave, FileTargetWritesWithoutTheCardsPause)
+{
+    CLedTiming t = LedTiming();
+    t.usbPieceSleepMs = 3600 * 1000;
+    SetLedTiming(t);
+    auto screen = TextScreen(16, 480, 64);
+    const ExpectedData expected = CompileExpected(*screen, 1);
+    ASSERT_GT(expected.data2.Size() - 2, 3 * CLedUsbDataFile::kPieceLen);
+    QTemporaryDir drive;
+    CLedDataCmdObj cmd(screen.get(), CMD_DATA, 65008, 65009, 65010);
+    ASSERT_EQ(cmd.SaveToUsbDisk(drive.path(), kSaveTime, 1, 1), 1);
+    const QString name = CLedUsbDataFile::FileName(*screen, 0);
+    QFile file(QDir(drive.path()).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.endsWith(expected.data2.Data().mid(2)));
+
+    t.usbPieceSleepMs = 0;
+    SetLedTiming(t);
+    QTemporaryDir card;
+    CLedDataCmdObj toCard(screen.get(), CMD_DATA, 65008, 65009, 65010);
+    ASSERT_EQ(toCard.SaveToUsbDisk(card.path(), kSaveTime, 1, 1, CLedUsbDataFile::Target::Card), 1);
+    QFile cardFile(QDir(card.path()).filePath(name));
+    ASSERT_TRUE(cardFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cardFile.readAll(), written);
+}
 
 // Data the card cannot hold leave nothing on the drive, not even a temporary file.
 TEST_F(UsbSave, TooLargeLeavesNoFile)

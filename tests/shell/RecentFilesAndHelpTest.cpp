@@ -2,19 +2,26 @@
 // most recent first, four at most; menu texts escape "&" and shorten long paths; the main
 // window adds a file after it opened and drops one that failed to open. The manual of each
 // interface language, and F1.
+#include "common/FullDisk.h"
 #include "common/TempHome.h"
 #include "model/KorvelantisDoc.h"
 #include "shell/HelpManual.h"
 #include "shell/KorvelantisApp.h"
 #include "shell/MainFrame.h"
+#include "shell/ProfileFile.h"
 #include "shell/RecentFileList.h"
+#include "shell/ToastWidget.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 TEST(RecentFiles, KeptCanonicalMostRecentFirstAndAcrossARestart)
 {
@@ -74,6 +81,73 @@ TEST(RecentFiles, TheWindowAddsOpenedFilesAndDropsOnesThatFail)
     });
     EXPECT_FALSE(frame.OpenProject(path));
     EXPECT_TRUE(frame.RecentFiles().isEmpty());
+}
+
+// The renames of the profile while `write` runs (each atomic save ends in one).
+static int RenamesOf(const QString& file, const std::function<void()>& write)
+{
+    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    inotify_add_watch(fd, QFile::encodeName(QFileInfo(file).absolutePath()).constData(), IN_MOVED_TO);
+    write();
+    int renames = 0;
+    alignas(inotify_event) char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) {
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            if (e->len > 0 && QFile::decodeName(e->name) == QFileInfo(file).fileName())
+                ++renames;
+            p += sizeof(inotify_event) + e->len;
+        }
+    }
+    close(fd);
+    return renames;
+}
+
+TEST(RecentFiles, TheListIsOneAtomicUpdateAndAFailedOneIsReported)
+{
+    TempHome home;
+    FullDisk disk(home.path());
+    const QString profile = home.filePath("Profile.ini");
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        files << home.filePath(QStringLiteral("f%1.kvp").arg(i));
+        QFile f(files.last());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    CKorvelantisDoc doc;
+    doc.OnNewDocument();
+    const QString project = home.filePath("p.kvp");
+    ASSERT_TRUE(doc.OnSaveDocument(project));
+    CRecentFileList list(profile);
+    // Four keys, one rewrite of the profile: a kill at any moment leaves one whole list.
+    EXPECT_EQ(RenamesOf(profile, [&] { EXPECT_TRUE(list.Add(files[0])); }), 1);
+    EXPECT_EQ(RenamesOf(profile, [&] { EXPECT_TRUE(list.Add(files[1])); }), 1);
+    QFile before(profile);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray kept = before.readAll();
+    before.close();
+
+    // Full: the failure is told, the list on disk is the old one, whole.
+    disk.Fill();
+    QString why;
+    EXPECT_FALSE(list.Add(files[2], &why));
+    EXPECT_FALSE(why.isEmpty());
+    QFile after(profile);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), kept);
+    EXPECT_EQ(CRecentFileList(profile).Entries(),
+              (QStringList{CRecentFileList::KeyPath(files[1]), CRecentFileList::KeyPath(files[0])}));
+
+    // The main window tells it in a pop-up when a project opens.
+    CMainFrame frame(&doc, nullptr);
+    ASSERT_TRUE(frame.OpenProject(project));
+    bool told = false;
+    for (const CToastWidget* toast : frame.Toasts())
+        told = told || toast->Text().contains(ProfilePath());
+    EXPECT_TRUE(told);
 }
 
 TEST(HelpManual, EachLanguageHasItsManualWithEnglishAsFallback)

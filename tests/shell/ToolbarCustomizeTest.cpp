@@ -2,17 +2,24 @@
 // leave their menu items alone, the reset brings every command back in its place; and the
 // window that refuses to close while a firmware update runs.
 #include "cardsettings/LedScreenFirewareUpdateDlg.h"
+#include "common/FullDisk.h"
 #include "common/TempHome.h"
 #include "model/KorvelantisDoc.h"
+#include "platform/IniFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 #include "shell/MainFrame.h"
+#include "shell/ProfileFile.h"
 #include "shell/ToolbarCustomizeDlg.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -83,6 +90,46 @@ TEST(ToolbarCustomize, HiddenCommandsSurviveARestartAndTheResetBringsAllBack)
     }
     CMainFrame frame(&doc, nullptr);
     EXPECT_EQ(Names(frame.ToolBar("toolbarCommon")), firstCommon) << "the reset is kept too";
+}
+
+// On a full disk a choice is still applied, the profile stays whole and the user is told.
+TEST(ToolbarCustomize, ChoicesThatCannotBeSavedAreReported)
+{
+    TempHome home;
+    FullDisk disk(home.path());
+    CKorvelantisDoc doc;
+    CMainFrame frame(&doc, nullptr);
+    QToolBar* common = frame.ToolBar("toolbarCommon");
+    CToolbarCustomizeDlg dlg(*frame.ToolbarCustomizer(), &frame);
+    dlg.ToolBarList()->setCurrentRow(frame.ToolbarCustomizer()->ToolBars().indexOf(common));
+    WritePrivateProfileString("Toolbars", "toolbarSend", "sendAll", ProfilePath());
+    QFile before(ProfilePath());
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray kept = before.readAll();
+    before.close();
+    disk.Fill();
+    // The warning of each failed save, answered as it opens.
+    QStringList warnings;
+    auto answerNextBox = [&] {
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    warnings << box->text();
+                    box->accept();
+                }
+        });
+    };
+    answerNextBox();
+    dlg.CommandList()->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(Names(common).contains("fileOpen"));
+    answerNextBox();
+    dlg.findChild<QPushButton*>("resetAll")->click();
+    ASSERT_EQ(warnings.size(), 2);
+    for (const QString& w : warnings)
+        EXPECT_TRUE(w.contains(ProfilePath())) << w.toStdString();
+    QFile after(ProfilePath());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), kept);
 }
 
 TEST(ToolbarCustomize, TheWindowRefusesToCloseWhileAFirmwareUpdateRuns)

@@ -285,6 +285,78 @@ TEST(GridCtrlTest, SelectionKeysDoNotCollidePast65535)
     EXPECT_TRUE(grid.GetCell(65536, 0)->IsSelected());
 }
 
+// Selecting the block that is the selection already changes nothing; any other change to the
+// selection in between makes it select afresh. After each step the selected cells are checked
+// against the states of all cells.
+TEST(GridCtrlTest, SelectingTheSameBlockAgainKeepsTheSelectionExact)
+{
+    CGridCtrl grid;
+    Build(grid, 8, 6);
+    struct Step
+    {
+        const char* name;
+        std::function<void()> act;
+        CCellRange range; // bounding range of the selection
+        int count;
+    } steps[] = {
+        {"a block", [&] { grid.SetSelectedRange(2, 2, 4, 4); }, CCellRange(2, 2, 4, 4), 9},
+        {"the same block again", [&] { grid.SetSelectedRange(2, 2, 4, 4); }, CCellRange(2, 2, 4, 4), 9},
+        {"a cell of it deselected, then the block again",
+         [&] {
+             grid.SetItemState(3, 3, 0);
+             grid.SetSelectedRange(2, 2, 4, 4);
+         },
+         CCellRange(2, 2, 4, 4), 9},
+        {"a cell outside selected, then the block again",
+         [&] {
+             grid.SetItemState(6, 5, CELLSTATE_SELECTED);
+             grid.SetSelectedRange(2, 2, 4, 4);
+         },
+         CCellRange(2, 2, 4, 4), 9},
+        {"kept and a cell added",
+         [&] {
+             grid.KeepSelection();
+             grid.SetSelectedRange(6, 1, 6, 1);
+         },
+         CCellRange(2, 1, 6, 4), 10},
+        {"the kept block alone again",
+         [&] {
+             grid.ForgetKeptSelection();
+             grid.SetSelectedRange(2, 2, 4, 4);
+         },
+         CCellRange(2, 2, 4, 4), 9},
+        {"all deselected, then the block",
+         [&] {
+             grid.DeselectAllCells();
+             grid.SetSelectedRange(2, 2, 4, 4);
+         },
+         CCellRange(2, 2, 4, 4), 9},
+        {"the block's cells deselected by range, then the block",
+         [&] {
+             grid.SetSelectedRange(2, 2, 3, 4, false);
+             grid.SetSelectedRange(2, 2, 4, 4);
+         },
+         CCellRange(2, 2, 4, 4), 9},
+        {"rows cut off under the block, then the block",
+         [&] {
+             grid.SetRowCount(4);
+             grid.SetRowCount(8);
+             grid.SetSelectedRange(2, 2, 4, 4);
+         },
+         CCellRange(2, 2, 4, 4), 9},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(grid.GetSelectedCellRange(), s.range) << s.name;
+        EXPECT_EQ(grid.GetSelectedCount(), s.count) << s.name;
+        int selected = 0;
+        for (int r = 0; r < grid.GetRowCount(); ++r)
+            for (int c = 0; c < grid.GetColumnCount(); ++c)
+                selected += grid.IsCellSelected(r, c) ? 1 : 0;
+        EXPECT_EQ(selected, s.count) << s.name;
+    }
+}
+
 TEST(GridCtrlTest, ModifiedFlags)
 {
     CGridCtrl grid;

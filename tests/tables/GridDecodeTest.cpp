@@ -318,6 +318,32 @@ TEST(GridDecodeTest, TitleIsDrawnInItsColourOverTheTop)
     EXPECT_EQ(CountColour(pages.front(), kGreen, QRect(0, 30, 60, 10)), 0);
 }
 
+// A single-colour screen shows the table's colour indexes (lines, background, title) in red, as
+// it shows an area's colours; the grid keeps its own indexes.
+TEST(GridDecodeTest, SingleColourScreenDrawsTheColourIndexesRed)
+{
+    constexpr QRgb kYellow = 0xFFFFFF00;
+    CGridCtrl grid;
+    Build(grid, {10}, {20}); // green lines on black
+    grid.m_bShowTitle = 1;
+    grid.m_nTitleColor = 2; // yellow
+    grid.m_strTitle = QStringLiteral("HH");
+    for (bool single : {false, true}) {
+        CGridDecode decode;
+        decode.SetSingleColour(single);
+        std::deque<QImage> pages;
+        ASSERT_EQ(decode.Decode(grid, QSize(60, 40), pages), 1);
+        ASSERT_EQ(pages.size(), 1u);
+        const QImage& page = pages.front();
+        EXPECT_EQ(CountColour(page, kGreen, page.rect()) > 0, !single) << single;
+        EXPECT_EQ(CountColour(page, kYellow, QRect(0, 0, 60, 12)) > 0, !single) << single;
+        EXPECT_EQ(CountColour(page, kRed, QRect(0, 0, 60, 12)) > 0, single) << single; // the title
+    }
+    EXPECT_EQ(grid.m_nTitleColor, 2);
+    EXPECT_EQ(grid.m_nGridColor, 1);
+    EXPECT_EQ(grid.m_nBackColor, 3);
+}
+
 TEST(GridDecodeTest, HugeSizesStayWithinThePage)
 {
     CGridCtrl grid;

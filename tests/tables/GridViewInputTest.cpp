@@ -364,6 +364,140 @@ TEST_F(GridViewInputTest, ClipboardCopyCutPasteAndClear)
     EXPECT_EQ(m_grid.GetItemText(6, 3), QStringLiteral("e"));
 }
 
+namespace {
+
+// What a paste gave before pasting read the clipboard a row at a time: the parsed rows placed
+// from the top-left cell, rows of height 0 and columns of width 0 taking none, cells past the
+// grid dropped; a read-only cell or one the owner refuses keeps its text.
+void PlaceRows(CGridCtrl& g, int row, int col, const CGridClipboard::Rows& rows,
+               const std::function<bool(int, int)>& accepts, CCellRange* pasted)
+{
+    *pasted = CCellRange();
+    int r = row;
+    for (const auto& line : rows) {
+        while (r < g.GetRowCount() && g.GetRowHeight(r) <= 0)
+            ++r;
+        if (r >= g.GetRowCount())
+            break;
+        int c = col;
+        for (const QString& field : line) {
+            while (c < g.GetColumnCount() && g.GetColumnWidth(c) <= 0)
+                ++c;
+            if (c >= g.GetColumnCount())
+                break;
+            if (!(g.GetItemState(r, c) & CELLSTATE_READONLY) && accepts(r, c) && g.GetItemText(r, c) != field)
+                g.SetItemText(r, c, field);
+            pasted->minRow = row;
+            pasted->minCol = col;
+            pasted->maxRow = r;
+            pasted->maxCol = std::max(pasted->maxCol, c);
+            ++c;
+        }
+        ++r;
+    }
+}
+
+} // namespace
+
+// Pasting reads the clipboard a row at a time into the cells' own strings: the cells, their
+// modified marks, the selection and the change signal are what placing the parsed rows gives.
+TEST_F(GridViewInputTest, PasteGivesTheParsedRowsPlacedCellByCell)
+{
+    const QString mime = QString::fromLatin1(CGridClipboard::kMimeType);
+    const CGridClipboard::Rows exact = {{" exact ", "", "t\tab"},
+                                        {"n\nl", "\"q\"", "longer text than before"}};
+    QByteArray oddLength = CGridClipboard::BuildCells({{"ab"}});
+    oddLength[19] = 3; // the one text's byte count made odd
+    struct Case
+    {
+        const char* name;
+        int row, col;
+        QString text;     // plain text (none when null)
+        QByteArray cells; // the private type (none when empty)
+    } cases[] = {
+        {"a block of tabs and lines", 1, 1, QStringLiteral("a\tb\tc\nd\te\tf"), {}},
+        {"quotes, commas and a quoted line feed",
+         2,
+         2,
+         QStringLiteral("\"x\ty\"\tz\n1,2\n\"line\nbreak\",1"),
+         {}},
+        {"more columns and rows than the grid", 7, 3, QStringLiteral("w\tx\ty\tz\tq\n1\n2\n3\n4"), {}},
+        {"empty lines and trailing separators from a hidden column",
+         1,
+         4,
+         QStringLiteral("a\n\nb\t\n,c,"),
+         {}},
+        {"shorter and longer texts than the cells held",
+         3,
+         1,
+         QStringLiteral("1\tsomething much longer than 3-2\n\t\tmid"),
+         {}},
+        {"texts the cells hold already", 1, 1, QStringLiteral("1-1\t1-2\n2-1"), {}},
+        {"the exact cells win over the text", 3, 1, QStringLiteral("text"),
+         CGridClipboard::BuildCells(exact)},
+        {"damaged exact cells give way to the text", 5, 3, QStringLiteral("fallback\tx\ty"), oddLength},
+        {"a cut block of exact cells gives way to the text", 5, 2, QStringLiteral("cut\nrefused\tz"),
+         CGridClipboard::BuildCells(exact).chopped(3)},
+        {"wide characters over a read-only cell", 2, 2, QStringLiteral("價格\t数量\n单价,5"), {}},
+    };
+    // Refused by the owner: (5, 5) before the edit, (6, 2) after it.
+    const auto accepts = [](int r, int c) { return !(r == 5 && c == 5) && !(r == 6 && c == 2); };
+    m_view->SetBeginEditHook([](int r, int c) { return r == 5 && c == 5 ? -1 : 0; });
+    m_view->SetEndEditHook([](int r, int c) { return r == 6 && c == 2 ? -1 : 0; });
+    CGridCtrl expected(10, 6, 1, 1);
+    for (const Case& k : cases) {
+        for (CGridCtrl* g : {&m_grid, &expected}) {
+            for (int r = 1; r < 10; ++r) {
+                g->SetRowHeight(r, r == 8 ? 0 : kRowHeight);
+                for (int c = 1; c < 6; ++c) {
+                    g->SetColumnWidth(c, c == 4 ? 0 : kColWidth);
+                    g->SetItemText(r, c, QStringLiteral("%1-%2").arg(r).arg(c));
+                    g->SetItemState(r, c, r == 2 && c == 3 ? uint32_t(CELLSTATE_READONLY) : 0u);
+                }
+            }
+            g->SetModified(false);
+        }
+        m_grid.SetSelectedRange(1, 1, 1, 1);
+        QMimeData data;
+        if (!k.text.isNull())
+            data.setText(k.text);
+        if (!k.cells.isEmpty())
+            data.setData(mime, k.cells);
+        CGridClipboard::Rows rows;
+        if (k.cells.isEmpty() || !CGridClipboard::ParseCells(k.cells, rows))
+            rows = CGridClipboard::ParseText(k.text);
+        CCellRange pasted;
+        PlaceRows(expected, k.row, k.col, rows, accepts, &pasted);
+
+        QSignalSpy changed(m_view.get(), &CGridView::tableChanged);
+        ASSERT_TRUE(m_view->PasteTextAt(k.row, k.col, &data)) << k.name;
+        for (int r = 1; r < 10; ++r) {
+            for (int c = 1; c < 6; ++c) {
+                EXPECT_EQ(m_grid.GetItemText(r, c), expected.GetItemText(r, c))
+                    << k.name << " " << r << "," << c;
+                EXPECT_EQ(m_grid.GetModified(r, c), expected.GetModified(r, c))
+                    << k.name << " " << r << "," << c;
+            }
+        }
+        EXPECT_EQ(changed.count(), expected.GetModified() ? 1 : 0) << k.name;
+        EXPECT_EQ(Selection(), pasted) << k.name;
+        EXPECT_EQ(m_grid.GetSelectedCount(), int(pasted.Count())) << k.name;
+    }
+
+    // A grid that can no longer select: the pasted cells leave the selection, the rest stay.
+    m_grid.SetSelectedRange(1, 1, 3, 5);
+    m_view->m_bEnableSelection = false;
+    QMimeData data;
+    data.setText(QStringLiteral("p\tq\tr\ns"));
+    ASSERT_TRUE(m_view->PasteTextAt(2, 2, &data));
+    const std::vector<CCellID> left = m_grid.GetSelectedCells();
+    EXPECT_EQ(left.size(), size_t(15 - 4)); // (2, 2), (2, 3), (2, 5) and (3, 2) pasted
+    for (const CCellID& id : {CCellID(2, 2), CCellID(2, 3), CCellID(2, 5), CCellID(3, 2)})
+        EXPECT_FALSE(m_grid.IsCellSelected(id.row, id.col)) << id.row << "," << id.col;
+    EXPECT_TRUE(m_grid.IsCellSelected(3, 3));
+    m_view->m_bEnableSelection = true;
+}
+
 TEST_F(GridViewInputTest, TitleTipShowsTextsThatDoNotFit)
 {
     m_grid.SetItemText(2, 2, QStringLiteral("a text much wider than forty pixels"));

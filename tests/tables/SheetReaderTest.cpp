@@ -1,8 +1,11 @@
 #include "tables/SheetReader.h"
 #include "WorkbookFixtures.h"
+#include "common/BoundedRun.h"
+#include "common/DecoderChildren.h"
 #include "tables/GridClipboard.h"
 #include "tables/NumberFormat.h"
 #include "tables/XlsSheetReader.h"
+#include "tables/XlsWire.h"
 #include "tables/XlsxSheetReader.h"
 
 #include <QDir>
@@ -12,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/resource.h>
 
 namespace {
 
@@ -80,6 +84,76 @@ TEST(NumberFormat, ShowsNumbersAsTheirCodesDo)
     EXPECT_FALSE(CNumberFormat::IsDateCode(QStringLiteral("#,##0.00")));
 }
 
+// A code read once shows every number as the code read for that number does: one object picks
+// the positive, negative or zero section by the value, dates included.
+TEST(NumberFormat, CodeReadOnceShowsEveryNumber)
+{
+    const CNumberFormat::Code sections(QStringLiteral("#,##0.00;(#,##0.00);\"zero\""));
+    const CNumberFormat::Code date(QStringLiteral("yyyy-mm-dd"));
+    const CNumberFormat::Code general;
+    const struct
+    {
+        const CNumberFormat::Code& code;
+        double value;
+        const char* shown;
+    } cases[] = {{sections, 1234.5, "1,234.50"},
+                 {sections, -2, "(2.00)"},
+                 {sections, 0, "zero"},
+                 {sections, 7, "7.00"},
+                 {date, 45366, "2024-03-15"},
+                 {general, 1.0 / 3, "0.333333333"},
+                 {general, 42, "42"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.code.Format(c.value, false), QString::fromLatin1(c.shown)) << c.value;
+    EXPECT_EQ(date.Format(45366, true), QStringLiteral("2028-03-16"));
+}
+
+TEST(NumberFormat, InfiniteUndefinedAndOverflowingNumbersShowAsErrorsInEveryCode)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        double value;
+        const char16_t* code;
+        const char16_t* shown;
+    } cases[] = {
+        {inf, u"0.00E+00", u"#NUM!"},
+        {-inf, u"0.00E+00", u"#NUM!"},
+        {nan, u"0.00E+00", u"#NUM!"},
+        {nan, u"#,##0.00", u"#NUM!"},
+        {-inf, u"0.00;(0.00)", u"#NUM!"},
+        {inf, u"yyyy-mm-dd", u"#NUM!"},
+        {nan, u"", u"#NUM!"},
+        {1e300, u"0%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%", u"#NUM!"},
+        {5e-324, u"0.00E+00", u"4.94E-324"},
+        {9.996, u"0.00E+00", u"1.00E+01"}, // rounding carries into the exponent
+        {0, u"0.00E+00", u"0.00E+00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CNumberFormat::Format(c.value, QString::fromUtf16(c.code), false),
+                  QString::fromUtf16(c.shown))
+            << c.value << " " << QString::fromUtf16(c.code).toStdString();
+}
+
+TEST(NumberFormat, CodesAreTakenApartOnceAndHeldToTheSpreadsheetLength)
+{
+    CNumberFormat::Code code;
+    QString why;
+    ASSERT_TRUE(CNumberFormat::Compile(QString(CNumberFormat::kMaxCodeLength, u'0'), &code, &why));
+    EXPECT_EQ(CNumberFormat::Format(7, code, false), QString(CNumberFormat::kMaxCodeLength - 1, u'0') + u'7');
+    EXPECT_FALSE(CNumberFormat::Compile(QString(CNumberFormat::kMaxCodeLength + 1, u'0'), &code, &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("256 characters"))) << why.toStdString();
+    // A code too long to take shows General; a refused compile leaves General.
+    EXPECT_EQ(CNumberFormat::Format(7, code, false), QStringLiteral("7"));
+    EXPECT_EQ(CNumberFormat::Format(7.5, QString(60000, u'0'), false), QStringLiteral("7.5"));
+    // One compiled code serves any number of values.
+    ASSERT_TRUE(CNumberFormat::Compile(QStringLiteral("#,##0.00;(#,##0.00);\"nil\""), &code));
+    EXPECT_EQ(CNumberFormat::Format(1234.5, code, false), QStringLiteral("1,234.50"));
+    EXPECT_EQ(CNumberFormat::Format(-2, code, false), QStringLiteral("(2.00)"));
+    EXPECT_EQ(CNumberFormat::Format(0, code, false), QStringLiteral("nil"));
+}
+
 TEST(SheetReader, XlsxFirstSheetImportsAsShown)
 {
     QTemporaryDir dir;
@@ -109,6 +183,49 @@ TEST(SheetReader, XlsxFirstSheetImportsAsShown)
     ASSERT_TRUE(fixtures::WriteZip(path1904, fixtures::SampleXlsx(true)));
     ASSERT_TRUE(CXlsxSheetReader().Read(path1904, sheet, &error));
     EXPECT_EQ(At(sheet, 0, 4), QStringLiteral("2028-03-16"));
+}
+
+// Numbers as files write them: padded, signed, with exponents, and forms only Qt's reader takes;
+// a value that is no number shows as written. Column B has "0.00", the rest General.
+TEST(SheetReader, XlsxNumberValuesAsWritten)
+{
+    const struct
+    {
+        const char* value;
+        const char* general;
+        const char* fixed2;
+    } cases[] = {
+        {"12.5", "12.5", "12.50"},
+        {" 12.5 ", "12.5", "12.50"},
+        {"-0.25", "-0.25", "-0.25"},
+        {"+3", "3", "3.00"},
+        {"1e3", "1000", "1000.00"},
+        {"2.5E-1", "0.25", "0.25"},
+        {"2.E+1", "20", "20.00"},
+        {".5", "0.5", "0.50"},
+        {"12abc", "12abc", "12abc"},
+        {"1+2", "1+2", "1+2"},
+        {"-", "-", "-"},
+        {"١٢", "١٢", "١٢"},
+    };
+    QByteArray rows;
+    int r = 1;
+    for (const auto& c : cases) {
+        const QByteArray n = QByteArray::number(r++);
+        rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + c.value + "</v></c><c r=\"B" + n +
+                "\" s=\"1\"><v>" + c.value + "</v></c></row>";
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("numbers.xlsx"));
+    ASSERT_TRUE(fixtures::WriteZip(path, fixtures::XlsxParts(rows, QByteArray(), QByteArray(), {0, 2})));
+    CSheetData sheet;
+    QString error;
+    ASSERT_TRUE(CXlsxSheetReader().Read(path, sheet, &error)) << error.toStdString();
+    ASSERT_EQ(sheet.rows, int(std::size(cases)));
+    for (int i = 0; i < sheet.rows; ++i) {
+        EXPECT_EQ(At(sheet, i, 0), QString::fromUtf8(cases[i].general)) << cases[i].value;
+        EXPECT_EQ(At(sheet, i, 1), QString::fromUtf8(cases[i].fixed2)) << cases[i].value;
+    }
 }
 
 TEST(SheetReader, XlsFirstSheetImports)
@@ -242,6 +359,247 @@ TEST(SheetReader, LimitsCutOrRefuseBeforeAllocating)
     reader.SetLimits(limits);
     EXPECT_FALSE(reader.Read(path, sheet, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("in all")));
+}
+
+// The decoder process that reads an .xls ends in a clear error at a hostile workbook and at its
+// limits, and the caller reads the next workbook as before.
+TEST(SheetReader, AHostileXlsOrALimitIsAClearErrorAndTheCallerGoesOn)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.xls"));
+    ASSERT_TRUE(fixtures::WriteFile(
+        good, fixtures::CompoundFile(fixtures::XlsWorkbookStream(fixtures::SampleXlsCells()))));
+    // A number format whose string claims 65535 UTF-16 characters in a record of a few bytes:
+    // the library reads 128 KiB past its record buffer.
+    QByteArray format;
+    fixtures::Put16(format, 164);
+    fixtures::Put16(format, 0xFFFF);
+    format += char(1);
+    format += fixtures::Utf16(QStringLiteral("0.0"));
+    const QString hostile = dir.filePath(QStringLiteral("format.xls"));
+    ASSERT_TRUE(
+        fixtures::WriteFile(hostile, fixtures::CompoundFile(fixtures::XlsWorkbookStream(
+                                         fixtures::SampleXlsCells(), fixtures::Record(0x041E, format)))));
+
+    CSheetReader::Limits shortDeadline;
+    shortDeadline.decoderTimeoutMs = 1;
+    // A few bytes in a cell at the sheet's far corner: the library allocates every cell of
+    // 65536 rows by 256 columns.
+    std::vector<fixtures::XlsCell> corner = fixtures::SampleXlsCells();
+    corner.push_back({65535, 255, 0, 1, {}});
+    const QString large = dir.filePath(QStringLiteral("corner.xls"));
+    ASSERT_TRUE(fixtures::WriteFile(large, fixtures::CompoundFile(fixtures::XlsWorkbookStream(corner))));
+    CSheetReader::Limits littleMemory;
+    littleMemory.decoderMemoryBytes = 64 << 20;
+    CSheetReader::Limits smallReply;
+    smallReply.decoderReplyBytes = 40;
+    struct Case
+    {
+        const char* name;
+        QString path;
+        CSheetReader::Limits limits;
+        const char* reason; // part of the error, when the case names one
+    };
+    const Case cases[] = {
+        {"string past its record", hostile, {}, ""},
+        {"deadline", good, shortDeadline, "within 1 ms"},
+        {"memory", large, littleMemory, "more memory"},
+        {"reply", good, smallReply, "larger than 40 bytes"},
+    };
+    for (const Case& c : cases) {
+        CXlsSheetReader reader;
+        reader.SetLimits(c.limits);
+        CSheetData sheet;
+        QString error;
+        EXPECT_FALSE(reader.Read(c.path, sheet, &error)) << c.name;
+        EXPECT_FALSE(error.isEmpty()) << c.name;
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(sheet.rows, 0) << c.name;
+        ASSERT_TRUE(CXlsSheetReader().Read(good, sheet, &error)) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(sheet.Text(1, 0), QStringLiteral("价格")) << c.name;
+    }
+    EXPECT_TRUE(DecoderChildren().empty());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss / 1024, 300);
+    getrusage(RUSAGE_CHILDREN, &usage);
+    EXPECT_LT(usage.ru_maxrss / 1024, 300);
+}
+
+// The decoder's reply is checked cell by cell before the table takes it.
+TEST(SheetReader, TheXlsDecodersAnswerIsChecked)
+{
+    const XlsWire::Range used{4, 2, 5, 3}; // C5:D6
+    const auto cell = [](uint32_t row, uint32_t col, XlsWire::CellType type, const std::string& value) {
+        std::string out;
+        XlsWire::PutCellHead(out, row, col, type);
+        if (type == XlsWire::CellType::Text)
+            XlsWire::Put32(out, uint32_t(value.size()));
+        out += value;
+        return out;
+    };
+    const auto number = [](double v) {
+        std::string out;
+        uint64_t bits;
+        memcpy(&bits, &v, 8);
+        XlsWire::Put64(out, bits);
+        return out;
+    };
+    const auto integer = [](int64_t v) {
+        std::string out;
+        XlsWire::Put64(out, uint64_t(v));
+        return out;
+    };
+    const std::string cells = cell(4, 2, XlsWire::CellType::Int, integer(-7)) +
+                              cell(4, 3, XlsWire::CellType::Double, number(2.5)) +
+                              cell(5, 3, XlsWire::CellType::Text, "价格");
+    const auto reply = [&](uint32_t count, const std::string& body, const XlsWire::Range& range) {
+        const std::string bytes = XlsWire::ReplyHead(XlsWire::Status::Ok, 0, false, &range, count) + body;
+        return QByteArray(bytes.data(), qsizetype(bytes.size()));
+    };
+    CSheetData sheet;
+    QString error;
+    ASSERT_TRUE(CXlsSheetReader().TakeReply(reply(3, cells, used), sheet, &error)) << error.toStdString();
+    EXPECT_EQ(sheet.firstRow, 4);
+    EXPECT_EQ(sheet.firstCol, 2);
+    EXPECT_EQ(sheet.rows, 2);
+    EXPECT_EQ(sheet.cols, 2);
+    EXPECT_EQ(sheet.Text(0, 0), QStringLiteral("-7"));
+    EXPECT_EQ(sheet.Text(0, 1), QStringLiteral("2.5"));
+    EXPECT_EQ(sheet.Text(1, 0), QString());
+    EXPECT_EQ(sheet.Text(1, 1), QStringLiteral("价格"));
+
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"not a reply", QByteArray("XLSR")},
+        {"a cell fewer than counted", reply(4, cells, used)},
+        {"a cell more than counted", reply(2, cells, used)},
+        {"a cell outside the used range", reply(1, cell(6, 2, XlsWire::CellType::Int, integer(1)), used)},
+        {"a cell left of the used range", reply(1, cell(4, 1, XlsWire::CellType::Int, integer(1)), used)},
+        {"an unknown type", reply(1, cell(4, 2, XlsWire::CellType(9), integer(1)), used)},
+        {"an empty text", reply(1, cell(4, 2, XlsWire::CellType::Text, ""), used)},
+        {"a text longer than the reply",
+         reply(1, cell(4, 2, XlsWire::CellType::Text, "abc").substr(0, 14), used)},
+        {"a used range upside down", reply(0, {}, XlsWire::Range{5, 2, 4, 3})},
+        {"a used range past the last column", reply(0, {}, XlsWire::Range{0, 0, 0, 70000})},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(CXlsSheetReader().TakeReply(c.bytes, sheet, &error)) << c.name;
+        EXPECT_TRUE(error.contains(QLatin1String("malformed"))) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(sheet.rows, 0) << c.name;
+    }
+}
+
+// The cells of a sheet with `count` numbers in column A, each of style 1.
+static QByteArray NumberCells(int count, const char* value = "1")
+{
+    QByteArray cells;
+    for (int i = 1; i <= count; ++i)
+        cells += "<row r=\"" + QByteArray::number(i) + "\"><c r=\"A" + QByteArray::number(i) +
+                 "\" s=\"1\"><v>" + value + "</v></c></row>";
+    return cells;
+}
+
+// Workbooks built to take minutes and gigabytes end at once with a reason, in bounded memory.
+TEST(SheetReader, AmplifyingFormatsAndStringFloodsEndQuicklyWithAClearError)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char* name;
+        std::vector<fixtures::XlsxPart> parts;
+        qint64 sharedStrings; // the reader's cap (0: the default)
+        const char* reason;
+    };
+    // One custom format of 60,000 zeros used by 100 cells: a 2.5 KB file.
+    const QByteArray zeros(60000, '0');
+    std::vector<Case> cases;
+    cases.push_back({"format.xlsx",
+                     fixtures::XlsxParts(NumberCells(100), "",
+                                         "<numFmt numFmtId=\"164\" formatCode=\"" + zeros + "\"/>", {0, 164}),
+                     0, "number format 164: a number format of 60000 characters"});
+    // A table of 5,000 empty strings against a cap of 1,000: declared, or only held.
+    QByteArray empty;
+    for (int i = 0; i < 5000; ++i)
+        empty += "<si/>";
+    std::vector<fixtures::XlsxPart> declared =
+        fixtures::XlsxParts("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", empty, "", {0});
+    declared[6].bytes.replace("<sst ", "<sst uniqueCount=\"5000\" ");
+    cases.push_back({"declared.xlsx", declared, 1000, "5000 shared strings (at most 1000)"});
+    cases.push_back(
+        {"held.xlsx",
+         fixtures::XlsxParts("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>4999</v></c></row>", empty, "", {0}), 1000,
+         "shared string 4999 of at most 1000"});
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(fixtures::WriteZip(path, c.parts)) << c.name;
+        if (c.sharedStrings == 0) {
+            EXPECT_LT(QFileInfo(path).size(), 4096) << c.name;
+        }
+        const int code = boundedrun::RunWithMemoryBound(
+            long(300) << 20,
+            [&] {
+                CXlsxSheetReader reader;
+                CSheetReader::Limits limits;
+                if (c.sharedStrings > 0)
+                    limits.sharedStrings = c.sharedStrings;
+                reader.SetLimits(limits);
+                CSheetData sheet;
+                QString error;
+                if (reader.Read(path, sheet, &error))
+                    return 1;
+                return error.contains(QString::fromLatin1(c.reason)) ? 0 : 2;
+            },
+            30);
+        EXPECT_EQ(code, 0) << c.name;
+    }
+}
+
+TEST(SheetReader, OnlyTheSharedStringsTheCellsUseAreKeptAndReadTo)
+{
+    QTemporaryDir dir;
+    // Damaged XML after the third string: a read that went on would refuse the table.
+    const QByteArray strings = "<si><t>a</t></si><si><t>b</t></si><si><t>c</t></si><si><t>d</si>";
+    const QString ok = dir.filePath(QStringLiteral("ok.xlsx"));
+    ASSERT_TRUE(fixtures::WriteZip(ok, fixtures::XlsxParts("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>2</v></c>"
+                                                           "<c r=\"B1\" t=\"s\"><v>0</v></c>"
+                                                           "<c r=\"C1\" t=\"s\"><v>2</v></c></row>",
+                                                           strings, "", {0})));
+    CSheetData sheet;
+    QString error;
+    ASSERT_TRUE(CXlsxSheetReader().Read(ok, sheet, &error)) << error.toStdString();
+    EXPECT_EQ(At(sheet, 0, 0), QStringLiteral("c"));
+    EXPECT_EQ(At(sheet, 0, 1), QStringLiteral("a"));
+    EXPECT_EQ(At(sheet, 0, 2), QStringLiteral("c"));
+    const QString past = dir.filePath(QStringLiteral("past.xlsx"));
+    ASSERT_TRUE(fixtures::WriteZip(
+        past, fixtures::XlsxParts("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>3</v></c></row>", strings, "", {0})));
+    EXPECT_FALSE(CXlsxSheetReader().Read(past, sheet, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("sharedStrings.xml"))) << error.toStdString();
+}
+
+TEST(SheetReader, InfiniteAndUndefinedCellsShowAsTheSpreadsheetsShowThem)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("inf.xlsx"));
+    ASSERT_TRUE(fixtures::WriteZip(path, fixtures::XlsxParts("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>inf</v></c>"
+                                                             "<c r=\"B1\" s=\"1\"><v>-INF</v></c>"
+                                                             "<c r=\"C1\" s=\"1\"><v>nan</v></c>"
+                                                             "<c r=\"D1\" s=\"2\"><v>inf</v></c>"
+                                                             "<c r=\"E1\" s=\"1\"><v>12345</v></c></row>",
+                                                             "", "", {0, 11, 10})));
+    CSheetData sheet;
+    QString error;
+    ASSERT_TRUE(CXlsxSheetReader().Read(path, sheet, &error)) << error.toStdString();
+    const Expected expected[] = {
+        {0, 0, u"#NUM!"}, {0, 1, u"#NUM!"}, {0, 2, u"#NUM!"}, {0, 3, u"#NUM!"}, {0, 4, u"1.23E+04"},
+    };
+    for (const Expected& e : expected)
+        EXPECT_EQ(At(sheet, e.row, e.col), QString::fromUtf16(e.text)) << e.row << "," << e.col;
 }
 
 // Where the office suite is installed, its "as shown" CSV export of the same workbook agrees.

@@ -177,8 +177,8 @@ struct XlsCell
 };
 
 // A BIFF8 workbook stream with one worksheet of the cells; cell formats: 0 General, 1 percent,
-// 2 date.
-inline QByteArray XlsWorkbookStream(const std::vector<XlsCell>& cells)
+// 2 date. `extra` records go into the workbook globals after the date mode.
+inline QByteArray XlsWorkbookStream(const std::vector<XlsCell>& cells, const QByteArray& extra = {})
 {
     auto bof = [](int type) {
         QByteArray d;
@@ -205,6 +205,7 @@ inline QByteArray XlsWorkbookStream(const std::vector<XlsCell>& cells)
     QByteArray dm;
     Put16(dm, 0);
     globals += Record(0x0022, dm);
+    globals += extra;
     QByteArray font;
     Put16(font, 200);
     Put16(font, 0);
