@@ -300,16 +300,6 @@ bool CLedPropertyGrid::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-int CLedPropertyGrid::PageStripWidth() const
-{
-    int widest = 0;
-    for (int kind = int(LedPageKind::Screen); kind <= int(LedPageKind::Dynamic); ++kind) {
-        if (const QWidget* page = m_dlgObjProperty->Page(LedPageKind(kind)))
-            widest = qMax(widest, page->minimumSizeHint().width());
-    }
-    return widest + kScrollBarRoom;
-}
-
 int CLedPropertyGrid::GridLengthBeside(int total, int wanted, int pageWidth)
 {
     return qMax(kGridColumn, qMin(wanted, total - pageWidth));
@@ -322,6 +312,8 @@ int CLedPropertyGrid::PageWidth() const
 
 void CLedPropertyGrid::FitOrientation()
 {
+    if (PageWidth() > width())
+        emit pageNeedsWidth(PageWidth());
     // Beside the grid only when both fit without cutting the page: the grid keeps a usable column.
     const Qt::Orientation wanted = width() >= kGridColumn + PageWidth() ? Qt::Horizontal : Qt::Vertical;
     if (m_splitter->orientation() == wanted) {

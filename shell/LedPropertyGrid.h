@@ -57,8 +57,8 @@ public:
     GridLengths GetGridLengths() const;
     // Takes lengths kept before; the one of the splitter's orientation applies now.
     void SetGridLengths(const GridLengths& lengths);
-    // The width the widest page needs below the grid, with a scroll bar beside it.
-    int PageStripWidth() const;
+    // The width the shown page needs below the grid, with a scroll bar beside it.
+    int PageWidth() const;
 
     // Beside the page strip the grid keeps a usable column; the strip keeps the shown page's
     // width. The grid's length there: `wanted` (kept or an even share of `total`), less where
@@ -82,6 +82,9 @@ signals:
     void valueChanged(int itemId);
     // A content object changed (after the editors loaded it again).
     void objectChanged(CObjHolder* obj, ObjectChange change);
+    // The shown page needs the pane `width` pixels wide to show whole (pages are made when first
+    // shown, and grow with their language and their object's lists).
+    void pageNeedsWidth(int width);
 
 protected:
     // The page strip goes beside the grid when the pane is wide enough for both, else below it:
@@ -95,8 +98,6 @@ private:
     void ApplyGridLength();
     // Beside the grid: the strip as wide as the shown page needs.
     void KeepPageWhole();
-    // The shown page's width with room for the strip's scroll bar.
-    int PageWidth() const;
     void OnObjectChanged(CObjHolder* obj, ObjectChange change, const void* source);
     // Fills the grid again from the object, keeping the selected item and the scroll position.
     void ReloadGrid();

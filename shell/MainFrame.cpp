@@ -419,6 +419,7 @@ void CMainFrame::CreatePanes()
     m_dockProperty->setWidget(m_wndPropertyPane);
     addDockWidget(Qt::LeftDockWidgetArea, m_dockProperty);
     splitDockWidget(m_dockScreen, m_dockProperty, Qt::Vertical);
+    connect(m_wndPropertyPane, &CLedPropertyGrid::pageNeedsWidth, this, &CMainFrame::GiveRoomToPage);
 
     m_dockCluster = new QDockWidget(LoadStr(kStrClusterPane), this);
     m_dockCluster->setObjectName(QStringLiteral("paneCluster"));
@@ -1400,17 +1401,22 @@ void CMainFrame::SavePaneLengths()
                                            {ProfilePath(), profile.ErrorString()});
 }
 
+void CMainFrame::GiveRoomToPage(int pageWidth)
+{
+    // The left panes grow for a page wider than they are (within half the window), so that no
+    // page is cut; they never shrink for a narrower one.
+    if (!m_bPainted)
+        return; // the panes take their sizes at the first show
+    const int frame = m_dockProperty->width() - m_wndPropertyPane->width();
+    const int wanted = qMin(pageWidth + frame, width() / 2);
+    if (wanted > m_dockProperty->width())
+        resizeDocks({m_dockProperty}, {wanted}, Qt::Horizontal);
+}
+
 void CMainFrame::RestorePaneLengths()
 {
     const QString profile = ProfilePath();
-    // At the first start the left panes are as wide as the widest property page below the grid
-    // needs (within half the window), so that no page is cut in the default layout.
-    if (GetPrivateProfileInt(kLayoutSection, kScreenPaneWidth, 0, profile) <= 0) {
-        const int frame = m_dockProperty->width() - m_wndPropertyPane->width();
-        const int wanted = qMin(m_wndPropertyPane->PageStripWidth() + frame, width() / 2);
-        if (wanted > m_dockScreen->width())
-            resizeDocks({m_dockScreen}, {wanted}, Qt::Horizontal);
-    }
+    GiveRoomToPage(m_wndPropertyPane->PageWidth());
     // The screen list above the property pane: as the user left it, at first a third of the
     // column (the grid and the page below it take the rest).
     int height = GetPrivateProfileInt(kLayoutSection, kScreenPaneHeight, 0, profile);

@@ -170,6 +170,8 @@ private:
     // The pane sizes the user left, kept in the profile at exit and applied at the first show.
     void SavePaneLengths();
     void RestorePaneLengths();
+    // Widens the left panes for a property page that needs `pageWidth` pixels.
+    void GiveRoomToPage(int pageWidth);
     // Once a second while commands run: elapsed time, finished commands, the progress bar.
     void OnCommandTick();
     void UpdateProgressBar();

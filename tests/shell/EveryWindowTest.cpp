@@ -7,7 +7,6 @@
 #include "cardsettings/LedCustomScanModeDlg.h"
 #include "cardsettings/ModifyIPDlg.h"
 #include "common/TempHome.h"
-#include "editors/LedAviEditDlg.h"
 #include "forms/LedDialogFactory.h"
 #include "forms/LedObjectPage.h"
 #include "model/AreaKindTable.h"
@@ -332,6 +331,12 @@ void OpenKind(EveryWindow& t, LedDialogKind kind, const std::function<void(QWidg
         r.textVAlign = &vAlign;
         r.formatSize = QSize(64, 16);
         break;
+    case LedDialogKind::AnimationEditor:
+        path = t.home.filePath(QStringLiteral("new.avi")); // a new file, written only once changed
+        r.filePath = &path;
+        r.newFile = true;
+        r.formatSize = QSize(64, 16);
+        break;
     default: break;
     }
     t.CheckModal([&] { t.frame->DialogFactory().Open(kind, r); }, more);
@@ -403,6 +408,7 @@ const std::vector<Window>& Windows()
         Kind("ScreenTest", LedDialogKind::ScreenTest),
         Kind("TableEditor", LedDialogKind::TableEditor),
         Kind("RichTextEditor", LedDialogKind::RichTextEditor),
+        Kind("AnimationEditor", LedDialogKind::AnimationEditor),
         // The windows those open further, and the main window's own.
         {"TableProperties",
          [](EveryWindow& t) {
@@ -415,14 +421,6 @@ const std::vector<Window>& Windows()
         {"AccessPrompt",
          [](EveryWindow& t) {
              t.CheckModal([&t] { t.frame->Action(QStringLiteral("setScreenPara"))->trigger(); });
-         }},
-        {"AnimatedTextEditor",
-         [](EveryWindow& t) {
-             t.CheckModal([&t] {
-                 CLedAviEditDlg editor(t.frame.get());
-                 editor.SetSize(64, 16);
-                 editor.exec();
-             });
          }},
         {"CustomScanMode",
          [](EveryWindow& t) {
