@@ -153,7 +153,8 @@ TEST_F(MainFrameFixture, EachLanguageRetitlesEveryMenuToolbarPaneAndStatusPane)
                 ++withId;
                 EXPECT_EQ(t.text, expected(t.textId)) << l.action << ' ' << describe(t).toStdString();
             }
-            if (l.langId == 1033) {
+            // The screen pane names the selected screen: the user's name for it.
+            if (l.langId == 1033 && t.name != QLatin1String("pane4308")) {
                 EXPECT_FALSE(CLanguageSwitch::HasCjk(t.text)) << describe(t).toStdString();
             }
         }
@@ -161,9 +162,11 @@ TEST_F(MainFrameFixture, EachLanguageRetitlesEveryMenuToolbarPaneAndStatusPane)
         EXPECT_EQ(combo->itemText(0), expected(4406));
         EXPECT_EQ(combo->itemText(1), expected(4407));
         EXPECT_EQ(combo->currentIndex(), 1);
-        // Status panes: captions, and "none" and "idle" again.
+        // Status panes: captions, and the selected screen (else "none") and its status.
         EXPECT_EQ(frame->findChild<QLabel*>("pane4307")->text(), expected(4307));
-        EXPECT_EQ(frame->findChild<QLabel*>("pane4308")->text(), expected(4308));
+        const CLedScreenObj* current = frame->GetCurrentScreen();
+        EXPECT_EQ(frame->findChild<QLabel*>("pane4308")->text(),
+                  current ? current->m_strName : expected(4308));
         EXPECT_EQ(frame->StatusPaneText(), expected(4310));
         EXPECT_EQ(frame->findChild<QLabel*>("pane4310")->toolTip(), expected(4321));
         EXPECT_EQ(frame->findChild<QLabel*>("pane4312")->text(), expected(4312));
