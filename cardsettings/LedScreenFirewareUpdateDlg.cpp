@@ -133,8 +133,9 @@ bool CLedScreenFirewareUpdateDlg::QueryVersion(CLedScreenObj* screen, int* hardM
             &kept) != 1)
         return false;
     auto* v = static_cast<CLedGetFirewareVersionCmdObj*>(kept);
-    m_pSoft->setText(v->m_strSoftVersion);
-    m_pHard->setText(v->m_strHardVersion);
+    // The captions beside the values name them: the values alone, in no language.
+    m_pSoft->setText(VersionText(v->m_nSoftMajor, v->m_nSoftMinor));
+    m_pHard->setText(VersionText(v->m_nHardMajor, v->m_nHardMinor));
     if (hardMajor)
         *hardMajor = v->m_nHardMajor;
     if (hardMinor)

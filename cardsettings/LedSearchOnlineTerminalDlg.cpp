@@ -1,6 +1,7 @@
 #include "cardsettings/LedSearchOnlineTerminalDlg.h"
 
 #include "comm/commands/LedNetServer.h"
+#include "forms/LedWidgetText.h"
 #include "model/LedScreenObj.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
@@ -16,7 +17,7 @@ CLedSearchOnlineTerminalDlg::CLedSearchOnlineTerminalDlg(QWidget* parent, CLedNe
     : CLedDialog(parent), m_pServer(server ? server : CLedNetServer::Current()),
       m_pResult(std::make_unique<CLedScreenObj>())
 {
-    setWindowTitle(QStringLiteral("搜索控制卡"));
+    SetCaptionId(TextId::kCardSearchCaption);
     m_pList = new QTableWidget(0, 3, this);
     m_pList->setObjectName(QStringLiteral("terminals"));
     m_pList->setHorizontalHeaderLabels(
@@ -32,14 +33,18 @@ CLedSearchOnlineTerminalDlg::CLedSearchOnlineTerminalDlg(QWidget* parent, CLedNe
 
     m_pCount = new QLabel(this);
     m_pCount->setObjectName(QStringLiteral("count"));
-    auto* refresh = new QPushButton(QStringLiteral("刷新"), this);
+    auto* refresh = new QPushButton(this);
+    SetTextId(refresh, TextId::kRefreshList);
     refresh->setObjectName(QStringLiteral("refresh"));
-    m_pOk = new QPushButton(QStringLiteral("关联到选中显示屏"), this);
+    m_pOk = new QPushButton(this);
+    SetTextId(m_pOk, TextId::kFoundCardLink);
     m_pOk->setObjectName(QStringLiteral("ok"));
     m_pOk->setDefault(true);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("当前在线控制卡："), this));
+    auto* countCaption = new QLabel(this);
+    SetTextId(countCaption, TextId::kOnlineCardsCaption);
+    bottom->addWidget(countCaption);
     bottom->addWidget(m_pCount);
     bottom->addStretch();
     bottom->addWidget(refresh);

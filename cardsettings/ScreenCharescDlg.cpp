@@ -4,6 +4,7 @@
 #include "comm/commands/LedNetCardSearch.h"
 #include "comm/transport/LedCancelToken.h"
 #include "comm/transport/LedSerialPortList.h"
+#include "forms/LedWidgetText.h"
 #include "forms/MessageService.h"
 #include "model/LedScreenObj.h"
 #include "platform/StringTable.h"
@@ -46,7 +47,7 @@ void ScreenCharescDlg::SetRelateHandler(RelateHandler handler)
 ScreenCharescDlg::ScreenCharescDlg(QWidget* parent, const CLedScreenObj* searchScreen)
     : CLedCommandDialog(parent)
 {
-    setWindowTitle(QStringLiteral("搜索控制卡"));
+    SetCaptionId(TextId::kCardSearchCaption);
     setSizeGripEnabled(true);
     if (searchScreen) {
         m_pSearchScreen = std::make_unique<CLedScreenObj>();
@@ -61,9 +62,11 @@ ScreenCharescDlg::ScreenCharescDlg(QWidget* parent, const CLedScreenObj* searchS
     m_pMode->setObjectName(QStringLiteral("mode"));
     m_pMode->addItem(LoadStr(TextId::kSerialComm));
     m_pMode->addItem(LoadStr(TextId::kNetworkComm));
-    m_pSearch = new QPushButton(QStringLiteral("搜素"), this);
+    m_pSearch = new QPushButton(this);
     m_pSearch->setObjectName(QStringLiteral("search"));
-    m_pRelate = new QPushButton(QStringLiteral("关联选中"), this);
+    SetTextId(m_pSearch, TextId::kCardSearchButton);
+    m_pRelate = new QPushButton(this);
+    SetTextId(m_pRelate, TextId::kRelateSelected);
     m_pRelate->setObjectName(QStringLiteral("relate"));
     m_pBusy = new QProgressBar(this);
     m_pBusy->setRange(0, 0); // the waiting animation
@@ -118,8 +121,10 @@ void ScreenCharescDlg::ApplyMode()
     for (const auto& c : columns)
         headers << LoadStr(c.nTextId);
     m_pReport->setHorizontalHeaderLabels(headers);
+    // Each column at least as wide as its title in the interface language.
     for (int i = 0; i < int(columns.size()); ++i)
-        m_pReport->setColumnWidth(i, columns[size_t(i)].nWidth);
+        m_pReport->setColumnWidth(
+            i, qMax(columns[size_t(i)].nWidth, m_pReport->horizontalHeader()->sectionSizeHint(i)));
     m_pRelate->setVisible(m_nSearchMode == CScreenCharescLogic::kModeNetwork);
 }
 

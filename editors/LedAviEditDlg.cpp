@@ -99,11 +99,20 @@ void CLedAviEditDlg::Run(CLedAviEditDlg& editor)
     RunnerHook()(editor);
 }
 
+int CLedAviEditDlg::EffectTextId(int effectId)
+{
+    return effectId >= 1 && effectId <= kListedEffects ? TextId::kAviEffectName0 + effectId : -1;
+}
+
 QStringList CLedAviEditDlg::EffectNames()
 {
+    // The library lists its effects by id with names of its own; the interface names them in its
+    // language. An effect the interface has no text for keeps the library's name.
     QStringList names;
-    for (const tagKNMovInfo* m = KN_GetMovList(); m && m->m_nId != 0 && m->m_pszName; ++m)
-        names << QString::fromUtf16(m->m_pszName);
+    for (const tagKNMovInfo* m = KN_GetMovList(); m && m->m_nId != 0 && m->m_pszName; ++m) {
+        const int textId = EffectTextId(m->m_nId);
+        names << (textId >= 0 ? LoadStr(textId) : QString::fromUtf16(m->m_pszName));
+    }
     return names;
 }
 

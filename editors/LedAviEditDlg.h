@@ -65,8 +65,12 @@ public:
     // Shows the next frame, as the timer does.
     void OnFrameTimer();
 
-    // The library's effect names in list order (index i is effect id i + 1).
+    // The effect names in the library's list order (index i is effect id i + 1), in the
+    // interface language.
     static QStringList EffectNames();
+    // The text id of an effect's name (the library lists effects 1 to 33); -1 for another id.
+    static int EffectTextId(int effectId);
+    static constexpr int kListedEffects = 33;
 
     bool m_bSaveOnClose = false;
     bool m_bModified = false;

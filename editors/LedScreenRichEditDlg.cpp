@@ -652,8 +652,8 @@ void CLedScreenRichEditDlg::RefreshPreviewFrom(int changedFrom)
 
 bool CLedScreenRichEditDlg::SaveDocumentAs()
 {
-    QString target =
-        Chooser(this, true, LoadStr(61441), LoadStr(TextId::kRichFilterRtf), m_doc.SaveAsProposal());
+    QString target = Chooser(this, true, LoadStr(TextId::kFileSaveAsTitle), LoadStr(TextId::kRichFilterRtf),
+                             m_doc.SaveAsProposal());
     if (target.isEmpty())
         return false;
     if (QFileInfo(target).suffix().isEmpty())
@@ -666,8 +666,8 @@ bool CLedScreenRichEditDlg::SaveOnClose()
     if (m_doc.NeedsName() && m_doc.IsModified()) {
         // A new text, or one that must not go over its file: saved under a name of the user's;
         // cancelling the name closes without adding anything.
-        QString target =
-            Chooser(this, true, LoadStr(61441), LoadStr(TextId::kRichFilterRtf), m_doc.NewTextProposal());
+        QString target = Chooser(this, true, LoadStr(TextId::kFileSaveAsTitle),
+                                 LoadStr(TextId::kRichFilterRtf), m_doc.NewTextProposal());
         if (target.isEmpty())
             return true;
         if (QFileInfo(target).suffix().isEmpty())
@@ -688,5 +688,5 @@ void CLedScreenRichEditDlg::OnOpen()
 {
     const QString filter =
         LoadStr(TextId::kRichFilterRtf) + QStringLiteral(";;") + LoadStr(TextId::kRichFilterWord);
-    OpenDocument(Chooser(this, false, LoadStr(61440), filter, DocumentDir()));
+    OpenDocument(Chooser(this, false, LoadStr(TextId::kFileOpenTitle), filter, DocumentDir()));
 }

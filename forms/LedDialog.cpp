@@ -4,6 +4,10 @@
 #include "forms/LedWidgetText.h"
 #include "forms/WheelFocusRule.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QScreen>
+
 CLedDialog::CLedDialog(QWidget* parent) : QDialog(parent)
 {
     CWheelFocusRule::Install();
@@ -29,8 +33,29 @@ void CLedDialog::setVisible(bool visible)
     if (visible && !m_bInitDone) {
         m_bInitDone = true;
         OnInitDialog();
+        FitTitle();
     }
     QDialog::setVisible(visible);
+}
+
+int CLedDialog::TitleBarWidth(const QString& title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarChrome;
+}
+
+void CLedDialog::FitTitle()
+{
+    // The size the dialog would open with, then as wide as its title needs.
+    ensurePolished();
+    if (!testAttribute(Qt::WA_Resized))
+        adjustSize();
+    int wanted = TitleBarWidth(windowTitle());
+    if (const QScreen* s = screen())
+        wanted = qMin(wanted, s->availableGeometry().width());
+    if (width() < wanted)
+        resize(wanted, height());
 }
 
 bool CLedDialog::OnInitDialog()

@@ -25,6 +25,11 @@ public:
 
     void setVisible(bool visible) override;
 
+    // The width a window needs to show `title` whole in its title bar: the title in a bold face,
+    // as window managers draw it, and the room of the icon and the buttons beside it.
+    static int TitleBarWidth(const QString& title);
+    static constexpr int kTitleBarChrome = 120;
+
 public slots:
     void accept() override; // OnOK
     void reject() override; // OnCancel
@@ -40,5 +45,8 @@ protected:
     void EndDialog(int result);
 
 private:
+    // Widens the dialog, before it first shows, to the width its title needs (within the screen).
+    void FitTitle();
+
     bool m_bInitDone = false;
 };

@@ -115,6 +115,9 @@ QComboBox* CLedObjPropertyPartsDlg::AddColor(QWidget* parent, const char* name, 
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
+    // Filled now with the longest list, so that the page knows its width before an object loads
+    // (the strip is made as wide as its widest page); loading refills it for the screen.
+    FillColors(combo, black);
     QPointer<QComboBox> guard(combo);
     Binder()
         .Combo(combo, FieldMember(std::move(code)), StoredColor())

@@ -183,18 +183,20 @@ void CLedObjPropertyProgram::BuildControls(QWidget* body)
     grid->addWidget(m_editEndTime, 4, 4);
 
     grid->addWidget(check("weekLimit", TextId::kPageWeekdays, &CLedProgramObj::m_bWeekLimit), 5, 0);
-    auto* days = new QHBoxLayout;
+    // Two rows of days (Monday to Thursday, Friday to Sunday): seven in one row are wider than
+    // the pane in most languages.
+    auto* days = new QGridLayout;
     for (int day = 0; day < 7; ++day) {
         m_checkWeekdays[day] = new QCheckBox(group);
         m_checkWeekdays[day]->setObjectName(QStringLiteral("weekday%1").arg(day));
         SetTextId(m_checkWeekdays[day], TextId::kMonday + day);
-        days->addWidget(m_checkWeekdays[day]);
+        days->addWidget(m_checkWeekdays[day], day / 4, day % 4);
         Binder()
             .Check(m_checkWeekdays[day],
                    FieldMember([this, day] { return m_pProgram ? &m_pProgram->m_bWeekdays[day] : nullptr; }))
             .Tag(After::Values);
     }
-    days->addStretch(1);
+    days->setColumnStretch(4, 1);
     grid->addLayout(days, 6, 0, 1, 5);
 
     m_btnLock = new QPushButton(group);

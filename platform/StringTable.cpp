@@ -124,3 +124,12 @@ void StringTable::ResetToBuiltin()
     QWriteLocker lock(&g_lock);
     g_loaded.clear();
 }
+
+QHash<int, QString> StringTable::CurrentTexts()
+{
+    QHash<int, QString> texts = builtin();
+    QReadLocker lock(&g_lock);
+    for (auto it = g_loaded.constBegin(); it != g_loaded.constEnd(); ++it)
+        texts.insert(it.key(), it.value());
+    return texts;
+}

@@ -22,4 +22,6 @@ public:
     static void InstallTexts(QHash<int, QString> texts);
     // Back to the built-in texts.
     static void ResetToBuiltin();
+    // Every id's text in the current language (what LoadStr gives for each).
+    static QHash<int, QString> CurrentTexts();
 };

@@ -1140,4 +1140,15 @@ inline constexpr int kRichConverterMissing = 67004; // 没有安装LibreOffice(s
 inline constexpr int kRichConvertFailed = 67005;    // 无法转换Word文档%s。
 inline constexpr int kRichFilterRtf = 67006;        // RTF (*.rtf)
 inline constexpr int kRichFilterWord = 67007;       // Word (*.doc *.docx)
+// Texts the windows had written in: the card searches, the file dialogs' titles, the
+// animated-text effects (their names by effect id: kAviEffectName0 + id, ids 1 to 33).
+inline constexpr int kFileOpenTitle = 61440;      // 打开
+inline constexpr int kFileSaveAsTitle = 61441;    // 另存为
+inline constexpr int kCardSearchCaption = 68100;  // 搜索控制卡
+inline constexpr int kCardSearchButton = 68101;   // 搜索
+inline constexpr int kRelateSelected = 68102;     // 关联选中
+inline constexpr int kOnlineCardsCaption = 68103; // 当前在线控制卡：
+inline constexpr int kRefreshList = 68104;        // 刷新
+inline constexpr int kAlreadyRunning = 68105;     // 已经有一个Korvelantis 2013示例正在运行！
+inline constexpr int kAviEffectName0 = 68000;     // 68001 360度旋转 ... 68033 逐字旋转
 } // namespace TextId

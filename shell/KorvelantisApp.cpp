@@ -56,9 +56,6 @@
 
 namespace {
 
-// Shown when another copy runs.
-const QString kAlreadyRunning = QStringLiteral("已经有一个Korvelantis 2013示例正在运行！");
-
 // Processor time of the whole process so far, in milliseconds (the start-up benchmark).
 double ProcessCpuMs()
 {
@@ -198,9 +195,14 @@ bool CKorvelantisApp::InitInstance(const QStringList& arguments, int* exitCode)
     m_lock = std::make_unique<QLockFile>(LockFilePath());
     m_lock->setStaleLockTime(0); // a lock left by a crashed copy is taken over (its process is gone)
     if (!m_lock->tryLock(0)) {
-        QTextStream(stderr) << kAlreadyRunning << '\n';
+        // Said in the interface language the running copy keeps in the profile.
+        CLanguageSwitch::SetShippedFolder(ShippedDataDir() + QStringLiteral("/Language"));
+        CLanguageSwitch::SetLanguage(LanguageForStoredId(GetPrivateProfileInt(
+            QStringLiteral("Settings"), QStringLiteral("Current Language"), 2052, ProfilePath())));
+        const QString alreadyRunning = LoadStr(TextId::kAlreadyRunning);
+        QTextStream(stderr) << alreadyRunning << '\n';
         if (qEnvironmentVariableIsEmpty("KORVELANTIS_TEST_ACTIONS"))
-            QMessageBox::warning(nullptr, QStringLiteral("Korvelantis 2013"), kAlreadyRunning);
+            QMessageBox::warning(nullptr, QStringLiteral("Korvelantis 2013"), alreadyRunning);
         *exitCode = 1;
         return false;
     }

@@ -223,3 +223,26 @@ bool CLanguageSwitch::HasCjk(const QString& text)
     }
     return false;
 }
+
+QString CLanguageSwitch::TranslateKeptText(const QString& text, const QHash<int, QString>& before,
+                                           const QHash<int, QString>& after)
+{
+    int bestId = -1;
+    qsizetype bestLength = 0;
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        const QString& old = it.value();
+        // A whole text, or a beginning of two characters or more (one is too likely to begin
+        // another text by chance).
+        const bool fits =
+            !old.isEmpty() && text.startsWith(old) && (old.size() == text.size() || old.size() >= 2);
+        if (!fits || !after.contains(it.key()))
+            continue;
+        if (old.size() > bestLength || (old.size() == bestLength && it.key() < bestId)) {
+            bestId = it.key();
+            bestLength = old.size();
+        }
+    }
+    if (bestId < 0)
+        return QString();
+    return after.value(bestId) + text.mid(bestLength);
+}

@@ -2,6 +2,7 @@
 
 #include "shell/LanguageRecord.h"
 
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -56,4 +57,11 @@ public:
     static QList<WindowText> WindowTexts(QMainWindow* window);
     // Whether a text holds Chinese or Japanese characters or their punctuation.
     static bool HasCjk(const QString& text);
+
+    // Puts a text kept from before a switch (a screen's last status) into the new language:
+    // a text that is the old text of an id becomes that id's new text; a text that starts with
+    // one (the longest, two characters or more: "发送成功 12 KByte") has that part replaced.
+    // Of ids sharing an old text the lowest counts. A null string when no id's text fits.
+    static QString TranslateKeptText(const QString& text, const QHash<int, QString>& before,
+                                     const QHash<int, QString>& after);
 };

@@ -38,6 +38,9 @@ bool CLedPropertyGrid::s_bPreviewing = false;
 
 namespace {
 
+// Beside a page: room for the strip's vertical scroll bar.
+constexpr int kScrollBarRoom = 24;
+
 enum
 {
     CMD_TABLE_EDIT = 32852,
@@ -77,6 +80,13 @@ CLedPropertyGrid::CLedPropertyGrid(QWidget* parent)
     m_splitter->setStretchFactor(0, 2);
     m_splitter->setStretchFactor(1, 3);
     m_splitter->setChildrenCollapsible(false);
+    m_dlgObjProperty->installEventFilter(this);
+    // What the user sets is kept for the orientation it was set in.
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
+        KeepPageWhole(); // the handle stops where the page beside the grid would be cut
+        int& kept = m_splitter->orientation() == Qt::Horizontal ? m_gridLengths.across : m_gridLengths.down;
+        kept = m_splitter->sizes().value(0);
+    });
     SetObjectChangeHandler([this](CObjHolder* obj, ObjectChange change, const void* source) {
         OnObjectChanged(obj, change, source);
     });
@@ -281,18 +291,73 @@ void CLedPropertyGrid::resizeEvent(QResizeEvent* event)
     FitOrientation();
 }
 
+bool CLedPropertyGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    // A page that grows or shrinks (its texts set, another page shown) asks its host for a
+    // new layout.
+    if (watched == m_dlgObjProperty && event->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, &CLedPropertyGrid::FitOrientation, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+int CLedPropertyGrid::GridLengthBeside(int total, int wanted, int pageWidth)
+{
+    return qMax(kGridColumn, qMin(wanted, total - pageWidth));
+}
+
+int CLedPropertyGrid::PageWidth() const
+{
+    return m_dlgObjProperty->minimumSizeHint().width() + kScrollBarRoom;
+}
+
 void CLedPropertyGrid::FitOrientation()
 {
+    if (PageWidth() > width())
+        emit pageNeedsWidth(PageWidth());
     // Beside the grid only when both fit without cutting the page: the grid keeps a usable column.
-    constexpr int kGridColumn = 240;
-    const int pageWidth = m_dlgObjProperty->minimumSizeHint().width() + 24; // room for a scroll bar
-    const Qt::Orientation wanted = width() >= kGridColumn + pageWidth ? Qt::Horizontal : Qt::Vertical;
-    if (m_splitter->orientation() == wanted)
+    const Qt::Orientation wanted = width() >= kGridColumn + PageWidth() ? Qt::Horizontal : Qt::Vertical;
+    if (m_splitter->orientation() == wanted) {
+        KeepPageWhole();
         return;
+    }
     m_splitter->setOrientation(wanted);
-    // The grid and the page share the length evenly after a turn.
+    // After a turn the grid takes the length kept for the orientation, else half.
     const int length = wanted == Qt::Horizontal ? width() : height();
     m_splitter->setSizes({length / 2, length - length / 2});
+    ApplyGridLength();
+}
+
+void CLedPropertyGrid::ApplyGridLength()
+{
+    const bool across = m_splitter->orientation() == Qt::Horizontal;
+    const int kept = across ? m_gridLengths.across : m_gridLengths.down;
+    const int length = across ? m_splitter->width() : m_splitter->height();
+    const int handle = m_splitter->handleWidth();
+    if (kept > 0 && kept + handle < length)
+        m_splitter->setSizes({kept, length - handle - kept});
+    KeepPageWhole();
+}
+
+void CLedPropertyGrid::KeepPageWhole()
+{
+    if (m_splitter->orientation() != Qt::Horizontal)
+        return;
+    const QList<int> sizes = m_splitter->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    const int grid = GridLengthBeside(total, sizes.value(0), PageWidth());
+    if (total > 0 && grid != sizes.value(0))
+        m_splitter->setSizes({grid, total - grid});
+}
+
+CLedPropertyGrid::GridLengths CLedPropertyGrid::GetGridLengths() const
+{
+    return m_gridLengths;
+}
+
+void CLedPropertyGrid::SetGridLengths(const GridLengths& lengths)
+{
+    m_gridLengths = lengths;
+    ApplyGridLength();
 }
 
 void CLedPropertyGrid::StopCommands()

@@ -46,6 +46,25 @@ public:
     void ShowObject(CObjHolder* obj);
     // The page strip, made again in the current language (the same object shows).
     void RecreatePages();
+    // The grid's length in the splitter it shares with the page strip: across when the strip is
+    // beside the grid, down when it is below. What the user left is kept in the profile; 0 for
+    // none (the grid and the strip then share the length evenly).
+    struct GridLengths
+    {
+        int across = 0;
+        int down = 0;
+    };
+    GridLengths GetGridLengths() const;
+    // Takes lengths kept before; the one of the splitter's orientation applies now.
+    void SetGridLengths(const GridLengths& lengths);
+    // The width the shown page needs below the grid, with a scroll bar beside it.
+    int PageWidth() const;
+
+    // Beside the page strip the grid keeps a usable column; the strip keeps the shown page's
+    // width. The grid's length there: `wanted` (kept or an even share of `total`), less where
+    // the page would be cut, never below the column.
+    static constexpr int kGridColumn = 240;
+    static int GridLengthBeside(int total, int wanted, int pageWidth);
     CLedObjPropertyDlg* Pages() const { return m_dlgObjProperty; }
     // Stops the pages' commands still running (before the document deletes its screens).
     void StopCommands();
@@ -63,13 +82,22 @@ signals:
     void valueChanged(int itemId);
     // A content object changed (after the editors loaded it again).
     void objectChanged(CObjHolder* obj, ObjectChange change);
+    // The shown page needs the pane `width` pixels wide to show whole (pages are made when first
+    // shown, and grow with their language and their object's lists).
+    void pageNeedsWidth(int width);
 
 protected:
-    // The page strip goes beside the grid when the pane is wide enough for both, else below it.
+    // The page strip goes beside the grid when the pane is wide enough for both, else below it:
+    // looked at again when the pane's size or the shown page's size changes.
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FitOrientation();
+    // The kept length of the current orientation, when there is one that leaves the strip room.
+    void ApplyGridLength();
+    // Beside the grid: the strip as wide as the shown page needs.
+    void KeepPageWhole();
     void OnObjectChanged(CObjHolder* obj, ObjectChange change, const void* source);
     // Fills the grid again from the object, keeping the selected item and the scroll position.
     void ReloadGrid();
@@ -88,6 +116,7 @@ private:
     QToolBar* m_wndFileBar;
     QSplitter* m_splitter;
     CLedObjPropertyDlg* m_dlgObjProperty;
+    GridLengths m_gridLengths;
     bool m_bReloadPending = false;
     CKorvelantisDoc* m_pDoc = nullptr;
     CObjHolder* m_pObject = nullptr;

@@ -85,6 +85,21 @@ void CLedScreenMultiSendPane::RefreshColumnTitles()
                                   QString()});
 }
 
+void CLedScreenMultiSendPane::RetitleRows(const std::function<QString(const QString&)>& translate)
+{
+    m_bFilling = true; // the ticks are set again as they are: no change of the user's
+    for (int i = 0; i < m_wndReport->topLevelItemCount(); ++i) {
+        auto* row = static_cast<CLedScreenRecord*>(m_wndReport->topLevelItem(i));
+        if (const CLedScreenObj* screen = ScreenById(row->ScreenId()))
+            row->Refresh(*screen);
+        row->SetTicked(row->IsTicked());
+        const QString status = translate(row->text(CLedScreenRecord::COL_STATUS));
+        if (!status.isNull())
+            row->SetStatusText(status);
+    }
+    m_bFilling = false;
+}
+
 void CLedScreenMultiSendPane::SetScreenList(CLedScreenObjList* list)
 {
     m_pScreenList = list;

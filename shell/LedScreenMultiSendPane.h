@@ -35,6 +35,9 @@ public:
     // The row of the screen shows its status text and send state.
     void UpdateScreenRow(CLedScreenObj* screen, const QString& status);
     void RefreshColumnTitles();
+    // After a language switch: each row's mode, parameters and tick tool-tip in the new language,
+    // and its status text through `translate` (a null string from it keeps the text).
+    void RetitleRows(const std::function<QString(const QString&)>& translate);
     void StopSendThread();
     // A pass over the ticked screens is under way.
     bool IsSending() const { return m_sender.PassUnderWay(); }

@@ -78,8 +78,17 @@
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <QWindow>
+#include <utility>
 
 namespace {
+
+// Where the pane sizes the user left are kept in the profile: the left panes' width, the screen
+// pane's height above the property pane, the property grid's length beside and above the pages.
+const QString kLayoutSection = QStringLiteral("Layout");
+const QString kScreenPaneWidth = QStringLiteral("ScreenPaneWidth");
+const QString kScreenPaneHeight = QStringLiteral("ScreenPaneHeight");
+const QString kGridWidth = QStringLiteral("PropertyGridWidth");
+const QString kGridHeight = QStringLiteral("PropertyGridHeight");
 
 // Status bar panes, left to right.
 enum
@@ -109,6 +118,7 @@ CMainFrame::CMainFrame(CKorvelantisDoc* doc, CGuiNotifier* notifier, QWidget* pa
       m_sendLog(std::make_unique<CSendLog>(DataFolder())),
       m_recent(std::make_unique<CRecentFileList>(ProfilePath()))
 {
+    m_textsShown = StringTable::CurrentTexts();
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(ShellIcons::App());
     setAcceptDrops(true);
@@ -161,9 +171,12 @@ CMainFrame::CMainFrame(CKorvelantisDoc* doc, CGuiNotifier* notifier, QWidget* pa
             this, [this] { CToolbarCustomizeDlg(*m_toolbarCustomizer, this).exec(); });
     CreateStatusBar();
     CreateTrayIcon();
-    // The left panes wide enough for the property grid's names and values side by side, and for
-    // a property page below the grid.
-    resizeDocks({m_dockScreen}, {qMax(460, fontMetrics().averageCharWidth() * 42)}, Qt::Horizontal);
+    // The left panes as wide as the user left them, at first wide enough for the property grid's
+    // names and values side by side, and for a property page below the grid.
+    const int paneWidth = GetPrivateProfileInt(kLayoutSection, kScreenPaneWidth, 0, ProfilePath());
+    resizeDocks({m_dockScreen},
+                {paneWidth > 0 ? paneWidth : qMax(460, fontMetrics().averageCharWidth() * 42)},
+                Qt::Horizontal);
     UpdateCardCapabilities(nullptr);
 
     if (m_pNotifier) {
@@ -406,6 +419,7 @@ void CMainFrame::CreatePanes()
     m_dockProperty->setWidget(m_wndPropertyPane);
     addDockWidget(Qt::LeftDockWidgetArea, m_dockProperty);
     splitDockWidget(m_dockScreen, m_dockProperty, Qt::Vertical);
+    connect(m_wndPropertyPane, &CLedPropertyGrid::pageNeedsWidth, this, &CMainFrame::GiveRoomToPage);
 
     m_dockCluster = new QDockWidget(LoadStr(kStrClusterPane), this);
     m_dockCluster->setObjectName(QStringLiteral("paneCluster"));
@@ -893,14 +907,14 @@ void CMainFrame::RefreshLanguage()
         if (QMenu* menu = m_tray->contextMenu())
             CLanguageSwitch::RetranslateWidgets(menu);
     }
-    // Status panes: captions with their own texts; the screen and status panes start again
-    // from "none" and "idle" until the next status message.
-    for (int id :
-         {PANE_SCREEN_CAPTION, PANE_SCREEN_NAME, PANE_STATUS_CAPTION, PANE_PROGRESS, PANE_TIP_CAPTION}) {
+    // Status panes: captions with their own texts; the screen and status panes show the
+    // current screen and its status, in the new language.
+    RetitleStatuses();
+    for (int id : {PANE_SCREEN_CAPTION, PANE_STATUS_CAPTION, PANE_PROGRESS, PANE_TIP_CAPTION}) {
         m_statusPanes[id]->setText(LoadStr(id));
         m_statusPanes[id]->setToolTip(LoadStr(id));
     }
-    SetStatusPane(LoadStr(TextId::kIdle));
+    ShowScreenStatus(m_wndScreenPane && m_wndMultiSendPane ? GetCurrentScreen() : nullptr);
     m_statusPanes[PANE_STATUS]->setToolTip(LoadStr(kStrViewSendLog));
     // The tip the user set stays; without one, the welcome text of the new language.
     m_statusPanes[PANE_TIP]->setText(GetPrivateProfileString(
@@ -919,6 +933,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         windowHandle()->isExposed()) {
         m_bPainted = true;
         windowHandle()->removeEventFilter(this);
+        RestorePaneLengths(); // the window has its size now
         QMetaObject::invokeMethod(this, &CMainFrame::firstShown, Qt::QueuedConnection);
     }
     if (watched == m_statusPanes.value(PANE_TIP) && event->type() == QEvent::MouseButtonRelease) {
@@ -1371,6 +1386,49 @@ void CMainFrame::OnOpenSendLog()
         ShowMessage(FormatText(LoadStr(TextId::kSendLogLocation), {QDir::toNativeSeparators(path)}));
 }
 
+void CMainFrame::SavePaneLengths()
+{
+    // The pane sizes are no setting the user would miss when the profile cannot be written.
+    CIniFile profile(ProfilePath());
+    const QDockWidget* left = m_nSendMode == 1 ? m_dockCluster : m_dockScreen;
+    profile.SetInt(kLayoutSection, kScreenPaneWidth, left->width());
+    profile.SetInt(kLayoutSection, kScreenPaneHeight, left->height());
+    const CLedPropertyGrid::GridLengths grid = m_wndPropertyPane->GetGridLengths();
+    profile.SetInt(kLayoutSection, kGridWidth, grid.across);
+    profile.SetInt(kLayoutSection, kGridHeight, grid.down);
+    if (!profile.Save())
+        qWarning().noquote() << FormatText(LoadStr(TextId::kSettingsSaveFailed),
+                                           {ProfilePath(), profile.ErrorString()});
+}
+
+void CMainFrame::GiveRoomToPage(int pageWidth)
+{
+    // The left panes grow for a page wider than they are (within half the window), so that no
+    // page is cut; they never shrink for a narrower one.
+    if (!m_bPainted)
+        return; // the panes take their sizes at the first show
+    const int frame = m_dockProperty->width() - m_wndPropertyPane->width();
+    const int wanted = qMin(pageWidth + frame, width() / 2);
+    if (wanted > m_dockProperty->width())
+        resizeDocks({m_dockProperty}, {wanted}, Qt::Horizontal);
+}
+
+void CMainFrame::RestorePaneLengths()
+{
+    const QString profile = ProfilePath();
+    GiveRoomToPage(m_wndPropertyPane->PageWidth());
+    // The screen list above the property pane: as the user left it, at first a third of the
+    // column (the grid and the page below it take the rest).
+    int height = GetPrivateProfileInt(kLayoutSection, kScreenPaneHeight, 0, profile);
+    const int both = m_dockScreen->height() + m_dockProperty->height();
+    if (height <= 0)
+        height = both / 3;
+    if (height < both)
+        resizeDocks({m_dockScreen, m_dockProperty}, {height, both - height}, Qt::Vertical);
+    m_wndPropertyPane->SetGridLengths({GetPrivateProfileInt(kLayoutSection, kGridWidth, 0, profile),
+                                       GetPrivateProfileInt(kLayoutSection, kGridHeight, 0, profile)});
+}
+
 void CMainFrame::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
@@ -1446,6 +1504,7 @@ void CMainFrame::closeEvent(QCloseEvent* e)
         QMessageBox::warning(this, QStringLiteral("Korvelantis"), m_pDoc->GetLastError());
     else if (!m_pDoc->GetPathName().isEmpty() && QFileInfo::exists(m_pDoc->GetPathName()))
         SetLastProjectPath(m_pDoc->GetPathName());
+    SavePaneLengths();
     qDeleteAll(m_listToasts);
     m_listToasts.clear();
     if (m_tray)
@@ -1489,6 +1548,30 @@ bool CMainFrame::SwitchLanguage(int langId)
     }
     RefreshLanguage();
     return true;
+}
+
+void CMainFrame::RetitleStatuses()
+{
+    // The screens' last statuses were worded in the language shown before: those that are its
+    // texts take the new language's; others (with names or values worked in) stay as they were.
+    const QHash<int, QString> before = std::exchange(m_textsShown, StringTable::CurrentTexts());
+    const QHash<int, QString>& after = m_textsShown;
+    auto translate = [&](const QString& text) {
+        return CLanguageSwitch::TranslateKeptText(text, before, after);
+    };
+    if (m_pDoc) {
+        for (CLedScreenObj* screen : m_pDoc->m_listScreens) {
+            const QString status = translate(screen->GetStatus());
+            if (!status.isNull())
+                screen->SetStatus(status);
+        }
+    }
+    for (auto it = m_statusOf.begin(); it != m_statusOf.end(); ++it) {
+        const QString status = translate(it.value());
+        if (!status.isNull())
+            it.value() = status;
+    }
+    m_wndMultiSendPane->RetitleRows(translate);
 }
 
 void CMainFrame::CreateLanguageMenu()

@@ -165,6 +165,13 @@ private:
     QToolBar* AddToolBar(const char* name, int textId);
     void RunRoute(const CommandRoute& route);
     void RunCardCommand(int code, int param);
+    // After a language switch: the screens' kept statuses in the new language.
+    void RetitleStatuses();
+    // The pane sizes the user left, kept in the profile at exit and applied at the first show.
+    void SavePaneLengths();
+    void RestorePaneLengths();
+    // Widens the left panes for a property page that needs `pageWidth` pixels.
+    void GiveRoomToPage(int pageWidth);
     // Once a second while commands run: elapsed time, finished commands, the progress bar.
     void OnCommandTick();
     void UpdateProgressBar();
@@ -222,6 +229,7 @@ private:
     QHash<const CLedCmdObj*, QElapsedTimer> m_running;
     QHash<int, std::pair<int, int>> m_progressOf;
     QHash<int, QString> m_statusOf;
+    QHash<int, QString> m_textsShown; // the interface texts of the language the window shows
     QTimer* m_commandTimer = nullptr;
     bool m_bPainted = false;
     bool m_bSysTypeReduced = false;

@@ -472,8 +472,8 @@ bool CLedScreenGridEditDlg::SaveAs(const QString& path)
     m_pView->EndEditing();
     QString target = path;
     if (target.isEmpty()) {
-        target =
-            Chooser(this, true, LoadStr(61441), QStringLiteral("*.grid (*.grid)"), m_doc.SaveAsProposal());
+        target = Chooser(this, true, LoadStr(TextId::kFileSaveAsTitle), QStringLiteral("*.grid (*.grid)"),
+                         m_doc.SaveAsProposal());
         if (target.isEmpty())
             return false;
         if (QFileInfo(target).suffix().isEmpty())
@@ -577,7 +577,7 @@ void CLedScreenGridEditDlg::OnOpen()
     m_pView->EndEditing();
     const QString filter = LoadStr(TextId::kTableFileFilter) + QStringLiteral(" (*.grid ") +
                            CSheetReader::Patterns() + QStringLiteral(")");
-    const QString path = Chooser(this, false, LoadStr(61440), filter, DocumentDir());
+    const QString path = Chooser(this, false, LoadStr(TextId::kFileOpenTitle), filter, DocumentDir());
     if (!path.isEmpty())
         OpenFile(path);
 }

@@ -11,9 +11,12 @@
 #include "tables/GridCtrl.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -37,6 +40,24 @@ CPropertyGridItem* AddColour(const CLedAreaObj* area, CPropertyGridItem* parent,
     item->BindInt(member);
     item->SetImageIndex(*member);
     return item;
+}
+
+// The room the captions of the value rows take in the first column, with their indentation
+// (the category rows span both columns).
+int CaptionsWidth(const QTreeWidget& tree)
+{
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(&tree)); *it; ++it) {
+        const QTreeWidgetItem* row = *it;
+        if (row->isFirstColumnSpanned())
+            continue;
+        int depth = 1; // the root decoration
+        for (const QTreeWidgetItem* p = row->parent(); p; p = p->parent())
+            ++depth;
+        const QFontMetrics metrics(row->font(0));
+        widest = std::max(widest, depth * tree.indentation() + metrics.horizontalAdvance(row->text(0)) + 12);
+    }
+    return widest;
 }
 
 } // namespace
@@ -125,7 +146,9 @@ bool CLedScreenGridPropertyDlg::OnInitDialog()
     CLedDialog::OnInitDialog();
     m_pGrid->Rebuild();
     m_pGrid->expandAll();
-    m_pGrid->header()->resizeSection(0, int(m_pGrid->width() * 0.32));
+    // The captions' column as wide as the captions need, at least a third of the dialog's (the
+    // grid is not laid out yet: its own width is not the one it shows with).
+    m_pGrid->header()->resizeSection(0, std::max(CaptionsWidth(*m_pGrid), width() / 3));
     return true;
 }
 

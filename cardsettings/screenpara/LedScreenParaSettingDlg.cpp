@@ -36,6 +36,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -87,6 +88,10 @@ CLedScreenParaSettingDlg::CLedScreenParaSettingDlg(QWidget* parent)
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("pageTabs"));
+    // Every tab whole, in any language: the dialog widens for the tabs instead of hiding some
+    // behind scroll arrows or cutting their names.
+    m_tabs->tabBar()->setUsesScrollButtons(false);
+    m_tabs->tabBar()->setElideMode(Qt::ElideNone);
     split->addWidget(m_tabs, 1);
 
     auto* right = new QVBoxLayout;

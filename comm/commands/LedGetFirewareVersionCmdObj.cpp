@@ -30,6 +30,8 @@ int CLedGetFirewareVersionCmdObj::ReadReply(CLedSendMedia* media)
             return 0;
         m_strSoftVersion = Version("软件版本:", r[6], r[7]);
         m_strHardVersion = Version("硬件版本:", r[8], r[9]);
+        m_nSoftMajor = r[6];
+        m_nSoftMinor = r[7];
         m_nHardMajor = r[8];
         m_nHardMinor = r[9];
     } else {
@@ -37,6 +39,8 @@ int CLedGetFirewareVersionCmdObj::ReadReply(CLedSendMedia* media)
             return 0;
         m_strSoftVersion = Version("软件版本:", r[0], r[1]);
         m_strHardVersion = Version("硬件版本:", 0, 0);
+        m_nSoftMajor = r[0];
+        m_nSoftMinor = r[1];
     }
     return 1;
 }

@@ -313,7 +313,9 @@ TEST_F(MaintenanceDialogTest, FirmwareHeaderFaultsSendNothingAndAGoodFileUpdates
     EXPECT_TRUE(m_questions[0].contains("V1.03"));
     EXPECT_TRUE(m_questions[0].contains(screen->m_strName));
     EXPECT_EQ(m_card->State().firmware, QByteArray(1300, 'f'));
-    EXPECT_EQ(dlg.HardVersionLabel()->text(), QString::fromUtf8("硬件版本:V1.03"));
+    // The caption beside it says what it is: the value alone.
+    EXPECT_EQ(dlg.HardVersionLabel()->text(), QStringLiteral("V1.03"));
+    EXPECT_TRUE(dlg.SoftVersionLabel()->text().startsWith(QLatin1Char('V')));
 }
 
 TEST_F(MaintenanceDialogTest, AClassicCardGetsTheBootCommandOnlyForAReadableFile)

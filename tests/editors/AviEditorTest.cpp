@@ -5,6 +5,7 @@
 #include "common/TestMessages.h"
 #include "editors/LedAviEditDlg.h"
 #include "forms/DataExchange.h"
+#include "platform/StringTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,6 +80,38 @@ int RecordParam(const tagKNAnimParam* param, CLedBitmapList* list, int* count)
 
 // A face that is not installed, a size the list lacks ("5", which the list's "50" begins with)
 // and an effect index beyond the library's list each stay as stored through an edit and a save.
+// The effect names come from the interface's texts, in its language, one per effect the library
+// lists (the library is shared and knows nothing of them); in English none is Chinese.
+TEST(AviEditor, EffectNamesAreTheInterfaceLanguagesTexts)
+{
+    int listed = 0;
+    for (const tagKNMovInfo* m = KN_GetMovList(); m && m->m_nId != 0; ++m)
+        ++listed;
+    ASSERT_EQ(listed, CLedAviEditDlg::kListedEffects);
+    EXPECT_EQ(CLedAviEditDlg::EffectTextId(0), -1);
+    EXPECT_EQ(CLedAviEditDlg::EffectTextId(34), -1);
+
+    StringTable::ResetToBuiltin();
+    const QStringList chinese = CLedAviEditDlg::EffectNames();
+    ASSERT_EQ(chinese.size(), listed);
+    const tagKNMovInfo* list = KN_GetMovList();
+    for (int i = 0; i < listed; ++i)
+        EXPECT_EQ(chinese[i], QString::fromUtf16(list[i].m_pszName)) << i; // the same words as the library's
+
+    QHash<int, QString> english;
+    ASSERT_TRUE(StringTable::ReadLanguageFile(QStringLiteral(KORV_LANGUAGE_DIR "/English.xml"), &english));
+    StringTable::InstallTexts(english);
+    const QStringList names = CLedAviEditDlg::EffectNames();
+    StringTable::ResetToBuiltin();
+    ASSERT_EQ(names.size(), listed);
+    EXPECT_EQ(names[0], QString::fromUtf16(u"360° rotation"));
+    for (const QString& name : names) {
+        EXPECT_FALSE(name.isEmpty());
+        for (const QChar c : name)
+            EXPECT_NE(c.script(), QChar::Script_Han) << name.toStdString();
+    }
+}
+
 TEST(AviEditor, StoredValuesTheListsLackAreKept)
 {
     TempHome home;

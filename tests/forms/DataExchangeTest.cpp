@@ -153,6 +153,14 @@ TEST(DataExchange, SaveReadsEveryControl)
 
 TEST(DataExchange, AFailedCheckShowsTheStandardTextFocusesAndStops)
 {
+    // The cases word the checks' texts in English: the English interface's.
+    StringTable::InstallTexts(
+        {{TextId::kEnterInteger, QStringLiteral("Enter an integer.")},
+         {TextId::kEnterIntegerBetween, QStringLiteral("Enter an integer between %1 and %2.")}});
+    struct Builtin
+    {
+        ~Builtin() { StringTable::ResetToBuiltin(); }
+    } builtinAfterwards;
     const struct
     {
         const char* intText;   // typed into the unranged edit

@@ -2,6 +2,7 @@
 #include "shell/LanguageSwitch.h"
 #include "common/TempHome.h"
 #include "model/KorvelantisDoc.h"
+#include "model/LedScreenObj.h"
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
@@ -9,6 +10,9 @@
 #include "shell/LanguageRecord.h"
 #include "shell/LedCloseOptionDlg.h"
 #include "shell/LedOptConfigDlg.h"
+#include "shell/LedScreenMultiSendPane.h"
+#include "shell/LedScreenPane.h"
+#include "shell/LedScreenRecord.h"
 #include "shell/LedSetTips.h"
 #include "shell/MainFrame.h"
 #include "shell/ProfileFile.h"
@@ -149,7 +153,8 @@ TEST_F(MainFrameFixture, EachLanguageRetitlesEveryMenuToolbarPaneAndStatusPane)
                 ++withId;
                 EXPECT_EQ(t.text, expected(t.textId)) << l.action << ' ' << describe(t).toStdString();
             }
-            if (l.langId == 1033) {
+            // The screen pane names the selected screen: the user's name for it.
+            if (l.langId == 1033 && t.name != QLatin1String("pane4308")) {
                 EXPECT_FALSE(CLanguageSwitch::HasCjk(t.text)) << describe(t).toStdString();
             }
         }
@@ -157,14 +162,63 @@ TEST_F(MainFrameFixture, EachLanguageRetitlesEveryMenuToolbarPaneAndStatusPane)
         EXPECT_EQ(combo->itemText(0), expected(4406));
         EXPECT_EQ(combo->itemText(1), expected(4407));
         EXPECT_EQ(combo->currentIndex(), 1);
-        // Status panes: captions, and "none" and "idle" again.
+        // Status panes: captions, and the selected screen (else "none") and its status.
         EXPECT_EQ(frame->findChild<QLabel*>("pane4307")->text(), expected(4307));
-        EXPECT_EQ(frame->findChild<QLabel*>("pane4308")->text(), expected(4308));
+        const CLedScreenObj* current = frame->GetCurrentScreen();
+        EXPECT_EQ(frame->findChild<QLabel*>("pane4308")->text(),
+                  current ? current->m_strName : expected(4308));
         EXPECT_EQ(frame->StatusPaneText(), expected(4310));
         EXPECT_EQ(frame->findChild<QLabel*>("pane4310")->toolTip(), expected(4321));
         EXPECT_EQ(frame->findChild<QLabel*>("pane4312")->text(), expected(4312));
         EXPECT_EQ(frame->findChild<QLabel*>("pane4312")->toolTip(), expected(4322));
     }
+}
+
+// After a switch the status bar shows the selected screen, and the statuses the screens kept
+// (in the status pane and the cluster rows) are put into the new language where they are texts
+// of the old one; a status with a value worked in keeps the value.
+TEST_F(MainFrameFixture, StatusPanesAndClusterRowsFollowTheSwitchWithTheSelectedScreen)
+{
+    CLedScreenObj* screen = doc.m_listScreens.GetHead();
+    ASSERT_NE(screen, nullptr);
+    screen->m_strName = QStringLiteral("Gate");
+    CLedScreenObj* other = new CLedScreenObj(QStringLiteral("Hall"), 64, 32);
+    doc.m_listScreens.AddTail(other);
+    frame->SetScreenList(&doc.m_listScreens);
+    frame->ScreenPane()->SelectObject(screen);
+    // Statuses as the commands leave them in Simplified Chinese.
+    const QString sent = LoadStr(TextId::kSendDataDone) + QStringLiteral(" 12 KByte");
+    screen->SetStatus(sent);
+    frame->MultiSendPane()->UpdateScreenRow(screen, sent);
+    const QString own = QStringLiteral("Made by hand");
+    other->SetStatus(own);
+    frame->MultiSendPane()->UpdateScreenRow(other, own);
+    auto row = [&](CLedScreenObj* s) { return frame->MultiSendPane()->RowOf(s->GetScreenId()); };
+    // The idle text of the language before, as a screen made then keeps it.
+    const QString idleBefore = LoadStr(TextId::kIdle);
+
+    for (int langId : {1033, 1041, 2052}) {
+        SCOPED_TRACE(langId);
+        ASSERT_TRUE(frame->SwitchLanguage(langId));
+        const QString sentNow = LoadStr(TextId::kSendDataDone) + QStringLiteral(" 12 KByte");
+        EXPECT_EQ(frame->findChild<QLabel*>("pane4308")->text(), QStringLiteral("Gate"));
+        EXPECT_EQ(frame->StatusPaneText(), sentNow);
+        EXPECT_EQ(screen->GetStatus(), sentNow);
+        EXPECT_EQ(row(screen)->text(CLedScreenRecord::COL_STATUS), sentNow);
+        EXPECT_EQ(row(screen)->text(CLedScreenRecord::COL_MODE), CLedScreenRecord::ModeText(*screen));
+        EXPECT_EQ(
+            row(screen)->toolTip(CLedScreenRecord::COL_TICK),
+            LoadStr(row(screen)->IsTicked() ? TextId::kCheckStateChecked : TextId::kCheckStateUnchecked));
+        EXPECT_EQ(other->GetStatus(), own);
+        EXPECT_EQ(row(other)->text(CLedScreenRecord::COL_STATUS), own);
+    }
+    // A screen that was idle in Chinese is idle in English after the switch and the dialogs.
+    screen->SetStatus(idleBefore);
+    ASSERT_TRUE(frame->SwitchLanguage(1033));
+    EXPECT_EQ(screen->GetStatus(), QStringLiteral("Idle"));
+    frame->SetScreenList(&doc.m_listScreens); // as after the screen-parameter dialog
+    frame->ScreenPane()->SelectObject(screen);
+    EXPECT_EQ(frame->StatusPaneText(), QStringLiteral("Idle"));
 }
 
 // Qt's own buttons and dialogs speak the language (Qt's translations, when the system has

@@ -120,13 +120,70 @@ TEST(LanguageFiles, EnglishTextsOfTheInterfaceHoldNoChineseCharacters)
     auto cardText = [](int id) {
         const bool unitCaption = id >= TextId::kHours && id <= TextId::kSeconds;
         return ((id >= 4194 && id <= 4221) && !unitCaption) || (id >= 4237 && id <= 4243) ||
-               (id >= 4700 && id <= 4719) || id == TextId::kTableFontFace;
+               (id >= 4700 && id <= 4714) || id == TextId::kTableFontFace;
     };
     for (auto it = en.constBegin(); it != en.constEnd(); ++it) {
         if (!cardText(it.key())) {
             EXPECT_FALSE(CLanguageSwitch::HasCjk(it.value())) << it.key() << ' ' << it.value().toStdString();
         }
     }
+}
+
+// A text kept from before a switch (a screen's last status) in the new language.
+TEST(LanguageSwitch, AKeptTextTakesTheNewTextOfTheIdWhoseOldTextItIsOrBegins)
+{
+    const QHash<int, QString> before = {
+        {1, QString::fromUtf16(u"空闲")}, {2, QString::fromUtf16(u"发送数据成功")},
+        {3, QString::fromUtf16(u"发送")}, {4, QString::fromUtf16(u"分")},
+        {5, QString::fromUtf16(u"空闲")}, {6, QString::fromUtf16(u"无")}};
+    const QHash<int, QString> after = {{1, "Idle"}, {2, "Data sent"}, {3, "Send"}, {4, "min"}, {5, "Free"}};
+    const struct
+    {
+        const char16_t* kept;
+        const char* expected; // null: no id's text fits
+    } cases[] = {
+        {u"空闲", "Idle"},                                // a whole text; of two ids, the lower
+        {u"发送数据成功 12 KByte", "Data sent 12 KByte"}, // the longest beginning
+        {u"发送 Gate", "Send Gate"},                      // a shorter one where only it fits
+        {u"分", "min"},                                   // one character only as a whole text
+        {u"分钟", nullptr},                               // not as a beginning
+        {u"无", nullptr},                                 // the id has no new text
+        {u"Made by hand", nullptr},
+        {u"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString kept = QString::fromUtf16(c.kept);
+        const QString got = CLanguageSwitch::TranslateKeptText(kept, before, after);
+        if (c.expected) {
+            EXPECT_EQ(got, QString::fromUtf8(c.expected)) << kept.toStdString();
+        } else {
+            EXPECT_TRUE(got.isNull()) << kept.toStdString() << " gave " << got.toStdString();
+        }
+    }
+}
+
+// The Chinese interfaces speak Chinese: no built-in or Traditional text is an English sentence
+// (the number checks and the file dialogs' titles were).
+TEST(LanguageFiles, TheChineseTextsHoldNoEnglishSentences)
+{
+    static const QRegularExpression words(QStringLiteral("[A-Za-z]{2,} +[A-Za-z]{2,}"));
+    QHash<int, QString> traditional;
+    ASSERT_TRUE(
+        StringTable::ReadLanguageFile(kLanguageDir + QStringLiteral("/Traditional.xml"), &traditional));
+    QHash<int, QString> builtin;
+    for (const Entry& e : kBuiltin)
+        builtin.insert(e.id, QString::fromUtf16(e.text));
+    for (const QHash<int, QString>* texts : {&builtin, &traditional}) {
+        for (auto it = texts->constBegin(); it != texts->constEnd(); ++it) {
+            if (it.key() == 130) // the rich-text file type's name, which no window shows
+                continue;
+            EXPECT_FALSE(!CLanguageSwitch::HasCjk(it.value()) && it.value().contains(words))
+                << it.key() << ' ' << it.value().toStdString();
+        }
+    }
+    EXPECT_EQ(builtin.value(TextId::kEnterIntegerBetween),
+              QString::fromUtf16(u"请输入 %1 到 %2 之间的整数。"));
+    EXPECT_EQ(builtin.value(TextId::kFileOpenTitle), QString::fromUtf16(u"打开"));
 }
 
 TEST(LanguageSwitch, LoadsAFileAndRefusesMissingOrMalformedOnesWithoutChangingAnything)

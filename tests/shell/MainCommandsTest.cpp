@@ -232,6 +232,14 @@ TEST(ClusterRows, ModeAndParameterTexts)
         EXPECT_EQ(CLedScreenRecord::IconStateText(i), QString::fromLatin1(states[i]));
     EXPECT_EQ(CLedScreenRecord::IconStateText(-1), "SEND_NONE");
 
+    // The tick's tool-tips in the English interface's words.
+    QHash<int, QString> english;
+    ASSERT_TRUE(StringTable::ReadLanguageFile(QStringLiteral(KORV_LANGUAGE_DIR "/English.xml"), &english));
+    StringTable::InstallTexts(english);
+    struct Builtin
+    {
+        ~Builtin() { StringTable::ResetToBuiltin(); }
+    } builtinAfterwards;
     CLedScreenRecord row(s, true, 3);
     EXPECT_TRUE(row.IsTicked());
     EXPECT_EQ(row.text(CLedScreenRecord::COL_NAME), "S");

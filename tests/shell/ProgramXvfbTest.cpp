@@ -241,9 +241,12 @@ TEST(ProgramUnderXvfb, LanguagesSwitchAtRunTimeAndTheNextStartKeepsTheLast)
     EXPECT_EQ(checkedLanguages(dump("start")), QStringList{"langChinese"});
     const QList<Shown> en = dump("en");
     expectTexts(en, file("English"), "English");
-    for (const Shown& s : en)
+    for (const Shown& s : en) {
+        if (s.name == QLatin1String("pane4308"))
+            continue; // the selected screen's name, as its user wrote it
         EXPECT_FALSE(hasCjk(s.text)) << s.kind.toStdString() << ' ' << s.name.toStdString() << ' '
                                      << s.text.toStdString();
+    }
     EXPECT_EQ(checkedLanguages(en), QStringList{"langEnglish"});
     expectTexts(dump("tw"), file("Traditional"), "Traditional");
     EXPECT_EQ(checkedLanguages(dump("tw")), QStringList{"langTraditional"});

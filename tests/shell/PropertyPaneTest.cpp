@@ -21,12 +21,15 @@
 #include "shell/LedScreenPane.h"
 #include "shell/MainFrame.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QSplitter>
@@ -184,4 +187,77 @@ TEST_F(PropertyPane, ALanguageSwitchMakesThePagesAgainForTheSameObject)
     EXPECT_EQ(Pane()->Pages()->ShownObject(), nullptr);
     ASSERT_TRUE(frame->SwitchLanguage(1041));
     EXPECT_EQ(Page(), Pane()->Pages()->Page(LedPageKind::Screen));
+}
+
+// Beside the page strip the grid gives way to the page, down to its own column.
+TEST(PaneLayout, TheGridBesideThePagesLeavesThePageItsWidth)
+{
+    const int column = CLedPropertyGrid::kGridColumn;
+    const struct
+    {
+        int total, wanted, page, grid;
+    } cases[] = {
+        {700, 350, 300, 350},    // both fit as wanted
+        {700, 500, 300, 400},    // the page would be cut: the grid gives way
+        {700, 100, 300, column}, // never below its column
+        {500, 250, 300, column}, // too narrow for both: the column wins (the strip then turns)
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CLedPropertyGrid::GridLengthBeside(c.total, c.wanted, c.page), c.grid)
+            << c.total << ' ' << c.wanted << ' ' << c.page;
+}
+
+// The splitters as the user left them (the left panes' width, the screen pane's height above the
+// property pane, the grid's length beside the pages) come back at the next start from the profile.
+TEST(PaneLayout, TheSplittersTheUserLeftComeBackAtTheNextStart)
+{
+    TempHome home;
+    CKorvelantisDoc doc;
+    doc.OnNewDocument();
+    struct Shown
+    {
+        int width, height, grid;
+        Qt::Orientation orientation;
+    } left{};
+    auto parts = [](CMainFrame& frame) {
+        frame.resize(1366, 768);
+        frame.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        QCoreApplication::processEvents();
+        return std::make_tuple(frame.findChild<QDockWidget*>(QStringLiteral("paneScreens")),
+                               frame.findChild<QDockWidget*>(QStringLiteral("paneProperties")),
+                               frame.PropertyPane()->findChild<QSplitter*>());
+    };
+    {
+        CMainFrame frame(&doc, nullptr);
+        auto [screens, properties, splitter] = parts(frame);
+        ASSERT_TRUE(screens && properties && splitter);
+        frame.resizeDocks({screens}, {700}, Qt::Horizontal);
+        frame.resizeDocks({screens, properties}, {180, screens->height() + properties->height() - 180},
+                          Qt::Vertical);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(splitter->orientation(), Qt::Horizontal); // the page fits beside the grid
+        // The user drags the handle between the grid and the pages 40 pixels to the left.
+        QSplitterHandle* handle = splitter->handle(1);
+        const QPoint at(handle->width() / 2, handle->height() / 2);
+        auto send = [&](QEvent::Type type, QPoint pos, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, pos, handle->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(handle, &e);
+        };
+        const int before = splitter->sizes().value(0);
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(QEvent::MouseMove, at - QPoint(40, 0), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at - QPoint(40, 0), Qt::NoButton);
+        ASSERT_EQ(splitter->sizes().value(0), before - 40);
+        left = {screens->width(), screens->height(), splitter->sizes().value(0), splitter->orientation()};
+        EXPECT_EQ(left.width, 700);
+        EXPECT_EQ(left.height, 180);
+        frame.ExitApplication();
+    }
+    CMainFrame frame(&doc, nullptr);
+    auto [screens, properties, splitter] = parts(frame);
+    EXPECT_EQ(screens->width(), left.width);
+    EXPECT_EQ(screens->height(), left.height);
+    EXPECT_EQ(splitter->orientation(), left.orientation);
+    EXPECT_EQ(splitter->sizes().value(0), left.grid);
 }
