@@ -1140,4 +1140,14 @@ inline constexpr int kRichConverterMissing = 67004; // 没有安装LibreOffice(s
 inline constexpr int kRichConvertFailed = 67005;    // 无法转换Word文档%s。
 inline constexpr int kRichFilterRtf = 67006;        // RTF (*.rtf)
 inline constexpr int kRichFilterWord = 67007;       // Word (*.doc *.docx)
+// Sizes in status texts: bytes below 1 KiB, else KiB rounded up.
+inline constexpr int kSizeBytes = 67900;  // %s Byte
+inline constexpr int kSizeKBytes = 67901; // %s KByte
+// A command the user stopped.
+inline constexpr int kSendStopped = 67902; // 发送已停止
+// A card-setting dialog names the screen of a command that ended (and why it failed).
+inline constexpr int kScreenCommandStatus = 67903; // 显示屏“%s”:%s
+inline constexpr int kFailureAndReason = 67904;    // %s。%s
+// Tool-tip of a command a classic card has no frame for.
+inline constexpr int kClassicCardLacksCommand = 67905; // 二代卡不支持此命令,只有QV-k5系列和...
 } // namespace TextId
