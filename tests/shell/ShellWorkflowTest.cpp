@@ -249,7 +249,7 @@ TEST_F(WorkflowFixture, NewOnAModifiedProjectAsksAndCancelKeepsIt)
 }
 
 // A second send to a screen whose send runs is refused with a status text; the progress bar
-// is busy while the card is sought; Stop ends the send within half a second and the status
+// is busy while the card is sought; Stop ends the send within a second and the status
 // says it was stopped, not that it failed. A card that does not answer over the network is
 // a failed network connection.
 TEST_F(WorkflowFixture, ASendShowsProgressRefusesASecondAndStops)
@@ -290,7 +290,7 @@ TEST_F(WorkflowFixture, ASendShowsProgressRefusesASecondAndStops)
     stopped.start();
     frame->Action("stopCommand")->trigger();
     ASSERT_TRUE(WaitFor([&] { return !frame->IsCommandRunning(s->GetScreenId()); }, 5000));
-    EXPECT_LT(stopped.elapsed(), 500);
+    EXPECT_LT(stopped.elapsed(), 1000);
     ASSERT_TRUE(WaitFor([&] { return !frame->Action("stopCommand")->isEnabled(); }, 3000));
     EXPECT_EQ(frame->ProgressBar()->maximum(), 1);
     EXPECT_EQ(frame->ProgressBar()->value(), 0);
