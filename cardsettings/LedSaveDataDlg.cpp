@@ -320,7 +320,7 @@ void CLedSaveDataDlg::OnSave()
 
     m_pStatus->setStyleSheet(QString());
     m_pStatus->setText(LoadStr(TextId::kUsbSaving));
-    m_pProgress->setRange(0, 0); // busy until the second buffer's pieces are counted
+    m_pProgress->setRange(0, 0); // busy until the file's bytes are counted
     m_pProgress->show();
     m_pProgressTimer->start();
     UpdateButtons();

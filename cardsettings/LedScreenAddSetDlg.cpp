@@ -200,12 +200,21 @@ void CLedScreenAddSetDlg::SetButtonsEnabled(bool enabled)
 {
     const bool packet = IsPacketCard();
     const bool usable = enabled && m_pScreen;
-    m_setAddress->setEnabled(usable);
+    // A setting is offered only in the framing the card speaks; what a classic card cannot
+    // take is disabled for it and says why.
+    auto offer = [&](int kind, QWidget* value, QPushButton* button) {
+        const bool speaks = packet || CLedSetScreenAddrThreeCmdObj::HasClassicFrame(kind);
+        const QString why = speaks ? QString() : LoadStr(TextId::kClassicCardLacksCommand);
+        for (QWidget* w : {value, static_cast<QWidget*>(button)})
+            w->setToolTip(why);
+        value->setEnabled(speaks);
+        button->setEnabled(usable && speaks);
+    };
+    offer(CLedSetScreenAddrThreeCmdObj::kKindAddress, m_address, m_setAddress);
+    offer(CLedSetScreenAddrThreeCmdObj::kKindBaud, m_newBaud, m_setBaud);
+    offer(CLedSetScreenAddrThreeCmdObj::kKindTimeout, m_timeout, m_setTimeout);
     m_getAddress->setEnabled(usable);
-    m_setTimeout->setEnabled(usable);
-    // A classic card's rate cannot be changed and it is not searched for here.
-    m_setBaud->setEnabled(usable && packet);
-    m_newBaud->setEnabled(packet);
+    // A classic card is not searched for here.
     m_search->setEnabled(packet && (usable || m_bSearching));
 }
 
@@ -360,13 +369,15 @@ void CLedScreenAddSetDlg::OnSetBaud()
 
 void CLedScreenAddSetDlg::OnSetTimeout()
 {
-    if (IsWorking() || !UpdateData(true))
+    if (IsWorking() || !IsPacketCard() || !UpdateData(true))
         return;
     const int port = m_nPortIndex, baud = m_nBaudIndex, timeout = m_nTimeoutIndex;
     Run(
         [=](const QString&, const CLedCancelToken* stop) {
             tagOutcome o;
-            o.value = CLedSetScreenAddrThreeCmdObj(port, baud, 3, timeout, stop).Execute();
+            o.value = CLedSetScreenAddrThreeCmdObj(port, baud, CLedSetScreenAddrThreeCmdObj::kKindTimeout,
+                                                   timeout, stop)
+                          .Execute();
             return o;
         },
         [this](const tagOutcome& o) {

@@ -1151,4 +1151,14 @@ inline constexpr int kOnlineCardsCaption = 68103; // 当前在线控制卡：
 inline constexpr int kRefreshList = 68104;        // 刷新
 inline constexpr int kAlreadyRunning = 68105;     // 已经有一个Korvelantis 2013示例正在运行！
 inline constexpr int kAviEffectName0 = 68000;     // 68001 360度旋转 ... 68033 逐字旋转
+// Sizes in status texts: bytes below 1 KiB, else KiB rounded up.
+inline constexpr int kSizeBytes = 67900;  // %s Byte
+inline constexpr int kSizeKBytes = 67901; // %s KByte
+// A command the user stopped.
+inline constexpr int kSendStopped = 67902; // 发送已停止
+// A card-setting dialog names the screen of a command that ended (and why it failed).
+inline constexpr int kScreenCommandStatus = 67903; // 显示屏“%s”:%s
+inline constexpr int kFailureAndReason = 67904;    // %s。%s
+// Tool-tip of a command a classic card has no frame for.
+inline constexpr int kClassicCardLacksCommand = 67905; // 二代卡不支持此命令,只有QV-k5系列和...
 } // namespace TextId

@@ -9,6 +9,7 @@
 #include "designer/LedScreen.h"
 #include "designer/LedSurfaceLayout.h"
 #include "forms/LedWidgetText.h"
+#include "forms/StatusCodeText.h"
 #include "forms/TextFormat.h"
 #include "model/AreaKindTable.h"
 #include "model/DocumentModified.h"
@@ -43,7 +44,6 @@
 #include "shell/RecentFileList.h"
 #include "shell/SendLog.h"
 #include "shell/ShellIcons.h"
-#include "shell/StatusCodeText.h"
 #include "shell/TipOfTheDayDlg.h"
 #include "shell/ToastPlacement.h"
 #include "shell/ToastWidget.h"
@@ -993,7 +993,7 @@ void CMainFrame::SetProgress(CLedScreenObj* screen)
         m_progress->setValue(0);
         return;
     }
-    m_progress->setRange(0, qMax(1, int(quint16(screen->m_nProgressTotal.load()))));
+    m_progress->setRange(0, qMax(1, screen->m_nProgressTotal.load()));
     m_progress->setValue(qBound(0, screen->m_nProgressCount.load(), m_progress->maximum()));
 }
 
@@ -1080,8 +1080,8 @@ void CMainFrame::UpdateProgressBar()
     const CLedScreenObj* current = GetCurrentScreen();
     const int id = current ? current->GetScreenId() : 0;
     const auto it = m_progressOf.constFind(id);
-    if (current && it != m_progressOf.constEnd() && quint16(it->second) > 0) {
-        m_progress->setRange(0, int(quint16(it->second)));
+    if (current && it != m_progressOf.constEnd() && it->second > 0) {
+        m_progress->setRange(0, it->second);
         m_progress->setValue(qBound(0, it->first, m_progress->maximum()));
     } else if (current && IsCommandRunning(id)) {
         m_progress->setRange(0, 0); // busy: connecting, or waiting for the card

@@ -3,6 +3,7 @@
 #include "carddata/CardModel.h"
 #include "carddata/CardSizeLimits.h"
 #include "cardsettings/LedAutoScan.h"
+#include "cardsettings/LedCommandOutcome.h"
 #include "cardsettings/screenpara/LedScreenCommPara.h"
 #include "cardsettings/screenpara/LedScreenGprsPara.h"
 #include "cardsettings/screenpara/LedScreenNetPara.h"
@@ -337,6 +338,15 @@ void CLedScreenParaSettingDlg::OnTabSelChange()
 
 void CLedScreenParaSettingDlg::StartCommand(std::unique_ptr<CLedCmdObj> cmd)
 {
+    // Every command of the dialog or its pages says how it ended, naming its screen: the
+    // main window's status bar shows only its own current screen.
+    if (CLedCmdObj* c = cmd.get()) {
+        m_status->clear();
+        c->SetFinishedHandler([this, c](int result) {
+            m_status->setStyleSheet(result ? QString() : QStringLiteral("color: red;"));
+            m_status->setText(CommandOutcomeText(*c, result));
+        });
+    }
     CLedCommandDialog::StartCommand(std::move(cmd));
 }
 
@@ -493,5 +503,6 @@ bool CLedScreenParaSettingDlg::IsBusy() const
 
 void CLedScreenParaSettingDlg::OnCloseRefused()
 {
+    m_status->setStyleSheet(QStringLiteral("color: red;"));
     m_status->setText(LoadStr(TextId::kCommandRunning));
 }

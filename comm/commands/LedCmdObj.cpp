@@ -34,6 +34,7 @@ CLedCmdObj::CLedCmdObj(CLedScreenObj* screen, int code, int sendingTextId, int o
     m_strWaiting = LoadStr(m_nWaitingTextId);
     m_strOk = LoadStr(m_nOkTextId);
     m_strFail = LoadStr(m_nFailTextId);
+    m_strStopped = LoadStr(TextId::kSendStopped);
 }
 
 CLedCmdObj::~CLedCmdObj()
@@ -98,6 +99,11 @@ int CLedCmdObj::GetResult()
 const CLedCancelToken* CLedCmdObj::CancelToken() const
 {
     return m_pThread ? &m_pThread->m_token : nullptr;
+}
+
+bool CLedCmdObj::WasStopped() const
+{
+    return m_pThread && m_pThread->m_token.IsCancelled();
 }
 
 void CLedCmdObj::QueueFinished()
@@ -247,6 +253,7 @@ QString CLedCmdObj::StatusText(Text which) const
     case TextWaiting: return m_strWaiting;
     case TextOk: return m_strOk;
     case TextFail: return m_strFail;
+    case TextStopped: return m_strStopped;
     }
     return QString();
 }
@@ -281,6 +288,7 @@ void CLedCmdObj::PostStatus(const QString& text, int log)
 
 void CLedCmdObj::PostStatusCode(int code)
 {
+    m_nLastStatusCode = code;
     GetNotifier()->StatusCode(m_nScreenId, code);
 }
 
@@ -292,6 +300,7 @@ void CLedCmdObj::SetSendState(int state)
 
 void CLedCmdObj::SetProgressRange(int total)
 {
+    m_bTransferBegan = true;
     m_nProgressTotal = total;
     m_nProgressCount = 0;
     if (m_pScreen) {

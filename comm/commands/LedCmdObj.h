@@ -84,11 +84,18 @@ public:
 
     // Stores the text as the screen's status and reports it; with `log` it goes to the send log too.
     void PostStatus(const QString& text, int log) override;
-    // Reports a status code about this command's screen.
+    // Reports a status code about this command's screen; the command keeps the last one.
     void PostStatusCode(int code) override;
+    // The last status code (LEDMSG_*) the command reported, -1 when none: why it failed.
+    int LastStatusCode() const { return m_nLastStatusCode.load(); }
+    // Whether the command was asked to stop.
+    bool WasStopped() const;
+    // Whether the card took the connection and the transfer began (its range was set).
+    bool TransferBegan() const { return m_bTransferBegan.load(); }
     // The send state of the screen (SEND_STATE_*).
     void SetSendState(int state) override;
-    // The progress of the transfer under way: a new range (count 0), then the count.
+    // The progress of the transfer under way, in bytes of every pass: the range (count 0),
+    // then the count. The screen keeps both for its progress display.
     void SetProgressRange(int total) override;
     void SetProgressCount(int count) override;
     // Reports the progress of the transfer under way.
@@ -123,6 +130,7 @@ public:
     QString m_strWaiting;
     QString m_strOk;
     QString m_strFail;
+    QString m_strStopped;
     // The payload buffers; their sizes are the used lengths.
     CLedCardBuffer m_pData1;
     CLedCardBuffer m_pData2;
@@ -153,6 +161,8 @@ private:
     std::unique_ptr<const CLedScreenObj> m_pSettings;
     std::atomic<int> m_nProgressTotal{0};
     std::atomic<int> m_nProgressCount{0};
+    std::atomic<int> m_nLastStatusCode{-1};
+    std::atomic<bool> m_bTransferBegan{false};
     QObject* m_pOwnerContext; // lives on the owner's thread; queued completions go through it
     bool m_bFinishedRun = false;
     bool m_bDataSent = false;

@@ -6,6 +6,7 @@
 #include "comm/protocol/LedStatusCodes.h"
 #include "comm/protocol/XorChecksum.h"
 #include "comm/transport/LedCancelToken.h"
+#include "comm/transport/LedSendMedia.h"
 #include "comm/transport/LedTiming.h"
 #include "model/LedScreenObj.h"
 #include "model/ScanModeFile.h"
@@ -68,7 +69,7 @@ void CLedDataCmdObj::LoadScanRule(int moduleType, int scanMode)
 int CLedDataCmdObj::UsbFailed()
 {
     FreeBuffers();
-    PostStatus(m_strFail, 1);
+    PostStatus(WasStopped() ? m_strStopped : m_strFail, 1);
     return 0;
 }
 
@@ -134,42 +135,45 @@ int CLedDataCmdObj::SaveToUsbDisk(const QString& folder, const COleDateTime& t, 
 
     const QByteArray& data1 = m_pData1.Data();
     const QByteArray& data2 = m_pData2.Data();
+    const qint64 rest2 = classic ? 0 : data2.size() - 2;
+    // The progress counts the bytes of the whole file.
+    const qint64 total = head.size() + (data1.size() - 2) + (classic ? 0 : 4 + rest2);
     bool ok = true;
-    auto write = [&](const char* bytes, qint64 n) { ok = ok && file.write(bytes, n) == n; };
+    qint64 written = 0;
+    auto write = [&](const char* bytes, qint64 n) {
+        ok = ok && file.write(bytes, n) == n;
+        if (!ok)
+            return;
+        written += n;
+        SetProgressCount(int(written));
+        PostProgress();
+    };
     PostStatus(classic ? m_strGenerating : m_strSending, 0);
+    SetProgressRange(int(total));
     write(head.constData(), head.size());
     write(data1.constData() + 2, data1.size() - 2);
-    qint64 kbytes = data1.size() / 1024;
     if (!classic) {
-        const qint64 rest2 = data2.size() - 2;
         const uint32_t len = uint32_t(rest2);
         const char le[4] = {char(len & 0xFF), char((len >> 8) & 0xFF), char((len >> 16) & 0xFF),
                             char(len >> 24)};
         write(le, 4);
+        // The second buffer goes in pieces; a card takes them one at a time, with a pause
+        // after each (none for a file on a drive).
         const int piece = CLedUsbDataFile::kPieceLen;
         const int pieces = int(rest2 / piece);
         const int pause = CLedUsbDataFile::PiecePauseMs(target, LedTiming());
-        SetProgressRange(pieces);
-        // Without a pause (a file on a drive) the second buffer goes in one write, its pieces
-        // still counted for the progress display; a card takes them one at a time.
-        if (pause <= 0)
-            write(data2.constData() + 2, rest2);
         for (int i = 0; i < pieces && ok; ++i) {
-            if (pause > 0)
-                write(data2.constData() + 2 + qint64(i) * piece, piece);
-            PostProgress();
+            write(data2.constData() + 2 + qint64(i) * piece, piece);
             if (pause > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(pause));
-            SetProgressCount(i + 1);
         }
-        if (pause > 0 && rest2 % piece)
+        if (rest2 % piece)
             write(data2.constData() + 2 + qint64(pieces) * piece, rest2 % piece);
-        PostProgressEnd();
-        kbytes = (data1.size() + data2.size()) / 1024;
     }
+    PostProgressEnd();
     if (!ok || !file.commit())
         return UsbFailed(); // the temporary file is removed; a data file already there stays as it was
     FreeBuffers();
-    PostStatus(m_strOk + QStringLiteral(" %1 KByte").arg(kbytes), 1);
+    PostStatus(m_strOk + QLatin1Char(' ') + CLedSendMedia::SizeText(written), 1);
     return 1;
 }

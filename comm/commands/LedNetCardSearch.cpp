@@ -56,8 +56,7 @@ std::vector<CLedNetCardSearch::tagFound> CLedNetCardSearch::Run(const CLedCancel
             const ssize_t got = recvfrom(fd, buf, sizeof buf, MSG_DONTWAIT | MSG_TRUNC,
                                          reinterpret_cast<sockaddr*>(&from), &len);
             tagSearchReply reply;
-            if (got > 0 && ntohs(from.sin_port) == port &&
-                CLedCardSearchFrames::DecodeReply(buf, int(got), &reply)) {
+            if (got > 0 && CLedCardSearchFrames::DecodeReply(buf, int(got), &reply)) {
                 const QString source = CLedCardSearchFrames::AddressText(
                     reinterpret_cast<const uint8_t*>(&from.sin_addr.s_addr));
                 bool known = false;

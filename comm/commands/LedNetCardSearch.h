@@ -8,9 +8,10 @@
 class CLedCancelToken;
 
 // The network card search: one broadcast request to the search port, then up to 21
-// receive tries 50 ms apart, one reply each. A reply counts only when it is exactly 39
-// bytes, comes from the search port and from the address it names as the card's own,
-// carries a valid colour byte, and is the first from that address.
+// receive tries 50 ms apart, one reply each. A reply counts by its length and content: it
+// is exactly 39 bytes, carries a valid colour byte, comes from the address it names as the
+// card's own (from any port: a card may answer from another port than the search port),
+// and is the first from that address.
 class CLedNetCardSearch
 {
 public:

@@ -54,7 +54,7 @@ int CLedSendCmdThread::Exchange()
     std::unique_ptr<CLedSendMedia> media(CLedMediaTable::Make(m_pCmd));
     if (!media) {
         // No transport for the link: the command fails visibly.
-        m_pCmd->PostStatus(m_pCmd->m_strFail, 1);
+        m_pCmd->PostStatus(m_pCmd->WasStopped() ? m_pCmd->m_strStopped : m_pCmd->m_strFail, 1);
         m_pCmd->SetSendState(SEND_STATE_FAILED);
         return 0;
     }
@@ -84,7 +84,7 @@ int CLedSendCmdThread::Run()
         m_nResult = 0;
         m_pCmd->FreeBuffers();
         m_pCmd->PostStatus(error, 1);
-        m_pCmd->PostStatus(m_pCmd->m_strFail, 1);
+        m_pCmd->PostStatus(m_pCmd->WasStopped() ? m_pCmd->m_strStopped : m_pCmd->m_strFail, 1);
         m_pCmd->SetSendState(SEND_STATE_FAILED);
     }
     // Done first: a queued completion that runs at once on the owner's thread must find it set.

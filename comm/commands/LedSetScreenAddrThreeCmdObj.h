@@ -6,6 +6,14 @@ class CLedCancelToken;
 class CLedSetScreenAddrThreeCmdObj
 {
 public:
+    static constexpr int kKindAddress = 1;
+    static constexpr int kKindBaud = 2;
+    static constexpr int kKindTimeout = 3;
+    // Whether a classic card can take the setting of this kind in its own framing: only the
+    // address has a classic frame (CLedSetScreenAddrCmdObj); a classic card rejects the
+    // packet frame, so the baud rate and the time-out are not offered for it.
+    static bool HasClassicFrame(int kind) { return kind == kKindAddress; }
+
     // kind 1 address, 2 baud rate, 3 time-out; `value` is the new value's 0-based list index.
     CLedSetScreenAddrThreeCmdObj(int portIndex, int baudIndex, int kind, int value,
                                  const CLedCancelToken* token = nullptr);

@@ -33,23 +33,29 @@ int CLedClassicMedia::SendData()
     const QByteArray& payload = m_pSink->Payload(0);
     const int length = int(payload.size());
     const uint8_t* data = reinterpret_cast<const uint8_t*>(payload.constData());
-    m_pSink->SetProgressRange(length / block);
     DrainStaleInput();
     for (int i = 0; i < length / block; ++i) {
         if (Cancelled() || !WriteBlock(data + i * block, block))
             return 0;
-        m_pSink->PostProgress();
-        m_pSink->SetProgressCount(i + 1);
+        AdvanceProgress(block);
         if (!PauseAfterBlock())
             return 0;
     }
     if (!PauseAfterWholeBlocks())
         return 0;
     const int rest = length % block;
-    if (rest != 0 && (Cancelled() || !WriteBlock(data + length - rest, rest)))
-        return 0;
-    m_pSink->PostProgressEnd();
+    if (rest != 0) {
+        if (Cancelled() || !WriteBlock(data + length - rest, rest))
+            return 0;
+        AdvanceProgress(rest);
+    }
     if (!m_pSink->ReadReply(this))
         return 0;
     return WaitAck();
+}
+
+qint64 CLedClassicMedia::SendSize() const
+{
+    // A classic card takes the first payload only.
+    return m_pSink->Payload(0).size();
 }

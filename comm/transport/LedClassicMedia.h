@@ -16,6 +16,7 @@ public:
     int SendData() override;
 
 protected:
+    qint64 SendSize() const override;
     // The channel opened in the constructor.
     virtual bool IsOpen() const = 0;
     virtual int BlockLen() const = 0;

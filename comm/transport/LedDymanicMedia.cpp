@@ -21,14 +21,14 @@ CLedDymanicMedia::Answer CLedDymanicMedia::SendFrame(const uint8_t* data, int le
         if (!Write(data, length))
             return Answer::None;
     } else {
-        // Whole blocks with progress, then the remainder; no empty remainder.
+        // Whole blocks with progress in bytes, then the remainder; no empty remainder.
         INotifier* n = GetNotifier();
         const int block = BlockLen();
         const int whole = length / block;
         for (int i = 0; i < whole; ++i) {
             if (Cancelled() || !Write(data + qint64(i) * block, block) || !AfterBlock())
                 return Answer::None;
-            n->Progress(m_link.screenId, i, whole);
+            n->Progress(m_link.screenId, (i + 1) * block, length);
         }
         const int rest = length % block;
         if (rest != 0 && (Cancelled() || !Write(data + length - rest, rest)))

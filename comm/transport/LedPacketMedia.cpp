@@ -76,6 +76,7 @@ int CLedPacketMedia::SendPackets(int pass)
     const int code = m_pSink->Code();
     const QByteArray& buffer = m_pSink->Payload(pass);
     const int passCode = CLedPacketProtocol::PassCode(pass, code);
+    // The progress counts the bytes of every pass, from the first pass's start.
     if (pass == 0)
         CLedSendMedia::SendData();
     const uint8_t* data = reinterpret_cast<const uint8_t*>(buffer.constData());
@@ -84,16 +85,12 @@ int CLedPacketMedia::SendPackets(int pass)
     const int whole = length / D;
     const int rest = length % D;
     const int address = PacketAddress();
-    const bool progressPosts = pass == 1 || code != CMD_DATA;
-    m_pSink->SetProgressRange(whole);
 
     // Sends a packet until it is accepted, at most `sends` times.
-    auto sendAnswered = [&](const QByteArray& packet, int seq, int sends, bool postProgress) {
+    auto sendAnswered = [&](const QByteArray& packet, int seq, int sends) {
         for (int i = 0; i < sends; ++i) {
             if (!Transmit(packet))
                 return false;
-            if (i == 0 && postProgress)
-                m_pSink->PostProgress();
             if (ReadAnswer(seq) == 1)
                 return true;
             if (Cancelled())
@@ -107,9 +104,9 @@ int CLedPacketMedia::SendPackets(int pass)
     for (int i = 0; i < whole; ++i) {
         const QByteArray packet =
             CLedPacketProtocol::BuildDataPacket(address, seq, passCode, data + i * D, D);
-        if (!sendAnswered(packet, seq, 3, progressPosts))
+        if (!sendAnswered(packet, seq, 3))
             return 0;
-        m_pSink->SetProgressCount(i + 1);
+        AdvanceProgress(D);
         lastSent = seq;
         seq = CLedPacketProtocol::NextSeq(seq);
     }
@@ -117,23 +114,22 @@ int CLedPacketMedia::SendPackets(int pass)
         const QByteArray packet =
             CLedPacketProtocol::BuildDataPacket(address, seq, passCode, data + whole * D, rest);
         if (CLedPacketProtocol::AnswersLastPacket(pass, code)) {
-            if (!sendAnswered(packet, seq, pass == 0 ? 3 : 2, false))
+            if (!sendAnswered(packet, seq, pass == 0 ? 3 : 2))
                 return 0;
+            AdvanceProgress(rest);
             seq = CLedPacketProtocol::NextSeq(seq);
             if (!Transmit(CLedPacketProtocol::BuildEndPacket(address, seq, passCode)))
                 return 0;
-        } else if (!Transmit(packet)) {
-            return 0;
+        } else {
+            if (!Transmit(packet))
+                return 0;
+            AdvanceProgress(rest);
         }
         lastSent = seq;
-        if (progressPosts)
-            m_pSink->PostProgressEnd();
     } else if (whole > 0) {
         if (!Transmit(CLedPacketProtocol::BuildEndPacket(address, seq, passCode)))
             return 0;
         lastSent = seq;
-        if (code != CMD_DATA)
-            m_pSink->PostProgressEnd();
     }
 
     if (!m_pSink->ReadReply(this))

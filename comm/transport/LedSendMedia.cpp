@@ -2,6 +2,10 @@
 
 #include "comm/transport/LedCancelToken.h"
 #include "comm/transport/LedSendSink.h"
+#include "platform/StringTable.h"
+#include "platform/TextIds.h"
+
+#include <limits>
 
 void CLedSendMedia::Execute()
 {
@@ -18,12 +22,47 @@ int CLedSendMedia::Open()
     return 1;
 }
 
+QString CLedSendMedia::SizeText(qint64 bytes)
+{
+    bytes = qMax<qint64>(bytes, 0);
+    const bool small = bytes < 1024;
+    const qint64 shown = small ? bytes : (bytes + 1023) / 1024;
+    return LoadStr(small ? TextId::kSizeBytes : TextId::kSizeKBytes)
+        .replace(QStringLiteral("%s"), QString::number(shown));
+}
+
+qint64 CLedSendMedia::SendSize() const
+{
+    return qint64(m_pSink->Payload(0).size()) + m_pSink->Payload(1).size();
+}
+
 int CLedSendMedia::SendData()
 {
-    const long kbytes = (long(m_pSink->Payload(0).size()) + m_pSink->Payload(1).size()) / 1024;
-    m_pSink->PostStatus(
-        m_pSink->StatusText(ILedSendSink::TextSending) + QStringLiteral(" %1 KByte").arg(kbytes), 0);
+    const qint64 size = SendSize();
+    m_pSink->PostStatus(m_pSink->StatusText(ILedSendSink::TextSending) + QLatin1Char(' ') + SizeText(size),
+                        0);
+    m_nSent = 0;
+    m_bProgress = true;
+    m_pSink->SetProgressRange(int(qMin<qint64>(size, std::numeric_limits<int>::max())));
+    m_pSink->PostProgress();
     return 1;
+}
+
+void CLedSendMedia::AdvanceProgress(qint64 bytes)
+{
+    if (!m_bProgress || bytes <= 0)
+        return;
+    m_nSent += bytes;
+    m_pSink->SetProgressCount(int(qMin<qint64>(m_nSent, std::numeric_limits<int>::max())));
+    m_pSink->PostProgress();
+}
+
+void CLedSendMedia::EndProgress()
+{
+    if (!m_bProgress)
+        return;
+    m_bProgress = false;
+    m_pSink->PostProgressEnd();
 }
 
 int CLedSendMedia::ReadBytes(uint8_t*, int)
@@ -43,6 +82,7 @@ void CLedSendMedia::PostConnecting()
 
 void CLedSendMedia::Succeed()
 {
+    EndProgress();
     m_pSink->FreeBuffers();
     m_pSink->SetSendState(ILedSendSink::kStateDone);
     m_pSink->PostStatus(m_pSink->StatusText(ILedSendSink::TextOk), 1);
@@ -51,13 +91,16 @@ void CLedSendMedia::Succeed()
 
 void CLedSendMedia::Fail()
 {
+    EndProgress();
     m_pSink->FreeBuffers();
-    m_pSink->PostStatus(m_pSink->StatusText(ILedSendSink::TextFail), 1);
+    m_pSink->PostStatus(m_pSink->StatusText(Cancelled() ? ILedSendSink::TextStopped : ILedSendSink::TextFail),
+                        1);
     m_pSink->SetSendState(ILedSendSink::kStateFailed);
 }
 
 void CLedSendMedia::FailNotOpen()
 {
-    m_pSink->PostStatus(m_pSink->StatusText(ILedSendSink::TextFail), 1);
+    m_pSink->PostStatus(m_pSink->StatusText(Cancelled() ? ILedSendSink::TextStopped : ILedSendSink::TextFail),
+                        1);
     m_pSink->SetSendState(ILedSendSink::kStateFailed);
 }

@@ -24,7 +24,8 @@ public:
         TextSending,
         TextWaiting,
         TextOk,
-        TextFail
+        TextFail,
+        TextStopped // the run was stopped by the user
     };
 
     virtual ~ILedSendSink() = default;
@@ -54,11 +55,12 @@ public:
     // Reports a status code (LEDMSG_*).
     virtual void PostStatusCode(int code) = 0;
     virtual void SetSendState(int state) = 0;
-    // The progress of the transfer under way: a new range (count 0), then the count.
+    // The progress of the run's transfer, in bytes of every pass: the range once (count 0),
+    // then the bytes sent so far.
     virtual void SetProgressRange(int total) = 0;
     virtual void SetProgressCount(int count) = 0;
     virtual void PostProgress() = 0;
-    // The block transfer has ended.
+    // The transfer has ended.
     virtual void PostProgressEnd() = 0;
     // A data transfer reached the card (serial classic transports).
     virtual void SetDataSent() = 0;

@@ -141,7 +141,7 @@ int CLedSingleConn::ReadBytes(uint8_t* buffer, int count)
 
 int CLedSingleConn::SendPackets(int pass)
 {
-    // The second pass goes under its own code.
+    // The second pass goes under its own code; the progress counts the bytes of every pass.
     if (pass == 0)
         CLedSendMedia::SendData();
     const int code = pass == 1 ? CMD_DATA_PASS2 : m_pSink->Code();
@@ -151,7 +151,6 @@ int CLedSingleConn::SendPackets(int pass)
     const int D = PacketDataLen();
     const int whole = length / D;
     const int rest = length % D;
-    m_pSink->SetProgressRange(whole);
 
     // Sends a frame until it is acknowledged, at most `sends` times; the sends used, or 0.
     // A query's reply arrives right after its last packet, before the acknowledgement.
@@ -175,8 +174,7 @@ int CLedSingleConn::SendPackets(int pass)
         used = sendAcknowledged(CLedPacketProtocol::BuildDataPacket(1, seq, code, data + i * D, D), kSends);
         if (!used)
             return 0;
-        m_pSink->SetProgressCount(i + 1);
-        m_pSink->PostProgress();
+        AdvanceProgress(D);
         seq = CLedPacketProtocol::NextSeq(seq);
     }
     // The version query reads its reply in place of every acknowledgement; the memory query
@@ -187,7 +185,7 @@ int CLedSingleConn::SendPackets(int pass)
                                 kSends, reply);
         if (!used)
             return 0;
-        m_pSink->PostProgressEnd();
+        AdvanceProgress(rest);
     }
     const bool endPacket = code == CMD_DATA || code == CMD_DATA_PASS2 || code == CMD_UPDATE_FIRMWARE ||
                            code == CMD_FONT_LIBRARY || whole >= 2;

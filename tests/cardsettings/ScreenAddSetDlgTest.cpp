@@ -133,13 +133,15 @@ TEST_F(ScreenAddSetTest, PacketCardAddressBaudAndTimeout)
     EXPECT_EQ(dlg.BaudCombo()->currentText(), "28800");
     EXPECT_TRUE(dlg.ScreenChanged());
 
-    // Time-out 10 (index 9).
+    // Time-out 10 (index 9), offered to a packet card without a note.
+    EXPECT_TRUE(dlg.findChild<QPushButton*>("setTimeout")->isEnabled());
+    EXPECT_TRUE(dlg.findChild<QPushButton*>("setTimeout")->toolTip().isEmpty());
     dlg.TimeoutCombo()->setCurrentIndex(9);
     EXPECT_EQ(Press(dlg, &CLedScreenAddSetDlg::OnSetTimeout), LoadStr(TextId::kCommParaSetTimeoutDone));
     EXPECT_EQ(Hex(card.State().payload.value(0x20)), "FF FF 0A 00");
 }
 
-TEST_F(ScreenAddSetTest, SilentClassicCardKeepsTheAddressAndTheSearchIsOff)
+TEST_F(ScreenAddSetTest, ClassicCardIsOfferedOnlyWhatItsFramingCarries)
 {
     SimCardConfig cfg;
     cfg.address = 3;
@@ -152,6 +154,20 @@ TEST_F(ScreenAddSetTest, SilentClassicCardKeepsTheAddressAndTheSearchIsOff)
     EXPECT_FALSE(dlg.NewBaudCombo()->isEnabled());
     EXPECT_FALSE(dlg.SearchButton()->isEnabled());
     EXPECT_FALSE(dlg.findChild<QPushButton*>("setBaud")->isEnabled());
+    // The baud rate and the time-out have no classic frame: disabled, saying why; the
+    // address has one and stays offered.
+    const QString why = LoadStr(TextId::kClassicCardLacksCommand);
+    for (QWidget* w : {static_cast<QWidget*>(dlg.findChild<QPushButton*>("setTimeout")),
+                       static_cast<QWidget*>(dlg.TimeoutCombo()),
+                       static_cast<QWidget*>(dlg.findChild<QPushButton*>("setBaud"))}) {
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_EQ(w->toolTip(), why) << w->objectName().toStdString();
+    }
+    EXPECT_TRUE(dlg.findChild<QPushButton*>("setAddress")->isEnabled());
+    EXPECT_TRUE(dlg.findChild<QPushButton*>("setAddress")->toolTip().isEmpty());
+    // Asked anyway, the time-out sends nothing to the card.
+    dlg.OnSetTimeout();
+    EXPECT_FALSE(dlg.IsWorking());
 
     // A classic card answers the get with its address.
     EXPECT_EQ(Press(dlg, &CLedScreenAddSetDlg::OnGetAddress), LoadStr(TextId::kCommParaGetAddressDone));

@@ -1,3 +1,5 @@
+#include "SettingsTestUtil.h"
+
 #include "carddata/CardSizeLimits.h"
 #include "cardsettings/LedAutoScan.h"
 #include "cardsettings/LedCustomScanModeDlg.h"
@@ -13,10 +15,12 @@
 #include "comm/commands/LedSetScanModeCmdObj.h"
 #include "comm/commands/LedUsbDataFile.h"
 #include "comm/protocol/LedCommandCodes.h"
+#include "comm/transport/LedTiming.h"
 #include "common/FullDisk.h"
 #include "common/RecordingNotifier.h"
 #include "common/TempHome.h"
 #include "common/TestMessages.h"
+#include "forms/TextFormat.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
@@ -300,6 +304,53 @@ TEST_F(ScreenParaTest, CloseIsRefusedWhileACommandRuns)
     dlg->reject();
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(m_card->State().accepted.value(CMD_SET_SCAN_MODE), 1);
+}
+
+// Loading the parameters to a second screen whose card does not answer: the dialog names
+// that screen and says why, whatever screen the main window shows.
+TEST_F(ScreenParaTest, ALoadThatFailsNamesTheScreenAndWhy)
+{
+    CKorvelantisDoc doc;
+    CLedScreenObj* first = AddPacketScreen(doc);
+    auto* second = new CLedScreenObj(QStringLiteral("2-显示屏"), 128, 32);
+    second->SetCardModel(16);
+    second->m_nCommMode = COMM_MODE_NETWORK;
+    second->m_strIpAddress = QStringLiteral("127.0.0.1");
+    second->m_nPort = settingstest::FreeUdpPort(); // nobody answers there
+    doc.m_listScreens.AddHead(second);
+    struct QuickUdp
+    {
+        CLedTiming saved = LedTiming();
+        QuickUdp()
+        {
+            CLedTiming quick = saved;
+            quick.udpAnswerMs = 50;
+            SetLedTiming(quick);
+        }
+        ~QuickUdp() { SetLedTiming(saved); }
+    } quickUdp;
+
+    auto dlg = OpenDialog(doc);
+    ASSERT_EQ(dlg->SelectedScreen(), first);
+    dlg->Tree()->setCurrentItem(dlg->Tree()->topLevelItem(1));
+    ASSERT_EQ(dlg->SelectedScreen(), second);
+    dlg->OnLoadParams();
+    ASSERT_EQ(dlg->Commands().GetCount(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->IsBusy(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->StatusLabel()->text().isEmpty(); }, 2000));
+    const QString failed =
+        FormatText(LoadStr(TextId::kFailureAndReason),
+                   {LoadStr(TextId::kSetParamsFailed), LoadStr(TextId::kNetConnectFailed)});
+    EXPECT_EQ(dlg->StatusLabel()->text(),
+              FormatText(LoadStr(TextId::kScreenCommandStatus), {second->m_strName, failed}));
+
+    // Loading the first screen's parameters names it and says they were loaded.
+    dlg->Tree()->setCurrentItem(dlg->Tree()->topLevelItem(0));
+    dlg->OnLoadParams();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->IsBusy(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->StatusLabel()->text().isEmpty(); }, 2000));
+    EXPECT_EQ(dlg->StatusLabel()->text(), FormatText(LoadStr(TextId::kScreenCommandStatus),
+                                                     {first->m_strName, LoadStr(TextId::kSetParamsOk)}));
 }
 
 // Quick-scan preset 0 puts mode 2.3 with its shipped values into the screen, and a packet

@@ -146,3 +146,32 @@ TEST(NetCardSearch, FindsThreeCardsAndDropsForeignAndOversizedReplies)
     for (const auto& link : links)
         EXPECT_EQ(link->Requests(), 1);
 }
+
+// A card may answer the search from another port than the search port: its reply counts by
+// its length and content, from whatever port of the address that answered.
+TEST(NetCardSearch, TakesAReplyFromAnotherPort)
+{
+    TempHome home;
+    const int port = FreeUdpPort();
+    const QString ini = DataPath("SysConfig.ini");
+    WritePrivateProfileString("Network", "CardSearchPort", QString::number(port), ini);
+    WritePrivateProfileString("Network", "BroadcastAddress", "127.255.255.255", ini);
+
+    SimCardConfig cfg;
+    cfg.address = 1;
+    cfg.queryCardCode = 8;
+    cfg.queryModel = 5;
+    SimCard card(cfg);
+    SimSearchLink link(card, "127.0.0.1", port, Bytes({0, 1, 2, 3, 4, 5}), 0);
+    if (!link.IsReady())
+        GTEST_SKIP() << "no loopback broadcast here";
+    ASSERT_GT(link.ReplyPort(), 0);
+    ASSERT_NE(link.ReplyPort(), port);
+
+    const auto found = CLedNetCardSearch::Run();
+    EXPECT_EQ(link.Requests(), 1);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].strSource, "127.0.0.1");
+    EXPECT_EQ(found[0].reply.nModel, 5);
+    EXPECT_EQ(CLedCardSearchFrames::AddressText(found[0].reply.abIp), "127.0.0.1");
+}

@@ -263,7 +263,11 @@ TEST_F(EndToEndTest, ClassicCommandNotifiesInOrderAndKeepsADataCopy)
     for (const auto& c : m_notifier.Calls()) {
         switch (c.kind) {
         case Kind::cmdStatus: seen.push_back("status " + c.text.toStdString()); break;
-        case Kind::progress: seen.push_back("progress " + std::to_string(c.screenId)); break;
+        case Kind::progress:
+            seen.push_back(c.screenId == 0
+                               ? "progress end"
+                               : "progress " + std::to_string(c.count) + "/" + std::to_string(c.total));
+            break;
         case Kind::sendLog: seen.push_back("log " + c.text.toStdString()); break;
         case Kind::statusCode: seen.push_back("code " + std::to_string(c.code)); break;
         default: break;
@@ -276,8 +280,10 @@ TEST_F(EndToEndTest, ClassicCommandNotifiesInOrderAndKeepsADataCopy)
                                                "status 正在生成数据....",
                                                "status 正在生成数据....",
                                                "status 连接控制卡....",
-                                               "status 正在发送校时.... 0 KByte",
-                                               "progress 0",
+                                               "status 正在发送校时.... 10 Byte",
+                                               "progress 0/10",
+                                               "progress 10/10",
+                                               "progress end",
                                                "status 发送校时成功",
                                                "log 发送校时成功"};
     EXPECT_EQ(seen, expected);
@@ -298,12 +304,14 @@ TEST_F(EndToEndTest, PacketTransferReportsProgressPerPacket)
     std::vector<std::pair<int, int>> progress;
     for (const auto& c : m_notifier.CallsOf(Kind::progress))
         progress.push_back({c.screenId == 0 ? -1 : c.count, c.total});
-    // 1300 - 7 + 7 payload bytes: two whole packets, then a short one and the end packet.
-    const std::vector<std::pair<int, int>> expected = {{0, 2}, {1, 2}, {-1, 0}};
+    // 1300 - 7 + 7 payload bytes: two whole packets, then a short one and the end packet;
+    // the progress counts their bytes.
+    const std::vector<std::pair<int, int>> expected = {
+        {0, 1300}, {505, 1300}, {1010, 1300}, {1300, 1300}, {-1, 0}};
     EXPECT_EQ(progress, expected);
     const QStringList statuses = Statuses(screen->GetScreenId());
     EXPECT_EQ(statuses.last(), QStringLiteral("升级控制卡固件成功"));
-    EXPECT_TRUE(statuses.contains(QStringLiteral("正在升级控制卡固件.... 1 KByte")));
+    EXPECT_TRUE(statuses.contains(QStringLiteral("正在升级控制卡固件.... 2 KByte")));
     auto ends = card.card.FramesFromPc(SimFrameKind::EndPacket);
     ASSERT_EQ(ends.size(), 1);
     EXPECT_EQ(ends[0].seq, 3);

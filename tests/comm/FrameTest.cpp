@@ -129,6 +129,7 @@ protected:
 
 } // namespace
 
+// The progress counts bytes: the whole payload is the range, and each block adds its length.
 TEST(ClassicFrameTest, PayloadGoesInBlocksWithProgress)
 {
     TempHome home;
@@ -140,9 +141,9 @@ TEST(ClassicFrameTest, PayloadGoesInBlocksWithProgress)
         std::vector<int> writes;
         std::vector<std::vector<int>> progress; // {screen id, count, total}
     } cases[] = {
-        {4096, {2048, 2048}, {{id, 0, 2}, {id, 1, 2}, {0, 0, 0}}},
-        {2047, {2047}, {{0, 0, 0}}},
-        {4100, {2048, 2048, 4}, {{id, 0, 2}, {id, 1, 2}, {0, 0, 0}}},
+        {4096, {2048, 2048}, {{id, 0, 4096}, {id, 2048, 4096}, {id, 4096, 4096}}},
+        {2047, {2047}, {{id, 0, 2047}, {id, 2047, 2047}}},
+        {4100, {2048, 2048, 4}, {{id, 0, 4100}, {id, 2048, 4100}, {id, 4096, 4100}, {id, 4100, 4100}}},
     };
     for (const Case& c : cases) {
         RecordingNotifier notifier;
@@ -156,6 +157,17 @@ TEST(ClassicFrameTest, PayloadGoesInBlocksWithProgress)
             progress.push_back({p.screenId, p.count, p.total});
         EXPECT_EQ(progress, c.progress) << c.length;
     }
+}
+
+// Sizes in status texts: bytes below 1 KiB, KiB rounded up from there, in the words of the
+// language in use.
+TEST(SizeTextTest, BytesBelowOneKibibyteElseKibibytesRoundedUp)
+{
+    const std::pair<qint64, const char*> cases[] = {
+        {0, "0 Byte"},     {678, "678 Byte"}, {1023, "1023 Byte"}, {1024, "1 KByte"},      {1025, "2 KByte"},
+        {1300, "2 KByte"}, {2048, "2 KByte"}, {-5, "0 Byte"},      {7340032, "7168 KByte"}};
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(CLedSendMedia::SizeText(bytes), QString::fromLatin1(text)) << bytes;
 }
 
 TEST(PacketFrameTest, HandshakeAndShortPacketOfThePowerOnExample)

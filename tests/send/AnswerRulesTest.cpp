@@ -12,8 +12,10 @@
 #include "comm/protocol/LedPacketProtocol.h"
 #include "comm/protocol/LedStatusCodes.h"
 #include "comm/transport/LedNet.h"
+#include "comm/transport/LedSendMedia.h"
 #include "model/LedProgramObj.h"
 #include "model/LedTextObj.h"
+#include "platform/StringTable.h"
 #include "sim/SimPacketEngine.h"
 #include "sim/SimRule.h"
 
@@ -252,9 +254,10 @@ TEST_F(AnswerRules, TcpBlocksAre505Bytes)
     EXPECT_EQ(blocks, want);
 }
 
-// The first pass of the data command posts no progress; the second posts one per whole
-// packet and the end of the transfer.
-TEST_F(AnswerRules, NoProgressInTheFirstPassOfTheDataCommand)
+// The progress of a send counts the bytes of every pass against the bytes of both passes:
+// it starts at 0, grows with each packet the card took, never drops between the passes,
+// is full after the last packet, and then ends. The status shows the size of both passes.
+TEST_F(AnswerRules, ProgressCountsTheBytesOfEveryPass)
 {
     auto screen = TextScreen(16);
     // Enough programs for whole packets in the first pass too.
@@ -269,19 +272,35 @@ TEST_F(AnswerRules, NoProgressInTheFirstPassOfTheDataCommand)
     }
     Attach(*screen, Via::Serial);
     const ExpectedData expected = CompileExpected(*screen, screen->m_nScreenNo);
-    ASSERT_GT(expected.data1.Size(), 505); // the first pass has whole packets of its own
-    const int whole2 = int(expected.data2.Size()) / 505;
-    ASSERT_GT(expected.data2.Size() % 505, 0);
+    const int size1 = int(expected.data1.Size());
+    const int size2 = int(expected.data2.Size());
+    ASSERT_GT(size1, 505); // the first pass has whole packets of its own
+    ASSERT_GT(size2 % 505, 0);
+    const int total = size1 + size2;
     auto cmd = std::make_unique<CLedDataCmdObj>(screen.get(), CMD_DATA, 4315, 4316, 4317);
     EXPECT_EQ(Run(*cmd), 1);
     std::vector<int> seen;
-    for (const auto& c : m_notifier.CallsOf(Kind::progress))
-        seen.push_back(c.screenId == 0 ? -1 : c.count);
-    std::vector<int> want;
-    for (int i = 0; i < whole2; ++i)
-        want.push_back(i);
+    for (const auto& c : m_notifier.CallsOf(Kind::progress)) {
+        if (c.screenId == 0) {
+            seen.push_back(-1);
+            continue;
+        }
+        EXPECT_EQ(c.total, total);
+        seen.push_back(c.count);
+    }
+    // Every packet of both passes; a pass's last packet takes what is left.
+    std::vector<int> want{0};
+    for (int size : {size1, size2}) {
+        const int base = want.back();
+        for (int i = 0; i < size / 505; ++i)
+            want.push_back(base + (i + 1) * 505);
+        if (size % 505)
+            want.push_back(base + size);
+    }
     want.push_back(-1);
     EXPECT_EQ(seen, want);
+    EXPECT_TRUE(Statuses(screen->GetScreenId())
+                    .contains(LoadStr(4315) + QLatin1Char(' ') + CLedSendMedia::SizeText(total)));
 }
 
 // The simulated card ends a pass only on an end packet with the expected number.

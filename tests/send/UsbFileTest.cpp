@@ -5,6 +5,7 @@
 #include "comm/protocol/LedCommandCodes.h"
 #include "comm/protocol/LedStatusCodes.h"
 #include "comm/protocol/XorChecksum.h"
+#include "comm/transport/LedSendMedia.h"
 #include "model/LedProgramObj.h"
 #include "model/LedTextObj.h"
 #include "platform/DataFolder.h"
@@ -130,9 +131,9 @@ TEST_P(UsbFile, Layout)
     const QByteArray head = QByteArray(c.marker) + FromHex(c.params);
     EXPECT_EQ(Hex(bytes.left(head.size())), Hex(head));
     EXPECT_EQ(bytes.mid(head.size()), programs);
-    const qint64 kbytes = (data1.Size() + (screen->m_nCardSeries == 0 ? 1 : data2.Size())) / 1024;
+    // The size the drive holds: bytes below 1 KiB, else KiB rounded up.
     EXPECT_EQ(SendLogs(screen->GetScreenId()),
-              QStringList{QStringLiteral("保存U盘数据成功 %1 KByte").arg(kbytes)});
+              QStringList{QStringLiteral("保存U盘数据成功 ") + CLedSendMedia::SizeText(bytes.size())});
 }
 
 INSTANTIATE_TEST_SUITE_P(

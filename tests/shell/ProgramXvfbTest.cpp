@@ -665,7 +665,8 @@ TEST(ProgramUnderXvfb, ANetworkSendShowsProgressStopsAndSaysTheNetworkFailed)
 
     const QList<Shown> stopped = readDump(home.filePath("dump-stopped.tsv"));
     EXPECT_EQ(find(stopped, "commands", "running"), QStringList{"0"});
-    EXPECT_EQ(find(stopped, "status", "pane4310"), QStringList{LoadStr(TextId::kSendDataFailed)});
+    // A stopped send says it was stopped, not that it failed.
+    EXPECT_EQ(find(stopped, "status", "pane4310"), QStringList{LoadStr(TextId::kSendStopped)});
     EXPECT_EQ(find(stopped, "progress", "sendProgress"), QStringList{"0/1"});
 
     const QList<Shown> failed = readDump(home.filePath("dump-failed.tsv"));

@@ -2,6 +2,7 @@
 // placeholder substitution, the send log, pop-up placement, the file toolbar, the screen
 // tree's menus, the online marking and the file-dialog filters.
 #include "common/TempHome.h"
+#include "forms/StatusCodeText.h"
 #include "forms/TextFormat.h"
 #include "model/LedScreenObj.h"
 #include "platform/StringTable.h"
@@ -12,7 +13,6 @@
 #include "shell/OnlineMarking.h"
 #include "shell/ScreenTreeMenu.h"
 #include "shell/SendLog.h"
-#include "shell/StatusCodeText.h"
 #include "shell/ToastPlacement.h"
 
 #include <QDir>

@@ -249,8 +249,9 @@ TEST_F(WorkflowFixture, NewOnAModifiedProjectAsksAndCancelKeepsIt)
 }
 
 // A second send to a screen whose send runs is refused with a status text; the progress bar
-// is busy while the card is sought; Stop ends the send within a second. A card that does not
-// answer over the network is a failed network connection.
+// is busy while the card is sought; Stop ends the send within a second and the status
+// says it was stopped, not that it failed. A card that does not answer over the network is
+// a failed network connection.
 TEST_F(WorkflowFixture, ASendShowsProgressRefusesASecondAndStops)
 {
     quint16 closedPort = 0;
@@ -269,6 +270,11 @@ TEST_F(WorkflowFixture, ASendShowsProgressRefusesASecondAndStops)
     program()->m_areas.AddHead(text);
     frame->SetScreenList(&doc.m_listScreens);
     ASSERT_FALSE(frame->Action("stopCommand")->isEnabled());
+    // The bar shows the bytes of a send, beyond 16 bits too.
+    frame->OnProgress(s->GetScreenId(), 70000, 100000);
+    EXPECT_EQ(frame->ProgressBar()->maximum(), 100000);
+    EXPECT_EQ(frame->ProgressBar()->value(), 70000);
+    frame->OnProgress(0, 0, 0);
 
     frame->Action("sendData")->trigger();
     ASSERT_TRUE(frame->IsCommandRunning(s->GetScreenId()));
@@ -288,6 +294,8 @@ TEST_F(WorkflowFixture, ASendShowsProgressRefusesASecondAndStops)
     ASSERT_TRUE(WaitFor([&] { return !frame->Action("stopCommand")->isEnabled(); }, 3000));
     EXPECT_EQ(frame->ProgressBar()->maximum(), 1);
     EXPECT_EQ(frame->ProgressBar()->value(), 0);
+    EXPECT_EQ(frame->StatusPaneText(), LoadStr(TextId::kSendStopped));
+    EXPECT_EQ(s->GetStatus(), LoadStr(TextId::kSendStopped));
 
     frame->OnStatusCode(s->GetScreenId(), 21);
     EXPECT_TRUE(toasts().contains(LoadStr(TextId::kNetConnectFailed)));

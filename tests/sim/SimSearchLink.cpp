@@ -31,13 +31,14 @@ int Bound(const char* address, int port)
 
 } // namespace
 
-SimSearchLink::SimSearchLink(SimCard& card, const char* address, int port, const QByteArray& mac)
+SimSearchLink::SimSearchLink(SimCard& card, const char* address, int port, const QByteArray& mac,
+                             int replyPort)
     : m_card(card), m_mac(mac), m_port(port)
 {
     in_addr a{};
     inet_aton(address, &a);
     m_ip = QByteArray(reinterpret_cast<const char*>(&a.s_addr), 4);
-    m_fd = Bound(address, port);
+    m_fd = Bound(address, replyPort < 0 ? port : replyPort);
     m_broadcastFd = Bound("127.255.255.255", port);
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_thread = std::thread([this] { Run(); });
@@ -53,6 +54,15 @@ SimSearchLink::~SimSearchLink()
     for (int fd : {m_fd, m_broadcastFd, m_wakeFd})
         if (fd >= 0)
             close(fd);
+}
+
+int SimSearchLink::ReplyPort() const
+{
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    if (m_fd < 0 || getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+        return -1;
+    return ntohs(a.sin_port);
 }
 
 void SimSearchLink::SetReply(const QByteArray& bytes)

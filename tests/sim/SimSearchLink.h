@@ -9,12 +9,13 @@
 
 // A card answering the network card search: it hears broadcasts to 127.255.255.255 on
 // the search port and answers each valid request with its 39-byte reply, sent from its
-// own loopback address (127.0.0.2, ...) and the search port to whoever asked. A classic
-// card's network configuration on the same port is taken (code 0xF1) without an answer.
+// own loopback address (127.0.0.2, ...) and the search port to whoever asked, or from
+// another port (`replyPort`; 0: one the system picks). A classic card's network
+// configuration on the same port is taken (code 0xF1) without an answer.
 class SimSearchLink
 {
 public:
-    SimSearchLink(SimCard& card, const char* address, int port, const QByteArray& mac);
+    SimSearchLink(SimCard& card, const char* address, int port, const QByteArray& mac, int replyPort = -1);
     ~SimSearchLink();
     SimSearchLink(const SimSearchLink&) = delete;
     SimSearchLink& operator=(const SimSearchLink&) = delete;
@@ -24,6 +25,8 @@ public:
     // Sends these bytes instead of the reply (a damaged or foreign reply).
     void SetReply(const QByteArray& bytes);
     int Requests() const { return m_requests.load(); }
+    // The port the replies go out from.
+    int ReplyPort() const;
     QByteArray DefaultReply() const;
 
 private:

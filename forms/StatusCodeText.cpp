@@ -1,4 +1,4 @@
-#include "shell/StatusCodeText.h"
+#include "forms/StatusCodeText.h"
 
 #include "forms/TextFormat.h"
 #include "platform/StringTable.h"
