@@ -1,6 +1,7 @@
 #include "pages/LedObjPropertyVideo.h"
 
 #include "carddata/CardModel.h"
+#include "forms/FileDialogs.h"
 #include "forms/LedDialogFactory.h"
 #include "forms/LedWidgetText.h"
 #include "model/AreaPreviewWindow.h"
@@ -16,7 +17,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -41,8 +41,8 @@ CLedObjPropertyVideo::FilesChooser& ChooserHook()
     static CLedObjPropertyVideo::FilesChooser chooser = [](QWidget* parent, const QString& filter,
                                                            bool multiple) {
         if (multiple)
-            return QFileDialog::getOpenFileNames(parent, QString(), DocumentDir(), filter);
-        const QString one = QFileDialog::getOpenFileName(parent, QString(), DocumentDir(), filter);
+            return FileDialogs::OpenFileNames(parent, QString(), DocumentDir(), filter);
+        const QString one = FileDialogs::OpenFileName(parent, QString(), DocumentDir(), filter);
         return one.isEmpty() ? QStringList() : QStringList{one};
     };
     return chooser;

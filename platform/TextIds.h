@@ -1140,4 +1140,13 @@ inline constexpr int kRichConverterMissing = 67004; // 没有安装LibreOffice(s
 inline constexpr int kRichConvertFailed = 67005;    // 无法转换Word文档%s。
 inline constexpr int kRichFilterRtf = 67006;        // RTF (*.rtf)
 inline constexpr int kRichFilterWord = 67007;       // Word (*.doc *.docx)
+// The network control range of model 9, an unreadable play-list file, an empty name, the share
+// dialog, the dynamic area loading its files.
+inline constexpr int kControlRangeModel9Net = 61190; // QV-M 控制范围(网口)
+inline constexpr int kPicFileUnreadable = 67820;     // 文件%s无法读取,显示为黑色...
+inline constexpr int kAreaNameEmpty = 67821;         // 名称不能为空!
+inline constexpr int kShareAppend = 67822;           // 添加到现有的节目之后
+inline constexpr int kShareOverwrite = 67823;        // 覆盖显示屏现有的节目
+inline constexpr int kShareButton = 67824;           // 共享
+inline constexpr int kLoadingPictures = 4172;        // 正在载入图文文件.....
 } // namespace TextId

@@ -129,8 +129,10 @@ CLedScreenParaSettingDlg::CLedScreenParaSettingDlg(QWidget* parent) : CLedComman
     SetTextId(m_reduced, TextId::kReducedSystem);
     m_enhanced = new QRadioButton(this);
     SetTextId(m_enhanced, TextId::kEnhancedSystem);
-    m_reduced->hide();
-    m_enhanced->hide();
+    // The feature set: the reduced one offers text, picture and clock areas only (the main
+    // window applies the choice when the dialog closes).
+    m_reduced->setObjectName(QStringLiteral("reducedSystem"));
+    m_enhanced->setObjectName(QStringLiteral("enhancedSystem"));
     auto* sysGroup = new QButtonGroup(this);
     sysGroup->setObjectName(QStringLiteral("sysType"));
     sysGroup->addButton(m_reduced, 0);
@@ -297,11 +299,21 @@ void CLedScreenParaSettingDlg::SelectScreen(CLedScreenObj* screen)
     OnTabSelChange();
 }
 
-void CLedScreenParaSettingDlg::ShowCardPerformance(CLedScreenObj*)
+int CLedScreenParaSettingDlg::ControlRangeTextId(int model, int commMode)
 {
     // The catalogue's control-range column; a model it does not list shows none.
-    const tagCardModel* model = m_pScreen ? FindCardModel(m_pScreen->m_nCardModel) : nullptr;
-    m_capability->setText(model ? LoadStr(model->nControlRangeTextId) : QString());
+    const tagCardModel* row = FindCardModel(model);
+    if (!row)
+        return 0;
+    if (model == 9 && commMode == COMM_MODE_NETWORK)
+        return TextId::kControlRangeModel9Net;
+    return row->nControlRangeTextId;
+}
+
+void CLedScreenParaSettingDlg::ShowCardPerformance(CLedScreenObj*)
+{
+    const int id = m_pScreen ? ControlRangeTextId(m_pScreen->m_nCardModel, m_pScreen->m_nCommMode) : 0;
+    m_capability->setText(id ? LoadStr(id) : QString());
 }
 
 void CLedScreenParaSettingDlg::UpdateCommTab(CLedScreenObj* screen)

@@ -76,6 +76,9 @@ public:
 
     // The preset of a quick-scan choice: (group, mode).
     static std::pair<int, int> QuickScanPreset(int choice);
+    // The text id of a card model's control range in a communication mode (0: none): the
+    // catalogue's, and for model 9 on the network the network one.
+    static int ControlRangeTextId(int model, int commMode);
 
     // Confirmations (OK / Cancel); a box by default, tests answer them.
     static void SetConfirm(std::function<bool(QWidget*, const QString&)> confirm);
