@@ -5,7 +5,16 @@
 // the image size; the full 7 MB buffer (about eleven minutes on this line) runs with
 // --benchmark_filter=Full and is left out of the default run. Counters: the measured time,
 // the firmware's wire limit, their ratio, and the ratio against every byte the exchange put on
-// the line, both directions added.
+// the line, both directions added (the protocol's floor: 520 bytes on the line for every 505 of
+// the image, 1.030). Where the rest goes, in milliseconds a packet: pc_turn_ms, the program's
+// turnaround (from the card's last answer byte reaching the PC end until the relay reads the
+// next packet: the program's work and its thread's wake-up, and the relay's wake-up on input);
+// card_turn_ms, the simulated card's (the harness); late_ms, the relay's lateness delivering the
+// last byte of each burst (the harness); other_ms, the rest (opening, the file, closing).
+// program_ratio: the time less the harness's two shares, against the firmware's wire limit.
+// cpu_ms: the processor time of every thread (program, relay and card) a packet: what the
+// turnarounds spend working rather than waiting to be woken.
+#include "BenchClock.h"
 #include "PacedPtyRelay.h"
 #include "comm/commands/LedFirmwareFile.h"
 #include "comm/commands/LedUpdateFirewareCmdObj.h"
@@ -71,9 +80,14 @@ void BM_FirmwareUpdateAt115200(benchmark::State& state)
     }
     out.close();
 
-    double seconds = 0, lineWire = 0;
+    double seconds = 0, lineWire = 0, pcTurn = 0, cardTurn = 0, late = 0, cpu = 0;
+    int64_t packets = 0;
     for (auto _ : state) {
         const int64_t before = relay.BytesToFar() + relay.BytesToPc();
+        const double pc0 = relay.PcTurnaroundSeconds(), card0 = relay.FarTurnaroundSeconds();
+        const double late0 = relay.LateSeconds();
+        const int64_t turns0 = relay.FarTurns();
+        const double cpu0 = benchclock::ProcessCpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         CLedFirmwareFile firmware;
         if (firmware.Load(path, screen.m_nCardSeries) != CLedFirmwareFile::Ok ||
@@ -87,6 +101,11 @@ void BM_FirmwareUpdateAt115200(benchmark::State& state)
         cmd.WaitForCompletion();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         lineWire += WireSeconds(relay.BytesToFar() + relay.BytesToPc() - before);
+        pcTurn += relay.PcTurnaroundSeconds() - pc0;
+        cardTurn += relay.FarTurnaroundSeconds() - card0;
+        late += relay.LateSeconds() - late0;
+        packets += relay.FarTurns() - turns0;
+        cpu += benchclock::ProcessCpuSeconds() - cpu0;
         if (cmd.GetResult() != 1 || card.State().firmware.size() != imageBytes) {
             const std::string why = "the card did not take the firmware (result " +
                                     std::to_string(cmd.GetResult()) + ", " +
@@ -99,6 +118,14 @@ void BM_FirmwareUpdateAt115200(benchmark::State& state)
     state.counters["wire_limit_s"] = WireSeconds(imageBytes);
     state.counters["ratio"] = seconds / n / WireSeconds(imageBytes);
     state.counters["line_ratio"] = seconds / (lineWire > 0 ? lineWire : 1);
+    const double perPacket = packets > 0 ? 1e3 / double(packets) : 0;
+    state.counters["packets"] = double(packets) / n;
+    state.counters["pc_turn_ms"] = pcTurn * perPacket;
+    state.counters["card_turn_ms"] = cardTurn * perPacket;
+    state.counters["late_ms"] = late * perPacket;
+    state.counters["other_ms"] = (seconds - lineWire - pcTurn - cardTurn - late) * perPacket;
+    state.counters["cpu_ms"] = cpu * perPacket;
+    state.counters["program_ratio"] = (seconds - cardTurn - late) / n / WireSeconds(imageBytes);
     state.SetBytesProcessed(int64_t(state.iterations()) * imageBytes);
 }
 BENCHMARK(BM_FirmwareUpdateAt115200)

@@ -4,10 +4,17 @@
 // far end is a pseudo-terminal the relay opens itself (the simulated card's). Each
 // direction is paced on its own, as on a full-duplex line: a byte reaches the other end
 // when its last bit would have, byte after byte, and a byte that arrives while the line is
-// busy waits for it. Counters give the bytes carried each way.
+// busy waits for it. Bytes in the middle of a burst go out together about every millisecond
+// (as a receiver's buffer hands them on), never before their time; the last byte of a burst
+// goes out at its time. So a frame is complete exactly when the line would have carried it,
+// without a wake-up of the relay and of the receiver for every byte. Counters give the bytes carried each way
+// and where the time beyond the line's went: each end's turnaround (from the last byte the relay delivered to
+// it until the relay reads its next bytes, the relay's own wake-up included) and the relay's lateness (how
+// much after its due time the last byte of each burst was delivered).
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -16,6 +23,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -65,6 +73,14 @@ public:
     // Bytes delivered from the PC to the far end, and back.
     int64_t BytesToFar() const { return m_toFar.delivered.load(); }
     int64_t BytesToPc() const { return m_toPc.delivered.load(); }
+    // Seconds of the PC's turnarounds (it had all the far end's bytes and had not answered
+    // yet) and of the far end's, and their counts.
+    double PcTurnaroundSeconds() const { return m_toFar.turnaroundNs.load() / 1e9; }
+    double FarTurnaroundSeconds() const { return m_toPc.turnaroundNs.load() / 1e9; }
+    int64_t PcTurns() const { return m_toFar.turns.load(); }
+    int64_t FarTurns() const { return m_toPc.turns.load(); }
+    // Seconds by which the last bytes of bursts, both ways, reached their end after their time.
+    double LateSeconds() const { return (m_toFar.lateNs.load() + m_toPc.lateNs.load()) / 1e9; }
 
 private:
     struct Direction
@@ -73,6 +89,9 @@ private:
         std::deque<std::pair<char, Clock::time_point>> queue; // byte and when it has arrived
         Clock::time_point lineFree{};
         std::atomic<int64_t> delivered{0};
+        // When the queue last ran empty, and when bytes were last read from `from`.
+        Clock::time_point emptied{}, lastTake{};
+        std::atomic<int64_t> turnaroundNs{0}, turns{0}, lateNs{0};
     };
 
     static int OpenRaw(const char* path)
@@ -86,7 +105,8 @@ private:
         return fd;
     }
 
-    void Take(Direction& d)
+    // `back` carries bytes the other way, to the end that `d` reads from.
+    void Take(Direction& d, const Direction& back)
     {
         char buf[4096];
         for (;;) {
@@ -94,6 +114,12 @@ private:
             if (got <= 0)
                 return;
             const auto now = Clock::now();
+            if (back.queue.empty() && back.emptied > d.lastTake) {
+                d.turnaroundNs +=
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(now - back.emptied).count();
+                ++d.turns;
+            }
+            d.lastTake = now;
             for (ssize_t i = 0; i < got; ++i) {
                 const auto start = d.lineFree > now ? d.lineFree : now;
                 d.lineFree = start + m_byteTime;
@@ -112,13 +138,20 @@ private:
             return;
         const ssize_t put = write(d.to, due.constData(), size_t(due.size()));
         if (put > 0) {
+            const Clock::time_point lastDue = d.queue[size_t(put - 1)].second;
             d.queue.erase(d.queue.begin(), d.queue.begin() + put);
             d.delivered += put;
+            if (d.queue.empty()) {
+                d.emptied = Clock::now();
+                d.lateNs += std::chrono::duration_cast<std::chrono::nanoseconds>(d.emptied - lastDue).count();
+            }
         }
     }
 
     void Run()
     {
+        // Wake when the next byte is due, not up to the default 50 microseconds later.
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
         m_toFar.from = m_master;
         m_toFar.to = m_far;
         m_toPc.from = m_far;
@@ -131,8 +164,8 @@ private:
             timespec* timeout = &wait;
             Clock::time_point next = Clock::time_point::max();
             for (Direction* d : {&m_toFar, &m_toPc})
-                if (!d->queue.empty() && d->queue.front().second < next)
-                    next = d->queue.front().second;
+                if (!d->queue.empty())
+                    next = std::min({next, d->queue.front().second + kBatch, d->queue.back().second});
             if (next != Clock::time_point::max()) {
                 const auto ns =
                     std::chrono::duration_cast<std::chrono::nanoseconds>(next - Clock::now()).count();
@@ -143,11 +176,13 @@ private:
             if (ppoll(fds, 3, timeout, nullptr) < 0 && errno != EINTR)
                 break;
             if (fds[1].revents & POLLIN)
-                Take(m_toFar);
+                Take(m_toFar, m_toPc);
             if (fds[2].revents & POLLIN)
-                Take(m_toPc);
+                Take(m_toPc, m_toFar);
         }
     }
+
+    static constexpr std::chrono::milliseconds kBatch{1};
 
     Clock::duration m_byteTime;
     QString m_pcPath;

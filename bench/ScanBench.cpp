@@ -1,7 +1,11 @@
 // Auto-scan over the 16 modes of group 2 at interval 0 against its baseline: the same 16
 // set-scan-mode commands (each made for its own group and mode) started and waited for back
 // to back on one thread. Both run against the simulated packet card on a pseudo-terminal in
-// the same run. Counters: both times and their ratio (auto-scan / back to back).
+// the same run, 20 rounds a run, the order of the two swapping every round. Counters: both
+// times and their ratio (auto-scan / back to back), and the median of the rounds' ratios.
+// Each side is a few tens of milliseconds of thread starts, port opens and wake-ups, so
+// run it pinned (taskset -c N) and with --benchmark_repetitions for min, median and max.
+#include "BenchClock.h"
 #include "cardsettings/LedAutoScan.h"
 #include "comm/commands/LedSetScanModeCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
@@ -16,8 +20,10 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -45,9 +51,7 @@ void BM_AutoScanAgainstBackToBack(benchmark::State& state)
     config.cardTypeCode = screen.GetCardTypeCode();
     card.SetConfig(config);
 
-    double autoSeconds = 0, baseSeconds = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+    const auto backToBack = [&] {
         for (int mode = 0; mode < 16; ++mode) {
             auto cmd = Make(&screen, 2, mode);
             cmd->Start();
@@ -55,24 +59,47 @@ void BM_AutoScanAgainstBackToBack(benchmark::State& state)
             if (cmd->GetResult() != 1)
                 state.SkipWithError("a scan-mode command failed");
         }
-        baseSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-
+    };
+    const auto autoScan = [&] {
         CLedAutoScan scan;
         QEventLoop loop;
         QObject::connect(&scan, &CLedAutoScan::Finished, &loop, &QEventLoop::quit);
-        t0 = std::chrono::steady_clock::now();
         scan.Start(2, 16, 0, [&screen](int group, int mode) { return Make(&screen, group, mode); });
         if (scan.IsRunning())
             loop.exec();
-        autoSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    // Once each before timing: the first opens of the port and the first threads.
+    backToBack();
+    autoScan();
+    double autoSeconds = 0, baseSeconds = 0;
+    std::vector<double> ratios;
+    int round = 0;
+    for (auto _ : state) {
+        double sides[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            const int side = (k + round) % 2;
+            const auto t0 = std::chrono::steady_clock::now();
+            side == 0 ? autoScan() : backToBack();
+            sides[side] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        ++round;
+        autoSeconds += sides[0];
+        baseSeconds += sides[1];
+        ratios.push_back(sides[0] / (sides[1] > 0 ? sides[1] : 1));
     }
+    std::sort(ratios.begin(), ratios.end());
     const double n = double(state.iterations());
     state.counters["auto_scan_ms"] = autoSeconds / n * 1000;
     state.counters["back_to_back_ms"] = baseSeconds / n * 1000;
     state.counters["ratio"] = autoSeconds / (baseSeconds > 0 ? baseSeconds : 1);
+    state.counters["round_ratio_median"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
     CScanModeFile::SetShippedPath(QString());
 }
-BENCHMARK(BM_AutoScanAgainstBackToBack)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_AutoScanAgainstBackToBack)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20)
+    ->Apply(benchclock::MinMax);
 
 } // namespace
 

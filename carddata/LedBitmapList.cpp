@@ -2,6 +2,7 @@
 
 #include "animation/Kinora.h"
 #include "carddata/ContentFile.h"
+#include "carddata/LedPixelPacker.h"
 #include "richtext/ImageFrameRenderer.h"
 #include "richtext/MetafileDecoder.h"
 #include "richtext/PictureDecoder.h"
@@ -135,7 +136,13 @@ int CLedBitmapList::RenderFile(ILedAnimTextSource* owner, const QString& path, I
 {
     m_pPreviewWnd = window;
     const int t = std::max(border, 0);
-    return Render(owner, path, clientSize.width() - 2 * t, clientSize.height() - 2 * t, false, error, {});
+    const size_t before = m_frames.size();
+    const int kind =
+        Render(owner, path, clientSize.width() - 2 * t, clientSize.height() - 2 * t, false, error, {});
+    // The new frames (at the head) as the screen lights them, once for every showing.
+    for (size_t i = 0; i + before < m_frames.size(); ++i)
+        m_frames[i] = CLedPixelPacker::LitImage(m_frames[i], m_bSingleColour);
+    return kind;
 }
 
 int CLedBitmapList::RenderFileForCard(ILedAnimTextSource* owner, const QString& path, int width, int height,

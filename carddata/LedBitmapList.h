@@ -83,7 +83,8 @@ public:
 
     // Adds the preview frames of a file: frames of the window's client size, shrunk on every
     // side by the area's border (border: its thickness, 0 without border), the size of the
-    // card's frames. Stores the window. The list is not cleared first. Returns the content
+    // card's frames, in the LED colours the screen lights of them (CLedPixelPacker::LitImage,
+    // m_bSingleColour). Stores the window. The list is not cleared first. Returns the content
     // kind whatever was rendered; error receives the reason when the file could not be read
     // or rendered (a picture then still gives its blank frame).
     int RenderFile(ILedAnimTextSource* owner, const QString& path, IAreaPreviewWindow* window,
@@ -128,7 +129,8 @@ public:
     IAreaPreviewWindow* m_pPreviewWnd = nullptr; // window of the last preview rendering
     int m_nVAlign = 0;                           // vertical alignment of rich-text pages
     // The screen lights red alone: the colour indexes a table is drawn in (title, lines,
-    // background) are drawn as that screen shows them (ScreenColorIndex).
+    // background) are drawn as that screen shows them (ScreenColorIndex), and preview frames
+    // light its red LEDs alone.
     bool m_bSingleColour = false;
 
 private:

@@ -190,16 +190,20 @@ void PackRows(const PackJob& job)
 // The LED colour of each 2-bit code.
 constexpr QRgb kLedColours[4] = {0xFF000000u, 0xFFFF0000u, 0xFF00FF00u, 0xFFFFFF00u};
 
-// Rewrites rect of dst with the LED colours of src's pixels there (src and dst may be one image).
+// The same colours as 16-bit pixels (exact in both layouts).
+constexpr quint16 kLedColours555[4] = {0x0000, 0x7C00, 0x03E0, 0x7FE0};
+constexpr quint16 kLedColours565[4] = {0x0000, 0xF800, 0x07E0, 0xFFE0};
+
+// Rewrites rect of dst (of src's layout) with the LED colours of src's pixels there.
 template <typename Pixels>
-void LightRows(const QImage& src, QImage& dst, const QRect& rect, int mask)
+void LightRows(const QImage& src, QImage& dst, const QRect& rect, int mask, const quint16* colours)
 {
     using Pixel = typename Pixels::Pixel;
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         const Pixel* in = reinterpret_cast<const Pixel*>(src.constScanLine(y));
-        QRgb* out = reinterpret_cast<QRgb*>(dst.scanLine(y));
+        Pixel* out = reinterpret_cast<Pixel*>(dst.scanLine(y));
         for (int x = rect.left(); x <= rect.right(); ++x)
-            out[x] = kLedColours[Pixels::Code(in[x]) & mask];
+            out[x] = colours[Pixels::Code(in[x]) & mask];
     }
 }
 
@@ -232,8 +236,8 @@ void Light(const QImage& src, QImage& dst, const QRect& rect, bool singleColour)
 {
     const int mask = singleColour ? 1 : 3; // one colour: the red plane alone
     switch (src.format()) {
-    case QImage::Format_RGB555: LightRows<Rgb555Pixels>(src, dst, rect, mask); break;
-    case QImage::Format_RGB16: LightRows<Rgb565Pixels>(src, dst, rect, mask); break;
+    case QImage::Format_RGB555: LightRows<Rgb555Pixels>(src, dst, rect, mask, kLedColours555); break;
+    case QImage::Format_RGB16: LightRows<Rgb565Pixels>(src, dst, rect, mask, kLedColours565); break;
     default: LightRows32(src, dst, rect, mask); break;
     }
 }
@@ -250,7 +254,8 @@ QImage CLedPixelPacker::LitImage(const QImage& image, bool singleColour)
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
         format != QImage::Format_RGB555 && format != QImage::Format_RGB16)
         src = src.convertToFormat(QImage::Format_ARGB32);
-    QImage out(src.size(), QImage::Format_RGB32);
+    const bool sixteen = src.format() == QImage::Format_RGB555 || src.format() == QImage::Format_RGB16;
+    QImage out(src.size(), sixteen ? src.format() : QImage::Format_RGB32);
     if (out.isNull())
         return out;
     Light(src, out, src.rect(), singleColour);

@@ -46,7 +46,8 @@ public:
     // What a screen lights for a rendered image, each pixel read as Pack reads it and shown in the
     // LED colour of its code (black, red, green or yellow). A single-colour screen lights its red
     // LEDs alone: green stays dark and yellow lights red. The previews draw this image, so that
-    // they show the pixels the card receives. The result is 32-bit RGB.
+    // they show the pixels the card receives. The result is 32-bit RGB, or of the image's own
+    // layout when that is one of the 16-bit layouts Pack reads.
     static QImage LitImage(const QImage& image, bool singleColour);
     // The same in place, over the part of rect inside a 32-bit image.
     static void LightImage(QImage& image, const QRect& rect, bool singleColour);

@@ -2,6 +2,8 @@
 
 #include "comm/commands/LedSetScanModeCmdObj.h"
 
+#include <vector>
+
 CLedAutoScan::CLedAutoScan(QObject* parent) : QObject(parent)
 {
     m_interval.setSingleShot(true);
@@ -57,6 +59,15 @@ void CLedAutoScan::SendNext()
         Finish();
         return;
     }
+    // Commands that have ended go before the next one starts: each keeps its ended thread until
+    // it is deleted, and while the threads of a whole run were kept, every new command's thread
+    // was given a new stack (mapped, guarded, faulted in) instead of reusing the last one's.
+    std::vector<CLedCmdObj*> ended;
+    for (CLedCmdObj* c : m_commands)
+        if (c->IsDone())
+            ended.push_back(c);
+    for (CLedCmdObj* c : ended)
+        m_commands.Delete(c);
     std::unique_ptr<CLedSetScanModeCmdObj> cmd = m_make(m_nGroup, m_nNext);
     if (!cmd) {
         Finish();

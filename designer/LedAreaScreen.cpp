@@ -106,6 +106,11 @@ bool CLedAreaScreen::IsSingleColour() const
     return m_pAreaObj && IsSingleColourScreen(*m_pAreaObj);
 }
 
+QImage CLedAreaScreen::Lit(const QImage& frame) const
+{
+    return CLedPixelPacker::LitImage(frame, IsSingleColour());
+}
+
 int CLedAreaScreen::BorderThickness() const
 {
     return m_pAreaObj ? m_pAreaObj->ContentBorder() : 0;
@@ -215,7 +220,8 @@ void CLedAreaScreen::ComposeInto(QImage& image, bool designFrame)
     if (HasContent()) {
         DrawContentInto(image, InnerRect());
         // What the card receives is what the screen lights of it.
-        CLedPixelPacker::LightImage(image, image.rect(), IsSingleColour());
+        if (!DrawsInLedColours())
+            CLedPixelPacker::LightImage(image, image.rect(), IsSingleColour());
     } else {
         // The placeholder: the area's name in its font and colour, never smoothed.
         m_pAreaObj->m_logFont.lf.lfQuality = 3;
@@ -245,15 +251,6 @@ void CLedAreaScreen::ComposeInto(QImage& image, bool designFrame)
                                   QRect(w - t, t, t, h - 2 * t)})
             CLedPixelPacker::LightImage(image, band, single);
     }
-}
-
-bool CLedAreaScreen::InitTransition(const QImage* first, const QImage* second)
-{
-    const bool single = IsSingleColour();
-    const QImage a = first ? CLedPixelPacker::LitImage(*first, single) : QImage();
-    const QImage b = second ? CLedPixelPacker::LitImage(*second, single) : QImage();
-    const QRect inner = InnerRect();
-    return m_preview.Init(first ? &a : nullptr, second ? &b : nullptr, inner.width(), inner.height());
 }
 
 QImage CLedAreaScreen::BorderTile(const tagBorderInfo& border)

@@ -70,12 +70,14 @@ protected:
     virtual bool HasContent() const { return false; }
     // Draws the content into the inner rectangle of the picture.
     virtual void DrawContentInto(QImage& /*image*/, const QRect& /*inner*/) {}
+    // Whether the content is drawn in the LED colours of the shown colour indexes alone, so that
+    // the picture is what the screen lights without a reduction.
+    virtual bool DrawsInLedColours() const { return false; }
     // Composes the design-view picture: content or name, frame, border.
     void Compose();
     void ComposeInto(QImage& image, bool designFrame);
-    // Prepares the engine over the inner rectangle with the two frames (null: black) as the
-    // screen lights them.
-    bool InitTransition(const QImage* first, const QImage* second);
+    // A rendered frame as this window's screen lights it (CLedPixelPacker::LitImage).
+    QImage Lit(const QImage& frame) const;
     QRect InnerRect() const;
     int BorderThickness() const;
     // Shows a text of the string table centred on black in the area's font and colour, never

@@ -33,6 +33,9 @@ public:
 
 protected:
     bool HasContent() const override { return true; }
+    // Dials, parts and hands are drawn in the shown colour indexes (ShownColorIndex), once a
+    // second while previewing: no reduction pass.
+    bool DrawsInLedColours() const override { return true; }
 
 private:
     Clock m_now;

@@ -40,7 +40,9 @@ void CLedDymanicScreen::RefreshContent()
     p.border = BorderThickness();
     const CLedFontMetric metric(p.logFont);
     const QList<QImage> frames = CLedTextCardWriter::RenderFrames(p, metric, nullptr);
-    m_pages.assign(frames.begin(), frames.end());
+    m_pages.clear();
+    for (const QImage& frame : frames)
+        m_pages.push_back(Lit(frame)); // as the screen lights them, for design view and play
     // The width the card's area header carries, as the compile works it out.
     d->m_nLastFrameWidth = CLedTextCardWriter::LastFrameWidth(p, metric);
     Compose();

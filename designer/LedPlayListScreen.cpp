@@ -219,7 +219,8 @@ bool CLedPlayListScreen::PlayStep()
 
 void CLedPlayListScreen::BeginTransition(const QImage* first, const QImage* second, int effect, int steps)
 {
-    if (!InitTransition(first, second))
+    const QRect inner = InnerRect();
+    if (!m_preview.Init(first, second, inner.width(), inner.height()))
         return;
     // A number no list holds (a damaged file) shows the frame at once instead of never.
     if (!m_preview.Start(effect, steps))

@@ -43,6 +43,8 @@ void CLedTextScreen::RefreshContent()
     const CLedFontMetric metric(p.logFont);
     int last = 0;
     const QList<QImage> frames = CLedTextCardWriter::RenderFrames(p, metric, &last);
+    // Kept as rendered: design view lights the composed picture, a transition its two frames, so
+    // that a keystroke pays for no reduction of pages it does not show.
     m_frames.assign(frames.begin(), frames.end());
     text->m_nLastFrameWidth = last;
     m_preview.SetSeries(p.series);
@@ -139,6 +141,9 @@ void CLedTextScreen::BeginTransition(const QImage* first, const QImage* second, 
 {
     m_pFrameOut = first;
     m_pFrameIn = second;
-    if (InitTransition(first, second))
+    const QImage a = first ? Lit(*first) : QImage();
+    const QImage b = second ? Lit(*second) : QImage();
+    const QRect inner = InnerRect();
+    if (m_preview.Init(first ? &a : nullptr, second ? &b : nullptr, inner.width(), inner.height()))
         m_preview.Start(effect, steps);
 }

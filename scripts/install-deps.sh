@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6network6 libgl-dev libssl-dev
   qt6-svg-dev libqt6svg6 qt6-translations-l10n libwmf-dev
+  libfreetype-dev libpng-dev libjpeg-dev libexpat1-dev libbrotli-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev libfreexl-dev libzip-dev
   clang clang-format

@@ -230,8 +230,9 @@ QString FormatNumber(double value, const std::vector<Token>& tokens, bool negati
                  (e < 0 ? QStringLiteral("-") : (expPlus ? QStringLiteral("+") : QString())) + ed;
     } else {
         const QString fixed = QString::number(v, 'f', decPlaces);
-        QString intPart = fixed.section(u'.', 0, 0);
-        QString decPart = fixed.section(u'.', 1);
+        const qsizetype point = fixed.indexOf(u'.');
+        QString intPart = point < 0 ? fixed : fixed.left(point);
+        QString decPart = point < 0 ? QString() : fixed.mid(point + 1);
         if (intPart == u"0" && intZeros == 0)
             intPart.clear();
         if (intPart.size() < intZeros)

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <charconv>
 #include <memory>
 #include <zip.h>
 
@@ -301,6 +302,33 @@ bool ParseRef(QStringView ref, int& row, int& col)
     return true;
 }
 
+// A cell's number as QString::toDouble reads it, trimmed. A plain ASCII number, the usual
+// value, is read straight from its characters; anything else goes to Qt's reader.
+double ParseNumber(const QString& value, bool* ok)
+{
+    const QStringView v = QStringView(value).trimmed();
+    char ascii[32];
+    qsizetype n = 0;
+    for (const QChar c : v) {
+        const char16_t u = c.unicode();
+        if (n == qsizetype(sizeof ascii) || !((u >= u'0' && u <= u'9') || u == u'.' || u == u'-' ||
+                                              u == u'e' || u == u'E' || (u == u'+' && n > 0))) {
+            n = -1;
+            break;
+        }
+        ascii[n++] = char(u);
+    }
+    if (n > 0) {
+        double number = 0;
+        const std::from_chars_result r = std::from_chars(ascii, ascii + n, number);
+        if (r.ec == std::errc() && r.ptr == ascii + n) {
+            *ok = true;
+            return number;
+        }
+    }
+    return v.toDouble(ok);
+}
+
 } // namespace
 
 bool CXlsxSheetReader::Read(const QString& path, CSheetData& sheet, QString* error)
@@ -316,7 +344,10 @@ bool CXlsxSheetReader::Read(const QString& path, CSheetData& sheet, QString* err
             *error = QStringLiteral("%1 bytes").arg(file.size());
         return false;
     }
-    const QByteArray bytes = file.read(m_limits.fileBytes + 1);
+    // A file that tells its size is read at that size (one byte more shows that it grew), not
+    // into a buffer of the whole limit; one that tells none is read up to the limit.
+    const qint64 expected = file.size() > 0 ? file.size() + 1 : m_limits.fileBytes + 1;
+    const QByteArray bytes = file.read(std::min(expected, m_limits.fileBytes + 1));
     if (bytes.size() > m_limits.fileBytes) {
         if (error)
             *error = QStringLiteral("more than %1 bytes").arg(m_limits.fileBytes);
@@ -496,7 +527,7 @@ bool CXlsxSheetReader::ReadBytes(const QByteArray& bytes, CSheetData& sheet, QSt
                 text = Unescape(value);
             } else if (!value.isEmpty()) {
                 bool ok = false;
-                const double number = value.trimmed().toDouble(&ok);
+                const double number = ParseNumber(value, &ok);
                 text = ok ? CNumberFormat::Format(number, codeOf(hasStyle ? style : 0), date1904) : value;
             }
             if (text.isEmpty() && shared < 0)
