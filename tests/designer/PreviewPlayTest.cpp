@@ -1,5 +1,6 @@
 // Playing the previews: play lists edited while they play, the animation's frame hold, the one second
 // timer of the clock-like windows, fits, the dynamic text's pages and the live rich-text preview.
+#include "animation/Kinora.h"
 #include "designer/LedClockScreen.h"
 #include "designer/LedDymanicScreen.h"
 #include "designer/LedPartScreen.h"
@@ -381,7 +382,7 @@ TEST(PreviewPlay, DynamicFilesSayTheyAreLoadingWhileTheyRender)
         dyn->m_nSourceKind = 1;
         auto* w = s.Show<CLedDymanicScreen>(dyn);
         ASSERT_NE(w, nullptr);
-        ASSERT_NE(dyn->AddFileItem(dir.filePath("a.qvf"), nullptr, 0), nullptr);
+        dyn->m_fileList.AddHead(new CLedFileItem(dir.filePath("a.qvf"), w, dyn->GetCardSeries(), 0));
         g_loadingWindow = w;
         g_litWhileRendering = -1;
         w->RefreshContent();

@@ -17,6 +17,7 @@
 #include "shell/CloseOption.h"
 #include "shell/LedCloseOptionDlg.h"
 #include "shell/LedDialogRegistry.h"
+#include "shell/LedPropertyGrid.h"
 #include "shell/LedScreenMultiSendPane.h"
 #include "shell/LedScreenPane.h"
 #include "shell/LedScreenRecord.h"
