@@ -6,11 +6,13 @@
 #include "cardsettings/LedLoginDlg.h"
 #include "comm/transport/LedCancelToken.h"
 #include "common/TempHome.h"
+#include "forms/LedObjectPage.h"
 #include "model/AreaPreviewWindow.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedAreaObj.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
+#include "pages/LedObjPropertyDlg.h"
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
@@ -221,16 +223,16 @@ TEST_F(FrameFixture, ExitTakesTheCloseBoxPath)
 TEST_F(FrameFixture, ANewTextAreaShowsItsPageCountAtOnce)
 {
     CLedScreenObj* s = AddScreen("S");
+    frame->RefreshLanguage(); // as the program starts: the texts, and the pages placed
     frame->show();
     frame->ScreenPane()->SelectObject(s->m_programs.GetHead());
     Trigger("addArea0");
     auto* area = dynamic_cast<CLedAreaObj*>(frame->ScreenPane()->GetSelectedObject());
     ASSERT_NE(area, nullptr);
     ASSERT_NE(area->m_pPreviewWnd, nullptr);
-    QLabel* count = nullptr;
-    for (QLabel* l : frame->PropertyPane()->findChildren<QLabel*>("pageCount"))
-        if (l->isVisibleTo(frame.get()))
-            count = l;
+    CLedObjectPage* page = frame->PropertyPane()->Pages()->CurrentPage();
+    ASSERT_NE(page, nullptr);
+    auto* count = page->findChild<QLabel*>("pageCount");
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->text(), QString::number(area->m_pPreviewWnd->PageCount()));
 }
