@@ -3,7 +3,7 @@
 #include "cardsettings/LedLocalAddressChange.h"
 #include "cardsettings/LedNetInput.h"
 #include "cardsettings/LedSettingsMessage.h"
-#include "forms/DataExchange.h"
+#include "forms/FieldBinder.h"
 #include "forms/LedWidgetText.h"
 #include "forms/TextFormat.h"
 #include "platform/StringTable.h"
@@ -39,7 +39,8 @@ QLabel* Label(QWidget* parent, int textId)
 
 } // namespace
 
-CLedModifyLocalIPDlg::CLedModifyLocalIPDlg(QWidget* parent) : CLedCommandDialog(parent)
+CLedModifyLocalIPDlg::CLedModifyLocalIPDlg(QWidget* parent)
+    : CLedCommandDialog(parent), m_pBinder(new CFieldBinder(this))
 {
     setObjectName(QStringLiteral("modifyLocalIpDlg"));
     SetCaptionId(TextId::kModifyLocalIp);
@@ -73,8 +74,28 @@ CLedModifyLocalIPDlg::CLedModifyLocalIPDlg(QWidget* parent) : CLedCommandDialog(
     layout->addWidget(m_status);
     layout->addWidget(buttons);
 
-    connect(m_adapter, &QComboBox::currentIndexChanged, this, &CLedModifyLocalIPDlg::OnAdapterChange);
-    connect(m_dhcp, &QCheckBox::toggled, this, &CLedModifyLocalIPDlg::OnDhcpCheck);
+    // Another adapter chosen shows its own address.
+    m_pBinder
+        ->Combo(m_adapter, FieldMember([this] { return &m_nAdapter; }),
+                {[](const int&) { return QString(); }})
+        .OnEdit([this] {
+            const int chosen = m_adapter->currentData().toInt();
+            if (chosen < 0 || chosen >= m_adapters.size())
+                return;
+            m_address = m_adapters.at(chosen);
+            for (QLineEdit* e : {m_ip, m_mask, m_gateway})
+                m_pBinder->Load(e);
+        });
+    m_pBinder->Check(m_dhcp, FieldMember([this] { return &m_bDhcp; }));
+    // Automatic addressing leaves no address to type.
+    connect(m_dhcp, &QCheckBox::toggled, this, [this](bool automatic) {
+        for (QLineEdit* e : {m_ip, m_mask, m_gateway})
+            e->setEnabled(!automatic);
+    });
+    auto address = [this] { return &m_address; };
+    m_pBinder->Text(m_ip, FieldMember(address, &tagLocalAdapter::ip));
+    m_pBinder->Text(m_mask, FieldMember(address, &tagLocalAdapter::mask));
+    m_pBinder->Text(m_gateway, FieldMember(address, &tagLocalAdapter::gateway));
     connect(buttons, &QDialogButtonBox::accepted, this, &CLedCommandDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CLedCommandDialog::reject);
 }
@@ -93,14 +114,12 @@ bool CLedModifyLocalIPDlg::OnInitDialog()
         const QSignalBlocker quiet(m_adapter);
         for (const tagLocalAdapter& a : m_adapters)
             m_adapter->addItem(a.name);
+        CFieldBinder::NumberItems(m_adapter);
     }
     m_nAdapter = 0;
-    if (!m_adapters.isEmpty()) {
-        m_strIp = m_adapters.first().ip;
-        m_strMask = m_adapters.first().mask;
-        m_strGateway = m_adapters.first().gateway;
-    }
-    UpdateData(false);
+    if (!m_adapters.isEmpty())
+        m_address = m_adapters.first();
+    m_pBinder->Load();
     if (!CLedLocalAddressChange::IsAvailable()) {
         m_status->setText(LoadStr(TextId::kLocalIpNoNetworkManager));
         m_ok->setEnabled(false);
@@ -110,36 +129,6 @@ bool CLedModifyLocalIPDlg::OnInitDialog()
     }
     m_ok->setFocus();
     return false;
-}
-
-void CLedModifyLocalIPDlg::DoDataExchange(CDataExchange& dx)
-{
-    dx.ComboIndex(m_adapter, m_nAdapter);
-    dx.Check(m_dhcp, m_bDhcp);
-    dx.Text(m_ip, m_strIp);
-    dx.Text(m_mask, m_strMask);
-    dx.Text(m_gateway, m_strGateway);
-}
-
-void CLedModifyLocalIPDlg::OnAdapterChange()
-{
-    UpdateData(true, m_adapter);
-    if (m_nAdapter < 0 || m_nAdapter >= m_adapters.size())
-        return;
-    const tagLocalAdapter& a = m_adapters.at(m_nAdapter);
-    m_strIp = a.ip;
-    m_strMask = a.mask;
-    m_strGateway = a.gateway;
-    UpdateData(false, m_ip);
-    UpdateData(false, m_mask);
-    UpdateData(false, m_gateway);
-}
-
-void CLedModifyLocalIPDlg::OnDhcpCheck()
-{
-    UpdateData(true, m_dhcp);
-    for (QLineEdit* e : {m_ip, m_mask, m_gateway})
-        e->setEnabled(!m_bDhcp);
 }
 
 void CLedModifyLocalIPDlg::Refuse(const QString& text, QWidget* field)
@@ -153,7 +142,7 @@ void CLedModifyLocalIPDlg::Refuse(const QString& text, QWidget* field)
 
 void CLedModifyLocalIPDlg::OnOK()
 {
-    if (IsWorking() || !UpdateData(true))
+    if (IsWorking() || !m_pBinder->Store())
         return;
     if (m_nAdapter < 0 || m_nAdapter >= m_adapters.size()) {
         Refuse(LoadStr(TextId::kLocalIpNoAdapter), m_adapter);
@@ -165,7 +154,8 @@ void CLedModifyLocalIPDlg::OnOK()
     if (!m_bDhcp) {
         // The PC may hold a loopback address on its loopback adapter; the gateway may be left out.
         CLedNetInput::tagStaticAddress a;
-        switch (CLedNetInput::CheckStatic(m_strIp, m_strMask, m_strGateway, 1, &a, true, true)) {
+        switch (
+            CLedNetInput::CheckStatic(m_address.ip, m_address.mask, m_address.gateway, 1, &a, true, true)) {
         case CLedNetInput::Ok: break;
         case CLedNetInput::BadMask: Refuse(LoadStr(TextId::kNetBadMask), m_mask); return;
         case CLedNetInput::BadGateway: Refuse(LoadStr(TextId::kNetBadGateway), m_gateway); return;
@@ -173,7 +163,8 @@ void CLedModifyLocalIPDlg::OnOK()
         }
         request.ip = CLedNetInput::Ipv4Text(a.ip);
         request.prefix = CLedNetInput::MaskPrefix(a.mask);
-        request.gateway = m_strGateway.trimmed().isEmpty() ? QString() : CLedNetInput::Ipv4Text(a.gateway);
+        request.gateway =
+            m_address.gateway.trimmed().isEmpty() ? QString() : CLedNetInput::Ipv4Text(a.gateway);
     }
     CLedSettingsMessage::Ask(
         this, LoadStr(TextId::kLocalIpConfirm),

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <thread>
 
+class CFieldBinder;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -41,22 +42,20 @@ signals:
 
 protected:
     bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange& dx) override;
     void OnOK() override;
     void OnCancel() override;
 
 private:
-    void OnAdapterChange();
-    void OnDhcpCheck();
     void Refuse(const QString& text, QWidget* field);
     void Start(const tagLocalAddressRequest& request);
 
     QList<tagLocalAdapter> m_adapters;
+    // The request the controls edit: the adapter's position in the list, automatic
+    // addressing, and the static address (the chosen adapter's own until edited).
     int m_nAdapter = 0;
-    QString m_strIp;
-    QString m_strMask;
-    QString m_strGateway;
     bool m_bDhcp = false;
+    tagLocalAdapter m_address;
+    CFieldBinder* m_pBinder;
 
     std::atomic<bool> m_bStop{false};
     std::thread m_worker;

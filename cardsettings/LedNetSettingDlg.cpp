@@ -6,7 +6,7 @@
 #include "comm/commands/LedNetConfigQuery.h"
 #include "comm/transport/LedCancelToken.h"
 #include "comm/transport/LedNetSettings.h"
-#include "forms/DataExchange.h"
+#include "forms/FieldBinder.h"
 #include "forms/LedWidgetText.h"
 #include "forms/TextFormat.h"
 #include "platform/DataFolder.h"
@@ -34,6 +34,14 @@
 namespace {
 
 const QString kSection = QStringLiteral("NET_IP");
+const QString kMode = QStringLiteral("MODE");
+const QString kIp = QStringLiteral("IP");
+const QString kMask = QStringLiteral("MASK");
+const QString kGateway = QStringLiteral("GATEWAY");
+const QString kPort = QStringLiteral("PORT");
+const QString kServerPort = QStringLiteral("SERVER_PORT");
+const QString kServerIp = QStringLiteral("SERVER_IP");
+const QString kTerminalName = QStringLiteral("TERMINAL_NAME");
 
 QString ConfigPath()
 {
@@ -67,7 +75,8 @@ QLabel* Label(QWidget* parent, int textId)
 
 } // namespace
 
-CLedNetSettingDlg::CLedNetSettingDlg(QWidget* parent) : CLedCommandDialog(parent)
+CLedNetSettingDlg::CLedNetSettingDlg(QWidget* parent)
+    : CLedCommandDialog(parent), m_values(ConfigPath()), m_pBinder(new CFieldBinder(this))
 {
     setObjectName(QStringLiteral("netSettingDlg"));
     SetCaptionId(TextId::kNetSettingTitle);
@@ -155,16 +164,31 @@ CLedNetSettingDlg::CLedNetSettingDlg(QWidget* parent) : CLedCommandDialog(parent
     layout->addLayout(status);
     layout->addWidget(buttons);
 
-    connect(m_staticMode, &QRadioButton::clicked, this, [this] { EnableModeControls(0); });
-    connect(m_serverMode, &QRadioButton::clicked, this, [this] { EnableModeControls(1); });
+    // The fields, in the order the file takes them; the numbers are checked when they are used.
+    m_pBinder->Radio(m_modeGroup, m_values.Int(kSection, kMode, 0)).Then([this] {
+        EnableModeControls(Number(kMode));
+    });
+    m_pBinder->Text(m_ip, m_values.Text(kSection, kIp, QStringLiteral("192.168.0.123")));
+    m_pBinder->Text(m_mask, m_values.Text(kSection, kMask, QStringLiteral("255.255.255.0")));
+    m_pBinder->Text(m_gateway, m_values.Text(kSection, kGateway, QStringLiteral("192.168.0.1")));
+    m_pBinder->Int(m_port, m_values.Int(kSection, kPort, 5005))
+        .WritesOn(CFieldBinder::Field::Writes::OnStore);
+    m_pBinder->Int(m_serverPort, m_values.Int(kSection, kServerPort, 5005))
+        .WritesOn(CFieldBinder::Field::Writes::OnStore);
+    m_pBinder->Text(m_serverIp, m_values.Text(kSection, kServerIp, QStringLiteral("192.168.0.1")));
+    m_pBinder->Text(m_terminalName, m_values.Text(kSection, kTerminalName, QStringLiteral("1")), 16);
+    // Starting the network server with the program is written at once.
+    m_pBinder->Check(
+        m_netServer,
+        FieldValue<bool>{
+            [] { return GetPrivateProfileInt(kSection, QStringLiteral("NET_SERVER"), 0, ConfigPath()) != 0; },
+            [](const bool& on) {
+                WritePrivateProfileString(kSection, QStringLiteral("NET_SERVER"), QString::number(on ? 1 : 0),
+                                          ConfigPath());
+            }});
     connect(m_configure, &QPushButton::clicked, this, &CLedNetSettingDlg::OnConfigure);
     connect(m_publicIpButton, &QPushButton::clicked, this, &CLedNetSettingDlg::OnPublicIp);
     connect(buttons, &QDialogButtonBox::rejected, this, &CLedCommandDialog::reject);
-    connect(m_netServer, &QCheckBox::toggled, this, [this] {
-        UpdateData(true, m_netServer);
-        WritePrivateProfileString(kSection, QStringLiteral("NET_SERVER"),
-                                  QString::number(m_bNetServer ? 1 : 0), ConfigPath());
-    });
 }
 
 CLedNetSettingDlg::~CLedNetSettingDlg()
@@ -177,54 +201,25 @@ CLedNetSettingDlg::~CLedNetSettingDlg()
 
 bool CLedNetSettingDlg::OnInitDialog()
 {
-    m_bNetServer = GetPrivateProfileInt(kSection, QStringLiteral("NET_SERVER"), 0, ConfigPath()) != 0;
-    ExchangeSettings(false);
+    m_values.Read();
+    // The card's own address, when the opener gave one, instead of the remembered input.
+    if (!m_strInitialIp.isEmpty())
+        m_values.SetText(kSection, kIp, m_strInitialIp);
+    EnableModeControls(Number(kMode));
+    m_pBinder->Load();
     m_localIp->setText(LocalIpAddress(CLedNetSettings::Adapter()));
     m_publicIpButton->setEnabled(CLedPublicIp::UsableUrl(CLedNetSettings::PublicIpUrl()).isValid());
     return true;
 }
 
-void CLedNetSettingDlg::DoDataExchange(CDataExchange& dx)
+QString CLedNetSettingDlg::Text(const QString& key) const
 {
-    dx.Radio(m_modeGroup, m_nMode);
-    dx.Text(m_ip, m_strIp);
-    dx.Text(m_mask, m_strMask);
-    dx.Text(m_gateway, m_strGateway);
-    dx.Int(m_port, m_nPort);
-    dx.Text(m_serverIp, m_strServerIp);
-    dx.Int(m_serverPort, m_nServerPort);
-    dx.Text(m_terminalName, m_strTerminalName, 16);
-    dx.Check(m_netServer, m_bNetServer);
+    return m_values.GetText(kSection, key);
 }
 
-void CLedNetSettingDlg::ExchangeSettings(bool save)
+int CLedNetSettingDlg::Number(const QString& key) const
 {
-    if (save) {
-        CIniFile ini(ConfigPath());
-        ini.SetInt(kSection, QStringLiteral("MODE"), m_nMode);
-        ini.SetString(kSection, QStringLiteral("IP"), m_strIp);
-        ini.SetString(kSection, QStringLiteral("MASK"), m_strMask);
-        ini.SetString(kSection, QStringLiteral("GATEWAY"), m_strGateway);
-        ini.SetInt(kSection, QStringLiteral("PORT"), m_nPort);
-        ini.SetInt(kSection, QStringLiteral("SERVER_PORT"), m_nServerPort);
-        ini.SetString(kSection, QStringLiteral("SERVER_IP"), m_strServerIp);
-        ini.SetString(kSection, QStringLiteral("TERMINAL_NAME"), m_strTerminalName);
-        ini.Save();
-        return;
-    }
-    const CIniFile ini(ConfigPath());
-    m_nMode = ini.GetInt(kSection, QStringLiteral("MODE"), 0);
-    m_strIp = m_strInitialIp.isEmpty()
-                  ? ini.GetString(kSection, QStringLiteral("IP"), QStringLiteral("192.168.0.123"))
-                  : m_strInitialIp;
-    m_strMask = ini.GetString(kSection, QStringLiteral("MASK"), QStringLiteral("255.255.255.0"));
-    m_strGateway = ini.GetString(kSection, QStringLiteral("GATEWAY"), QStringLiteral("192.168.0.1"));
-    m_nPort = ini.GetInt(kSection, QStringLiteral("PORT"), 5005);
-    m_strServerIp = ini.GetString(kSection, QStringLiteral("SERVER_IP"), QStringLiteral("192.168.0.1"));
-    m_nServerPort = ini.GetInt(kSection, QStringLiteral("SERVER_PORT"), 5005);
-    m_strTerminalName = ini.GetString(kSection, QStringLiteral("TERMINAL_NAME"), QStringLiteral("1"));
-    EnableModeControls(m_nMode);
-    UpdateData(false);
+    return m_values.GetInt(kSection, key);
 }
 
 void CLedNetSettingDlg::EnableModeControls(int mode)
@@ -271,10 +266,10 @@ bool CLedNetSettingDlg::CheckFields(QByteArray* frame, bool* packetCard)
 {
     *packetCard = m_nCardSeries == 1 || m_nCardSeries == 2;
     // Packet cards take the static address whatever the mode says.
-    const int mode = *packetCard ? 0 : m_nMode;
+    const int mode = *packetCard ? 0 : Number(kMode);
     if (mode == 0) {
         CLedNetInput::tagStaticAddress a;
-        switch (CLedNetInput::CheckStatic(m_strIp, m_strMask, m_strGateway, m_nPort, &a)) {
+        switch (CLedNetInput::CheckStatic(Text(kIp), Text(kMask), Text(kGateway), Number(kPort), &a)) {
         case CLedNetInput::Ok: break;
         case CLedNetInput::BadMask: Refuse(LoadStr(TextId::kNetBadMask), m_mask); return false;
         case CLedNetInput::BadGateway: Refuse(LoadStr(TextId::kNetBadGateway), m_gateway); return false;
@@ -289,8 +284,8 @@ bool CLedNetSettingDlg::CheckFields(QByteArray* frame, bool* packetCard)
         return true;
     }
     CLedNetInput::tagServer s;
-    switch (CLedNetInput::CheckServer(m_strServerIp, m_nServerPort, kServerPortMin, kServerPortMax,
-                                      m_strTerminalName, &s)) {
+    switch (CLedNetInput::CheckServer(Text(kServerIp), Number(kServerPort), kServerPortMin, kServerPortMax,
+                                      Text(kTerminalName), &s)) {
     case CLedNetInput::Ok: break;
     case CLedNetInput::BadServerPort:
         Refuse(FormatText(LoadStr(TextId::kNetBadServerPort),
@@ -309,13 +304,13 @@ bool CLedNetSettingDlg::CheckFields(QByteArray* frame, bool* packetCard)
 
 void CLedNetSettingDlg::OnConfigure()
 {
-    if (IsWorking() || !UpdateData(true))
+    if (IsWorking() || !m_pBinder->Store())
         return;
     QByteArray frame;
     bool packetCard = false;
     if (!CheckFields(&frame, &packetCard))
         return;
-    ExchangeSettings(true); // the input is remembered, whatever the card does with it
+    m_values.Save(); // the input is remembered, whatever the card does with it
     CLedSettingsMessage::Ask(this, LoadStr(TextId::kNetOnlyOneCard), [this, frame, packetCard](bool ok) {
         if (ok)
             Send(frame, packetCard);
@@ -473,8 +468,8 @@ void CLedNetSettingDlg::OnPublicIp()
 void CLedNetSettingDlg::CloseSaving()
 {
     // What the user typed is remembered for the next time, as far as it passes its checks.
-    UpdateData(true);
-    ExchangeSettings(true);
+    m_pBinder->Store();
+    m_values.Save();
 }
 
 void CLedNetSettingDlg::OnOK()

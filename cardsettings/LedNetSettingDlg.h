@@ -3,12 +3,14 @@
 #include "cardsettings/NetAddressResult.h"
 #include "comm/commands/LedNetConfigQuery.h"
 #include "comm/protocol/LedNetConfigFrames.h"
+#include "forms/IniValues.h"
 #include "forms/LedCommandDialog.h"
 
 #include <QString>
 #include <memory>
 #include <thread>
 
+class CFieldBinder;
 class CLedCancelToken;
 class QButtonGroup;
 class QCheckBox;
@@ -18,11 +20,11 @@ class QNetworkAccessManager;
 class QPushButton;
 class QRadioButton;
 
-// The card network settings: keeps the values of SysConfig.ini [NET_IP] as the user's
-// remembered input and sends them to the one card on the local network by a broadcast, in
-// the packet cards' format (which the card answers) or in the classic cards' format for the
-// chosen mode (which it does not). The exchange runs on a worker thread with a bounded wait;
-// the dialog cannot be closed while it runs. Result() says which address the card took.
+// The card network settings: the fields edit the values of SysConfig.ini [NET_IP], the
+// user's remembered input (written when sending and on closing), and the dialog sends them to the one card on
+// the local network by a broadcast, in the packet cards' format (which the card answers) or in the classic
+// cards' format for the chosen mode (which it does not). The exchange runs on a worker thread with a bounded
+// wait; the dialog cannot be closed while it runs. Result() says which address the card took.
 class CLedNetSettingDlg : public CLedCommandDialog
 {
     Q_OBJECT
@@ -65,13 +67,13 @@ signals:
 
 protected:
     bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange& dx) override;
     void OnOK() override;
     void OnCancel() override;
 
 private:
-    void ExchangeSettings(bool save);
     void EnableModeControls(int mode);
+    QString Text(const QString& key) const;
+    int Number(const QString& key) const;
     bool CheckFields(QByteArray* frame, bool* packetCard);
     void Refuse(const QString& text, QWidget* field);
     void Send(const QByteArray& frame, bool packetCard);
@@ -81,16 +83,8 @@ private:
     void JoinWorker();
     void CloseSaving();
 
-    // Members of the controls.
-    int m_nMode = 0;
-    QString m_strIp;
-    QString m_strMask;
-    QString m_strGateway;
-    int m_nPort = 5005;
-    QString m_strServerIp;
-    int m_nServerPort = 0;
-    QString m_strTerminalName;
-    bool m_bNetServer = false;
+    CIniValues m_values; // [NET_IP] of SysConfig.ini
+    CFieldBinder* m_pBinder;
 
     // The values of the configuration under way.
     LedIpv4 m_sentIp{};

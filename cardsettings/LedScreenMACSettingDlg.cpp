@@ -4,11 +4,10 @@
 #include "cardsettings/LedSettingsMessage.h"
 #include "comm/commands/LedSetMACCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
-#include "forms/DataExchange.h"
+#include "forms/FieldBinder.h"
 #include "forms/LedWidgetText.h"
 #include "model/LedScreenObj.h"
 #include "platform/DataFolder.h"
-#include "platform/IniFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 
@@ -34,10 +33,20 @@ QString Key(int i)
     return QStringLiteral("MAC%1").arg(i + 1);
 }
 
+// Only whole bytes go into the file, as two upper-case digits; an incomplete one leaves what
+// the file holds.
+std::optional<QString> WholeByte(const QString& text)
+{
+    uint8_t b = 0;
+    if (!CLedMacAddress::ParseByte(text, &b))
+        return std::nullopt;
+    return CLedMacAddress::ByteText(b);
+}
+
 } // namespace
 
 CLedScreenMACSettingDlg::CLedScreenMACSettingDlg(QWidget* parent, CLedScreenObj* screen)
-    : CLedCommandDialog(parent), m_pScreen(screen)
+    : CLedCommandDialog(parent), m_pScreen(screen), m_values(ConfigPath()), m_pBinder(new CFieldBinder(this))
 {
     setObjectName(QStringLiteral("macSettingDlg"));
     SetCaptionId(TextId::kNetSettingTitle);
@@ -52,6 +61,7 @@ CLedScreenMACSettingDlg::CLedScreenMACSettingDlg(QWidget* parent, CLedScreenObj*
         edit->setMaximumWidth(40);
         edit->setAlignment(Qt::AlignCenter);
         m_edits[size_t(i)] = edit;
+        m_pBinder->Text(edit, m_values.Text(kSection, Key(i), QLatin1String(kDefaults[i]), WholeByte));
         if (i > 0)
             row->addWidget(new QLabel(QStringLiteral("-"), this));
         row->addWidget(edit);
@@ -82,49 +92,31 @@ CLedScreenMACSettingDlg::~CLedScreenMACSettingDlg() = default; // the list stops
 
 bool CLedScreenMACSettingDlg::OnInitDialog()
 {
-    ExchangeMac(false);
+    m_values.Read();
+    m_pBinder->Load();
     return true;
 }
 
-void CLedScreenMACSettingDlg::DoDataExchange(CDataExchange& dx)
+QStringList CLedScreenMACSettingDlg::MacTexts() const
 {
+    QStringList texts;
     for (int i = 0; i < 6; ++i)
-        dx.Text(m_edits[size_t(i)], m_strMac[size_t(i)]);
-}
-
-void CLedScreenMACSettingDlg::ExchangeMac(bool save)
-{
-    if (!save) {
-        const CIniFile ini(ConfigPath());
-        for (int i = 0; i < 6; ++i)
-            m_strMac[size_t(i)] = ini.GetString(kSection, Key(i), QLatin1String(kDefaults[i]));
-        UpdateData(false);
-        return;
-    }
-    UpdateData(true);
-    // Only whole bytes are stored; a byte left incomplete keeps what the file holds.
-    CIniFile ini(ConfigPath());
-    for (int i = 0; i < 6; ++i) {
-        uint8_t b = 0;
-        if (CLedMacAddress::ParseByte(m_strMac[size_t(i)], &b))
-            ini.SetString(kSection, Key(i), CLedMacAddress::ByteText(b));
-    }
-    ini.Save();
+        texts << m_values.GetText(kSection, Key(i));
+    return texts;
 }
 
 void CLedScreenMACSettingDlg::OnConfigure()
 {
     if (!m_pScreen || IsBusy())
         return;
-    UpdateData(true);
+    m_pBinder->Store();
     CLedMacAddress::Bytes mac{};
-    const QStringList texts(m_strMac.begin(), m_strMac.end());
-    if (!CLedMacAddress::Parse(texts, &mac) || !CLedMacAddress::IsAssignable(mac)) {
+    if (!CLedMacAddress::Parse(MacTexts(), &mac) || !CLedMacAddress::IsAssignable(mac)) {
         m_status->setText(LoadStr(TextId::kMacInvalid));
         CLedSettingsMessage::Tell(this, LoadStr(TextId::kMacInvalid), true);
         return;
     }
-    ExchangeMac(true);
+    m_values.Save();
     const int code = m_pScreen->m_nCardSeries == 0 ? CMD_SET_MAC_CLASSIC : CMD_SET_MAC;
     CLedSetMACCmdObj* cmd = Own(std::make_unique<CLedSetMACCmdObj>(
         m_pScreen, code, TextId::kMacSending, TextId::kMacDone, TextId::kMacFailed, mac.data()));
@@ -143,11 +135,11 @@ void CLedScreenMACSettingDlg::OnSent(int result)
     if (result) {
         // The card took the address: the next card gets the one after it.
         CLedMacAddress::Bytes mac{};
-        if (CLedMacAddress::Parse(QStringList(m_strMac.begin(), m_strMac.end()), &mac)) {
+        if (CLedMacAddress::Parse(MacTexts(), &mac)) {
             const QStringList next = CLedMacAddress::Texts(CLedMacAddress::Next(mac));
             for (int i = 0; i < 6; ++i)
-                m_strMac[size_t(i)] = next.at(i);
-            UpdateData(false);
+                m_values.SetText(kSection, Key(i), next.at(i));
+            m_pBinder->Load();
         }
     }
     emit SendFinished(result);
@@ -155,7 +147,8 @@ void CLedScreenMACSettingDlg::OnSent(int result)
 
 void CLedScreenMACSettingDlg::CloseSaving(int result)
 {
-    ExchangeMac(true);
+    m_pBinder->Store();
+    m_values.Save();
     EndDialog(result);
 }
 

@@ -1,19 +1,22 @@
 #pragma once
 
+#include "forms/IniValues.h"
 #include "forms/LedCommandDialog.h"
 
 #include <QString>
 #include <array>
 
+class CFieldBinder;
 class CLedScreenObj;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The MAC address dialog: keeps six bytes in SysConfig.ini [MAC] (MAC1 first), sends them to
-// the card of the given screen with the set-MAC command and, once the card took them, steps
-// the address on by one for the next card. The command is the dialog's own; the dialog
-// cannot be closed while it runs.
+// The MAC address dialog: keeps six bytes in SysConfig.ini [MAC] (MAC1 first), each edit
+// bound to its byte, sends them to the card of the given screen with the set-MAC command and,
+// once the card took them, steps the address on by one for the next card. The file takes the
+// whole bytes when the address is sent and when the dialog closes. The command is the dialog's own; the
+// dialog cannot be closed while it runs.
 class CLedScreenMACSettingDlg : public CLedCommandDialog
 {
     Q_OBJECT
@@ -34,17 +37,17 @@ signals:
 
 protected:
     bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange& dx) override;
     void OnOK() override;
     void OnCancel() override;
 
 private:
-    void ExchangeMac(bool save);
+    QStringList MacTexts() const;
     void OnSent(int result);
     void CloseSaving(int result);
 
     CLedScreenObj* m_pScreen;
-    std::array<QString, 6> m_strMac;
+    CIniValues m_values; // [MAC] of SysConfig.ini
+    CFieldBinder* m_pBinder;
     std::array<QLineEdit*, 6> m_edits{};
     QPushButton* m_configure;
     QLabel* m_status;

@@ -4,7 +4,7 @@
 #include "cardsettings/LedSettingsMessage.h"
 #include "comm/commands/LedModifyIPCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
-#include "forms/DataExchange.h"
+#include "forms/FieldBinder.h"
 #include "forms/LedWidgetText.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
@@ -46,7 +46,7 @@ QGroupBox* Group(QWidget* parent, int titleId, QLineEdit* ip, QLineEdit* port)
 
 } // namespace
 
-ModifyIPDlg::ModifyIPDlg(QWidget* parent) : CLedCommandDialog(parent)
+ModifyIPDlg::ModifyIPDlg(QWidget* parent) : CLedCommandDialog(parent), m_pBinder(new CFieldBinder(this))
 {
     setObjectName(QStringLiteral("modifyIpDlg"));
     SetCaptionId(TextId::kModifyIpTitle);
@@ -72,6 +72,11 @@ ModifyIPDlg::ModifyIPDlg(QWidget* parent) : CLedCommandDialog(parent)
     layout->addWidget(Group(this, TextId::kModifyIpNew, m_newIp, m_newPort));
     layout->addWidget(m_status);
     layout->addWidget(buttons);
+    // The new address: the port is checked when it is sent.
+    auto target = [this] { return &m_target; };
+    m_pBinder->Text(m_newIp, FieldMember(target, &tagNetAddressResult::ip));
+    m_pBinder->Int(m_newPort, FieldMember(target, &tagNetAddressResult::port), 1, 65535)
+        .WritesOn(CFieldBinder::Field::Writes::OnStore);
     connect(m_modify, &QPushButton::clicked, this, &ModifyIPDlg::OnModify);
     connect(buttons, &QDialogButtonBox::rejected, this, &CLedCommandDialog::reject);
 }
@@ -82,32 +87,26 @@ bool ModifyIPDlg::OnInitDialog()
 {
     m_currentIp->setText(m_strCurrentIp);
     m_currentPort->setText(QString::number(m_nCurrentPort));
-    m_strNewIp = m_strCurrentIp;
-    m_nNewPort = m_nCurrentPort;
+    m_target.ip = m_strCurrentIp; // the new address starts as the current one
+    m_target.port = m_nCurrentPort;
     m_modify->setEnabled(m_pScreen != nullptr);
-    UpdateData(false);
+    m_pBinder->Load();
     return true;
-}
-
-void ModifyIPDlg::DoDataExchange(CDataExchange& dx)
-{
-    dx.Text(m_newIp, m_strNewIp);
-    dx.Int(m_newPort, m_nNewPort, 1, 65535);
 }
 
 void ModifyIPDlg::OnModify()
 {
-    if (!m_pScreen || IsBusy() || !UpdateData(true))
+    if (!m_pScreen || IsBusy() || !m_pBinder->Store())
         return;
     LedIpv4 ip{};
-    if (!CLedNetInput::ParseIpv4(m_strNewIp.trimmed(), &ip) || !CLedNetInput::IsUnicast(ip)) {
+    if (!CLedNetInput::ParseIpv4(m_target.ip.trimmed(), &ip) || !CLedNetInput::IsUnicast(ip)) {
         m_status->setText(LoadStr(TextId::kNetBadAddress));
         CLedSettingsMessage::Tell(this, LoadStr(TextId::kNetBadAddress), true);
         m_newIp->setFocus();
         return;
     }
     const QString ipText = CLedNetInput::Ipv4Text(ip);
-    const int port = m_nNewPort;
+    const int port = m_target.port;
     CLedModifyIPCmdObj* cmd = Own(std::make_unique<CLedModifyIPCmdObj>(
         m_pScreen, CMD_MODIFY_IP, ip[0], ip[1], ip[2], ip[3], port, TextId::kModifyIpSending,
         TextId::kModifyIpDone, TextId::kModifyIpFailed));

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class CFieldBinder;
 class CLedScreenObj;
 class QLabel;
 class QLineEdit;
@@ -39,7 +40,6 @@ signals:
 
 protected:
     bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange& dx) override;
     void OnOK() override;
     void OnCancel() override;
 
@@ -47,9 +47,9 @@ private:
     void OnSent(int result, const QString& ip, int port);
     void CloseSaving(int result);
 
-    QString m_strNewIp;
-    int m_nNewPort = 5005;
+    tagNetAddressResult m_target; // the new address and port the edits show, not confirmed
     tagNetAddressResult m_result;
+    CFieldBinder* m_pBinder;
     QLineEdit* m_currentIp;
     QLineEdit* m_currentPort;
     QLineEdit* m_newIp;

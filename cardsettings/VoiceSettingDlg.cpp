@@ -3,11 +3,10 @@
 #include "cardsettings/LedSettingsMessage.h"
 #include "comm/commands/LedSetVoiceCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
-#include "forms/DataExchange.h"
+#include "forms/FieldBinder.h"
 #include "forms/LedWidgetText.h"
 #include "forms/TextFormat.h"
 #include "platform/DataFolder.h"
-#include "platform/IniFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 
@@ -22,6 +21,10 @@
 namespace {
 
 const QString kSection = QStringLiteral("VOICE");
+const QString kType = QStringLiteral("VoiceType");
+const QString kSpeed = QStringLiteral("VoiceSpeed");
+const QString kTone = QStringLiteral("VoicePower");
+const QString kVolume = QStringLiteral("VoiceLance");
 
 QString VoicePath()
 {
@@ -47,7 +50,7 @@ QLabel* Label(QWidget* parent, int textId)
 } // namespace
 
 CVoiceSettingDlg::CVoiceSettingDlg(QWidget* parent, CLedScreenObj* screen)
-    : CLedCommandDialog(parent), m_pScreen(screen)
+    : CLedCommandDialog(parent), m_pScreen(screen), m_values(VoicePath()), m_pBinder(new CFieldBinder(this))
 {
     setObjectName(QStringLiteral("voiceSettingDlg"));
     SetCaptionId(TextId::kVoiceDlgTitle);
@@ -74,6 +77,12 @@ CVoiceSettingDlg::CVoiceSettingDlg(QWidget* parent, CLedScreenObj* screen)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    // Each list edits its value of the file; a stored value outside a list is shown as it is.
+    for (auto [combo, key] : {std::pair{m_type, kType}, std::pair{m_speed, kSpeed}, std::pair{m_power, kTone},
+                              std::pair{m_lance, kVolume}}) {
+        CFieldBinder::NumberItems(combo);
+        m_pBinder->Combo(combo, m_values.Int(kSection, key, 1));
+    }
     connect(m_set, &QPushButton::clicked, this, &CVoiceSettingDlg::OnSet);
     connect(buttons, &QDialogButtonBox::rejected, this, &CLedCommandDialog::reject);
 }
@@ -87,39 +96,23 @@ bool CVoiceSettingDlg::IsBusy() const
 
 bool CVoiceSettingDlg::OnInitDialog()
 {
-    const CIniFile ini(VoicePath());
-    m_nVoiceType = ini.GetInt(kSection, QStringLiteral("VoiceType"), 1);
-    m_nVoiceSpeed = ini.GetInt(kSection, QStringLiteral("VoiceSpeed"), 1);
-    m_nVoicePower = ini.GetInt(kSection, QStringLiteral("VoicePower"), 1);
-    m_nVoiceLance = ini.GetInt(kSection, QStringLiteral("VoiceLance"), 1);
-    UpdateData(false);
+    m_values.Read();
+    m_pBinder->Load();
     return true;
-}
-
-void CVoiceSettingDlg::DoDataExchange(CDataExchange& dx)
-{
-    dx.ComboIndex(m_type, m_nVoiceType);
-    dx.ComboIndex(m_speed, m_nVoiceSpeed);
-    dx.ComboIndex(m_power, m_nVoicePower);
-    dx.ComboIndex(m_lance, m_nVoiceLance);
 }
 
 void CVoiceSettingDlg::OnSet()
 {
-    if (!UpdateData(true))
+    if (!m_pBinder->Store())
         return;
     // The values of this click, taken here: the command carries them, whatever happens to
     // the file or the controls meanwhile.
-    const int type = m_nVoiceType, speed = m_nVoiceSpeed, tone = m_nVoicePower, volume = m_nVoiceLance;
-    CIniFile ini(VoicePath());
-    ini.SetInt(kSection, QStringLiteral("VoiceType"), type);
-    ini.SetInt(kSection, QStringLiteral("VoiceSpeed"), speed);
-    ini.SetInt(kSection, QStringLiteral("VoicePower"), tone);
-    ini.SetInt(kSection, QStringLiteral("VoiceLance"), volume);
-    if (!ini.Save()) { // in one piece, or not at all
+    const int type = m_values.GetInt(kSection, kType), speed = m_values.GetInt(kSection, kSpeed);
+    const int tone = m_values.GetInt(kSection, kTone), volume = m_values.GetInt(kSection, kVolume);
+    if (QString error; !m_values.Save(&error)) { // in one piece, or not at all
         // Not kept, so not sent: the card never holds values the file does not.
         CLedSettingsMessage::Tell(
-            this, FormatText(LoadStr(TextId::kSettingsSaveFailed), {ini.Path(), ini.ErrorString()}), true);
+            this, FormatText(LoadStr(TextId::kSettingsSaveFailed), {m_values.Path(), error}), true);
         return;
     }
     if (!m_pScreen)

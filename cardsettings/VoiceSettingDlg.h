@@ -1,18 +1,20 @@
 #pragma once
 
+#include "forms/IniValues.h"
 #include "forms/LedCommandDialog.h"
 
 #include <deque>
 
+class CFieldBinder;
 class CLedCmdObj;
 class CLedScreenObj;
 class QComboBox;
 class QPushButton;
 
 // The card's voice module: voice, speed, tone and volume, kept in VOICE.ini [VOICE] and sent
-// with the set-voice command. "设置" takes the four values from the controls, writes the file
-// and sends a command that carries those values; a file that cannot be written is reported
-// and nothing is sent. Clicks made while a command runs wait their
+// with the set-voice command. Each list edits its value of the file; "设置" writes the four
+// values into the file and sends a command that carries them; a file that cannot be written is
+// reported and nothing is sent. Clicks made while a command runs wait their
 // turn, so the card ends with the last click's values, as the file does. The commands are the
 // dialog's own and it cannot be closed while one runs or waits.
 class CVoiceSettingDlg : public CLedCommandDialog
@@ -44,15 +46,12 @@ signals:
 
 protected:
     bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange& dx) override;
     void OnOK() override;
 
 private:
     CLedScreenObj* m_pScreen;
-    int m_nVoiceType = 1;
-    int m_nVoiceSpeed = 1;
-    int m_nVoicePower = 1;             // tone
-    int m_nVoiceLance = 1;             // volume
+    CIniValues m_values; // VOICE.ini
+    CFieldBinder* m_pBinder;
     std::deque<CLedCmdObj*> m_waiting; // made, not yet started; owned by the dialog's list
 
     void StartNext();

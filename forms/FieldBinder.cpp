@@ -91,6 +91,12 @@ CFieldBinder::Field& CFieldBinder::Field::WritesWhen(std::function<bool()> writa
     return *this;
 }
 
+CFieldBinder::Field& CFieldBinder::Field::WritesOn(Writes when)
+{
+    m_writes = when;
+    return *this;
+}
+
 CFieldBinder::Field& CFieldBinder::Field::Then(std::function<void()> step)
 {
     m_then.push_back(std::move(step));
@@ -107,6 +113,12 @@ CFieldBinder::CFieldBinder(QWidget* window) : QObject(window), m_pWindow(window)
 {}
 
 CFieldBinder::~CFieldBinder() = default;
+
+void CFieldBinder::NumberItems(QComboBox* combo)
+{
+    for (int i = 0; combo && i < combo->count(); ++i)
+        combo->setItemData(i, i);
+}
 
 void CFieldBinder::ShowStored(QComboBox* combo, const QVariant& value, const QString& text, const QIcon& icon)
 {
@@ -160,6 +172,7 @@ CFieldBinder::Field& CFieldBinder::Text(QLineEdit* edit, FieldValue<QString> val
     Field& f = Add(std::make_unique<CTypedField<QString>>(
         edit, std::move(value), [c, maxLength](CDataExchange& dx, QString& v) { dx.Text(c, v, maxLength); }));
     connect(edit, &QLineEdit::textChanged, this, [this, &f] { Changed(&f); });
+    ConnectFinished(edit, f);
     return f;
 }
 
@@ -178,6 +191,7 @@ CFieldBinder::Field& CFieldBinder::Int(QLineEdit* edit, FieldValue<int> value)
     Field& f = Add(std::make_unique<CTypedField<int>>(edit, std::move(value),
                                                       [c](CDataExchange& dx, int& v) { dx.Int(c, v); }));
     connect(edit, &QLineEdit::textChanged, this, [this, &f] { Changed(&f); });
+    ConnectFinished(edit, f);
     return f;
 }
 
@@ -193,6 +207,7 @@ CFieldBinder::Field& CFieldBinder::Int(QLineEdit* edit, FieldValue<int> value, i
                 dx.Int(c, v, minimum, maximum);
         }));
     connect(edit, &QLineEdit::textChanged, this, [this, &f] { Changed(&f); });
+    ConnectFinished(edit, f);
     return f;
 }
 
@@ -309,9 +324,15 @@ bool CFieldBinder::Write(Field* field, bool edited)
     return true;
 }
 
-void CFieldBinder::Changed(Field* field)
+void CFieldBinder::ConnectFinished(QLineEdit* edit, Field& field)
 {
-    if (m_bLoading || m_bWriting)
+    connect(edit, &QLineEdit::editingFinished, this,
+            [this, &field] { Changed(&field, Field::Writes::OnFinish); });
+}
+
+void CFieldBinder::Changed(Field* field, Field::Writes trigger)
+{
+    if (m_bLoading || m_bWriting || field->m_writes != trigger)
         return;
     if (!Write(field, true))
         return;

@@ -106,6 +106,16 @@ public:
     class Field
     {
     public:
+        // When the control writes: at each change (the default); when a line edit's editing
+        // finishes (Return, or the focus leaving), so a number half typed is not refused; or
+        // only when the window stores its fields (Store), for values it applies at once.
+        enum class Writes
+        {
+            OnChange,
+            OnFinish,
+            OnStore,
+        };
+
         virtual ~Field();
         // Runs before each load of the field: fills a list that depends on the object.
         Field& BeforeLoad(std::function<void()> step);
@@ -114,6 +124,7 @@ public:
         Field& OnEdit(std::function<void()> step);
         // The control writes only while `writable` holds (it still shows the value).
         Field& WritesWhen(std::function<bool()> writable);
+        Field& WritesOn(Writes when);
         // Runs after each write of the field (by its control, or by Store): what the write brings
         // with it besides the value.
         Field& Then(std::function<void()> step);
@@ -140,6 +151,7 @@ public:
         std::vector<std::function<void()>> m_beforeLoad;
         std::vector<std::function<void()>> m_onEdit;
         std::function<bool()> m_writable;
+        Writes m_writes = Writes::OnChange;
         std::vector<std::function<void()>> m_then;
         int m_tag = 0;
     };
@@ -188,6 +200,8 @@ public:
     // Hears the tag of each field a control change wrote.
     void SetWritten(std::function<void(int tag)> written) { m_written = std::move(written); }
 
+    // Gives each item of the list its position as its data, for a field that stores the position.
+    static void NumberItems(QComboBox* combo);
     // Selects the item holding `value`'s place: a value no item holds gets an item of its own
     // with `text` and `icon` (replacing the one added before), so it is shown as it is.
     static void ShowStored(QComboBox* combo, const QVariant& value, const QString& text,
@@ -196,7 +210,9 @@ public:
 private:
     Field& Add(std::unique_ptr<Field> field);
     Field* Find(const QObject* control) const;
-    void Changed(Field* field);
+    void Changed(Field* field, Field::Writes trigger = Field::Writes::OnChange);
+    // A line edit's field also hears its editing finish.
+    void ConnectFinished(QLineEdit* edit, Field& field);
     bool Write(Field* field, bool edited);
     bool LoadField(Field* field);
 

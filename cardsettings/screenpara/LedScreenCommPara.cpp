@@ -5,7 +5,7 @@
 #include "cardsettings/screenpara/LedScreenParaHost.h"
 #include "comm/protocol/LedStatusCodes.h"
 #include "comm/transport/LedSerialPortList.h"
-#include "forms/DataExchange.h"
+#include "forms/FieldBinder.h"
 #include "forms/LedWidgetText.h"
 #include "model/LedScreenObj.h"
 #include "platform/Notifier.h"
@@ -39,6 +39,9 @@ QString CommModeText(int mode)
     }
 }
 
+// A stored value no item of a fixed list holds shows as a blank item.
+const ShownInstead<int> kBlank{[](const int&) { return QString(); }};
+
 } // namespace
 
 CLedScreenCommPara::CLedScreenCommPara(QWidget* parent) : CLedScreenParaBaseDlg(parent)
@@ -46,7 +49,7 @@ CLedScreenCommPara::CLedScreenCommPara(QWidget* parent) : CLedScreenParaBaseDlg(
     setObjectName(QStringLiteral("displayPage"));
 }
 
-void CLedScreenCommPara::BuildControls(QWidget* body)
+void CLedScreenCommPara::BuildPage(QWidget* body)
 {
     auto* form = new QFormLayout(body);
     auto combo = [&](const char* name, int label) {
@@ -78,22 +81,10 @@ void CLedScreenCommPara::BuildControls(QWidget* body)
     };
     m_width = spin("width", TextId::kScreenWidth, 16);
     m_height = spin("height", TextId::kScreenHeight, 8);
-    m_dataPolarity = combo("dataPolarity", TextId::kDataPolarityLabel);
-    m_oePolarity = combo("oePolarity", TextId::kOePolarityLabel);
+    QComboBox* dataPolarity = combo("dataPolarity", TextId::kDataPolarityLabel);
+    QComboBox* oePolarity = combo("oePolarity", TextId::kOePolarityLabel);
 
-    connect(m_series, &QComboBox::activated, this, [this] { OnSeriesChange(); });
-    connect(m_model, &QComboBox::activated, this, [this] { OnModelChange(); });
-    connect(m_comm, &QComboBox::activated, this, [this] { OnCommModeChange(); });
-    connect(m_color, &QComboBox::activated, this, [this] { OnColorTypeChange(); });
-    for (QComboBox* c : {m_port, m_baud, m_dataPolarity, m_oePolarity})
-        connect(c, &QComboBox::activated, this, [this, c] { OnControlChange(c); });
-    connect(m_name, &QLineEdit::textEdited, this, [this] { OnNameChange(); });
-    connect(m_width, &QSpinBox::valueChanged, this, [this](int v) { OnWidthStep(v); });
-    connect(m_height, &QSpinBox::valueChanged, this, [this](int v) { OnHeightStep(v); });
-}
-
-int CLedScreenCommPara::InitControls()
-{
+    // The fixed lists: each item's data is its position, the value the screen keeps.
     SetItemTextIds(m_series, {TextId::kSeriesClassic, TextId::kSeriesK5, TextId::kSeriesK6});
     m_baud->addItems(
         {QStringLiteral("9600"), QStringLiteral("28800"), QStringLiteral("57600"), QStringLiteral("115200")});
@@ -102,32 +93,69 @@ int CLedScreenCommPara::InitControls()
     if (ports.isEmpty())
         GetNotifier()->StatusCode(0, LEDMSG_NO_SERIAL_PORT);
     SetItemTextIds(m_color, {TextId::kSingleColor, TextId::kDualColor});
-    SetItemTextIds(m_dataPolarity, {TextId::kPolarityNegative, TextId::kPolarityPositive});
-    SetItemTextIds(m_oePolarity, {TextId::kOeLow, TextId::kOeHigh});
-    FillModels();
-    return 0;
-}
+    SetItemTextIds(dataPolarity, {TextId::kPolarityNegative, TextId::kPolarityPositive});
+    SetItemTextIds(oePolarity, {TextId::kOeLow, TextId::kOeHigh});
+    for (QComboBox* c : {m_series, m_baud, m_port, m_color, dataPolarity, oePolarity})
+        CFieldBinder::NumberItems(c);
 
-void CLedScreenCommPara::DoDataExchange(CDataExchange& dx)
-{
-    dx.ComboIndex(m_series, m_nSeries);
-    dx.ComboData(m_model, m_nModel);
-    dx.ComboData(m_comm, m_nCommMode);
-    dx.ComboIndex(m_port, m_nComPort);
-    dx.ComboIndex(m_baud, m_nBaudIndex);
-    dx.Text(m_name, m_strName);
-    dx.ComboIndex(m_color, m_nColorType);
-    dx.Int(m_width, m_nWidth, 0, 1 << 16);
-    dx.Int(m_height, m_nHeight, 0, 1 << 16);
-    dx.ComboIndex(m_dataPolarity, m_nDataPolarity);
-    dx.ComboIndex(m_oePolarity, m_nOePolarity);
+    CFieldBinder& b = Binder();
+    const auto screen = ScreenOf();
+    b.Combo(m_series, FieldMember(screen, &CLedScreenObj::m_nCardSeries), kBlank).Then([this] {
+        OnSeriesChosen();
+    });
+    // A model the lists do not offer is shown by its number and kept.
+    b.Combo(m_model, FieldValue<int>{[this]() -> std::optional<int> {
+                                         if (!m_pScreen)
+                                             return std::nullopt;
+                                         return m_pScreen->m_nCardModel;
+                                     },
+                                     [this](const int& model) {
+                                         if (m_pScreen && CCardSizeLimits::IsListedModel(model))
+                                             m_pScreen->SetCardModel(model);
+                                     }})
+        .BeforeLoad([this] { FillModels(); })
+        .Then([this] { OnModelChosen(); });
+    b.Combo(m_comm, FieldMember(screen, &CLedScreenObj::m_nCommMode),
+            {[](const int& mode) { return CommModeText(mode); }})
+        .BeforeLoad([this] { FillCommModes(); })
+        .Then([this] { UpdateCommControls(); });
+    b.Combo(m_port, FieldMember(screen, &CLedScreenObj::m_nComPort), kBlank);
+    b.Combo(m_baud, FieldMember(screen, &CLedScreenObj::m_nBaudIndex), kBlank);
+    b.Text(m_name, FieldMember(screen, &CLedScreenObj::m_strName)).Then([this] {
+        if (m_pOwner && m_pScreen)
+            m_pOwner->RenameCurrentScreenItem(m_pScreen->m_strName);
+    });
+    b.Combo(m_color, FieldMember(screen, &CLedScreenObj::m_nColorType), kBlank).Then([this] {
+        int v = 0;
+        if (CCardSizeLimits::ClampWidth(m_pScreen->m_nCardModel, m_pScreen->m_nHeight, m_pScreen->m_nWidth,
+                                        m_pScreen->m_nColorType, v))
+            m_pScreen->m_nWidth = v;
+        ShowSize();
+    });
+    b.Int(m_width, FieldMember(screen, &CLedScreenObj::m_nWidth), 0, 1 << 16).OnEdit([this] {
+        ClampWidthStep();
+    });
+    // Height first, then the width at the new height.
+    b.Int(m_height, FieldMember(screen, &CLedScreenObj::m_nHeight), 0, 1 << 16)
+        .OnEdit([this] { ClampHeightStep(); })
+        .Then([this] {
+            int v = 0;
+            if (CCardSizeLimits::ClampWidth(m_pScreen->m_nCardModel, m_pScreen->m_nHeight,
+                                            m_pScreen->m_nWidth, m_pScreen->m_nColorType, v))
+                m_pScreen->m_nWidth = v;
+            ShowSize();
+        });
+    b.Combo(dataPolarity, FieldMember(screen, &CLedScreenObj::m_nDataPolarity), kBlank);
+    b.Combo(oePolarity, FieldMember(screen, &CLedScreenObj::m_nOePolarity), kBlank);
 }
 
 void CLedScreenCommPara::FillModels()
 {
     const QSignalBlocker block(m_model);
     m_model->clear();
-    for (int model : CCardSizeLimits::ModelsOfSeries(m_nSeries)) {
+    if (!m_pScreen)
+        return;
+    for (int model : CCardSizeLimits::ModelsOfSeries(m_pScreen->m_nCardSeries)) {
         const tagCardModel* m = FindCardModel(model);
         m_model->addItem(m ? QString::fromLatin1(m->pszName) : QString::number(model), model);
     }
@@ -137,16 +165,20 @@ void CLedScreenCommPara::FillCommModes()
 {
     const QSignalBlocker block(m_comm);
     m_comm->clear();
-    for (int mode : CCardSizeLimits::CommModes(m_nModel))
+    if (!m_pScreen)
+        return;
+    const int model = m_pScreen->m_nCardModel;
+    for (int mode : CCardSizeLimits::CommModes(model))
         m_comm->addItem(CommModeText(mode), mode);
-    m_comm->setEnabled(!CCardSizeLimits::IsCommModeFixed(m_nModel));
-    // A stored mode the list lacks shows no selection and stays as it is.
-    m_comm->setCurrentIndex(m_comm->findData(m_nCommMode));
+    m_comm->setEnabled(!CCardSizeLimits::IsCommModeFixed(model));
 }
 
 void CLedScreenCommPara::UpdateCommControls()
 {
-    const bool serial = m_nCommMode == COMM_MODE_SERIAL || m_nCommMode == COMM_MODE_GPRS_MAPPING;
+    if (!m_pScreen)
+        return;
+    const int mode = m_pScreen->m_nCommMode;
+    const bool serial = mode == COMM_MODE_SERIAL || mode == COMM_MODE_GPRS_MAPPING;
     m_port->setEnabled(serial);
     m_baud->setEnabled(serial);
     if (m_pOwner) {
@@ -155,130 +187,68 @@ void CLedScreenCommPara::UpdateCommControls()
     }
 }
 
-void CLedScreenCommPara::ExchangeScreen(bool toPage)
+void CLedScreenCommPara::LoadScreen()
 {
-    CLedScreenObj* s = m_pScreen;
-    if (!s || !IsCreated())
+    if (!m_pScreen || !IsCreated())
         return;
-    if (toPage) {
-        m_nSeries = s->m_nCardSeries;
-        m_nModel = s->m_nCardModel;
-        m_nCommMode = s->m_nCommMode;
-        m_nComPort = s->m_nComPort;
-        m_nBaudIndex = s->m_nBaudIndex;
-        m_strName = s->m_strName;
-        m_nColorType = s->m_nColorType;
-        m_nWidth = s->m_nWidth;
-        m_nHeight = s->m_nHeight;
-        m_nDataPolarity = s->m_nDataPolarity;
-        m_nOePolarity = s->m_nOePolarity;
-        FillModels();
-        UpdateData(false);
-        FillCommModes();
-        ShowCardCapability();
-        UpdateCommControls();
-        return;
-    }
-    if (CCardSizeLimits::IsListedModel(m_nModel))
-        s->SetCardModel(m_nModel);
-    else
-        s->m_nCardSeries = m_nSeries;
-    s->m_nCommMode = m_nCommMode;
-    s->m_nComPort = m_nComPort;
-    s->m_nBaudIndex = m_nBaudIndex;
-    s->m_strName = m_strName;
-    s->m_nColorType = m_nColorType;
-    s->m_nWidth = m_nWidth;
-    s->m_nHeight = m_nHeight;
-    s->m_nDataPolarity = m_nDataPolarity;
-    s->m_nOePolarity = m_nOePolarity;
+    Binder().Load();
+    ShowCardCapability();
+    UpdateCommControls();
 }
 
 void CLedScreenCommPara::ShowSize()
 {
-    const QSignalBlocker bw(m_width), bh(m_height);
-    m_width->setValue(m_nWidth);
-    m_height->setValue(m_nHeight);
+    Binder().Load(m_width);
+    Binder().Load(m_height);
 }
 
-void CLedScreenCommPara::OnSeriesChange()
+void CLedScreenCommPara::OnSeriesChosen()
 {
-    UpdateData(true, m_series);
-    FillModels();
-    m_nModel = CCardSizeLimits::ModelAtIndex(m_nSeries, 0);
-    m_model->setCurrentIndex(0);
-    m_nCommMode = CCardSizeLimits::CommModes(m_nModel).value(0, m_nCommMode);
-    FillCommModes();
+    CLedScreenObj* s = m_pScreen;
+    const int model = CCardSizeLimits::ModelAtIndex(s->m_nCardSeries, 0);
+    if (CCardSizeLimits::IsListedModel(model))
+        s->SetCardModel(model);
+    Binder().Load(m_model);
+    s->m_nCommMode = CCardSizeLimits::CommModes(model).value(0, s->m_nCommMode);
+    Binder().Load(m_comm);
     // Width first, then height.
     int v = 0;
-    if (CCardSizeLimits::ClampWidth(m_nModel, m_nHeight, m_nWidth, m_nColorType, v))
-        m_nWidth = v;
-    if (CCardSizeLimits::ClampHeight(m_nModel, m_nHeight, v))
-        m_nHeight = v;
+    if (CCardSizeLimits::ClampWidth(model, s->m_nHeight, s->m_nWidth, s->m_nColorType, v))
+        s->m_nWidth = v;
+    if (CCardSizeLimits::ClampHeight(model, s->m_nHeight, v))
+        s->m_nHeight = v;
     ShowSize();
-    ExchangeScreen(false);
     ShowCardCapability();
     UpdateCommControls();
 }
 
-void CLedScreenCommPara::OnModelChange()
+void CLedScreenCommPara::OnModelChosen()
 {
-    UpdateData(true, m_model);
-    m_nCommMode = CCardSizeLimits::CommModes(m_nModel).value(0, m_nCommMode);
-    FillCommModes();
+    CLedScreenObj* s = m_pScreen;
+    s->m_nCommMode = CCardSizeLimits::CommModes(s->m_nCardModel).value(0, s->m_nCommMode);
+    Binder().Load(m_comm);
     // Height first, then width at the new height.
-    CCardSizeLimits::ClampSize(m_nModel, m_nColorType, m_nWidth, m_nHeight);
+    CCardSizeLimits::ClampSize(s->m_nCardModel, s->m_nColorType, s->m_nWidth, s->m_nHeight);
     ShowSize();
-    ExchangeScreen(false);
     ShowCardCapability();
     UpdateCommControls();
 }
 
-void CLedScreenCommPara::OnCommModeChange()
+void CLedScreenCommPara::ClampWidthStep()
 {
-    UpdateData(true, m_comm);
-    ExchangeScreen(false);
-    UpdateCommControls();
-}
-
-void CLedScreenCommPara::OnColorTypeChange()
-{
-    UpdateData(true, m_color);
     int v = 0;
-    if (CCardSizeLimits::ClampWidth(m_nModel, m_nHeight, m_nWidth, m_nColorType, v))
-        m_nWidth = v;
-    ShowSize();
-    ExchangeScreen(false);
+    if (CCardSizeLimits::ClampWidth(m_pScreen->m_nCardModel, m_pScreen->m_nHeight, m_width->value(),
+                                    m_pScreen->m_nColorType, v)) {
+        const QSignalBlocker block(m_width);
+        m_width->setValue(v);
+    }
 }
 
-void CLedScreenCommPara::OnNameChange()
+void CLedScreenCommPara::ClampHeightStep()
 {
-    UpdateData(true, m_name);
-    if (m_pOwner)
-        m_pOwner->RenameCurrentScreenItem(m_strName);
-    ExchangeScreen(false);
-}
-
-void CLedScreenCommPara::OnWidthStep(int value)
-{
-    int w = value;
     int v = 0;
-    if (CCardSizeLimits::ClampWidth(m_nModel, m_nHeight, w, m_nColorType, v))
-        w = v;
-    m_nWidth = w;
-    ShowSize();
-    ExchangeScreen(false);
-}
-
-void CLedScreenCommPara::OnHeightStep(int value)
-{
-    int h = value;
-    int v = 0;
-    if (CCardSizeLimits::ClampHeight(m_nModel, h, v))
-        h = v;
-    m_nHeight = h;
-    if (CCardSizeLimits::ClampWidth(m_nModel, m_nHeight, m_nWidth, m_nColorType, v))
-        m_nWidth = v;
-    ShowSize();
-    ExchangeScreen(false);
+    if (CCardSizeLimits::ClampHeight(m_pScreen->m_nCardModel, m_height->value(), v)) {
+        const QSignalBlocker block(m_height);
+        m_height->setValue(v);
+    }
 }

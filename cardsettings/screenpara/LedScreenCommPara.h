@@ -2,8 +2,6 @@
 
 #include "cardsettings/screenpara/LedScreenParaBaseDlg.h"
 
-#include <QString>
-
 class QComboBox;
 class QLineEdit;
 class QSpinBox;
@@ -17,8 +15,7 @@ class CLedScreenCommPara : public CLedScreenParaBaseDlg
 public:
     explicit CLedScreenCommPara(QWidget* parent = nullptr);
 
-    int InitControls() override;
-    void ExchangeScreen(bool toPage) override;
+    void LoadScreen() override;
 
     bool m_bAdvanced = false; // handed over by the dialog; nothing depends on it
 
@@ -31,33 +28,20 @@ public:
     QLineEdit* NameEdit() const { return m_name; }
 
 protected:
-    void BuildControls(QWidget* body) override;
-    void DoDataExchange(CDataExchange& dx) override;
+    void BuildPage(QWidget* body) override;
 
 private:
     void FillModels();
     void FillCommModes();
     void UpdateCommControls();
-    void OnSeriesChange();
-    void OnModelChange();
-    void OnCommModeChange();
-    void OnColorTypeChange();
-    void OnNameChange();
-    void OnWidthStep(int value);
-    void OnHeightStep(int value);
+    // The first model of the series chosen, its first communication mode, the size within it.
+    void OnSeriesChosen();
+    // The model's first communication mode and the size within its limits.
+    void OnModelChosen();
+    // The stepped width or height within the model's limits (before it is written).
+    void ClampWidthStep();
+    void ClampHeightStep();
     void ShowSize();
-
-    int m_nSeries = 0;
-    int m_nModel = 0;
-    int m_nCommMode = 0;
-    int m_nComPort = 0;
-    int m_nBaudIndex = 0;
-    QString m_strName;
-    int m_nColorType = 0;
-    int m_nWidth = 0;
-    int m_nHeight = 0;
-    int m_nDataPolarity = 0;
-    int m_nOePolarity = 0;
 
     QComboBox* m_series = nullptr;
     QComboBox* m_model = nullptr;
@@ -68,6 +52,4 @@ private:
     QComboBox* m_color = nullptr;
     QSpinBox* m_width = nullptr;
     QSpinBox* m_height = nullptr;
-    QComboBox* m_dataPolarity = nullptr;
-    QComboBox* m_oePolarity = nullptr;
 };

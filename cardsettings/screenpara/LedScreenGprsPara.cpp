@@ -3,7 +3,7 @@
 #include "cardsettings/LedNetPageHooks.h"
 #include "comm/gprs/LedGprsSettings.h"
 #include "comm/transport/LedSerialPortList.h"
-#include "forms/DataExchange.h"
+#include "forms/FieldBinder.h"
 #include "forms/LedWidgetText.h"
 #include "model/LedScreenObj.h"
 #include "platform/TextIds.h"
@@ -17,12 +17,32 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// A stored value no item of a fixed list holds shows as a blank item.
+const ShownInstead<int> kBlank{[](const int&) { return QString(); }};
+
+// One of the link's three shared numbers, in the units and bounds the GPRS link uses them
+// with; writing one writes the three.
+struct tagTiming
+{
+    int dataLen, replyWait, delay;
+
+    static tagTiming Stored()
+    {
+        return {CLedGprsSettings::RawDataLen(), int(CLedGprsSettings::ReplyWaitMs() / 1000),
+                int(CLedGprsSettings::DelayMs() / 1000)};
+    }
+};
+
+} // namespace
+
 CLedScreenGprsPara::CLedScreenGprsPara(QWidget* parent) : CLedScreenParaBaseDlg(parent)
 {
     setObjectName(QStringLiteral("gprsPage"));
 }
 
-void CLedScreenGprsPara::BuildControls(QWidget* body)
+void CLedScreenGprsPara::BuildPage(QWidget* body)
 {
     auto* v = new QVBoxLayout(body);
     auto group = [&](int textId) {
@@ -51,12 +71,12 @@ void CLedScreenGprsPara::BuildControls(QWidget* body)
     m_dataLen = new QLineEdit(body);
     m_dataLen->setObjectName(QStringLiteral("dataLen"));
     f->addRow(label(TextId::kDataLenLabel), withUnit(m_dataLen, TextId::kBytesUnit));
-    m_delay = new QLineEdit(body);
-    m_delay->setObjectName(QStringLiteral("delay"));
-    f->addRow(label(TextId::kDelayLabel), withUnit(m_delay, TextId::kSecondsUnit));
-    m_wait = new QLineEdit(body);
-    m_wait->setObjectName(QStringLiteral("returnWait"));
-    f->addRow(label(TextId::kReturnWaitLabel), withUnit(m_wait, TextId::kSecondsUnit));
+    auto* delay = new QLineEdit(body);
+    delay->setObjectName(QStringLiteral("delay"));
+    f->addRow(label(TextId::kDelayLabel), withUnit(delay, TextId::kSecondsUnit));
+    auto* wait = new QLineEdit(body);
+    wait->setObjectName(QStringLiteral("returnWait"));
+    f->addRow(label(TextId::kReturnWaitLabel), withUnit(wait, TextId::kSecondsUnit));
     f = group(TextId::kVirtualSerialGroup);
     m_port = new QComboBox(body);
     m_port->setObjectName(QStringLiteral("comPort"));
@@ -74,75 +94,62 @@ void CLedScreenGprsPara::BuildControls(QWidget* body)
     f->addRow(m_server);
     v->addStretch();
 
-    connect(m_mapping, &QComboBox::activated, this, [this] {
-        OnControlChange(m_mapping);
-        EnableMappingControls();
-    });
-    for (QComboBox* c : {m_port, m_baud})
-        connect(c, &QComboBox::activated, this, [this, c] { OnControlChange(c); });
-    connect(m_imei, &QLineEdit::textEdited, this, [this] { OnControlChange(m_imei); });
-    for (QLineEdit* e : {m_dataLen, m_delay, m_wait})
-        connect(e, &QLineEdit::editingFinished, this, [this, e] { CommitTiming(e); });
-    connect(m_server, &QPushButton::clicked, this, [this] { CLedNetPageHooks::RunGprsServer(window()); });
-}
-
-int CLedScreenGprsPara::InitControls()
-{
     SetItemTextIds(m_mapping, {TextId::kSerialComm, TextId::kNetworkComm});
     m_baud->addItems(
         {QStringLiteral("9600"), QStringLiteral("28800"), QStringLiteral("57600"), QStringLiteral("115200")});
     m_port->addItems(CLedSerialPortList::Ports());
-    return 0;
-}
+    for (QComboBox* c : {m_mapping, m_baud, m_port})
+        CFieldBinder::NumberItems(c);
 
-void CLedScreenGprsPara::DoDataExchange(CDataExchange& dx)
-{
-    dx.ComboIndex(m_mapping, m_nMappingMode);
-    dx.ComboIndex(m_port, m_nComPort);
-    dx.ComboIndex(m_baud, m_nBaudIndex);
-    dx.Text(m_imei, m_strImei);
-    dx.Int(m_dataLen, m_nDataLen, int(CLedGprsSettings::kMinDataLen), int(CLedGprsSettings::kMaxDataLen));
-    dx.Int(m_delay, m_nDelay, 0, int(CLedGprsSettings::kMaxDelaySeconds));
-    dx.Int(m_wait, m_nReturnWait, 0, int(CLedGprsSettings::kMaxReplyWaitSeconds));
+    CFieldBinder& b = Binder();
+    const auto screen = ScreenOf();
+    b.Combo(m_mapping, FieldMember(screen, &CLedScreenObj::m_nMappingMode), kBlank).Then([this] {
+        EnableMappingControls();
+    });
+    b.Combo(m_port, FieldMember(screen, &CLedScreenObj::m_nComPort), kBlank);
+    b.Combo(m_baud, FieldMember(screen, &CLedScreenObj::m_nBaudIndex), kBlank);
+    b.Text(m_imei, FieldMember(screen, &CLedScreenObj::m_strTerminalImei));
+    // The link's numbers, written when an edit is left or confirmed.
+    auto timing = [this](int tagTiming::*part) {
+        return FieldValue<int>{[this, part]() -> std::optional<int> {
+                                   if (!m_pScreen)
+                                       return std::nullopt;
+                                   return tagTiming::Stored().*part;
+                               },
+                               [part](const int& value) {
+                                   tagTiming t = tagTiming::Stored();
+                                   t.*part = value;
+                                   CLedGprsSettings::SetLinkTiming(t.dataLen, t.replyWait, t.delay);
+                               }};
+    };
+    using Writes = CFieldBinder::Field::Writes;
+    b.Int(m_dataLen, timing(&tagTiming::dataLen), int(CLedGprsSettings::kMinDataLen),
+          int(CLedGprsSettings::kMaxDataLen))
+        .WritesOn(Writes::OnFinish);
+    b.Int(delay, timing(&tagTiming::delay), 0, int(CLedGprsSettings::kMaxDelaySeconds))
+        .WritesOn(Writes::OnFinish);
+    b.Int(wait, timing(&tagTiming::replyWait), 0, int(CLedGprsSettings::kMaxReplyWaitSeconds))
+        .WritesOn(Writes::OnFinish);
+
+    connect(m_server, &QPushButton::clicked, this, [this] { CLedNetPageHooks::RunGprsServer(window()); });
 }
 
 void CLedScreenGprsPara::EnableMappingControls()
 {
-    const bool network = m_nMappingMode == 1;
-    const bool serial = m_nMappingMode == 0;
+    if (!m_pScreen)
+        return;
+    const bool network = m_pScreen->m_nMappingMode == 1;
+    const bool serial = m_pScreen->m_nMappingMode == 0;
     m_server->setEnabled(network);
     m_imei->setEnabled(network);
     m_port->setEnabled(serial);
     m_baud->setEnabled(serial);
 }
 
-void CLedScreenGprsPara::ExchangeScreen(bool toPage)
+void CLedScreenGprsPara::LoadScreen()
 {
-    CLedScreenObj* s = m_pScreen;
-    if (!s || !IsCreated())
+    if (!m_pScreen || !IsCreated())
         return;
-    if (toPage) {
-        m_nMappingMode = s->m_nMappingMode;
-        m_nComPort = s->m_nComPort;
-        m_nBaudIndex = s->m_nBaudIndex;
-        m_strImei = s->m_strTerminalImei;
-        // The shared values, in the units and bounds the GPRS link uses them with.
-        m_nDataLen = CLedGprsSettings::RawDataLen();
-        m_nDelay = int(CLedGprsSettings::DelayMs() / 1000);
-        m_nReturnWait = int(CLedGprsSettings::ReplyWaitMs() / 1000);
-        UpdateData(false);
-        EnableMappingControls();
-        return;
-    }
-    s->m_nMappingMode = m_nMappingMode;
-    s->m_nComPort = m_nComPort;
-    s->m_nBaudIndex = m_nBaudIndex;
-    s->m_strTerminalImei = m_strImei;
-}
-
-void CLedScreenGprsPara::CommitTiming(QLineEdit* edit)
-{
-    if (!m_pScreen || !UpdateData(true, edit))
-        return;
-    CLedGprsSettings::SetLinkTiming(m_nDataLen, m_nReturnWait, m_nDelay);
+    Binder().Load();
+    EnableMappingControls();
 }

@@ -2,8 +2,6 @@
 
 #include "cardsettings/screenpara/LedScreenParaBaseDlg.h"
 
-#include <QString>
-
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -18,8 +16,7 @@ class CLedScreenGprsPara : public CLedScreenParaBaseDlg
 public:
     explicit CLedScreenGprsPara(QWidget* parent = nullptr);
 
-    int InitControls() override;
-    void ExchangeScreen(bool toPage) override;
+    void LoadScreen() override;
 
     QComboBox* MappingCombo() const { return m_mapping; }
     QLineEdit* DataLenEdit() const { return m_dataLen; }
@@ -29,25 +26,13 @@ public:
     QPushButton* ServerButton() const { return m_server; }
 
 protected:
-    void BuildControls(QWidget* body) override;
-    void DoDataExchange(CDataExchange& dx) override;
+    void BuildPage(QWidget* body) override;
 
 private:
     void EnableMappingControls();
-    void CommitTiming(QLineEdit* edit);
-
-    int m_nMappingMode = 0;
-    int m_nComPort = 0;
-    int m_nBaudIndex = 0;
-    QString m_strImei;
-    int m_nDataLen = 512;
-    int m_nDelay = 2;
-    int m_nReturnWait = 30;
 
     QComboBox* m_mapping = nullptr;
     QLineEdit* m_dataLen = nullptr;
-    QLineEdit* m_delay = nullptr;
-    QLineEdit* m_wait = nullptr;
     QComboBox* m_port = nullptr;
     QComboBox* m_baud = nullptr;
     QLineEdit* m_imei = nullptr;

@@ -1,7 +1,7 @@
 #include "cardsettings/screenpara/LedScreenNetPara.h"
 
 #include "cardsettings/LedNetPageHooks.h"
-#include "forms/DataExchange.h"
+#include "forms/FieldBinder.h"
 #include "forms/LedWidgetText.h"
 #include "model/LedScreenObj.h"
 #include "platform/TextIds.h"
@@ -21,7 +21,7 @@ CLedScreenNetPara::CLedScreenNetPara(QWidget* parent) : CLedScreenParaBaseDlg(pa
     setObjectName(QStringLiteral("networkPage"));
 }
 
-void CLedScreenNetPara::BuildControls(QWidget* body)
+void CLedScreenNetPara::BuildPage(QWidget* body)
 {
     auto* f = new QFormLayout(body);
     auto label = [&](int textId) {
@@ -54,62 +54,46 @@ void CLedScreenNetPara::BuildControls(QWidget* body)
     m_modify = button("modifyIp", TextId::kModifyCurrentIp);
     f->addRow(buttons);
 
-    connect(m_port, &QSpinBox::valueChanged, this, [this](int v) { OnPortChanged(v); });
-    connect(m_confirm, &QPushButton::clicked, this, [this] {
-        if (UpdateData(true))
-            ExchangeScreen(false);
+    const auto screen = ScreenOf();
+    // The address typed is the screen's once it is confirmed.
+    Binder()
+        .Text(m_ip, FieldMember(screen, &CLedScreenObj::m_strIpAddress))
+        .WritesOn(CFieldBinder::Field::Writes::OnStore);
+    // A port change takes the address typed along.
+    Binder().Int(m_port, FieldMember(screen, &CLedScreenObj::m_nPort), 0, 65535).OnEdit([this] {
+        StepPort();
+        Binder().Store(m_ip);
     });
+
+    connect(m_confirm, &QPushButton::clicked, this, [this] { Binder().Store(); });
     connect(m_network, &QPushButton::clicked, this, [this] { OnNetworkConfig(); });
     connect(m_modify, &QPushButton::clicked, this, [this] { OnModifyIp(); });
 }
 
-void CLedScreenNetPara::DoDataExchange(CDataExchange& dx)
+void CLedScreenNetPara::StepPort()
 {
-    dx.Text(m_ip, m_strIp);
-    dx.Int(m_port, m_nPort, 0, 65535);
-}
-
-void CLedScreenNetPara::ExchangeScreen(bool toPage)
-{
-    CLedScreenObj* s = m_pScreen;
-    if (!s || !IsCreated())
+    // One step of the spin buttons from the port shown stays within the range; a typed
+    // number does not.
+    if (!m_pScreen)
         return;
-    if (toPage) {
-        m_strIp = s->m_strIpAddress;
-        m_nPort = s->m_nPort;
-        m_nShownPort = m_nPort;
-        UpdateData(false);
+    const int value = m_port->value();
+    if (qAbs(value - m_pScreen->m_nPort) != 1)
         return;
-    }
-    s->m_nPort = m_nPort;
-    s->m_strIpAddress = m_strIp;
-}
-
-void CLedScreenNetPara::OnPortChanged(int value)
-{
-    // One step of the spin buttons stays within the range; a typed number does not.
-    int port = value;
-    if (qAbs(value - m_nShownPort) == 1)
-        port = qBound(kMinSpinPort, value, kMaxSpinPort);
-    m_nShownPort = port;
+    const int port = qBound(kMinSpinPort, value, kMaxSpinPort);
     if (port != value) {
         const QSignalBlocker block(m_port);
         m_port->setValue(port);
     }
-    m_nPort = port;
-    UpdateData(true, m_ip);
-    ExchangeScreen(false);
 }
 
 void CLedScreenNetPara::TakeConfirmed(const QString& ip, int port)
 {
-    if (QHostAddress(ip).protocol() != QAbstractSocket::IPv4Protocol || port <= 0 || port > 65535)
+    if (!m_pScreen || QHostAddress(ip).protocol() != QAbstractSocket::IPv4Protocol || port <= 0 ||
+        port > 65535)
         return;
-    m_strIp = ip;
-    m_nPort = port;
-    m_nShownPort = port;
-    UpdateData(false);
-    ExchangeScreen(false);
+    m_pScreen->m_strIpAddress = ip;
+    m_pScreen->m_nPort = port;
+    LoadScreen();
 }
 
 void CLedScreenNetPara::OnNetworkConfig()
@@ -126,9 +110,8 @@ void CLedScreenNetPara::OnModifyIp()
 {
     if (!m_pScreen)
         return;
-    UpdateData(true, m_port);
     QString ip;
     int port = 0;
-    if (CLedNetPageHooks::RunModifyIp(window(), m_pScreen, m_nPort, m_ip->text(), ip, port))
+    if (CLedNetPageHooks::RunModifyIp(window(), m_pScreen, m_pScreen->m_nPort, m_ip->text(), ip, port))
         TakeConfirmed(ip, port);
 }

@@ -2,22 +2,19 @@
 
 #include "cardsettings/screenpara/LedScreenParaBaseDlg.h"
 
-#include <QString>
-
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
 // The network page (communication mode 2): the card's IP address and port, the card network
-// settings behind the advanced-settings code, and the modify-IP dialog. A configuration the
-// network dialog confirmed becomes the screen's address and port.
+// settings behind the advanced-settings code, and the modify-IP dialog. The address typed
+// becomes the screen's when it is confirmed (or the port changes); a configuration the network
+// dialog confirmed becomes the screen's address and port.
 class CLedScreenNetPara : public CLedScreenParaBaseDlg
 {
     Q_OBJECT
 public:
     explicit CLedScreenNetPara(QWidget* parent = nullptr);
-
-    void ExchangeScreen(bool toPage) override;
 
     QLineEdit* IpEdit() const { return m_ip; }
     QSpinBox* PortSpin() const { return m_port; }
@@ -30,18 +27,13 @@ public:
     static constexpr int kMaxSpinPort = 9000;
 
 protected:
-    void BuildControls(QWidget* body) override;
-    void DoDataExchange(CDataExchange& dx) override;
+    void BuildPage(QWidget* body) override;
 
 private:
-    void OnPortChanged(int value);
+    void StepPort();
     void OnNetworkConfig();
     void OnModifyIp();
     void TakeConfirmed(const QString& ip, int port);
-
-    QString m_strIp;
-    int m_nPort = 5005;
-    int m_nShownPort = 5005;
 
     QLineEdit* m_ip = nullptr;
     QSpinBox* m_port = nullptr;

@@ -17,7 +17,7 @@ CLedScreenNetServerPara::CLedScreenNetServerPara(QWidget* parent) : CLedScreenPa
     setObjectName(QStringLiteral("netServerPage"));
 }
 
-void CLedScreenNetServerPara::BuildControls(QWidget* body)
+void CLedScreenNetServerPara::BuildPage(QWidget* body)
 {
     auto* v = new QVBoxLayout(body);
     m_search = new QPushButton(body);
@@ -31,12 +31,6 @@ void CLedScreenNetServerPara::BuildControls(QWidget* body)
     v->addStretch();
     connect(m_search, &QPushButton::clicked, this, [this] { OnSearchTerminal(); });
     connect(m_network, &QPushButton::clicked, this, [this] { OnNetworkConfig(); });
-}
-
-void CLedScreenNetServerPara::ExchangeScreen(bool toPage)
-{
-    if (toPage && m_pScreen)
-        UpdateData(false);
 }
 
 void CLedScreenNetServerPara::Associate(const CLedScreenObj& card, CLedScreenObj& screen)

@@ -12,8 +12,6 @@ class CLedScreenNetServerPara : public CLedScreenParaBaseDlg
 public:
     explicit CLedScreenNetServerPara(QWidget* parent = nullptr);
 
-    void ExchangeScreen(bool toPage) override;
-
     // Takes a connected card's display settings into the screen: its name reduced to a safe
     // file name, its size within the screen model's limits.
     static void Associate(const CLedScreenObj& card, CLedScreenObj& screen);
@@ -21,7 +19,7 @@ public:
     QPushButton* SearchButton() const { return m_search; }
 
 protected:
-    void BuildControls(QWidget* body) override;
+    void BuildPage(QWidget* body) override;
 
 private:
     void OnSearchTerminal();

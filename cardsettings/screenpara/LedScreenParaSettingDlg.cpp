@@ -13,7 +13,7 @@
 #include "comm/commands/LedSetParaCmdObj.h"
 #include "comm/commands/LedSetScanModeCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
-#include "forms/DataExchange.h"
+#include "forms/FieldBinder.h"
 #include "forms/LedWidgetText.h"
 #include "model/DocumentModified.h"
 #include "model/KorvelantisDoc.h"
@@ -56,7 +56,8 @@ QString SysConfigPath()
 
 } // namespace
 
-CLedScreenParaSettingDlg::CLedScreenParaSettingDlg(QWidget* parent) : CLedCommandDialog(parent)
+CLedScreenParaSettingDlg::CLedScreenParaSettingDlg(QWidget* parent)
+    : CLedCommandDialog(parent), m_pBinder(new CFieldBinder(this))
 {
     setObjectName(QStringLiteral("screenParaDlg"));
     SetCaptionId(TextId::kScreenParaTitle);
@@ -125,20 +126,20 @@ CLedScreenParaSettingDlg::CLedScreenParaSettingDlg(QWidget* parent) : CLedComman
     m_status->setObjectName(QStringLiteral("dialogStatus"));
     m_status->setStyleSheet(QStringLiteral("color: red;"));
     bottom->addWidget(m_status, 1);
-    m_reduced = new QRadioButton(this);
-    SetTextId(m_reduced, TextId::kReducedSystem);
-    m_enhanced = new QRadioButton(this);
-    SetTextId(m_enhanced, TextId::kEnhancedSystem);
+    auto* reduced = new QRadioButton(this);
+    SetTextId(reduced, TextId::kReducedSystem);
+    auto* enhanced = new QRadioButton(this);
+    SetTextId(enhanced, TextId::kEnhancedSystem);
     // The feature set: the reduced one offers text, picture and clock areas only (the main
     // window applies the choice when the dialog closes).
-    m_reduced->setObjectName(QStringLiteral("reducedSystem"));
-    m_enhanced->setObjectName(QStringLiteral("enhancedSystem"));
+    reduced->setObjectName(QStringLiteral("reducedSystem"));
+    enhanced->setObjectName(QStringLiteral("enhancedSystem"));
     auto* sysGroup = new QButtonGroup(this);
     sysGroup->setObjectName(QStringLiteral("sysType"));
-    sysGroup->addButton(m_reduced, 0);
-    sysGroup->addButton(m_enhanced, 1);
-    bottom->addWidget(m_reduced);
-    bottom->addWidget(m_enhanced);
+    sysGroup->addButton(reduced, 0);
+    sysGroup->addButton(enhanced, 1);
+    bottom->addWidget(reduced);
+    bottom->addWidget(enhanced);
     m_load = button("loadParams", TextId::kLoadParams, "document-send");
     QPushButton* close = button("closeDialog", TextId::kCloseButton, "window-close");
     bottom->addWidget(m_load);
@@ -161,7 +162,20 @@ CLedScreenParaSettingDlg::CLedScreenParaSettingDlg(QWidget* parent) : CLedComman
     connect(m_load, &QPushButton::clicked, this, &CLedScreenParaSettingDlg::OnLoadParams);
     connect(m_quickCombo, &QComboBox::activated, this, [this](int i) { OnQuickScanSelChange(i); });
     connect(quickLoad, &QPushButton::clicked, this, &CLedScreenParaSettingDlg::OnQuickLoadScan);
-    connect(sysGroup, &QButtonGroup::idClicked, this, [this] { OnSysTypeRadio(); });
+    // The system type is SysConfig.ini's, written as it is chosen.
+    m_pBinder->Radio(
+        sysGroup,
+        FieldValue<int>{[]() -> std::optional<int> {
+                            return GetPrivateProfileString(QStringLiteral("SysType"), QStringLiteral("Type"),
+                                                           QStringLiteral("0"), SysConfigPath())
+                                               .toInt() != 0
+                                       ? 1
+                                       : 0;
+                        },
+                        [](const int& type) {
+                            WritePrivateProfileString(QStringLiteral("SysType"), QStringLiteral("Type"),
+                                                      QString::number(type), SysConfigPath());
+                        }});
     connect(close, &QPushButton::clicked, this, &CLedCommandDialog::reject);
     connect(m_scan->AutoScan(), &CLedAutoScan::Finished, this, [this] { m_status->clear(); });
 }
@@ -201,19 +215,8 @@ bool CLedScreenParaSettingDlg::OnInitDialog()
 {
     CreatePages();
     FillScreenTree();
-    m_nSysType = GetPrivateProfileString(QStringLiteral("SysType"), QStringLiteral("Type"),
-                                         QStringLiteral("0"), SysConfigPath())
-                             .toInt() != 0
-                     ? 1
-                     : 0;
-    UpdateData(false);
+    m_pBinder->Load();
     return true;
-}
-
-void CLedScreenParaSettingDlg::DoDataExchange(CDataExchange& dx)
-{
-    dx.ComboIndex(m_quickCombo, m_nQuickScan);
-    dx.Radio(findChild<QButtonGroup*>(QStringLiteral("sysType")), m_nSysType);
 }
 
 void CLedScreenParaSettingDlg::CreatePages()
@@ -285,15 +288,15 @@ void CLedScreenParaSettingDlg::SelectScreen(CLedScreenObj* screen)
         return;
     QWidget* active = m_tabs->currentWidget();
     m_pScreen = screen;
-    m_nQuickScan = screen->m_nQuickScan;
     {
+        // A stored choice outside the list shows none.
         const QSignalBlocker block(m_quickCombo);
-        m_quickCombo->setCurrentIndex(m_nQuickScan);
+        m_quickCombo->setCurrentIndex(screen->m_nQuickScan);
     }
     for (CLedScreenParaBaseDlg* page : Pages())
         page->SetScreen(screen);
     for (CLedScreenParaBaseDlg* page : Pages())
-        page->ExchangeScreen(true);
+        page->LoadScreen();
     if (active && m_tabs->indexOf(active) >= 0)
         m_tabs->setCurrentWidget(active);
     OnTabSelChange();
@@ -375,7 +378,6 @@ void CLedScreenParaSettingDlg::SendScanOrParams(CLedScreenObj* screen, bool scan
 
 void CLedScreenParaSettingDlg::OnLoadParams()
 {
-    UpdateData(true);
     CLedScreenObj* screen = ScreenOfItem(m_tree->currentItem());
     if (!screen)
         return;
@@ -387,25 +389,27 @@ void CLedScreenParaSettingDlg::OnQuickScanSelChange(int choice)
     CLedScreenObj* screen = ScreenOfItem(m_tree->currentItem());
     if (!screen)
         return;
-    m_nQuickScan = choice;
     const auto [group, mode] = QuickScanPreset(choice);
     CScanModeFile::ApplyScanMode(*screen, group, mode);
     screen->m_nQuickScan = choice;
     if (screen == m_pScreen)
-        m_scan->ExchangeScreen(true);
+        m_scan->LoadScreen();
 }
 
 void CLedScreenParaSettingDlg::OnQuickLoadScan()
 {
-    UpdateData(true);
     CLedScreenObj* screen = ScreenOfItem(m_tree->currentItem());
     if (!screen)
         return;
-    const auto [group, mode] = QuickScanPreset(m_nQuickScan);
+    // The choice shown, or the selected screen's own when the list shows none.
+    int choice = m_quickCombo->currentIndex();
+    if (choice < 0)
+        choice = m_pScreen ? m_pScreen->m_nQuickScan : 0;
+    const auto [group, mode] = QuickScanPreset(choice);
     CScanModeFile::ApplyScanMode(*screen, group, mode);
     SendScanOrParams(screen, true);
     if (screen == m_pScreen)
-        m_scan->ExchangeScreen(true);
+        m_scan->LoadScreen();
 }
 
 int CLedScreenParaSettingDlg::AddScreen(const QString& name, const CLedScreenObj& tmpl)
@@ -492,19 +496,12 @@ void CLedScreenParaSettingDlg::OnSetDefault()
         m_pDocument->m_screenDefault.CopySettingsFrom(*m_pScreen);
 }
 
-void CLedScreenParaSettingDlg::OnSysTypeRadio()
-{
-    UpdateData(true);
-    WritePrivateProfileString(QStringLiteral("SysType"), QStringLiteral("Type"), QString::number(m_nSysType),
-                              SysConfigPath());
-}
-
 void CLedScreenParaSettingDlg::OnReadBackApplied()
 {
     if (!m_pScreen)
         return;
-    m_display->ExchangeScreen(true);
-    m_scan->ExchangeScreen(true);
+    m_display->LoadScreen();
+    m_scan->LoadScreen();
     UpdateCommTab(m_pScreen);
 }
 

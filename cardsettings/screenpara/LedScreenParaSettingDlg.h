@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class CFieldBinder;
 class CKorvelantisDoc;
 class CLedCmdObj;
 class CLedScreenCommPara;
@@ -22,7 +23,6 @@ class CLedScreenScanmode;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QRadioButton;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -45,8 +45,6 @@ public:
     CLedScreenObjList* m_pScreenList = nullptr;
     CKorvelantisDoc* m_pDocument = nullptr;
     bool m_bAdvanced = false;
-    int m_nQuickScan = 0;
-    int m_nSysType = 0;
 
     // A screen named `name` made from `tmpl` (series, model, communication, size and scan),
     // numbered after the screens there are, with one program, at the head of the list;
@@ -98,7 +96,6 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange& dx) override;
     void OnCloseRefused() override;
 
 private:
@@ -107,13 +104,13 @@ private:
     void FillScreenTree();
     void OnTreeSelChanged(QTreeWidgetItem* item);
     void OnTabSelChange();
-    void OnSysTypeRadio();
     QTreeWidgetItem* AddTreeItem(CLedScreenObj* screen);
     CLedScreenObj* ScreenOfItem(QTreeWidgetItem* item) const;
     void DropCommandsOf(int screenId);
     static bool Confirm(QWidget* parent, const QString& text);
 
     CLedScreenObj* m_pScreen = nullptr;
+    CFieldBinder* m_pBinder;
     CLedScreenCommPara* m_display = nullptr;
     CLedScreenReadPara* m_read = nullptr;
     CLedScreenGprsPara* m_gprs = nullptr;
@@ -126,6 +123,4 @@ private:
     QLabel* m_status = nullptr;
     QComboBox* m_quickCombo = nullptr;
     QPushButton* m_load = nullptr;
-    QRadioButton* m_reduced = nullptr;
-    QRadioButton* m_enhanced = nullptr;
 };

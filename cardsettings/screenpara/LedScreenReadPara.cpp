@@ -79,7 +79,7 @@ void CLedScreenReadPara::SetQuery(Query query)
     QueryHook() = std::move(query);
 }
 
-void CLedScreenReadPara::BuildControls(QWidget* body)
+void CLedScreenReadPara::BuildPage(QWidget* body)
 {
     auto* v = new QVBoxLayout(body);
     auto* group = new QGroupBox(body);

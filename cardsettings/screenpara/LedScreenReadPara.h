@@ -46,7 +46,7 @@ signals:
     void ReadBackDone(bool ok);
 
 protected:
-    void BuildControls(QWidget* body) override;
+    void BuildPage(QWidget* body) override;
 
 private:
     void OnQueryDone(int result, std::shared_ptr<CLedScreenObj> read);

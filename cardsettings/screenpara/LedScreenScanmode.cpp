@@ -4,10 +4,9 @@
 #include "cardsettings/LedCustomScanModeDlg.h"
 #include "cardsettings/LedNetPageHooks.h"
 #include "cardsettings/screenpara/LedScreenParaHost.h"
-#include "comm/commands/LedSetParaCmdObj.h"
 #include "comm/commands/LedSetScanModeCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
-#include "forms/DataExchange.h"
+#include "forms/FieldBinder.h"
 #include "forms/LedWidgetText.h"
 #include "model/LedScreenObj.h"
 #include "model/ScanModeFile.h"
@@ -44,7 +43,7 @@ CLedScreenScanmode::CLedScreenScanmode(QWidget* parent)
 
 CLedScreenScanmode::~CLedScreenScanmode() = default;
 
-void CLedScreenScanmode::BuildControls(QWidget* body)
+void CLedScreenScanmode::BuildPage(QWidget* body)
 {
     auto* v = new QVBoxLayout(body);
     auto* options = new QGridLayout;
@@ -57,12 +56,12 @@ void CLedScreenScanmode::BuildControls(QWidget* body)
         options->addWidget(g, row, column);
         return c;
     };
-    m_rowOrder = combo("rowOrder", TextId::kRowOrderLabel, 0, 0);
-    m_dotClock = combo("dotClock", TextId::kDotClockLabel, 0, 1);
-    m_colorSwap = combo("colorSwap", TextId::kMatrixLabel, 0, 2);
-    m_blanking = combo("lineBlanking", TextId::kBlankingLabel, 1, 0);
-    m_dataType = combo("dataType", TextId::kDataTypeLabel, 1, 1);
-    m_decoder = combo("decoder138", TextId::kDecoderLabel, 1, 2);
+    QComboBox* rowOrder = combo("rowOrder", TextId::kRowOrderLabel, 0, 0);
+    QComboBox* dotClock = combo("dotClock", TextId::kDotClockLabel, 0, 1);
+    QComboBox* colorSwap = combo("colorSwap", TextId::kMatrixLabel, 0, 2);
+    QComboBox* blanking = combo("lineBlanking", TextId::kBlankingLabel, 1, 0);
+    QComboBox* dataType = combo("dataType", TextId::kDataTypeLabel, 1, 1);
+    QComboBox* decoder = combo("decoder138", TextId::kDecoderLabel, 1, 2);
     v->addLayout(options);
 
     auto* scan = new QGroupBox(body);
@@ -70,7 +69,7 @@ void CLedScreenScanmode::BuildControls(QWidget* body)
     SetTextId(scan, TextId::kScanSettingsGroup);
     auto* sv = new QVBoxLayout(scan);
     auto* radios = new QHBoxLayout;
-    m_groups = new QButtonGroup(this);
+    m_groups = new QButtonGroup(body);
     const int ids[] = {TextId::kScan16, TextId::kScan8,      TextId::kScan4,
                        TextId::kScan2,  TextId::kScanStatic, TextId::kScanCustomGroup};
     for (int i = 0; i < 6; ++i) {
@@ -110,140 +109,133 @@ void CLedScreenScanmode::BuildControls(QWidget* body)
     m_custom = new QPushButton(autoGroup);
     m_custom->setObjectName(QStringLiteral("customScan"));
     SetTextId(m_custom, TextId::kCustomScan);
-    m_load = new QPushButton(autoGroup);
-    m_load->setObjectName(QStringLiteral("manualLoadScan"));
-    SetTextId(m_load, TextId::kManualLoadScan);
-    m_load->hide();
+    auto* load = new QPushButton(autoGroup);
+    load->setObjectName(QStringLiteral("manualLoadScan"));
+    SetTextId(load, TextId::kManualLoadScan);
+    load->hide();
     ah->addWidget(intervalLabel);
     ah->addWidget(m_interval);
     ah->addWidget(new QLabel(QStringLiteral("(S)"), autoGroup));
     ah->addWidget(m_auto);
     ah->addStretch();
     ah->addWidget(m_custom);
-    ah->addWidget(m_load);
+    ah->addWidget(load);
     v->addWidget(autoGroup);
 
-    for (QComboBox* c : {m_rowOrder, m_dotClock, m_colorSwap, m_blanking, m_decoder})
-        connect(c, &QComboBox::activated, this, [this, c] { OnControlChange(c); });
-    connect(m_dataType, &QComboBox::activated, this, [this] {
-        UpdateData(true, m_dataType);
+    // The signal options: each item's data is its position, the value the screen keeps.
+    rowOrder->addItem(QStringLiteral("+1"));
+    rowOrder->addItem(LoadStr(TextId::kRowOrderNormal));
+    rowOrder->addItem(QStringLiteral("-1"));
+    colorSwap->addItems({QStringLiteral("R+G"), QStringLiteral("G+R")});
+    dotClock->addItems({QStringLiteral("12.5M"), QStringLiteral("10M"), QStringLiteral("6.6M"),
+                        QStringLiteral("5M"), QStringLiteral("4M"), QStringLiteral("3.3M"),
+                        QStringLiteral("2.8M"), QStringLiteral("2.5M")});
+    SetItemTextIds(blanking, {TextId::kBlankNormal, TextId::kBlankLong, TextId::kBlankExtraLong});
+    decoder->addItems({QStringLiteral("YES"), QStringLiteral("NO")});
+    SetItemTextIds(dataType, {TextId::kDataTypeNormal, TextId::kDataTypeMirror});
+
+    CFieldBinder& b = Binder();
+    const auto screen = ScreenOf();
+    const ShownInstead<int> blank{[](const int&) { return QString(); }};
+    const std::pair<QComboBox*, int CLedScreenObj::*> signalOptions[] = {
+        {rowOrder, &CLedScreenObj::m_nRowOrder},
+        {dotClock, &CLedScreenObj::m_nDotClock},
+        {colorSwap, &CLedScreenObj::m_bColorSwap},
+        {blanking, &CLedScreenObj::m_nLineBlanking},
+        {decoder, &CLedScreenObj::m_nDecoder138}};
+    for (const auto& [c, member] : signalOptions) {
+        CFieldBinder::NumberItems(c);
+        b.Combo(c, FieldMember(screen, member), blank);
+    }
+    // A change of the data type shows the mode's remark again.
+    CFieldBinder::NumberItems(dataType);
+    b.Combo(dataType, FieldMember(screen, &CLedScreenObj::m_nDataType), blank).Then([this] {
         if (QListWidgetItem* item = m_modes->currentItem())
             m_remark->setText(item->text());
-        ExchangeScreen(false);
     });
-    connect(m_groups, &QButtonGroup::idClicked, this, [this](int id) { OnScanGroup(id); });
+    // Choosing a group (again) starts it at its first mode.
+    b.Radio(m_groups, FieldMember(screen, &CLedScreenObj::m_nModuleType)).Then([this] {
+        OnScanGroup(m_groups->checkedId());
+    });
+    b.Int(m_interval, FieldMember([this] { return &m_nInterval; }), 0, 100);
+
     connect(m_modes, &QListWidget::currentRowChanged, this, [this](int row) { OnModeSelChange(row); });
-    connect(m_interval, &QSpinBox::valueChanged, this, [this] { UpdateData(true, m_interval); });
     connect(m_auto, &QPushButton::clicked, this, [this] { OnAutoScan(); });
     connect(m_custom, &QPushButton::clicked, this, [this] { OnCustomScan(); });
-    connect(m_load, &QPushButton::clicked, this, [this] { OnLoadScan(); });
+    connect(load, &QPushButton::clicked, this, [this] { OnLoadScan(); });
 }
 
-int CLedScreenScanmode::InitControls()
-{
-    m_rowOrder->addItem(QStringLiteral("+1"));
-    m_rowOrder->addItem(LoadStr(TextId::kRowOrderNormal));
-    m_rowOrder->addItem(QStringLiteral("-1"));
-    m_colorSwap->addItems({QStringLiteral("R+G"), QStringLiteral("G+R")});
-    m_dotClock->addItems({QStringLiteral("12.5M"), QStringLiteral("10M"), QStringLiteral("6.6M"),
-                          QStringLiteral("5M"), QStringLiteral("4M"), QStringLiteral("3.3M"),
-                          QStringLiteral("2.8M"), QStringLiteral("2.5M")});
-    SetItemTextIds(m_blanking, {TextId::kBlankNormal, TextId::kBlankLong, TextId::kBlankExtraLong});
-    m_decoder->addItems({QStringLiteral("YES"), QStringLiteral("NO")});
-    SetItemTextIds(m_dataType, {TextId::kDataTypeNormal, TextId::kDataTypeMirror});
-    return 1;
-}
-
-void CLedScreenScanmode::DoDataExchange(CDataExchange& dx)
-{
-    dx.ComboIndex(m_rowOrder, m_nRowOrder);
-    dx.ComboIndex(m_dotClock, m_nDotClock);
-    dx.ComboIndex(m_colorSwap, m_bColorSwap);
-    dx.ComboIndex(m_blanking, m_nLineBlanking);
-    dx.ComboIndex(m_dataType, m_nDataType);
-    dx.ComboIndex(m_decoder, m_nDecoder138);
-    dx.Radio(m_groups, m_nGroup);
-    dx.Int(m_interval, m_nInterval, 0, 100);
-}
-
-void CLedScreenScanmode::ExchangeScreen(bool toPage)
+void CLedScreenScanmode::LoadScreen()
 {
     CLedScreenObj* s = m_pScreen;
     if (!s || !IsCreated())
         return;
-    if (toPage) {
-        m_nRowOrder = s->m_nRowOrder;
-        m_nDotClock = s->m_nDotClock;
-        m_bColorSwap = s->m_bColorSwap;
-        m_nLineBlanking = s->m_nLineBlanking;
-        m_nDataType = s->m_nDataType;
-        m_nDecoder138 = s->m_nDecoder138;
-        m_nGroup = s->m_nModuleType;
-        m_nMode = s->m_nScanMode;
-        // The classic series takes no rule, so it has no custom modes.
-        const bool packet = s->m_nCardSeries != 0;
-        m_groups->button(CScanModeFile::kCustomGroup)
-            ->setEnabled(packet || m_nGroup == CScanModeFile::kCustomGroup);
-        m_custom->setEnabled(packet);
-        UpdateData(false);
-        FillModeList(false);
-        return;
-    }
-    s->m_nRowOrder = m_nRowOrder;
-    s->m_nDotClock = m_nDotClock;
-    s->m_bColorSwap = m_bColorSwap;
-    s->m_nLineBlanking = m_nLineBlanking;
-    s->m_nDataType = m_nDataType;
-    s->m_nDecoder138 = m_nDecoder138;
-    CScanModeFile::ApplyScanMode(*s, m_nGroup, m_nMode);
+    // The classic series takes no rule, so it has no custom modes.
+    const bool packet = s->m_nCardSeries != 0;
+    m_groups->button(CScanModeFile::kCustomGroup)
+        ->setEnabled(packet || s->m_nModuleType == CScanModeFile::kCustomGroup);
+    m_custom->setEnabled(packet);
+    // What the page shows now is its choice, a custom trial or not.
+    if (m_trialFrom)
+        m_trialFrom = std::pair{s->m_nModuleType, s->m_nScanMode};
+    Binder().Load();
+    FillModeList(s->m_nModuleType, s->m_nScanMode);
 }
 
-void CLedScreenScanmode::FillModeList(bool reset)
+int CLedScreenScanmode::PageGroup() const
+{
+    return m_trialFrom ? m_trialFrom->first : m_pScreen->m_nModuleType;
+}
+
+void CLedScreenScanmode::ApplyChoice(int group, int mode)
+{
+    CScanModeFile::ApplyScanMode(*m_pScreen, group, mode);
+    if (m_trialFrom)
+        m_trialFrom = std::pair{group, mode};
+}
+
+void CLedScreenScanmode::FillModeList(int group, int mode)
 {
     if (!m_pScreen || !IsCreated())
         return;
     const QSignalBlocker block(m_modes);
     m_modes->clear();
     // The names in one reading of the files, no more than the card takes.
-    const QStringList names = CScanModeFile::ModeNames(m_nGroup);
+    const QStringList names = CScanModeFile::ModeNames(group);
     const int count = int(names.size());
     if (count == 0)
         m_modes->addItem(LoadStr(TextId::kNoDataFlow));
     m_modes->addItems(names);
-    if (reset)
-        m_nMode = 0;
     // A stored mode the list lacks shows no selection and stays as it is.
-    m_modes->setCurrentRow(m_nMode < count ? m_nMode : -1);
-    if (reset)
-        ExchangeScreen(false);
-    QListWidgetItem* item = m_modes->item(m_nMode);
-    m_remark->setText(item && m_nMode < count ? item->text() : QString());
+    m_modes->setCurrentRow(mode < count ? mode : -1);
+    QListWidgetItem* item = m_modes->item(mode);
+    m_remark->setText(item && mode < count ? item->text() : QString());
 }
 
 void CLedScreenScanmode::OnScanGroup(int group)
 {
     if (!m_pScreen)
         return;
-    m_nGroup = group;
-    FillModeList(true);
+    ApplyChoice(group, 0);
+    FillModeList(group, 0);
 }
 
 void CLedScreenScanmode::OnModeSelChange(int mode)
 {
-    if (!m_pScreen || mode < 0 || mode >= CScanModeFile::ModeCount(m_nGroup))
+    if (!m_pScreen)
         return;
-    m_nMode = mode;
+    const int group = PageGroup();
+    if (mode < 0 || mode >= CScanModeFile::ModeCount(group))
+        return;
     if (QListWidgetItem* item = m_modes->item(mode))
         m_remark->setText(item->text());
-    ExchangeScreen(false);
+    ApplyChoice(group, mode);
 }
 
 void CLedScreenScanmode::OnLoadScan()
 {
-    if (!m_pScreen || !m_pOwner)
-        return;
-    UpdateData(true);
-    m_pOwner->SendScanOrParams(m_pScreen, true);
+    if (m_pScreen && m_pOwner)
+        m_pOwner->SendScanOrParams(m_pScreen, true);
 }
 
 bool CLedScreenScanmode::IsAutoScanRunning() const
@@ -260,7 +252,6 @@ void CLedScreenScanmode::OnAutoScan()
 {
     if (!m_pScreen)
         return;
-    UpdateData(true);
     if (m_pScreen->m_nCardSeries == 0) {
         CLedNetPageHooks::ShowMessage(window(), LoadStr(TextId::kNoAutoScanClassic));
         return;
@@ -270,8 +261,9 @@ void CLedScreenScanmode::OnAutoScan()
         return;
     }
     CLedScreenObj* screen = m_pScreen;
+    const int group = PageGroup();
     const bool started = m_autoScan->Start(
-        m_nGroup, CScanModeFile::ModeCount(m_nGroup), m_nInterval * 1000, [screen](int group, int mode) {
+        group, CScanModeFile::ModeCount(group), m_nInterval * 1000, [screen](int group, int mode) {
             return std::make_unique<CLedSetScanModeCmdObj>(screen, group, mode, CMD_SET_SCAN_MODE,
                                                            TextId::kScanModeLoading, TextId::kScanModeLoaded,
                                                            TextId::kScanModeLoadFailed);
@@ -294,7 +286,7 @@ void CLedScreenScanmode::OnAutoScanFinished(int lastMode)
         b->setEnabled(true);
     if (m_pScreen) {
         m_groups->button(CScanModeFile::kCustomGroup)
-            ->setEnabled(m_pScreen->m_nCardSeries != 0 || m_nGroup == CScanModeFile::kCustomGroup);
+            ->setEnabled(m_pScreen->m_nCardSeries != 0 || PageGroup() == CScanModeFile::kCustomGroup);
         // The last mode sent is the screen's.
         if (lastMode >= 0) {
             const QSignalBlocker block(m_modes);
@@ -308,6 +300,8 @@ void CLedScreenScanmode::OnCustomScan()
 {
     if (!m_pScreen || m_pScreen->m_nCardSeries == 0 || !CLedNetPageHooks::AskAdvancedCode(window()))
         return;
+    // A mode the dialog tries goes into the screen; the page's choice is kept to go back to.
+    m_trialFrom = std::pair{m_pScreen->m_nModuleType, m_pScreen->m_nScanMode};
     auto* dlg = new LedCustomScanModeDlg(window());
     dlg->m_pScreen = m_pScreen;
     dlg->m_startCommand = [this](std::unique_ptr<CLedCmdObj> cmd) {
@@ -320,16 +314,15 @@ void CLedScreenScanmode::OnCustomScan()
 
 void CLedScreenScanmode::OnCustomScanClosed(bool saved)
 {
+    const std::optional<std::pair<int, int>> choice = m_trialFrom;
+    m_trialFrom.reset();
     if (!m_pScreen)
         return;
     if (!saved) {
-        // The page's own choice goes back into the screen.
-        ExchangeScreen(false);
+        if (choice)
+            CScanModeFile::ApplyScanMode(*m_pScreen, choice->first, choice->second);
         return;
     }
-    m_nGroup = CScanModeFile::kCustomGroup;
-    m_nMode = m_pScreen->m_nScanMode;
-    UpdateData(false);
-    FillModeList(false);
-    ExchangeScreen(false);
+    // The saved mode is the screen's (the dialog applied it); the page shows it.
+    LoadScreen();
 }

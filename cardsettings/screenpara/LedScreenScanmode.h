@@ -3,11 +3,12 @@
 #include "cardsettings/screenpara/LedScreenParaBaseDlg.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class CLedAutoScan;
 class CLedCmdObj;
 class QButtonGroup;
-class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -23,17 +24,15 @@ public:
     explicit CLedScreenScanmode(QWidget* parent = nullptr);
     ~CLedScreenScanmode() override;
 
-    int InitControls() override;
-    void ExchangeScreen(bool toPage) override;
+    void LoadScreen() override;
 
-    // The list of the page's group; with reset, mode 0 is chosen.
-    void FillModeList(bool reset);
     void OnScanGroup(int group);
     void OnModeSelChange(int mode);
     void OnLoadScan();
     void OnAutoScan();
     void OnCustomScan();
-    // From the custom dialog as it closes: saved puts the page on its new mode.
+    // From the custom dialog as it closes: saved puts the page on its new mode; otherwise the
+    // page's own choice goes back into the screen.
     void OnCustomScanClosed(bool saved);
 
     bool IsAutoScanRunning() const;
@@ -48,34 +47,27 @@ public:
     QPushButton* CustomButton() const { return m_custom; }
 
 protected:
-    void BuildControls(QWidget* body) override;
-    void DoDataExchange(CDataExchange& dx) override;
+    void BuildPage(QWidget* body) override;
 
 private:
+    // The group the page shows (the screen's, but for a custom trial under way).
+    int PageGroup() const;
+    // Lists the group's modes with `mode` chosen (none when the list lacks it), and its remark.
+    void FillModeList(int group, int mode);
+    // The page's choice of group and mode goes into the screen.
+    void ApplyChoice(int group, int mode);
     void OnAutoScanFinished(int lastMode);
 
-    int m_nRowOrder = 1;
-    int m_nDotClock = 0;
-    int m_bColorSwap = 0;
-    int m_nLineBlanking = 0;
-    int m_nDataType = 0;
-    int m_nDecoder138 = 0;
-    int m_nGroup = 0;
-    int m_nMode = 0;
-    int m_nInterval = 3;
+    int m_nInterval = 3; // seconds between the modes of an automatic scan
+    // While the custom dialog tries a mode on the screen: the page's own choice, put back
+    // when the dialog closes without saving.
+    std::optional<std::pair<int, int>> m_trialFrom;
     std::unique_ptr<CLedAutoScan> m_autoScan;
 
-    QComboBox* m_rowOrder = nullptr;
-    QComboBox* m_dotClock = nullptr;
-    QComboBox* m_colorSwap = nullptr;
-    QComboBox* m_blanking = nullptr;
-    QComboBox* m_dataType = nullptr;
-    QComboBox* m_decoder = nullptr;
     QButtonGroup* m_groups = nullptr;
     QListWidget* m_modes = nullptr;
     QLineEdit* m_remark = nullptr;
     QSpinBox* m_interval = nullptr;
     QPushButton* m_auto = nullptr;
     QPushButton* m_custom = nullptr;
-    QPushButton* m_load = nullptr;
 };

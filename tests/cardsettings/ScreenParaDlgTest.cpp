@@ -3,6 +3,7 @@
 #include "cardsettings/LedCustomScanModeDlg.h"
 #include "cardsettings/LedNetPageHooks.h"
 #include "cardsettings/screenpara/LedScreenCommPara.h"
+#include "cardsettings/screenpara/LedScreenGprsPara.h"
 #include "cardsettings/screenpara/LedScreenNetPara.h"
 #include "cardsettings/screenpara/LedScreenNetServerPara.h"
 #include "cardsettings/screenpara/LedScreenParaSettingDlg.h"
@@ -594,4 +595,53 @@ TEST_F(ScreenParaTest, FeatureSetRadiosAreShownAndWriteTheSystemType)
         QTest::mouseClick(reduced, Qt::LeftButton);
         EXPECT_EQ(GetPrivateProfileInt("SysType", "Type", 1, sysConfig), 0);
     }
+}
+
+// Two pages edit the rate: a change on one page is not undone by a change of another value on
+// the other, and the GPRS link's numbers are written once their edit is done.
+TEST_F(ScreenParaTest, EachControlWritesOnlyItsOwnValue)
+{
+    CKorvelantisDoc doc;
+    auto* screen = new CLedScreenObj(QStringLiteral("1-显示屏"), 128, 32);
+    screen->AddNewProgram();
+    screen->m_nBaudIndex = 3;
+    screen->m_nColorType = 0;
+    doc.m_listScreens.AddHead(screen);
+    auto dlg = OpenDialog(doc);
+    dlg->GprsPage()->BaudCombo()->setCurrentIndex(1);
+    EXPECT_EQ(screen->m_nBaudIndex, 1);
+    dlg->DisplayPage()->ColorCombo()->setCurrentIndex(1);
+    EXPECT_EQ(screen->m_nColorType, 1);
+    EXPECT_EQ(screen->m_nBaudIndex, 1);
+
+    const QString ini = DataPath("SysConfig.ini");
+    QLineEdit* dataLen = dlg->GprsPage()->DataLenEdit();
+    dataLen->setText("6");
+    dataLen->setText("600");
+    EXPECT_EQ(GetPrivateProfileString("RZ_GPRS", "DataLen", "absent", ini), "absent");
+    emit dataLen->editingFinished();
+    EXPECT_EQ(GetPrivateProfileString("RZ_GPRS", "DataLen", "", ini), "600");
+}
+
+// The card address typed on the network page becomes the screen's when it is confirmed or the
+// port changes; a step of the port stays within its range.
+TEST_F(ScreenParaTest, TheCardAddressCountsOnceConfirmed)
+{
+    CKorvelantisDoc doc;
+    auto* screen = new CLedScreenObj(QStringLiteral("1-显示屏"), 128, 32);
+    screen->AddNewProgram();
+    screen->m_strIpAddress = QStringLiteral("192.168.0.50");
+    screen->m_nPort = 9000;
+    doc.m_listScreens.AddHead(screen);
+    auto dlg = OpenDialog(doc);
+    CLedScreenNetPara* page = dlg->NetPage();
+    EXPECT_EQ(page->IpEdit()->text(), "192.168.0.50");
+    page->IpEdit()->setText("10.0.0.9");
+    EXPECT_EQ(screen->m_strIpAddress, "192.168.0.50");
+    page->PortSpin()->stepUp();
+    EXPECT_EQ(screen->m_nPort, CLedScreenNetPara::kMaxSpinPort);
+    EXPECT_EQ(screen->m_strIpAddress, "10.0.0.9");
+    page->IpEdit()->setText("10.0.0.10");
+    page->ConfirmButton()->click();
+    EXPECT_EQ(screen->m_strIpAddress, "10.0.0.10");
 }
