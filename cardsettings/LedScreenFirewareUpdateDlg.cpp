@@ -6,6 +6,7 @@
 #include "comm/commands/LedUpdateFirewareCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
 #include "comm/protocol/LedStatusCodes.h"
+#include "forms/FileDialogs.h"
 #include "forms/LedWidgetText.h"
 #include "forms/TextFormat.h"
 #include "model/LedScreenObj.h"
@@ -16,7 +17,6 @@
 
 #include <QDir>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -117,8 +117,8 @@ void CLedScreenFirewareUpdateDlg::OnOpenFile()
         return;
     const QString pattern = CLedMaintenanceRules::FirmwareFilter(screen->m_nCardModel);
     const QString path =
-        QFileDialog::getOpenFileName(this, LoadStr(TextId::kOpenFirmwareButton), DocumentFolder(),
-                                     QStringLiteral("%1 (%2)").arg(LoadStr(TextId::kFirmwareFiles), pattern));
+        FileDialogs::OpenFileName(this, LoadStr(TextId::kOpenFirmwareButton), DocumentFolder(),
+                                  QStringLiteral("%1 (%2)").arg(LoadStr(TextId::kFirmwareFiles), pattern));
     if (!path.isEmpty())
         SetFirmwarePath(path);
 }

@@ -9,11 +9,14 @@
 #include "model/ScreenColor.h"
 #include "platform/ColorIndex.h"
 #include "platform/LogFont.h"
+#include "platform/StringTable.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -178,6 +181,28 @@ void CLedAreaScreen::Compose()
 {
     ComposeInto(m_image, !(m_pHost && m_pHost->IsPreviewing()));
     update();
+}
+
+void CLedAreaScreen::ShowCentredText(int textId)
+{
+    if (!m_pAreaObj || m_image.isNull())
+        return;
+    m_image.fill(Qt::black);
+    m_pAreaObj->m_logFont.lf.lfQuality = 3;
+    QFont font = LogFontToQFont(m_pAreaObj->m_logFont.lf);
+    font.setStyleStrategy(QFont::NoAntialias);
+    const QString text = LoadStr(textId);
+    const QFontMetrics metrics(font);
+    const int x = std::max(m_image.width() / 2 - metrics.horizontalAdvance(text) / 2, 0);
+    const int y = std::max(m_image.height() / 2 - metrics.height() / 2, 0);
+    {
+        QPainter p(&m_image);
+        p.setFont(font);
+        p.setPen(ColorRefToQColor(
+            ColorIndexToRgb(unsigned(ShownColorIndex(*m_pAreaObj, m_pAreaObj->m_nColorIndex)))));
+        p.drawText(x, y + metrics.ascent(), text);
+    }
+    repaint();
 }
 
 QImage CLedAreaScreen::ContentPicture()

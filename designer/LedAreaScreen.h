@@ -81,6 +81,9 @@ protected:
     QImage Lit(const QImage& frame) const;
     QRect InnerRect() const;
     int BorderThickness() const;
+    // Shows a text of the string table centred on black in the area's font and colour, never
+    // smoothed, and paints it at once: work that holds the user-interface thread follows.
+    void ShowCentredText(int textId);
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

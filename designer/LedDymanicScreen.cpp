@@ -3,6 +3,7 @@
 #include "carddata/LedFontMetric.h"
 #include "carddata/LedTextCardWriter.h"
 #include "model/LedDymanicObj.h"
+#include "platform/TextIds.h"
 
 CLedDymanicScreen::CLedDymanicScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background)
     : CLedPlayListScreen(host, rect, background)
@@ -26,6 +27,9 @@ void CLedDymanicScreen::RefreshContent()
         return;
     if (IsFileMode()) {
         m_pages.clear();
+        // The play list renders all its files again on this thread: the window says so meanwhile.
+        if (!d->m_fileList.IsEmpty())
+            ShowCentredText(TextId::kLoadingPictures);
         CLedPlayListScreen::RefreshContent();
         return;
     }

@@ -1,5 +1,7 @@
 #include "forms/MessageService.h"
 
+#include "forms/FileDialogs.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -85,7 +87,8 @@ public:
     QStringList ChooseFiles(const FileRequest& r) override
     {
         const bool save = r.mode == FileRequest::Save;
-        QFileDialog dlg(r.parent, r.title, r.folder, r.filter);
+        // An open dialog starts in a folder that exists, so that no name is typed for it.
+        QFileDialog dlg(r.parent, r.title, save ? r.folder : FileDialogs::StartFolder(r.folder), r.filter);
         dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dlg.setFileMode(save                              ? QFileDialog::AnyFile
                         : r.mode == FileRequest::OpenMany ? QFileDialog::ExistingFiles

@@ -11,10 +11,12 @@
 #include <QDateTimeEdit>
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyleOptionSlider>
 #include <algorithm>
 #include <climits>
 
@@ -60,6 +62,34 @@ int SliderReserve(const QStyleOptionViewItem& option)
 {
     return option.fontMetrics.horizontalAdvance(QStringLiteral("XXX")) + 2;
 }
+
+// The editor of a slider item, over the whole value cell: the number it stands at on the left,
+// the slider itself in the rest. Keys, drags and the wheel move only the editor; the value is
+// written when the editor closes (setModelData), as with every other editor, so no handler of
+// the change rebuilds the grid under the slider while it is moved.
+class CNumberSlider : public QSlider
+{
+public:
+    CNumberSlider(QWidget* parent, int reserve) : QSlider(Qt::Horizontal, parent), m_nReserve(reserve) {}
+
+protected:
+    void initStyleOption(QStyleOptionSlider* option) const override
+    {
+        QSlider::initStyleOption(option);
+        option->rect.setLeft(option->rect.left() + m_nReserve);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QSlider::paintEvent(event);
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::Text));
+        p.drawText(QRect(3, 0, m_nReserve - 3, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString::number(value()));
+    }
+
+private:
+    int m_nReserve;
+};
 
 void MarkEditedOn(QWidget* editor)
 {
@@ -126,16 +156,14 @@ QWidget* CPropertyGridDelegate::createEditor(QWidget* parent, const QStyleOption
         // A value column without room for the number and a slider shows no slider.
         if (option.rect.width() - SliderReserve(option) <= 0)
             return nullptr;
-        auto* slider = new QSlider(Qt::Horizontal, parent);
+        auto* slider = new CNumberSlider(parent, SliderReserve(option));
         slider->setRange(0, CPropertyGridItem::kSliderMax);
+        slider->setBackgroundRole(QPalette::Base);
         slider->setAutoFillBackground(true);
-        std::weak_ptr<CPropertyGridItem> weak = item->GetWeak();
-        CPropertyGridWidget* grid = m_grid;
-        // Only a move by the user writes (the position shown for a stored value never does).
-        connect(slider, &QSlider::valueChanged, slider, [slider, weak, grid](int position) {
+        // Only a move by the user is written (the position shown for a stored value never is).
+        connect(slider, &QSlider::valueChanged, slider, [slider] {
             MarkEditedOn(slider);
-            if (auto locked = weak.lock())
-                grid->CommitValue(locked.get(), QString::number(position));
+            slider->update(); // the number beside it
         });
         editor = slider;
         break;
@@ -233,7 +261,7 @@ void CPropertyGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOp
 {
     QStyledItemDelegate::updateEditorGeometry(editor, option, index);
     if (qobject_cast<QSlider*>(editor))
-        editor->setGeometry(option.rect.adjusted(SliderReserve(option), 0, 0, 0));
+        editor->setGeometry(option.rect); // the number on its left, the slider right of it
     if (qobject_cast<QPlainTextEdit*>(editor)) {
         QRect r = option.rect;
         r.setHeight(std::max(r.height(), option.fontMetrics.lineSpacing() * kMultiLineRows + 8));

@@ -74,6 +74,8 @@ void CPropertyGridWidget::OnItemChanged(CPropertyGridItem* item)
 {
     if (m_building)
         return;
+    if (!item)
+        m_structureChanged = true; // items added, removed, moved or the whole content replaced
     if (item) {
         if (QTreeWidgetItem* row = RowOf(item)) {
             // Hiding or showing a row changes the structure: rebuild.
@@ -203,42 +205,108 @@ void CPropertyGridWidget::AddRows(QTreeWidgetItem* parent, CPropertyGridItem* it
     if (item->GetKind() == CPropertyGridItem::kindButton)
         AttachPushButton(row, item);
     RefreshRow(row);
-    std::vector<CPropertyGridItem*> children;
-    for (int i = 0; i < item->GetChildCount(); ++i)
-        children.push_back(item->GetChild(i));
-    if (!m_categorized && item->GetKind() == CPropertyGridItem::kindCategory)
-        std::stable_sort(children.begin(), children.end(), [](auto* a, auto* b) {
-            return a->GetCaption().localeAwareCompare(b->GetCaption()) < 0;
-        });
-    for (CPropertyGridItem* child : children)
+    for (CPropertyGridItem* child : SortedChildren(item, m_categorized))
         AddRows(row, child);
     AttachButtons(row, item);
     row->setExpanded(item->GetKind() == CPropertyGridItem::kindCategory || item->IsExpanded());
 }
 
+std::vector<CPropertyGridItem*> CPropertyGridWidget::TopItems() const
+{
+    std::vector<CPropertyGridItem*> top;
+    if (m_categorized) {
+        for (int i = 0; i < m_grid->GetCategoryCount(); ++i)
+            top.push_back(m_grid->GetCategory(i));
+        return top;
+    }
+    // By name: every value item of every category in one sorted list.
+    for (int i = 0; i < m_grid->GetCategoryCount(); ++i) {
+        CPropertyGridItem* cat = m_grid->GetCategory(i);
+        for (int j = 0; j < cat->GetChildCount(); ++j)
+            top.push_back(cat->GetChild(j));
+    }
+    std::stable_sort(top.begin(), top.end(), [](auto* a, auto* b) {
+        return a->GetCaption().localeAwareCompare(b->GetCaption()) < 0;
+    });
+    return top;
+}
+
+std::vector<CPropertyGridItem*> CPropertyGridWidget::SortedChildren(CPropertyGridItem* item, bool categorized)
+{
+    std::vector<CPropertyGridItem*> children;
+    for (int i = 0; i < item->GetChildCount(); ++i)
+        children.push_back(item->GetChild(i));
+    if (!categorized && item->GetKind() == CPropertyGridItem::kindCategory)
+        std::stable_sort(children.begin(), children.end(), [](auto* a, auto* b) {
+            return a->GetCaption().localeAwareCompare(b->GetCaption()) < 0;
+        });
+    return children;
+}
+
+void CPropertyGridWidget::PlanRows(RowPlan& rows, CPropertyGridItem* parent, CPropertyGridItem* item) const
+{
+    if (item->IsHidden())
+        return;
+    rows.emplace_back(item, parent);
+    for (CPropertyGridItem* child : SortedChildren(item, m_categorized))
+        PlanRows(rows, item, child);
+}
+
+bool CPropertyGridWidget::RowsShowPlan(const RowPlan& plan) const
+{
+    size_t i = 0;
+    for (QTreeWidgetItemIterator it(const_cast<CPropertyGridWidget*>(this)); *it; ++it, ++i) {
+        if (i >= plan.size())
+            return false;
+        CPropertyGridItem* item = ItemOf(*it);
+        if (item != plan[i].first || ItemOf((*it)->parent()) != plan[i].second)
+            return false;
+        // The widgets over the row: a push button, in-place buttons.
+        if ((item->GetKind() == CPropertyGridItem::kindButton) != (itemWidget(*it, 0) != nullptr) ||
+            item->GetInplaceButtons().empty() != (itemWidget(*it, 1) == nullptr))
+            return false;
+    }
+    return i == plan.size();
+}
+
 void CPropertyGridWidget::Rebuild()
 {
+    if (!m_structureChanged) {
+        RowPlan plan;
+        for (CPropertyGridItem* item : TopItems())
+            PlanRows(plan, nullptr, item);
+        if (RowsShowPlan(plan)) {
+            // The same rows: refreshed where they are, an open editor, the expanded rows and the
+            // selection as they were.
+            m_rebuildPending = false;
+            for (QTreeWidgetItemIterator it(this); *it; ++it)
+                RefreshRow(*it);
+            return;
+        }
+    }
+    if (m_nCommitting > 0) {
+        // New rows while a value is being committed: the open editor would be taken from the view
+        // between its commit and its close. The rows show no item any more (the grid's items may be
+        // gone already) and are made again as soon as the commit is over.
+        for (QTreeWidgetItemIterator it(this); *it; ++it)
+            (*it)->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(0)));
+        m_structureChanged = true;
+        if (!m_rebuildPending) {
+            m_rebuildPending = true;
+            QTimer::singleShot(0, this, [this] {
+                if (m_rebuildPending)
+                    Rebuild();
+            });
+        }
+        return;
+    }
     m_rebuildPending = false;
+    m_structureChanged = false;
     m_building = true;
     CPropertyGridItem* selected = m_grid->GetSelectedItem();
     clear();
-    if (m_categorized) {
-        for (int i = 0; i < m_grid->GetCategoryCount(); ++i)
-            AddRows(nullptr, m_grid->GetCategory(i));
-    } else {
-        // By name: every value item of every category in one sorted list.
-        std::vector<CPropertyGridItem*> all;
-        for (int i = 0; i < m_grid->GetCategoryCount(); ++i) {
-            CPropertyGridItem* cat = m_grid->GetCategory(i);
-            for (int j = 0; j < cat->GetChildCount(); ++j)
-                all.push_back(cat->GetChild(j));
-        }
-        std::stable_sort(all.begin(), all.end(), [](auto* a, auto* b) {
-            return a->GetCaption().localeAwareCompare(b->GetCaption()) < 0;
-        });
-        for (CPropertyGridItem* item : all)
-            AddRows(nullptr, item);
-    }
+    for (CPropertyGridItem* item : TopItems())
+        AddRows(nullptr, item);
     if (selected) {
         if (QTreeWidgetItem* row = RowOf(selected))
             setCurrentItem(row);
@@ -254,7 +322,9 @@ bool CPropertyGridWidget::CommitValue(CPropertyGridItem* item, const QString& te
         return false;
     if (QTreeWidgetItem* row = RowOf(item))
         RefreshRow(row);
+    ++m_nCommitting;
     emit propertyValueChanged(item);
+    --m_nCommitting;
     return true;
 }
 
@@ -266,5 +336,6 @@ void CPropertyGridWidget::PressInplaceButton(CPropertyGridItem* item, int button
 void CPropertyGridWidget::SetCategorized(bool categorized)
 {
     m_categorized = categorized;
+    m_structureChanged = true;
     Rebuild();
 }

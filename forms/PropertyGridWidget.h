@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QTreeWidget>
+#include <utility>
+#include <vector>
 
 class CPropertyGrid;
 class CPropertyGridItem;
@@ -21,7 +23,10 @@ public:
     ~CPropertyGridWidget() override;
 
     CPropertyGrid* Grid() const { return m_grid; }
-    // Rebuilds the rows from the grid's content.
+    // Shows the grid's content. When the rows are the same items as before, they are refreshed
+    // in place and an open editor stays open; otherwise the rows are made again. Asked for in the
+    // middle of a value's commit (a handler of the change rebuilding the grid), new rows wait
+    // until the commit is over, so that the editor closes as an editor of this view.
     void Rebuild();
     // The row of an item, or null.
     QTreeWidgetItem* RowOf(const CPropertyGridItem* item) const;
@@ -41,6 +46,13 @@ signals:
 
 private:
     void AddRows(QTreeWidgetItem* parent, CPropertyGridItem* item);
+    // The items the rows show, parents before children, each with its parent (null at the top).
+    using RowPlan = std::vector<std::pair<CPropertyGridItem*, CPropertyGridItem*>>;
+    std::vector<CPropertyGridItem*> TopItems() const;
+    static std::vector<CPropertyGridItem*> SortedChildren(CPropertyGridItem* item, bool categorized);
+    void PlanRows(RowPlan& rows, CPropertyGridItem* parent, CPropertyGridItem* item) const;
+    // The rows show the plan's items in its order, with the widgets those items take.
+    bool RowsShowPlan(const RowPlan& plan) const;
     void RefreshRow(QTreeWidgetItem* row);
     void OnItemChanged(CPropertyGridItem* item);
     void AttachButtons(QTreeWidgetItem* row, CPropertyGridItem* item);
@@ -50,4 +62,8 @@ private:
     bool m_categorized = true;
     bool m_rebuildPending = false;
     bool m_building = false;
+    // The grid's items were added, removed, moved or replaced since the rows were made.
+    bool m_structureChanged = true;
+    // Commits under way (CommitValue runs the handlers of the change).
+    int m_nCommitting = 0;
 };

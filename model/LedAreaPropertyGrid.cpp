@@ -60,6 +60,7 @@ void CLedAreaPropertyGrid::AddGeometryItems(CLedAreaObj& area, CPropertyGridItem
 {
     CPropertyGridItem* name = parent->AddChild(CPropertyGridItem::kindText, kIdName, LoadStr(kIdName));
     name->BindString(&area.m_strName);
+    name->SetRefuseEmpty(true); // an area keeps a name, as on its page
     CPropertyGridItem* coords =
         parent->AddChild(CPropertyGridItem::kindCategory, kIdCoordinates, LoadStr(kIdCoordinates));
     AddInt(coords, CPropertyGridItem::kindNumber, kIdX, &area.m_nX);

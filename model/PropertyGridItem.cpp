@@ -155,7 +155,11 @@ bool CPropertyGridItem::SetValue(const QString& text)
     case kindFont:
     case kindPicture: return false;
     case kindText:
-    case kindButton: SetStringValue(text); return true;
+    case kindButton:
+        if (m_bRefuseEmpty && text.trimmed().isEmpty())
+            return false;
+        SetStringValue(text);
+        return true;
     case kindNumber:
     case kindSlider: {
         bool ok = false;

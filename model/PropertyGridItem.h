@@ -115,6 +115,8 @@ public:
     // Text items edited in a multi-line box.
     void SetMultiLine(bool multi) { m_bMultiLine = multi; }
     bool IsMultiLine() const { return m_bMultiLine; }
+    // Text items that refuse an empty (or blank) value, as a name does: SetValue returns false.
+    void SetRefuseEmpty(bool refuse) { m_bRefuseEmpty = refuse; }
 
     // Appearance and state.
     bool IsReadOnly() const { return m_bReadOnly; }
@@ -193,6 +195,7 @@ private:
     QString m_strMaskPrompt;
     QChar m_chPrompt;
     bool m_bMultiLine = false;
+    bool m_bRefuseEmpty = false;
 
     bool m_bReadOnly = false;
     bool m_bHidden = false;

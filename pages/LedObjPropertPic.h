@@ -11,6 +11,7 @@
 class CLedDialogFactory;
 class CLedFileItem;
 class CLedPicObj;
+class QLabel;
 class QListWidget;
 class QToolButton;
 
@@ -88,11 +89,15 @@ private:
     // The list, the preview and the other editors follow a change of the play list.
     void ListChanged(quint64 selectId);
     void ShowSelectedLater();
+    // A line whose file could not be read is marked, and the selected one is named below the
+    // list (a missing file, or one that is no picture, shows black).
+    void ShowFileProblems();
 
     CLedPicObj* m_pPic = nullptr;
     const CLedDialogFactory* m_pFactory = nullptr;
 
     QPointer<QListWidget> m_listFiles;
+    QPointer<QLabel> m_labelProblem;
     QPointer<QToolButton> m_btnDelete;
     QPointer<QToolButton> m_btnUp;
     QPointer<QToolButton> m_btnDown;

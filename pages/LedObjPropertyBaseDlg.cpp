@@ -370,9 +370,18 @@ void CLedObjPropertyBaseDlg::BeginControls()
 
 void CLedObjPropertyBaseDlg::BindName(QLineEdit* edit)
 {
-    // The screen tree renames the node as the name is typed.
+    // The screen tree renames the node as the name is typed. An empty name is refused: while the
+    // edit is empty the object keeps its name, and an edit left empty shows the name again and
+    // says why.
     m_pBinder->Text(edit, FieldMember([this] { return m_pObject ? &m_pObject->m_strName : nullptr; }))
+        .WritesWhen([edit] { return !edit->text().trimmed().isEmpty(); })
         .Tag(After::Values);
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+        if (!m_pObject || !edit->text().trimmed().isEmpty())
+            return;
+        m_pBinder->Load(edit);
+        ShowMessage(this, LoadStr(TextId::kAreaNameEmpty));
+    });
 }
 
 QGroupBox* CLedObjPropertyBaseDlg::BuildAreaGroup(QWidget* parent)

@@ -102,8 +102,8 @@ void CLedObjPropertySensor::BuildControls(QWidget* body)
         label(TextId::kSensorModel, row, 0);
         QComboBox* model = AddIndexList(group, "sensorModel", {QStringLiteral("I"), QStringLiteral("II")},
                                         field(&Members::sensorModel));
-        // The sensor type follows the order the areas were added in (as in the grid): shown only.
-        model->setEnabled(false);
+        // Set by the order the areas were added in (the second of a kind gets "II"), edited here;
+        // the property grid only shows it.
         grid->addWidget(model, row, 1);
     }
     QStringList units{QStringLiteral("(℃)"), QStringLiteral("(℉)")};

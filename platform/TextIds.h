@@ -1161,4 +1161,13 @@ inline constexpr int kScreenCommandStatus = 67903; // 显示屏“%s”:%s
 inline constexpr int kFailureAndReason = 67904;    // %s。%s
 // Tool-tip of a command a classic card has no frame for.
 inline constexpr int kClassicCardLacksCommand = 67905; // 二代卡不支持此命令,只有QV-k5系列和...
+// The network control range of model 9, an unreadable play-list file, an empty name, the share
+// dialog, the dynamic area loading its files.
+inline constexpr int kControlRangeModel9Net = 61190; // QV-M 控制范围(网口)
+inline constexpr int kPicFileUnreadable = 67820;     // 文件%s无法读取,显示为黑色...
+inline constexpr int kAreaNameEmpty = 67821;         // 名称不能为空!
+inline constexpr int kShareAppend = 67822;           // 添加到现有的节目之后
+inline constexpr int kShareOverwrite = 67823;        // 覆盖显示屏现有的节目
+inline constexpr int kShareButton = 67824;           // 共享
+inline constexpr int kLoadingPictures = 4172;        // 正在载入图文文件.....
 } // namespace TextId

@@ -1,10 +1,10 @@
 #include "shell/AreaContentEditors.h"
 
+#include "forms/FileDialogs.h"
 #include "forms/LedDialogFactory.h"
 #include "model/LedAreaObj.h"
 #include "model/LedFileItem.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -30,7 +30,7 @@ QString CAreaContentEditors::DialogFilter(const QString& filter)
 
 QString CAreaContentEditors::ChooseFile(const QString& title, const QString& filter, const QString& folder)
 {
-    return QFileDialog::getOpenFileName(m_pParent, title, folder, DialogFilter(filter));
+    return FileDialogs::OpenFileName(m_pParent, title, folder, DialogFilter(filter));
 }
 
 QString CAreaContentEditors::EditRichText(CLedAreaObj* area, const QString& path, int width, int height)

@@ -2,10 +2,8 @@
 
 #include "platform/IniFile.h"
 
-CloseAction DecideClose(bool exitItem, int startUp, int closeMode, bool trayAvailable)
+CloseAction DecideClose(int startUp, int closeMode, bool trayAvailable)
 {
-    if (exitItem)
-        return CloseAction::Exit;
     if (startUp == 0)
         return CloseAction::Ask;
     if (closeMode != 0)

@@ -11,10 +11,10 @@ enum class CloseAction
     Minimise, // no system tray: minimise instead of hiding
 };
 
-// `exitItem`: an explicit Exit item (menu or tray), which always ends the program; otherwise
-// the window's close box, which follows the close option ("CLoseOption": StartUp 0 asks,
-// CloseMode non-zero exits, 0 hides).
-CloseAction DecideClose(bool exitItem, int startUp, int closeMode, bool trayAvailable);
+// What a close of the main window does, by the close option ("CLoseOption": StartUp 0 asks,
+// CloseMode non-zero exits, 0 hides). The close box and the Exit items of the File menu and the
+// tray menu are one close: with the option set to hide, Exit hides the window too.
+CloseAction DecideClose(int startUp, int closeMode, bool trayAvailable);
 
 // The close option as the profile keeps it ("CLoseOption"): StartUp 1 = do not ask again;
 // CloseMode 0 = hide in the tray, anything else = exit.

@@ -3,6 +3,7 @@
 #include "platform/StringTable.h"
 
 #include "carddata/LedBitmapList.h"
+#include "forms/FileDialogs.h"
 #include "forms/LedDialogFactory.h"
 #include "forms/LedObjectPage.h"
 #include "forms/LedWidgetText.h"
@@ -22,7 +23,6 @@
 #include "shell/ShellIcons.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QResizeEvent>
@@ -114,9 +114,9 @@ CLedPropertyGrid::CLedPropertyGrid(QWidget* parent)
         SetTextId(a, c.id); // the language switch resets the texts by it
     }
     connect(FileAction(CMD_ADD_PICTURE), &QAction::triggered, this, [this] {
-        const QStringList paths = QFileDialog::getOpenFileNames(
-            this, QString(), DocumentDir(),
-            QStringLiteral("(*.bmp *.jpg *.png *.gif *.grid *.rtf *.doc *.docx)"));
+        const QStringList paths =
+            FileDialogs::OpenFileNames(this, QString(), DocumentDir(),
+                                       QStringLiteral("(*.bmp *.jpg *.png *.gif *.grid *.rtf *.doc *.docx)"));
         AddFiles(paths);
     });
     connect(FileAction(CMD_TABLE_EDIT), &QAction::triggered, this, &CLedPropertyGrid::EditTable);

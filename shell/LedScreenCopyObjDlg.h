@@ -4,23 +4,30 @@
 
 class CLedScreenObj;
 class CLedScreenObjList;
-class QCheckBox;
+class QButtonGroup;
 class QMenu;
 class QPoint;
+class QPushButton;
+class QRadioButton;
 class QTreeWidget;
 
-// The share-programs dialog: a tick per screen (the source screen is not offered) and the
-// choice to replace the ticked screens' programs or append to them. On OK every listed
-// screen's tree mark holds the tick of its row.
+// The share-programs dialog ("共享节目"): a tick per screen (the source screen is not offered),
+// and the choice between adding the shared programs after the ticked screens' existing ones
+// ("添加到现有的节目之后", the default) and overwriting them ("覆盖显示屏现有的节目"). "共享"
+// puts every listed screen's tick into its tree mark and closes; "取消" changes nothing.
 class CLedScreenCopyObjDlg : public CLedDialog
 {
     Q_OBJECT
 public:
     CLedScreenCopyObjDlg(CLedScreenObjList* list, CLedScreenObj* source, QWidget* parent = nullptr);
 
-    bool IsReplace() const { return m_bReplace; }
+    // 0: add after the existing programs, 1: overwrite them (read after the dialog closed).
+    int ShareMode() const { return m_nShareMode; }
+    bool IsReplace() const { return m_nShareMode == 1; }
     QTreeWidget* List() const { return m_wndList; }
-    QCheckBox* ReplaceBox() const { return m_wndReplace; }
+    QRadioButton* AppendRadio() const { return m_wndAppend; }
+    QRadioButton* OverwriteRadio() const { return m_wndOverwrite; }
+    QPushButton* ShareButton() const { return m_wndShare; }
     // Ticks or clears every row ("全选" / "不全选" of the rows' context menu).
     void SetAllChecked(bool checked);
     // The rows' context menu for a click at `pos` in the list; none on empty space.
@@ -31,9 +38,12 @@ protected:
     void OnOK() override; // the ticks go into the screens' tree marks
 
 private:
-    bool m_bReplace = false;
+    int m_nShareMode = 0;
     CLedScreenObjList* m_pList;
     CLedScreenObj* m_pSource;
     QTreeWidget* m_wndList;
-    QCheckBox* m_wndReplace;
+    QRadioButton* m_wndAppend;
+    QRadioButton* m_wndOverwrite;
+    QButtonGroup* m_groupMode;
+    QPushButton* m_wndShare;
 };

@@ -8,6 +8,7 @@
 #include "comm/transport/LedSerialPortList.h"
 #include "designer/LedScreen.h"
 #include "designer/LedSurfaceLayout.h"
+#include "forms/FileDialogs.h"
 #include "forms/LedWidgetText.h"
 #include "forms/StatusCodeText.h"
 #include "forms/TextFormat.h"
@@ -144,10 +145,10 @@ CMainFrame::CMainFrame(CKorvelantisDoc* doc, CGuiNotifier* notifier, QWidget* pa
     };
     m_pathChooser = [this](bool save) {
         const QString filter = QStringLiteral("Korvelantis Files (*.kvp)");
-        const QString folder = QFileInfo(ProjectFilePath()).absolutePath();
-        QDir().mkpath(folder); // the dialogs start in the project folder
+        // The dialogs start in the project folder; the open dialog with no name typed.
+        const QString folder = FileDialogs::StartFolder(QFileInfo(ProjectFilePath()).absolutePath());
         if (!save)
-            return QFileDialog::getOpenFileName(this, QString(), folder, filter);
+            return FileDialogs::OpenFileName(this, QString(), folder, filter);
         // A project without a path is offered the first free name of the project folder.
         const QString suggested =
             m_pDoc->GetPathName().isEmpty() ? CKorvelantisDoc::NewProjectPath() : m_pDoc->GetPathName();
@@ -465,8 +466,8 @@ void CMainFrame::CreatePanes()
         UpdateCardCapabilities(screen);
         UpdateCommandStates();
     });
-    connect(m_wndScreenPane, &CLedScreenPane::currentObjectChanged, m_wndPropertyPane,
-            &CLedPropertyGrid::ShowObject);
+    // The surface first, then the property pane: a page reads what the area's window rendered (the
+    // page count of a new text area), so the window is made before the page takes the area.
     connect(m_wndScreenPane, &CLedScreenPane::currentObjectChanged, this, [this](CObjHolder* obj) {
         // Areas added or deleted in the tree: the shown program gets its windows anew.
         CLedProgramObj* shown = m_wndScreen->Program();
@@ -484,6 +485,8 @@ void CMainFrame::CreatePanes()
             m_wndScreen->ClearSelection();
         }
     });
+    connect(m_wndScreenPane, &CLedScreenPane::currentObjectChanged, m_wndPropertyPane,
+            &CLedPropertyGrid::ShowObject);
     // The surface selects what it shows: an area picked there selects its node, so the
     // property pane and Delete act on it; a click on empty surface selects the program.
     connect(m_wndScreen, &CLedScreen::areaSelected, m_wndScreenPane,
@@ -1449,8 +1452,8 @@ void CMainFrame::OnEditDelete()
 
 void CMainFrame::ExitApplication()
 {
-    m_bExitRequested = true;
-    close();
+    // The Exit items post the close that the window's close box makes: one path, one question.
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 bool CMainFrame::AskCloseOption()
@@ -1462,12 +1465,10 @@ bool CMainFrame::AskCloseOption()
 void CMainFrame::closeEvent(QCloseEvent* e)
 {
     const QString profile = ProfilePath();
-    const bool exitItem = m_bExitRequested;
-    m_bExitRequested = false;
     int startUp = GetPrivateProfileInt(QStringLiteral("CLoseOption"), QStringLiteral("StartUp"), 0, profile);
     int closeMode =
         GetPrivateProfileInt(QStringLiteral("CLoseOption"), QStringLiteral("CloseMode"), 1, profile);
-    CloseAction action = DecideClose(exitItem, startUp, closeMode, m_tray != nullptr);
+    CloseAction action = DecideClose(startUp, closeMode, m_tray != nullptr);
     if (action == CloseAction::Ask) {
         if (!AskCloseOption()) {
             e->ignore();
@@ -1476,7 +1477,7 @@ void CMainFrame::closeEvent(QCloseEvent* e)
         // The answer applies to this close even when it is asked again next time.
         closeMode =
             GetPrivateProfileInt(QStringLiteral("CLoseOption"), QStringLiteral("CloseMode"), 1, profile);
-        action = DecideClose(false, 1, closeMode, m_tray != nullptr);
+        action = DecideClose(1, closeMode, m_tray != nullptr);
     }
     switch (action) {
     case CloseAction::Hide:

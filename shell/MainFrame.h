@@ -104,7 +104,8 @@ public:
     void SetProgress(CLedScreenObj* screen);
     void ShowToast(const QString& text);
     void UpdateCardCapabilities(CLedScreenObj* screen);
-    // Ends the program whatever the close option says (the Exit items).
+    // The Exit items of the File menu and the tray menu: posts the close the window's close box
+    // makes, which follows the close option (asks, exits, or hides in the tray).
     void ExitApplication();
     // Opens a project file (the menu, a drop, the command line); reports failures. The project
     // opened or saved last is the one the next start opens (LastProjectPath).
@@ -237,7 +238,6 @@ private:
     QProgressBar* m_progress = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
     bool m_bInTray = false;
-    bool m_bExitRequested = false;
     int m_nSendMode = 0;
     QList<CToastWidget*> m_listToasts;
     QPoint m_ptToastAnchor{-1, -1};

@@ -131,8 +131,10 @@ CLedScreenParaSettingDlg::CLedScreenParaSettingDlg(QWidget* parent)
     SetTextId(reduced, TextId::kReducedSystem);
     auto* enhanced = new QRadioButton(this);
     SetTextId(enhanced, TextId::kEnhancedSystem);
-    reduced->hide();
-    enhanced->hide();
+    // The feature set: the reduced one offers text, picture and clock areas only (the main
+    // window applies the choice when the dialog closes).
+    reduced->setObjectName(QStringLiteral("reducedSystem"));
+    enhanced->setObjectName(QStringLiteral("enhancedSystem"));
     auto* sysGroup = new QButtonGroup(this);
     sysGroup->setObjectName(QStringLiteral("sysType"));
     sysGroup->addButton(reduced, 0);
@@ -293,11 +295,21 @@ void CLedScreenParaSettingDlg::SelectScreen(CLedScreenObj* screen)
     OnTabSelChange();
 }
 
-void CLedScreenParaSettingDlg::ShowCardPerformance(CLedScreenObj*)
+int CLedScreenParaSettingDlg::ControlRangeTextId(int model, int commMode)
 {
     // The catalogue's control-range column; a model it does not list shows none.
-    const tagCardModel* model = m_pScreen ? FindCardModel(m_pScreen->m_nCardModel) : nullptr;
-    m_capability->setText(model ? LoadStr(model->nControlRangeTextId) : QString());
+    const tagCardModel* row = FindCardModel(model);
+    if (!row)
+        return 0;
+    if (model == 9 && commMode == COMM_MODE_NETWORK)
+        return TextId::kControlRangeModel9Net;
+    return row->nControlRangeTextId;
+}
+
+void CLedScreenParaSettingDlg::ShowCardPerformance(CLedScreenObj*)
+{
+    const int id = m_pScreen ? ControlRangeTextId(m_pScreen->m_nCardModel, m_pScreen->m_nCommMode) : 0;
+    m_capability->setText(id ? LoadStr(id) : QString());
 }
 
 void CLedScreenParaSettingDlg::UpdateCommTab(CLedScreenObj* screen)

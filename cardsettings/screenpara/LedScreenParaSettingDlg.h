@@ -74,6 +74,9 @@ public:
 
     // The preset of a quick-scan choice: (group, mode).
     static std::pair<int, int> QuickScanPreset(int choice);
+    // The text id of a card model's control range in a communication mode (0: none): the
+    // catalogue's, and for model 9 on the network the network one.
+    static int ControlRangeTextId(int model, int commMode);
 
     QTreeWidget* Tree() const { return m_tree; }
     QTabWidget* Tabs() const { return m_tabs; }

@@ -210,7 +210,11 @@ QStringList CLedScreenReadPara::FieldTexts(const CLedScreenObj& s, int baudIndex
               {QStringLiteral("12.5M"), QStringLiteral("10M"), QStringLiteral("6.6M"), QStringLiteral("5M"),
                QStringLiteral("4M"), QStringLiteral("3.3M"), QStringLiteral("2.8M"), QStringLiteral("2.5M")});
     t << Pick(s.m_nRowOrder, {QStringLiteral("+1"), LoadStr(TextId::kRowOrderNormal), QStringLiteral("-1")});
-    // The data-flow byte is 1 for the down snake.
+    // The card's data-flow byte is what the program sends for the scan mode: 1 for a mode named
+    // with the down snake ("下", the scan page's GetDataFlow; a custom mode whose wiring rule
+    // starts away from row 0, the down snake of the custom-mode dialog), 0 otherwise. So 1 reads
+    // "下蛇形" and 0 "上蛇形" here, as the mode's own name says; read the other way round, a card
+    // set up by this program would show the opposite of its mode's snake.
     t << Pick(s.m_nScanParam3, {LoadStr(TextId::kSnakeUp), LoadStr(TextId::kSnakeDown)});
     t << Pick(s.m_nLineBlanking,
               {LoadStr(TextId::kBlankNormal), LoadStr(TextId::kBlankLong), LoadStr(TextId::kBlankExtraLong)});

@@ -43,6 +43,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -567,9 +568,82 @@ TEST_F(ScreenParaTest, ControlRangeFollowsTheModel)
         dlg->SelectScreen(screen);
         EXPECT_EQ(dlg->CapabilityLabel()->text(), LoadStr(textId)) << model;
     }
+    // Model 9 on the network has the network text; in the other modes the serial one.
+    screen->SetCardModel(9);
+    screen->m_nCommMode = COMM_MODE_NETWORK;
+    dlg->SelectScreen(screen);
+    EXPECT_EQ(dlg->CapabilityLabel()->text(), LoadStr(TextId::kControlRangeModel9Net));
     screen->m_nCardModel = 30;
     dlg->SelectScreen(screen);
     EXPECT_TRUE(dlg->CapabilityLabel()->text().isEmpty());
+
+    const struct
+    {
+        int model, commMode, textId;
+    } byMode[] = {
+        {9, COMM_MODE_SERIAL, TextId::kControlRangeModel9},
+        {9, COMM_MODE_GPRS_MAPPING, TextId::kControlRangeModel9},
+        {9, COMM_MODE_NETWORK, TextId::kControlRangeModel9Net},
+        {9, COMM_MODE_NET_SERVER, TextId::kControlRangeModel9},
+        {8, COMM_MODE_NETWORK, TextId::kControlRangeModel8},
+        {30, COMM_MODE_NETWORK, 0},
+    };
+    for (const auto& c : byMode)
+        EXPECT_EQ(CLedScreenParaSettingDlg::ControlRangeTextId(c.model, c.commMode), c.textId)
+            << c.model << ' ' << c.commMode;
+}
+
+// The read-back page names the card's data-flow byte as the program writes it: the scan page
+// sends 1 for a mode whose name has the down snake ("下", GetDataFlow), so the card's 1 reads
+// "下蛇形" and 0 "上蛇形", and a mode applied and read back shows the snake its own name gives.
+TEST_F(ScreenParaTest, ReadBackDataFlowNamesTheSnakeTheModeNameGives)
+{
+    int checked = 0;
+    for (int group = 0; group < CScanModeFile::kCustomGroup; ++group) {
+        for (int mode = 0; mode < CScanModeFile::ModeCount(group); ++mode) {
+            const QString name = CScanModeFile::BuiltinModeName(group, mode);
+            if (!name.contains(QStringLiteral("蛇形")))
+                continue; // straight wiring: no snake to name
+            CLedScreenObj screen(QStringLiteral("S"), 64, 32);
+            screen.SetCardModel(16);
+            CScanModeFile::ApplyScanMode(screen, group, mode);
+            const QString shown = CLedScreenReadPara::FieldTexts(screen, 0).value(11);
+            EXPECT_TRUE(name.contains(shown)) << name.toStdString() << " shows " << shown.toStdString();
+            EXPECT_EQ(shown, LoadStr(name.contains(u'下') ? TextId::kSnakeDown : TextId::kSnakeUp));
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20);
+}
+
+// The reduced and enhanced feature sets are offered; a choice is written at once ([SysType] Type
+// of SysConfig.ini), and the dialog shows the stored one when it opens again.
+TEST_F(ScreenParaTest, FeatureSetRadiosAreShownAndWriteTheSystemType)
+{
+    CKorvelantisDoc doc;
+    auto* screen = new CLedScreenObj(QStringLiteral("1-显示屏"), 128, 32);
+    screen->AddNewProgram();
+    doc.m_listScreens.AddHead(screen);
+    const QString sysConfig = DataPath("SysConfig.ini");
+    {
+        auto dlg = OpenDialog(doc);
+        auto* reduced = dlg->findChild<QRadioButton*>("reducedSystem");
+        auto* enhanced = dlg->findChild<QRadioButton*>("enhancedSystem");
+        ASSERT_NE(reduced, nullptr);
+        ASSERT_NE(enhanced, nullptr);
+        EXPECT_TRUE(reduced->isVisible());
+        EXPECT_TRUE(enhanced->isVisible());
+        EXPECT_TRUE(reduced->isChecked()); // no [SysType] yet: reduced
+        QTest::mouseClick(enhanced, Qt::LeftButton);
+        EXPECT_EQ(GetPrivateProfileInt("SysType", "Type", 0, sysConfig), 1);
+    }
+    {
+        auto dlg = OpenDialog(doc);
+        auto* reduced = dlg->findChild<QRadioButton*>("reducedSystem");
+        EXPECT_TRUE(dlg->findChild<QRadioButton*>("enhancedSystem")->isChecked());
+        QTest::mouseClick(reduced, Qt::LeftButton);
+        EXPECT_EQ(GetPrivateProfileInt("SysType", "Type", 1, sysConfig), 0);
+    }
 }
 
 // Two pages edit the rate: a change on one page is not undone by a change of another value on

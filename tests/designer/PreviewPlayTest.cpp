@@ -1,5 +1,6 @@
 // Playing the previews: play lists edited while they play, the animation's frame hold, the one second
 // timer of the clock-like windows, fits, the dynamic text's pages and the live rich-text preview.
+#include "animation/Kinora.h"
 #include "designer/LedClockScreen.h"
 #include "designer/LedDymanicScreen.h"
 #include "designer/LedPartScreen.h"
@@ -8,6 +9,7 @@
 #include "designer/LedTimeScreen.h"
 #include "designer/LedVideoScreen.h"
 #include "model/LedAreaPropertyGrid.h"
+#include "model/LedAviFileObj.h"
 #include "model/LedClockObj.h"
 #include "model/LedDateObj.h"
 #include "model/LedDymanicObj.h"
@@ -330,4 +332,63 @@ TEST(PreviewPlay, LiveRichTextAtTheInnerSize)
     EXPECT_FALSE(w->IsRichPreview());
     w->RefreshContent();
     EXPECT_EQ(w->RichPageCount(), 0);
+}
+
+namespace {
+
+// What the dynamic window showed while the play list rendered its animated text (the stand-in
+// renderer runs in the middle of the rendering).
+const CLedDymanicScreen* g_loadingWindow = nullptr;
+int g_litWhileRendering = -1;
+QImage g_shownWhileRendering;
+
+int LitPixels(const QImage& image)
+{
+    int lit = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            lit += (image.pixel(x, y) & 0xFFFFFF) != 0;
+    return lit;
+}
+
+int LoadingRenderer(const tagKNAnimParam* param, CLedBitmapList* list, int* count)
+{
+    if (g_loadingWindow) {
+        g_shownWhileRendering = g_loadingWindow->Picture();
+        g_litWhileRendering = LitPixels(g_shownWhileRendering);
+    }
+    QImage frame(param->m_nWidth, param->m_nHeight, QImage::Format_RGB32);
+    frame.fill(Qt::black);
+    list->AddHead(frame);
+    *count = 1;
+    return 1;
+}
+
+} // namespace
+
+// A dynamic area of picture files shows "正在载入图文文件....." while its play list renders again.
+TEST(PreviewPlay, DynamicFilesSayTheyAreLoadingWhileTheyRender)
+{
+    QTemporaryDir dir;
+    CLedAviFileObj anim;
+    anim.SetFilePath(dir.filePath("a.qvf"));
+    anim.m_strText = QStringLiteral("A");
+    anim.m_strFaceName = QStringLiteral("WenQuanYi Zen Hei Sharp");
+    ASSERT_EQ(anim.SaveFile(), 1);
+    CLedBitmapList::SetAnimationRenderer(&LoadingRenderer);
+    {
+        Surface s;
+        auto* dyn = s.Add(new CLedDymanicObj(QStringLiteral("d")), 0, 0, 128, 32);
+        dyn->m_nSourceKind = 1;
+        auto* w = s.Show<CLedDymanicScreen>(dyn);
+        ASSERT_NE(w, nullptr);
+        dyn->m_fileList.AddHead(new CLedFileItem(dir.filePath("a.qvf"), w, dyn->GetCardSeries(), 0));
+        g_loadingWindow = w;
+        g_litWhileRendering = -1;
+        w->RefreshContent();
+        EXPECT_GT(g_litWhileRendering, 0);              // the text, lit on black
+        EXPECT_NE(w->Picture(), g_shownWhileRendering); // afterwards the content again
+        g_loadingWindow = nullptr;
+    }
+    CLedBitmapList::SetAnimationRenderer(nullptr);
 }

@@ -10,6 +10,7 @@
 #include "model/PropertyGrid.h"
 #include "platform/TextIds.h"
 
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QLocale>
 #include <QSlider>
@@ -117,11 +118,93 @@ TEST(CustomItems, SliderNeedsRoomAndNeverStoresTheValueItOnlyShows)
     ASSERT_NE(slider, nullptr);
     int reported = 0;
     QObject::connect(&g.grid, &CPropertyGridWidget::propertyValueChanged, [&] { ++reported; });
-    slider->setValue(3); // the user moves it: written at once
+    slider->setValue(3); // the user moves it: written when the editor closes
+    EXPECT_EQ(bound, 20);
+    EXPECT_EQ(reported, 0);
+    g.Close(slider);
     EXPECT_EQ(bound, 3);
     EXPECT_EQ(reported, 1);
-    g.Close(slider);
-    EXPECT_EQ(reported, 1);
+}
+
+namespace {
+
+QStringList g_warnings;
+
+void RecordWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        g_warnings << text;
+}
+
+} // namespace
+
+// The slider in a real grid whose change handler rebuilds the grid, as the brightness dialog's
+// does: arrow keys and a drag move it with the editor open, the value is written once when the
+// editor closes, and the view never hears of an editor it does not own. A handler that hides a
+// row (new rows) while the value commits gets them after the commit, still without a warning.
+TEST(CustomItems, SliderStaysOpenWhileMovedAndWritesOnceWhenItCloses)
+{
+    for (const bool hideRow : {false, true}) {
+        SCOPED_TRACE(hideRow ? "the handler hides a row" : "the handler rebuilds the same rows");
+        int level = 0, other = 1;
+        CPropertyGridWidget grid;
+        CPropertyGridItem* category = grid.Grid()->AddCategory("C");
+        CPropertyGridItem* item =
+            category->AddChildItem(std::make_shared<CCustomItemSlider>(TextId::kName, 0, &level));
+        CPropertyGridItem* sibling = category->AddChild(CPropertyGridItem::kindNumber, 2, "other");
+        sibling->BindInt(&other);
+        int reported = 0;
+        QObject::connect(&grid, &CPropertyGridWidget::propertyValueChanged, [&] {
+            ++reported;
+            if (hideRow)
+                sibling->SetHidden(!sibling->IsHidden());
+            grid.Rebuild();
+        });
+        grid.resize(400, 300);
+        grid.Rebuild();
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        g_warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(RecordWarning);
+
+        grid.editItem(grid.RowOf(item), 1);
+        auto* slider = grid.viewport()->findChild<QSlider*>();
+        ASSERT_NE(slider, nullptr);
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_Right);
+        QTest::keyClick(slider, Qt::Key_Right);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(grid.viewport()->findChild<QSlider*>(), slider); // still open
+        EXPECT_EQ(slider->value(), 2);
+        EXPECT_EQ(level, 0);
+        // A drag from the handle (at 0, the left end of the slider) to the right end.
+        const int reserve = grid.fontMetrics().horizontalAdvance("XXX") + 2;
+        QTest::keyClick(slider, Qt::Key_Home);
+        const QPoint start(reserve + 4, slider->height() / 2);
+        QTest::mousePress(slider, Qt::LeftButton, {}, start);
+        for (int x = start.x(); x <= slider->width() + 20; x += 10)
+            QTest::mouseMove(slider, QPoint(x, start.y()));
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width() + 20, start.y()));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(grid.viewport()->findChild<QSlider*>(), slider);
+        EXPECT_EQ(slider->value(), CPropertyGridItem::kSliderMax);
+        EXPECT_EQ(level, 0);
+        EXPECT_EQ(reported, 0);
+
+        QTest::keyClick(slider, Qt::Key_Left);
+        QTest::keyClick(slider, Qt::Key_Return); // finishes the edit
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(level, CPropertyGridItem::kSliderMax - 1);
+        EXPECT_EQ(reported, 1);
+        EXPECT_EQ(grid.viewport()->findChild<QSlider*>(), nullptr);
+        ASSERT_NE(grid.RowOf(item), nullptr);
+        EXPECT_EQ(grid.RowOf(item)->text(1), QString::number(CPropertyGridItem::kSliderMax - 1));
+        EXPECT_EQ(grid.RowOf(sibling) == nullptr, hideRow);
+        qInstallMessageHandler(previous);
+        EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join('\n').toStdString();
+    }
 }
 
 TEST(CustomItems, TimeItemFormatsAndAnUntouchedPickerKeepsAnInvalidTime)

@@ -518,3 +518,37 @@ TEST_F(AreaPage, DeletedObjectsAreForgottenAcrossALanguageSwitch)
     EXPECT_EQ(host->CurrentPage(), host->Page(LedPageKind::Picture));
     EXPECT_EQ(host->ShownObject(), picture);
 }
+
+// An empty name is refused as other bad values are: nothing is written while the edit is empty,
+// and an edit left empty shows the name again with the reason. The property grid's name item
+// refuses it too.
+TEST_F(AreaPage, AnEmptyNameIsRefused)
+{
+    CLedTextObj* t = AddText("Caption", 0, 0, 64, 16);
+    host->ShowObject(t);
+    auto* name = Control<QLineEdit>("name");
+    ASSERT_NE(name, nullptr);
+    name->setText("");
+    EXPECT_EQ(t->m_strName, "Caption");
+    name->setText("   ");
+    EXPECT_EQ(t->m_strName, "Caption");
+    EXPECT_TRUE(messages.isEmpty()); // not while typing
+    emit name->editingFinished();
+    EXPECT_EQ(name->text(), "Caption");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], LoadStr(TextId::kAreaNameEmpty));
+    name->setText("New");
+    emit name->editingFinished();
+    EXPECT_EQ(t->m_strName, "New");
+    EXPECT_EQ(messages.size(), 1);
+
+    CPropertyGrid grid;
+    t->FillPropertyGrid(&grid);
+    CPropertyGridItem* item = grid.FindItem(CLedAreaPropertyGrid::kIdName);
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->SetValue(QString()));
+    EXPECT_FALSE(item->SetValue(" "));
+    EXPECT_EQ(t->m_strName, "New");
+    EXPECT_TRUE(item->SetValue("Grid"));
+    EXPECT_EQ(t->m_strName, "Grid");
+}

@@ -121,6 +121,7 @@ TEST_F(KindPage, SensorControlsWriteTheirOwnMember)
     using E = Edit<SensorSnapshot>;
     const E edits[] = {
         {"unit", [&] { Choose("unit", "(℉)"); }, [](SensorSnapshot& s) { s.ints[2] = 1; }},
+        {"sensor type", [&] { Choose("sensorModel", "II"); }, [](SensorSnapshot& s) { s.ints[1] = 1; }},
         {"channel", [&] { Combo("channel")->setCurrentIndex(1); }, [](SensorSnapshot& s) { s.ints[3] = 1; }},
         {"text colour", [&] { Combo("textColor")->setCurrentIndex(1); },
          [](SensorSnapshot& s) { s.ints[6] = 1; }},
@@ -177,6 +178,8 @@ TEST_F(KindPage, SensorPagesDifferByKind)
         ASSERT_EQ(host->CurrentPage(), host->Page(c.page));
         EXPECT_EQ(Items(Combo("unit")), c.units);
         EXPECT_EQ(Combo("sensorModel") != nullptr, c.model);
+        if (c.model) // the page edits the sensor type (the property grid only shows it)
+            EXPECT_TRUE(Combo("sensorModel")->isEnabled());
         EXPECT_EQ(Combo("channel") != nullptr, c.channel);
         // Without the fixed text its controls and the style checks are off.
         EXPECT_FALSE(Control<QLineEdit>("text")->isEnabled());

@@ -5,6 +5,7 @@
 #include "designer/LedPicScreen.h"
 #include "designer/LedScreen.h"
 #include "forms/LedDialogFactory.h"
+#include "forms/TextFormat.h"
 #include "model/KorvelantisDoc.h"
 #include "model/LedAreaPropertyGrid.h"
 #include "model/LedFileItem.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollArea>
@@ -507,4 +509,45 @@ TEST_F(PicPageTest, ProjectRoundTripsAfterPageEdits)
     EXPECT_EQ(moved->m_strPath, shown[1]);
     EXPECT_EQ(moved->m_nStayTime, 255);
     pic = nullptr;
+}
+
+// A file that is no picture (text named .png) and a picture file gone since it was added show
+// black in the preview; the page marks their lines and names the selected one below the list.
+TEST_F(PicPageTest, AnUnreadableFileIsNamedBelowTheList)
+{
+    PlayingPreview preview;
+    pic->SetPreviewWindow(&preview);
+    host->ShowObject(pic);
+    AddPictures(2);
+    const QString fake = QDir(DocumentDir()).filePath("text.png");
+    {
+        QFile f(fake);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("this is no picture\n");
+    }
+    chosen = {fake};
+    page->OnAddPicture();
+    ASSERT_EQ(pic->m_fileList.GetCount(), 3);
+    QCoreApplication::processEvents();
+    auto* problem = Control<QLabel>("fileProblem");
+    ASSERT_NE(problem, nullptr);
+    auto* list = Control<QListWidget>("fileList");
+    // The new line is selected: named, and its line marked; the readable ones are not.
+    EXPECT_FALSE(problem->isHidden());
+    EXPECT_EQ(problem->text(), FormatText(LoadStr(TextId::kPicFileUnreadable), {Line(2)->m_strName}));
+    EXPECT_FALSE(Line(2)->m_strRenderError.isEmpty());
+    EXPECT_TRUE(list->item(2)->toolTip().contains(Line(2)->m_strRenderError));
+    SelectLine(0);
+    EXPECT_TRUE(problem->isHidden());
+    EXPECT_EQ(list->item(0)->toolTip(), Line(0)->m_strPath);
+
+    // A picture removed from the disk: rendered again (as when the project is opened), named too.
+    ASSERT_TRUE(QFile::remove(Line(0)->m_strPath));
+    pic->m_fileList.ClearFrames();
+    pic->m_fileList.RenderAllFrames();
+    SelectLine(1);
+    SelectLine(0);
+    EXPECT_FALSE(problem->isHidden());
+    EXPECT_EQ(problem->text(), FormatText(LoadStr(TextId::kPicFileUnreadable), {Line(0)->m_strName}));
+    pic->SetPreviewWindow(nullptr);
 }

@@ -286,7 +286,7 @@ TEST(SmallDialogs, CloseOptionValuesReadAndWrittenWithTheirDefaults)
     EXPECT_EQ(v.startUp, 1);
     EXPECT_EQ(v.closeMode, 0);
     // What the stored values then make of the close box: hidden without asking.
-    EXPECT_EQ(DecideClose(false, v.startUp, v.closeMode, true), CloseAction::Hide);
+    EXPECT_EQ(DecideClose(v.startUp, v.closeMode, true), CloseAction::Hide);
 }
 
 TEST(SmallDialogs, TipTextVersionTextsSplashAndTips)

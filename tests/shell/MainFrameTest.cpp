@@ -6,20 +6,29 @@
 #include "cardsettings/LedLoginDlg.h"
 #include "comm/transport/LedCancelToken.h"
 #include "common/TempHome.h"
+#include "forms/LedObjectPage.h"
+#include "model/AreaPreviewWindow.h"
 #include "model/KorvelantisDoc.h"
+#include "model/LedAreaObj.h"
 #include "model/LedProgramObj.h"
 #include "model/LedScreenObj.h"
+#include "pages/LedObjPropertyDlg.h"
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
+#include "shell/CloseOption.h"
+#include "shell/LedCloseOptionDlg.h"
 #include "shell/LedDialogRegistry.h"
+#include "shell/LedPropertyGrid.h"
 #include "shell/LedScreenMultiSendPane.h"
 #include "shell/LedScreenPane.h"
 #include "shell/LedScreenRecord.h"
 #include "shell/LedSingleCardSearch.h"
+#include "shell/ProfileFile.h"
 #include "shell/ToastWidget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -32,6 +41,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -176,6 +186,55 @@ TEST_F(FrameFixture, EveryTitledPartCarriesItsTextIdAndFollowsALanguageFile)
     StringTable::ResetToBuiltin();
     frame->RefreshLanguage();
     EXPECT_EQ(frame->Action("timing")->text(), QString::fromUtf16(u"校时"));
+}
+
+// File > Exit posts the close the window's close box makes: the close option decides what it does.
+TEST_F(FrameFixture, ExitTakesTheCloseBoxPath)
+{
+    frame->show();
+    // A fresh profile asks the close question first; cancelled, the window stays.
+    QString asked;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dlg = qobject_cast<CLedCloseOptionDlg*>(QApplication::activeModalWidget())) {
+            asked = dlg->windowTitle();
+            dlg->reject();
+        }
+    });
+    answer.start(20);
+    Trigger("appExit");
+    EXPECT_TRUE(frame->isVisible()); // posted, not run inside the menu's handler
+    ASSERT_TRUE(WaitFor([&] { return !asked.isEmpty(); }));
+    EXPECT_EQ(asked, LoadStr(TextId::kCloseOptionTitle));
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(frame->isMinimized());
+
+    // "Hide in the tray, do not ask again": Exit hides the window as the close box does (the
+    // offscreen platform has no tray: minimised instead), and the program goes on.
+    ASSERT_TRUE(WriteCloseOption(ProfilePath(), {1, 0}));
+    asked.clear();
+    Trigger("appExit");
+    ASSERT_TRUE(WaitFor([&] { return frame->isMinimized() || !frame->isVisible(); }));
+    EXPECT_TRUE(asked.isEmpty()); // not asked again
+}
+
+// A new text area's page shows its page count from the start: the area's window is made (and
+// renders) before the property pane shows the area.
+TEST_F(FrameFixture, ANewTextAreaShowsItsPageCountAtOnce)
+{
+    CLedScreenObj* s = AddScreen("S");
+    frame->RefreshLanguage(); // as the program starts: the texts, and the pages placed
+    frame->show();
+    frame->ScreenPane()->SelectObject(s->m_programs.GetHead());
+    Trigger("addArea0");
+    auto* area = dynamic_cast<CLedAreaObj*>(frame->ScreenPane()->GetSelectedObject());
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(area->m_pPreviewWnd, nullptr);
+    CLedObjectPage* page = frame->PropertyPane()->Pages()->CurrentPage();
+    ASSERT_NE(page, nullptr);
+    auto* count = page->findChild<QLabel*>("pageCount");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->text(), QString::number(area->m_pPreviewWnd->PageCount()));
 }
 
 TEST_F(FrameFixture, ClusterModeSendsToTheTickedRowsAndSingleModeChecksTheScreen)

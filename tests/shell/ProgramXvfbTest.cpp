@@ -33,12 +33,27 @@
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
+namespace {
+
+// Exit takes the close box's path, which asks the close question in a fresh data folder: the
+// runs here have answered it before ("exit, do not ask again").
+void AnsweredTheCloseQuestion(const TempHome& home)
+{
+    CIniFile profile(home.filePath("Profile.ini"));
+    profile.SetInt("CLoseOption", "StartUp", 1);
+    profile.SetInt("CLoseOption", "CloseMode", 1);
+    ASSERT_TRUE(profile.Save());
+}
+
+} // namespace
+
 TEST(ProgramUnderXvfb, OpensAddsSavesAndRefusesASecondCopy)
 {
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     if (xvfb.isEmpty())
         GTEST_SKIP() << "Xvfb is not installed";
     TempHome home;
+    AnsweredTheCloseQuestion(home);
     QTemporaryDir projects;
     const QString project = projects.filePath("mine.kvp");
     {
@@ -208,6 +223,7 @@ TEST(ProgramUnderXvfb, LanguagesSwitchAtRunTimeAndTheNextStartKeepsTheLast)
     XvfbDisplay x;
     ASSERT_TRUE(x.start()) << "Xvfb gave no display";
     TempHome home;
+    AnsweredTheCloseQuestion(home);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", x.display());
     env.insert("QT_QPA_PLATFORM", "xcb");
@@ -376,6 +392,7 @@ TEST(ProgramUnderXvfb, InstalledIntoAnEmptyPrefixStartsAndQuits)
     XvfbDisplay x;
     ASSERT_TRUE(x.start()) << "Xvfb gave no display";
     TempHome home;
+    AnsweredTheCloseQuestion(home);
     QProcessEnvironment env = plain;
     env.insert("DISPLAY", x.display());
     env.insert("QT_QPA_PLATFORM", "xcb");
@@ -501,6 +518,7 @@ TEST(ProgramUnderXvfb, PreviewsEveryAreaKind)
     if (QStandardPaths::findExecutable("Xvfb").isEmpty())
         GTEST_SKIP() << "Xvfb is not installed";
     TempHome home;
+    AnsweredTheCloseQuestion(home);
     QTemporaryDir files;
     const QString project = files.filePath("previews.kvp");
     const QString text = files.filePath("dynamic.txt");
@@ -613,6 +631,7 @@ TEST(ProgramUnderXvfb, ANetworkSendShowsProgressStopsAndSaysTheNetworkFailed)
     ASSERT_TRUE(installInto(root.path(), &log)) << log.toStdString();
     const QString installed = QDir(root.path()).filePath("bin/korvelantis");
     TempHome home;
+    AnsweredTheCloseQuestion(home);
     quint16 closedPort = 0;
     {
         QUdpSocket probe;

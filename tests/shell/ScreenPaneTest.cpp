@@ -13,6 +13,8 @@
 #include "model/PropertyGrid.h"
 #include "model/PropertyGridItem.h"
 #include "platform/Archive.h"
+#include "platform/StringTable.h"
+#include "platform/TextIds.h"
 #include "shell/LedPropertyGrid.h"
 #include "shell/LedScreenCopyObjDlg.h"
 #include "shell/LedScreenPane.h"
@@ -26,6 +28,8 @@
 
 #include <QBuffer>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -344,8 +348,15 @@ TEST_F(PaneFixture, ShareDialogMarksTheTickedScreensAndTheCommandSharesIntoThem)
         CLedScreenCopyObjDlg dlg(&doc.m_listScreens, src);
         ASSERT_EQ(dlg.List()->topLevelItemCount(), 2); // the source is not offered
         EXPECT_EQ(dlg.List()->topLevelItem(0)->text(0), "T1");
+        EXPECT_EQ(dlg.List()->headerItem()->text(0), LoadStr(TextId::kColumnScreen));
+        // Two choices, adding after the existing programs first; the button says "共享".
+        EXPECT_TRUE(dlg.AppendRadio()->isChecked());
+        EXPECT_FALSE(dlg.OverwriteRadio()->isChecked());
+        EXPECT_EQ(dlg.AppendRadio()->text(), LoadStr(TextId::kShareAppend));
+        EXPECT_EQ(dlg.OverwriteRadio()->text(), LoadStr(TextId::kShareOverwrite));
+        EXPECT_EQ(dlg.ShareButton()->text(), LoadStr(TextId::kShareButton));
         dlg.List()->topLevelItem(1)->setCheckState(0, Qt::Checked);
-        dlg.ReplaceBox()->setChecked(true);
+        dlg.OverwriteRadio()->setChecked(true);
         src->m_bTreeMark = 1;
         dlg.accept();
         EXPECT_EQ(t1->m_bTreeMark, 0);

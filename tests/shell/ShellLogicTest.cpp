@@ -25,24 +25,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-TEST(CloseOption, ExitItemsAlwaysExitAndTheCloseBoxFollowsTheOption)
+TEST(CloseOption, TheCloseFollowsTheOption)
 {
     struct Case
     {
-        bool exitItem;
         int startUp, closeMode;
         bool tray;
         CloseAction expected;
     } cases[] = {
-        {true, 0, 0, true, CloseAction::Exit},       {true, 1, 0, true, CloseAction::Exit},
-        {true, 1, 0, false, CloseAction::Exit},      {false, 0, 1, true, CloseAction::Ask},
-        {false, 0, 0, false, CloseAction::Ask},      {false, 1, 1, true, CloseAction::Exit},
-        {false, 1, 7, false, CloseAction::Exit},     {false, 1, 0, true, CloseAction::Hide},
-        {false, 1, 0, false, CloseAction::Minimise},
+        {0, 1, true, CloseAction::Ask},  {0, 0, false, CloseAction::Ask},
+        {1, 1, true, CloseAction::Exit}, {1, 7, false, CloseAction::Exit},
+        {1, 0, true, CloseAction::Hide}, {1, 0, false, CloseAction::Minimise},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DecideClose(c.exitItem, c.startUp, c.closeMode, c.tray), c.expected)
-            << c.exitItem << ' ' << c.startUp << ' ' << c.closeMode << ' ' << c.tray;
+        EXPECT_EQ(DecideClose(c.startUp, c.closeMode, c.tray), c.expected)
+            << c.startUp << ' ' << c.closeMode << ' ' << c.tray;
 }
 
 TEST(CardCapabilities, ByModelAndSeries)

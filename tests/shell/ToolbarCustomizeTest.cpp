@@ -142,9 +142,15 @@ TEST(ToolbarCustomize, TheWindowRefusesToCloseWhileAFirmwareUpdateRuns)
     frame.DialogFactory().SetMessageSink([&](QWidget*, const QString& t) { messages << t; });
     frame.show();
     {
+        // Exit takes the close box's path: with "exit, do not ask again" it would end the program.
+        CIniFile profile(ProfilePath());
+        profile.SetInt("CLoseOption", "StartUp", 1);
+        profile.SetInt("CLoseOption", "CloseMode", 1);
+        ASSERT_TRUE(profile.Save());
         RunningFirmwareDlg dlg;
         dlg.SetWaiting(true);
         frame.ExitApplication();
+        QApplication::processEvents(); // the posted close
         EXPECT_TRUE(frame.isVisible());
         ASSERT_EQ(messages.size(), 1);
         EXPECT_EQ(messages[0], LoadStr(TextId::kFirmwareUpdateRunning));
