@@ -1,5 +1,7 @@
 #pragma once
 
+#include "carddata/CardAreaFrame.h"
+
 #include <QImage>
 #include <QString>
 #include <array>
@@ -20,13 +22,8 @@ extern const std::array<const char*, 12> g_clockNumerals;
 class CLedClockCardWriter
 {
 public:
-    struct Params
+    struct Params : CardAreaFrame
     {
-        int width = 0; // the area's size
-        int height = 0;
-        int border = 0; // border thickness (0 without border)
-        int cardX = 0;
-        int y = 0;
         int hidePoints = 0;
         int hourPointRadius = 1;
         int quarterPointRadius = 2;
@@ -51,10 +48,6 @@ public:
         int offsetSign = 0;
         int offsetHours = 0;
         int offsetMinutes = 0;
-        int series = 0;
-        int colorMode = 0;
-        int colorSwap = 0;
-        int align = 16;
     };
 
     struct Metrics

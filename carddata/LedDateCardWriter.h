@@ -1,5 +1,6 @@
 #pragma once
 
+#include "carddata/CardAreaFrame.h"
 #include "carddata/LedPartCardWriter.h"
 #include "carddata/PartRect.h"
 #include "platform/OleDateTime.h"
@@ -16,7 +17,7 @@ class CLedTextMetric;
 class CLedDateCardWriter
 {
 public:
-    struct Params
+    struct Params : CardAreaFrame
     {
         bool multiLine = false;
         bool fixedText = false;
@@ -35,13 +36,6 @@ public:
         int timeDiffSign = 0; // 0 "+", 1 "-"
         int timeDiffHours = 0;
         int timeDiffMinutes = 0;
-        int width = 0; // the area's size
-        int height = 0;
-        int border = 0; // border thickness (0 without border)
-        int cardX = 0;  // the area's card x and y
-        int y = 0;
-        int series = 0;
-        int align = 16;
         COleDateTime sample; // the date the layout measures (its digits as the widest digit)
     };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "carddata/CardAreaFrame.h"
 #include "platform/TextIds.h"
 #include <QImage>
 #include <QList>
@@ -25,20 +26,12 @@ public:
         int vAlign = 0;
     };
 
-    struct Params
+    struct Params : CardAreaFrame
     {
         QString name;           // the area's name, for refusals and warnings
         bool animation = false; // animation area (speed and stay rules, count width)
         QList<Entry> entries;   // oldest first
-        int width = 0;          // the area's size
-        int height = 0;
-        int border = 0; // border thickness (0 without border)
-        int cardX = 0;  // the area's card x (content x is cardX + border)
-        int series = 0;
         int cardModel = 0;
-        int colorMode = 0;
-        int colorSwap = 0;
-        int align = 16;
     };
 
     // Renders the card frames of one entry at width x height, first frame first, into

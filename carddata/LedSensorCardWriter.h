@@ -1,5 +1,6 @@
 #pragma once
 
+#include "carddata/CardAreaFrame.h"
 #include "carddata/LedPartCardWriter.h"
 #include "carddata/PartRect.h"
 
@@ -23,7 +24,7 @@ public:
         Noise
     };
 
-    struct Params
+    struct Params : CardAreaFrame
     {
         Kind kind = Temperature;
         bool multiLine = false;
@@ -34,13 +35,6 @@ public:
         int fixedTextColor = 0;
         bool fixedText = false;
         QString fixedTextStr;
-        int width = 0; // the area's size
-        int height = 0;
-        int border = 0;
-        int cardX = 0;
-        int y = 0;
-        int series = 0;
-        int align = 16;
     };
 
     struct Metrics

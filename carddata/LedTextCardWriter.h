@@ -1,5 +1,6 @@
 #pragma once
 
+#include "carddata/CardAreaFrame.h"
 #include "platform/LogFont.h"
 
 #include "platform/TextIds.h"
@@ -19,7 +20,7 @@ class CLedTextMetric;
 class CLedTextCardWriter
 {
 public:
-    struct Params
+    struct Params : CardAreaFrame
     {
         QString name; // the area's name, for refusals
         QString text;
@@ -31,14 +32,6 @@ public:
         int colorIndex = 0;
         int lineSpacing = 1;
         LOGFONTW logFont;
-        int width = 0; // the area's size
-        int height = 0;
-        int border = 0; // border thickness (0 without border)
-        int cardX = 0;  // the area's card x (content x is cardX + border)
-        int series = 0;
-        int colorMode = 0;
-        int colorSwap = 0;
-        int align = 16;
     };
 
     struct Cell

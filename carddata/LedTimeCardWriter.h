@@ -1,5 +1,6 @@
 #pragma once
 
+#include "carddata/CardAreaFrame.h"
 #include "carddata/LedPartCardWriter.h"
 #include "carddata/PartRect.h"
 #include "platform/OleDateTime.h"
@@ -17,7 +18,7 @@ class CLedTextMetric;
 class CLedTimeCardWriter
 {
 public:
-    struct Params
+    struct Params : CardAreaFrame
     {
         QString name; // the area's name, for refusals
         bool multiLine = false;
@@ -35,13 +36,6 @@ public:
         QString hourUnit;
         QString minuteUnit;
         QString secondUnit;
-        int width = 0; // the area's size
-        int height = 0;
-        int border = 0;
-        int cardX = 0;
-        int y = 0;
-        int series = 0;
-        int align = 16;
     };
 
     struct Metrics

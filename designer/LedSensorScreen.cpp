@@ -1,10 +1,7 @@
 #include "designer/LedSensorScreen.h"
 
 #include "carddata/LedFontMetric.h"
-#include "model/LedHumidityObj.h"
-#include "model/LedNoiseObj.h"
-#include "model/LedTemperObj.h"
-#include "model/SensorAreaSupport.h"
+#include "model/LedSensorAreaObj.h"
 
 CLedSensorScreen::CLedSensorScreen(ILedAreaHost* host, const LedRect& rect, COLORREF background)
     : CLedPartScreen(host, rect, background)
@@ -14,21 +11,15 @@ bool CLedSensorScreen::Read(CLedSensorCardWriter::Params* p, const LogFontRecord
                             const LogFontRecord** valueFont, tagPartRect** fixedRect,
                             tagPartRect** valueRect) const
 {
-    const auto take = [&](auto* a, CLedSensorCardWriter::Kind kind) {
-        *p = SensorArea::CardParams(*a, kind, 16);
-        *fixedFont = &a->m_lfFixedText;
-        *valueFont = &a->m_lfValue;
-        *fixedRect = &a->m_rcFixedText;
-        *valueRect = &a->m_rcValue;
-        return true;
-    };
-    if (auto* t = dynamic_cast<CLedTemperObj*>(m_pAreaObj))
-        return take(t, CLedSensorCardWriter::Temperature);
-    if (auto* h = dynamic_cast<CLedHumidityObj*>(m_pAreaObj))
-        return take(h, CLedSensorCardWriter::Humidity);
-    if (auto* n = dynamic_cast<CLedNoiseObj*>(m_pAreaObj))
-        return take(n, CLedSensorCardWriter::Noise);
-    return false;
+    auto* a = dynamic_cast<CLedSensorAreaObj*>(m_pAreaObj);
+    if (!a)
+        return false;
+    *p = a->CardParams(a->SensorKind(), 16);
+    *fixedFont = &a->m_lfFixedText;
+    *valueFont = &a->m_lfValue;
+    *fixedRect = &a->m_rcFixedText;
+    *valueRect = &a->m_rcValue;
+    return true;
 }
 
 QSize CLedSensorScreen::ContentSize() const

@@ -114,6 +114,22 @@ int CLedAreaObj::GetCardX() const
     return x - screen->m_nWidth + rows[row].nWidth;
 }
 
+CardAreaFrame CLedAreaObj::CardFrame(int align, int colorMode, int colorSwap) const
+{
+    const QRect held = HeldRect(); // the stored rectangle held inside the screen
+    CardAreaFrame f;
+    f.width = held.width();
+    f.height = held.height();
+    f.border = ContentBorder();
+    f.cardX = GetCardX();
+    f.y = held.y();
+    f.series = GetCardSeries();
+    f.colorMode = colorMode;
+    f.colorSwap = colorSwap;
+    f.align = align;
+    return f;
+}
+
 bool CLedAreaObj::IsContinuousMove(int effect, int cardSeries)
 {
     return CLedTextCardWriter::IsContinuousMove(effect, cardSeries);

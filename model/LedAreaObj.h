@@ -1,6 +1,7 @@
 #pragma once
 
 #include "carddata/BorderInfo.h"
+#include "carddata/CardAreaFrame.h"
 #include "carddata/CardModel.h"
 #include "carddata/LedAreaCardWriter.h"
 #include "model/LedFileManageList.h"
@@ -53,6 +54,9 @@ public:
     // The x the card data carries: models 11, 12 and 13 keep a display buffer wider
     // than the screen and shift x by the difference.
     int GetCardX() const;
+    // The area's frame as every card writer takes it: the held rectangle's size and y, the
+    // content border, the card x, the screen's series and the packing.
+    CardAreaFrame CardFrame(int align, int colorMode = 0, int colorSwap = 0) const;
 
     // Border of this area (or of any border owner: an area or a program).
     int GetBorderTileLength() const { return m_border.GetTileLength(); }

@@ -64,12 +64,7 @@ void CLedClockObj::Serialize(CArchive& ar)
 CLedClockCardWriter::Params CLedClockObj::GetCardParams(int colorMode, int colorSwap, int align) const
 {
     CLedClockCardWriter::Params p;
-    const QRect held = HeldRect(); // the stored rectangle held inside the screen
-    p.width = held.width();
-    p.height = held.height();
-    p.border = ContentBorder();
-    p.cardX = GetCardX();
-    p.y = held.y();
+    p.SetFrame(CardFrame(align, colorMode, colorSwap));
     p.hidePoints = m_bHidePoints;
     // Colours as the screen shows them: the card and the preview get the same.
     p.hourPointRadius = m_nHourPointRadius;
@@ -95,10 +90,6 @@ CLedClockCardWriter::Params CLedClockObj::GetCardParams(int colorMode, int color
     p.offsetSign = m_nOffsetSign;
     p.offsetHours = m_nOffsetHours;
     p.offsetMinutes = m_nOffsetMinutes;
-    p.series = GetCardSeries();
-    p.colorMode = colorMode;
-    p.colorSwap = colorSwap;
-    p.align = align;
     return p;
 }
 

@@ -74,14 +74,7 @@ CLedDateCardWriter::Params CLedDateObj::GetCardParams(int align) const
     p.timeDiffSign = m_nTimeDiffSign;
     p.timeDiffHours = m_nTimeDiffHours;
     p.timeDiffMinutes = m_nTimeDiffMinutes;
-    const QRect held = HeldRect(); // the stored rectangle held inside the screen
-    p.width = held.width();
-    p.height = held.height();
-    p.border = ContentBorder();
-    p.cardX = GetCardX();
-    p.y = held.y();
-    p.series = GetCardSeries();
-    p.align = align;
+    p.SetFrame(CardFrame(align));
     p.sample = COleDateTime::GetCurrentTime();
     return p;
 }

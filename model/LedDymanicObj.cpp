@@ -417,15 +417,7 @@ CLedTextCardWriter::Params CLedDymanicObj::GetCardParams(int colorMode, int colo
     p.colorIndex = ShownColorIndex(*this, m_nColorIndex);
     p.lineSpacing = 1;
     p.logFont = m_logFont.lf;
-    const QRect held = HeldRect();
-    p.width = held.width();
-    p.height = held.height();
-    p.border = ContentBorder();
-    p.cardX = GetCardX();
-    p.series = GetCardSeries();
-    p.colorMode = colorMode;
-    p.colorSwap = colorSwap;
-    p.align = align;
+    p.SetFrame(CardFrame(align, colorMode, colorSwap));
     return p;
 }
 

@@ -1,37 +1,13 @@
 #pragma once
 
-#include "carddata/PartRect.h"
-#include "model/LedAreaObj.h"
+#include "model/LedSensorAreaObj.h"
 
-// A humidity area. The card reads the sensor and draws the value; the area sends
-// where the value and an optional fixed text stand, their colours and the glyphs.
-class CLedHumidityObj : public CLedAreaObj
+// A humidity area (sensor model I or II, "%RH"). What it keeps and sends is the sensor area's.
+class CLedHumidityObj : public CLedSensorAreaObj
 {
     KORV_DECLARE_RUNTIME(CLedHumidityObj)
 public:
     CLedHumidityObj(); // for loading
     explicit CLedHumidityObj(const QString& name);
     ~CLedHumidityObj() override;
-
-    void Serialize(CArchive& ar) override;
-
-    // Card data: the fixed-text and value part records, the sensor byte and the glyphs.
-    void BuildCardData(CLedCardBuffer& buffer, int colorMode, int colorSwap, int align) override;
-    // Measures the parts and stores their rectangles.
-    void UpdatePartRects();
-
-    void FillPropertyGrid(CPropertyGrid* grid) override;
-    int OnPropertyValueChanged(CPropertyGridItem* item) override;
-
-    int m_bMultiLine = 0;
-    int m_nSensorModel = 0; // 0 "I", 1 "II"
-    int m_nUnit = 0;        // 0 "%RH"
-    int m_nValueColor = 0;
-    int m_nFixedTextColor = 0;
-    int m_bFixedText = 0;
-    QString m_strFixedText;
-    LogFontRecord m_lfValue;
-    LogFontRecord m_lfFixedText;
-    tagPartRect m_rcFixedText;
-    tagPartRect m_rcValue;
 };

@@ -73,20 +73,16 @@ CLedScreenObj::CLedScreenObj(const QString& name, const CLedScreenObj& tmpl) : C
     m_strName = name;
     SetCardModel(tmpl.m_nCardModel);
     m_nCommMode = tmpl.m_nCommMode;
-    m_nWidth = tmpl.m_nWidth;
-    m_nHeight = tmpl.m_nHeight;
     m_strIpAddress = tmpl.m_strIpAddress;
     m_nPort = tmpl.m_nPort;
-    m_nColorType = tmpl.m_nColorType;
-    m_bColorSwap = tmpl.m_bColorSwap;
-    m_nDataType = tmpl.m_nDataType;
-    m_nCardVariant = tmpl.m_nCardVariant;
+    CopyPanel(tmpl);
+    CopyPixelOrder(tmpl);
+    CopyCustomScan(tmpl);
+    // The scan settings but the memory size and the third scan parameter.
     m_nDotClock = tmpl.m_nDotClock;
     m_nRowOrder = tmpl.m_nRowOrder;
     m_nOePolarity = tmpl.m_nOePolarity;
     m_nDataPolarity = tmpl.m_nDataPolarity;
-    m_bCustomScan = tmpl.m_bCustomScan;
-    m_nCustomScanIndex = tmpl.m_nCustomScanIndex;
     m_nModuleType = tmpl.m_nModuleType;
     m_nScanMode = tmpl.m_nScanMode;
     m_nScanParam1 = tmpl.m_nScanParam1;
@@ -340,6 +336,41 @@ void CLedScreenObj::SetStatus(const QString& text)
     m_strStatus = text;
 }
 
+void CLedScreenObj::CopyConnection(const CLedScreenObj& o)
+{
+    m_nCommMode = o.m_nCommMode;
+    m_strIpAddress = o.m_strIpAddress;
+    m_nPort = o.m_nPort;
+    m_strServerIp = o.m_strServerIp;
+    m_nServerPort = o.m_nServerPort;
+    m_strTerminalId = o.m_strTerminalId;
+    m_strSimNumber = o.m_strSimNumber;
+    m_strTerminalImei = o.m_strTerminalImei;
+    m_nMappingMode = o.m_nMappingMode;
+    m_nComPort = o.m_nComPort;
+    m_nBaudIndex = o.m_nBaudIndex;
+}
+
+void CLedScreenObj::CopyPanel(const CLedScreenObj& o)
+{
+    m_nWidth = o.m_nWidth;
+    m_nHeight = o.m_nHeight;
+    m_nColorType = o.m_nColorType;
+    m_nCardVariant = o.m_nCardVariant;
+}
+
+void CLedScreenObj::CopyPixelOrder(const CLedScreenObj& o)
+{
+    m_bColorSwap = o.m_bColorSwap;
+    m_nDataType = o.m_nDataType;
+}
+
+void CLedScreenObj::CopyCustomScan(const CLedScreenObj& o)
+{
+    m_bCustomScan = o.m_bCustomScan;
+    m_nCustomScanIndex = o.m_nCustomScanIndex;
+}
+
 void CLedScreenObj::CopyScanSettings(const CLedScreenObj& o)
 {
     m_nDotClock = o.m_nDotClock;
@@ -373,40 +404,22 @@ void CLedScreenObj::CopyTimetables(const CLedScreenObj& o)
 void CLedScreenObj::CopySettingsFrom(const CLedScreenObj& o)
 {
     SetCardModel(o.m_nCardModel);
-    m_nCommMode = o.m_nCommMode;
-    m_nWidth = o.m_nWidth;
-    m_nHeight = o.m_nHeight;
-    m_nSpare2 = o.m_nSpare2;
-    m_strIpAddress = o.m_strIpAddress;
-    m_nPort = o.m_nPort;
-    m_strServerIp = o.m_strServerIp;
-    m_nServerPort = o.m_nServerPort;
-    m_strTerminalId = o.m_strTerminalId;
-    m_strSimNumber = o.m_strSimNumber;
-    m_strTerminalImei = o.m_strTerminalImei;
-    m_nMappingMode = o.m_nMappingMode;
-    m_nColorType = o.m_nColorType;
-    m_bColorSwap = o.m_bColorSwap;
-    m_nDataType = o.m_nDataType;
-    m_nCardVariant = o.m_nCardVariant;
-    m_nCustomScanIndex = o.m_nCustomScanIndex;
-    m_bCustomScan = o.m_bCustomScan;
+    CopyConnection(o);
+    CopyPanel(o);
+    CopyPixelOrder(o);
+    CopyCustomScan(o);
     CopyScanSettings(o);
-    m_nReserved3 = o.m_nReserved3;
-    m_nComPort = o.m_nComPort;
-    m_nBaudIndex = o.m_nBaudIndex;
     CopyTimetables(o);
+    // The record's two reserved words, kept as they were read.
+    m_nSpare2 = o.m_nSpare2;
+    m_nReserved3 = o.m_nReserved3;
 }
 
 void CLedScreenObj::CopyDisplaySettings(const CLedScreenObj& o)
 {
     m_strName = o.m_strName;
-    m_nWidth = o.m_nWidth;
-    m_nHeight = o.m_nHeight;
-    m_nColorType = o.m_nColorType;
-    m_nCardVariant = o.m_nCardVariant;
-    m_nCustomScanIndex = o.m_nCustomScanIndex;
-    m_bCustomScan = o.m_bCustomScan;
+    CopyPanel(o);
+    CopyCustomScan(o);
     CopyScanSettings(o);
     CopyTimetables(o);
 }
@@ -414,12 +427,8 @@ void CLedScreenObj::CopyDisplaySettings(const CLedScreenObj& o)
 void CLedScreenObj::CopyCardParams(const CLedScreenObj& o)
 {
     SetCardModel(o.m_nCardModel);
-    m_nWidth = o.m_nWidth;
-    m_nHeight = o.m_nHeight;
-    m_nColorType = o.m_nColorType;
-    m_bColorSwap = o.m_bColorSwap;
-    m_nDataType = o.m_nDataType;
-    m_nCardVariant = o.m_nCardVariant;
+    CopyPanel(o);
+    CopyPixelOrder(o);
     CopyScanSettings(o);
 }
 

@@ -106,6 +106,11 @@ public:
     QString GetStatus() const;
     void SetStatus(const QString& text);
 
+    // Copy rules, each a set of the sub-records below. Settings: the model, the connection,
+    // the panel, the pixel order, the custom and card scan, the timetables and the record's
+    // reserved words (not the name, number or programs). Display: the name, the panel, the
+    // custom and card scan and the timetables. Card parameters: the model, the panel, the
+    // pixel order and the card scan.
     void CopySettingsFrom(const CLedScreenObj& other);
     void CopyDisplaySettings(const CLedScreenObj& other);
     void CopyCardParams(const CLedScreenObj& other);
@@ -209,7 +214,18 @@ private:
     void SetTimetableDefaults();
     // The configuration and the program folders of an export, in `folder`.
     tagUsbExportResult WriteUsbTree(const QString& folder);
+    // The sub-records the copy rules copy whole.
+    // How the card is reached: the mode, the addresses and ports, the GPRS identity, the serial port.
+    void CopyConnection(const CLedScreenObj& other);
+    // The panel: size, colour type and card variant.
+    void CopyPanel(const CLedScreenObj& other);
+    // The colour order and data type of the pixels.
+    void CopyPixelOrder(const CLedScreenObj& other);
+    // Whether a custom scan mode is used, and which.
+    void CopyCustomScan(const CLedScreenObj& other);
+    // The scan and timing parameters and the memory size.
     void CopyScanSettings(const CLedScreenObj& other);
+    // The power and brightness timetables and the send and tree marks.
     void CopyTimetables(const CLedScreenObj& other);
 
     const int m_nScreenId;

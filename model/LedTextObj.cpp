@@ -62,15 +62,7 @@ CLedTextCardWriter::Params CLedTextObj::GetCardParams(int colorMode, int colorSw
     p.colorIndex = ShownColorIndex(*this, m_nColorIndex);
     p.lineSpacing = m_nLineSpacing;
     p.logFont = m_logFont.lf;
-    const QRect held = HeldRect();
-    p.width = held.width();
-    p.height = held.height();
-    p.border = ContentBorder();
-    p.cardX = GetCardX();
-    p.series = GetCardSeries();
-    p.colorMode = colorMode;
-    p.colorSwap = colorSwap;
-    p.align = align;
+    p.SetFrame(CardFrame(align, colorMode, colorSwap));
     return p;
 }
 

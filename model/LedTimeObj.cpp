@@ -82,14 +82,7 @@ CLedTimeCardWriter::Params CLedTimeObj::GetCardParams(int align, const COleDateT
     p.hourUnit = m_strHourUnit;
     p.minuteUnit = m_strMinuteUnit;
     p.secondUnit = m_strSecondUnit;
-    const QRect held = HeldRect(); // the stored rectangle held inside the screen
-    p.width = held.width();
-    p.height = held.height();
-    p.border = ContentBorder();
-    p.cardX = GetCardX();
-    p.y = held.y();
-    p.series = GetCardSeries();
-    p.align = align;
+    p.SetFrame(CardFrame(align));
     return p;
 }
 

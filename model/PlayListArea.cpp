@@ -48,15 +48,11 @@ CLedPlayListCardWriter::Params CPlayListArea::GetParams(const CLedAreaObj& area,
     p.name = area.m_strName;
     p.animation = animation;
     p.entries = area.m_fileList.CardEntries();
+    p.SetFrame(area.CardFrame(align, colorMode, colorSwap));
+    // The frames are rendered at the stored size, as the play list always sent them.
     p.width = area.m_nWidth;
     p.height = area.m_nHeight;
-    p.border = area.ContentBorder();
-    p.cardX = area.GetCardX();
-    p.series = area.GetCardSeries();
     p.cardModel = screen ? screen->m_nCardModel : 0;
-    p.colorMode = colorMode;
-    p.colorSwap = colorSwap;
-    p.align = align;
     return p;
 }
 

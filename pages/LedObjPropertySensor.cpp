@@ -16,27 +16,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class Area>
-void Common(Area& a, auto& m)
-{
-    m.multiLine = &a.m_bMultiLine;
-    m.unit = &a.m_nUnit;
-    m.valueColor = &a.m_nValueColor;
-    m.valueFont = &a.m_lfValue;
-    m.fixedText = &a.m_bFixedText;
-    m.text = &a.m_strFixedText;
-    m.textColor = &a.m_nFixedTextColor;
-    m.textFont = &a.m_lfFixedText;
-    if constexpr (requires { a.m_nSensorModel; })
-        m.sensorModel = &a.m_nSensorModel;
-    if constexpr (requires { a.m_nChannel; })
-        m.channel = &a.m_nChannel;
-}
-
-} // namespace
-
 CLedObjPropertySensor::CLedObjPropertySensor(QWidget* parent, Kind kind)
     : CLedObjPropertyPartsDlg(parent, true), m_nKind(kind)
 {}
@@ -54,23 +33,27 @@ bool CLedObjPropertySensor::TakeObject(CObjHolder* object)
 CLedObjPropertySensor::Members CLedObjPropertySensor::Fields() const
 {
     Members m;
-    if (auto* t = dynamic_cast<CLedTemperObj*>(m_pSensor))
-        Common(*t, m);
-    else if (auto* h = dynamic_cast<CLedHumidityObj*>(m_pSensor))
-        Common(*h, m);
-    else if (auto* n = dynamic_cast<CLedNoiseObj*>(m_pSensor))
-        Common(*n, m);
+    if (CLedSensorAreaObj* a = m_pSensor) {
+        m.multiLine = &a->m_bMultiLine;
+        m.unit = &a->m_nUnit;
+        m.valueColor = &a->m_nValueColor;
+        m.valueFont = &a->m_lfValue;
+        m.fixedText = &a->m_bFixedText;
+        m.text = &a->m_strFixedText;
+        m.textColor = &a->m_nFixedTextColor;
+        m.textFont = &a->m_lfFixedText;
+        if (a->HasSensorModel())
+            m.sensorModel = &a->m_nSensorModel;
+        if (a->HasChannel())
+            m.channel = &a->m_nChannel;
+    }
     return m;
 }
 
 void CLedObjPropertySensor::UpdateParts()
 {
-    if (auto* t = dynamic_cast<CLedTemperObj*>(m_pSensor))
-        t->UpdatePartRects();
-    else if (auto* h = dynamic_cast<CLedHumidityObj*>(m_pSensor))
-        h->UpdatePartRects();
-    else if (auto* n = dynamic_cast<CLedNoiseObj*>(m_pSensor))
-        n->UpdatePartRects();
+    if (m_pSensor)
+        m_pSensor->UpdatePartRects();
 }
 
 void CLedObjPropertySensor::BuildControls(QWidget* body)

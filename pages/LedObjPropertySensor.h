@@ -2,7 +2,7 @@
 
 #include "pages/LedObjPropertyPartsDlg.h"
 
-class CLedAreaObj;
+class CLedSensorAreaObj;
 
 // The one design of the pages of the sensor areas (temperature, humidity, noise): one or
 // several lines, the sensor type, the unit and (temperature) the channel, the reading's font
@@ -44,5 +44,5 @@ private:
     Members Fields() const;
 
     Kind m_nKind;
-    CLedAreaObj* m_pSensor = nullptr;
+    CLedSensorAreaObj* m_pSensor = nullptr;
 };
