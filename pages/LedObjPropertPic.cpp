@@ -3,6 +3,7 @@
 #include "forms/LedDialogFactory.h"
 #include "forms/LedWidgetText.h"
 #include "forms/MessageService.h"
+#include "forms/TextFormat.h"
 #include "model/AreaChoices.h"
 #include "model/AreaPreviewWindow.h"
 #include "model/DocumentModified.h"
@@ -167,6 +168,12 @@ void CLedObjPropertPic::BuildControls(QWidget* body)
     m_listFiles->setObjectName(QStringLiteral("fileList"));
     m_listFiles->setMinimumHeight(90);
     filesLayout->addWidget(m_listFiles);
+    m_labelProblem = new QLabel(files);
+    m_labelProblem->setObjectName(QStringLiteral("fileProblem"));
+    m_labelProblem->setWordWrap(true);
+    m_labelProblem->setStyleSheet(QStringLiteral("color: red;"));
+    m_labelProblem->hide();
+    filesLayout->addWidget(m_labelProblem);
     auto* buttons = new QGridLayout;
     auto button = [&](const char* name, int textId, const char* icon, int row, int column) {
         auto* b = new QToolButton(files);
@@ -331,6 +338,30 @@ void CLedObjPropertPic::OnFileSelChange()
                        static_cast<QWidget*>(m_btnDown)})
         if (w)
             w->setEnabled(selected);
+    ShowFileProblems();
+}
+
+void CLedObjPropertPic::ShowFileProblems()
+{
+    if (!m_listFiles || !m_labelProblem)
+        return;
+    // The error of each entry's last rendering (a file missing, unreadable or no picture).
+    for (int row = 0; row < m_listFiles->count(); ++row) {
+        QListWidgetItem* line = m_listFiles->item(row);
+        const CLedFileItem* entry = EntryById(line->data(kEntryIdRole).toULongLong());
+        const bool bad = entry && !entry->m_strRenderError.isEmpty();
+        line->setIcon(bad ? QIcon::fromTheme(QStringLiteral("dialog-warning")) : QIcon());
+        line->setToolTip(bad ? entry->m_strPath + QLatin1Char('\n') + entry->m_strRenderError
+                             : (entry ? entry->m_strPath : QString()));
+    }
+    const CLedFileItem* entry = SelectedEntry();
+    const bool bad = entry && !entry->m_strRenderError.isEmpty();
+    m_labelProblem->setText(
+        bad ? FormatText(LoadStr(TextId::kPicFileUnreadable),
+                         {entry->m_strName.isEmpty() ? entry->m_strPath : entry->m_strName})
+            : QString());
+    m_labelProblem->setToolTip(bad ? entry->m_strRenderError : QString());
+    m_labelProblem->setVisible(bad);
 }
 
 CLedFileItem* CLedObjPropertPic::AddFileToList(const QString& path, int vAlign)
@@ -357,6 +388,7 @@ void CLedObjPropertPic::ShowSelectedLater()
         CLedFileItem* entry = SelectedEntry();
         if (entry && m_pPic && m_pPic->m_pPreviewWnd)
             m_pPic->m_pPreviewWnd->SetCurrentFile(entry);
+        ShowFileProblems(); // the entries were rendered again
     });
 }
 

@@ -16,10 +16,12 @@
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
+#include "shell/CloseOption.h"
 #include "shell/LanguageSwitch.h"
 #include "shell/LedPropertyGrid.h"
 #include "shell/LedScreenPane.h"
 #include "shell/MainFrame.h"
+#include "shell/ProfileFile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -212,6 +214,8 @@ TEST(PaneLayout, TheGridBesideThePagesLeavesThePageItsWidth)
 TEST(PaneLayout, TheSplittersTheUserLeftComeBackAtTheNextStart)
 {
     TempHome home;
+    // Closing exits without the close question (a fresh profile asks it).
+    ASSERT_TRUE(WriteCloseOption(ProfilePath(), {1, 1}));
     CKorvelantisDoc doc;
     doc.OnNewDocument();
     struct Shown
@@ -252,7 +256,10 @@ TEST(PaneLayout, TheSplittersTheUserLeftComeBackAtTheNextStart)
         left = {screens->width(), screens->height(), splitter->sizes().value(0), splitter->orientation()};
         EXPECT_EQ(left.width, 700);
         EXPECT_EQ(left.height, 180);
-        frame.ExitApplication();
+        frame.ExitApplication(); // posts the close, which keeps the lengths
+        for (int i = 0; i < 200 && frame.isVisible(); ++i)
+            QTest::qWait(10);
+        ASSERT_FALSE(frame.isVisible());
     }
     CMainFrame frame(&doc, nullptr);
     auto [screens, properties, splitter] = parts(frame);
