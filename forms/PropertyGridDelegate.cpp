@@ -1,6 +1,5 @@
 #include "forms/PropertyGridDelegate.h"
 
-#include "forms/PropertyGridWidget.h"
 #include "model/PropertyGridItem.h"
 #include "platform/OleDateTime.h"
 #include "platform/StringTable.h"
@@ -37,7 +36,7 @@ CPropertyGridItem* ItemAt(const QModelIndex& index)
 class CRangeSpin : public QSpinBox
 {
 public:
-    CRangeSpin(QWidget* parent, CPropertyGridItem* item, CPropertyGridWidget* grid)
+    CRangeSpin(QWidget* parent, CPropertyGridItem* item, IPropertyGridEditing* grid)
         : QSpinBox(parent), m_item(item->GetWeak()), m_grid(grid)
     {
         setRange(INT_MIN, INT_MAX);
@@ -54,7 +53,7 @@ public:
 
 private:
     std::weak_ptr<CPropertyGridItem> m_item;
-    CPropertyGridWidget* m_grid;
+    IPropertyGridEditing* m_grid;
 };
 
 // Room left of a slider for the number the row shows.
@@ -117,8 +116,8 @@ constexpr int kMultiLineRows = 5;
 
 } // namespace
 
-CPropertyGridDelegate::CPropertyGridDelegate(CPropertyGridWidget* grid)
-    : QStyledItemDelegate(grid), m_grid(grid)
+CPropertyGridDelegate::CPropertyGridDelegate(QObject* parent, IPropertyGridEditing* grid)
+    : QStyledItemDelegate(parent), m_grid(grid)
 {}
 
 QWidget* CPropertyGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -234,7 +233,7 @@ QWidget* CPropertyGridDelegate::createEditor(QWidget* parent, const QStyleOption
         }
         if (changed) {
             item->SetFontValue(font);
-            emit m_grid->propertyValueChanged(item);
+            m_grid->ValueWritten(item);
         }
         return nullptr;
     }
@@ -321,7 +320,7 @@ void CPropertyGridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, c
         const QDate date = showsDate || !stored.isValid() ? dt->date() : stored.date();
         const QTime time = showsTime || !stored.isValid() ? dt->time() : stored.time();
         item->SetDateTimeValue(COleDateTime::FromQDateTime(QDateTime(date, time)));
-        emit m_grid->propertyValueChanged(item);
+        m_grid->ValueWritten(item);
         return;
     }
     if (text != item->GetValue())

@@ -2,7 +2,20 @@
 
 #include <QStyledItemDelegate>
 
-class CPropertyGridWidget;
+class CPropertyGridItem;
+
+// What the value editors ask of the grid they edit in (the grid widget implements it).
+class IPropertyGridEditing
+{
+public:
+    virtual ~IPropertyGridEditing() = default;
+    // Applies a value as the editor would: true when accepted.
+    virtual bool CommitValue(CPropertyGridItem* item, const QString& text) = 0;
+    // Presses an in-place button of an item.
+    virtual void PressInplaceButton(CPropertyGridItem* item, int buttonId) = 0;
+    // Tells that an editor wrote the item's value itself.
+    virtual void ValueWritten(CPropertyGridItem* item) = 0;
+};
 
 // Editors of the property grid's value column, by item kind. An editor writes its item only
 // when the user changed it: opening and closing an editor never writes the shown value back.
@@ -10,7 +23,7 @@ class CPropertyGridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    explicit CPropertyGridDelegate(CPropertyGridWidget* grid);
+    CPropertyGridDelegate(QObject* parent, IPropertyGridEditing* grid);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
@@ -21,5 +34,5 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    CPropertyGridWidget* m_grid;
+    IPropertyGridEditing* m_grid;
 };

@@ -1,7 +1,6 @@
 #include "forms/PropertyGridWidget.h"
 
 #include "forms/CustomItemPicture.h"
-#include "forms/PropertyGridDelegate.h"
 #include "model/PropertyGrid.h"
 #include "model/PropertyGridItem.h"
 #include "platform/ColorRef.h"
@@ -23,7 +22,7 @@ CPropertyGridWidget::CPropertyGridWidget(QWidget* parent) : QTreeWidget(parent),
     setAlternatingRowColors(true);
     setRootIsDecorated(true);
     setUniformRowHeights(false);
-    setItemDelegate(new CPropertyGridDelegate(this));
+    setItemDelegate(new CPropertyGridDelegate(this, this));
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
                     QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     header()->setSectionResizeMode(0, QHeaderView::Interactive);

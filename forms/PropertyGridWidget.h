@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/PropertyGridDelegate.h"
+
 #include <QTreeWidget>
 #include <utility>
 #include <vector>
@@ -15,7 +17,7 @@ class CPropertyGridItem;
 // colour choices show their swatch, and items may carry in-place buttons. Edits write
 // the bound member through the item, only when the user changed the editor, and are reported
 // by signal.
-class CPropertyGridWidget : public QTreeWidget
+class CPropertyGridWidget : public QTreeWidget, public IPropertyGridEditing
 {
     Q_OBJECT
 public:
@@ -32,9 +34,11 @@ public:
     QTreeWidgetItem* RowOf(const CPropertyGridItem* item) const;
     static CPropertyGridItem* ItemOf(const QTreeWidgetItem* row);
     // Applies a value as the editor would (tests and the delegate): true when accepted.
-    bool CommitValue(CPropertyGridItem* item, const QString& text);
+    bool CommitValue(CPropertyGridItem* item, const QString& text) override;
     // Presses an in-place button of an item.
-    void PressInplaceButton(CPropertyGridItem* item, int buttonId);
+    void PressInplaceButton(CPropertyGridItem* item, int buttonId) override;
+    // An editor wrote the item's value itself: reported by propertyValueChanged.
+    void ValueWritten(CPropertyGridItem* item) override { emit propertyValueChanged(item); }
     // Groups rows by category (default) or lists them by name.
     void SetCategorized(bool categorized);
     bool IsCategorized() const { return m_categorized; }

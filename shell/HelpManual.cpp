@@ -4,9 +4,9 @@
 #include "forms/TextFormat.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
-#include "shell/KorvelantisApp.h"
 #include "shell/LanguageRecord.h"
 #include "shell/LanguageSwitch.h"
+#include "shell/ProfileFile.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -38,7 +38,7 @@ bool CHelpManual::Open(QWidget* parent)
 {
     const LanguageRecord* record = FindLanguage(CLanguageSwitch::CurrentLanguage());
     const QString locale = record ? QString::fromLatin1(record->locale) : QStringLiteral("zh_CN");
-    const QString path = ManualPath(CKorvelantisApp::ShippedDataDir(), locale);
+    const QString path = ManualPath(ShippedDataDir(), locale);
     if (!QFileInfo(path).isFile()) {
         const QString text = FormatText(LoadStr(TextId::kHelpMissing), {QDir::toNativeSeparators(path)});
         Messages::Tell(parent, QStringLiteral("Korvelantis"), text, Messages::Icon::Warning);

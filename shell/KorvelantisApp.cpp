@@ -112,7 +112,7 @@ CKorvelantisApp::Options CKorvelantisApp::ParseCommandLine(const QStringList& ar
 
 QString CKorvelantisApp::ShippedDataDir()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/korvelantis"));
+    return ::ShippedDataDir();
 }
 
 QString CKorvelantisApp::LockFilePath()

@@ -32,8 +32,7 @@ public:
     // The single-instance lock file (in the runtime folder, else the data folder).
     static QString LockFilePath();
 
-    // Where the shipped read-only files (language files, default INI files) are installed:
-    // ../share/korvelantis from the program's folder, in the build tree as once installed.
+    // Where the shipped read-only files are installed (ProfileFile.h: ShippedDataDir()).
     static QString ShippedDataDir();
 
     // Start-up; false to end at once (`exitCode` says how).
