@@ -6,13 +6,14 @@
 
 #include "carddata/LedBitmapList.h"
 #include "designer/LedPlayListScreen.h"
+#include "forms/RichTextPreview.h"
 
 #include <QPointer>
 #include <QSize>
 
 #include <QTextEdit>
 
-class CLedPicScreen : public CLedPlayListScreen
+class CLedPicScreen : public CLedPlayListScreen, public IRichTextPreview
 {
     Q_OBJECT
 public:
@@ -25,11 +26,11 @@ public:
     // is gone the live preview ends by itself. `changedFrom` above 0 says that the text before
     // that position is as it was at the last call: the pages before the first one a change there
     // can alter are kept, when the last rendering was of the same editor, alignment and size.
-    void PreviewRichEdit(QTextEdit* editor, int vAlign, int changedFrom = 0);
-    void EndRichPreview();
+    void PreviewRichEdit(QTextEdit* editor, int vAlign, int changedFrom = 0) override;
+    void EndRichPreview() override;
     bool IsRichPreview() const { return m_bRichPreview && m_pRichEdit; }
     // Pages of the last live rendering (the editor shows their count).
-    int RichPageCount() const { return m_richFrames.GetCount(); }
+    int RichPageCount() const override { return m_richFrames.GetCount(); }
     const CLedBitmapList& RichPages() const { return m_richFrames; }
 
 protected:

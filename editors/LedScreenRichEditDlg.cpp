@@ -1,8 +1,9 @@
 #include "editors/LedScreenRichEditDlg.h"
 
-#include "designer/LedPicScreen.h"
 #include "forms/LedWidgetText.h"
 #include "forms/MessageService.h"
+#include "forms/RichTextPreview.h"
+#include "model/AreaPreviewWindow.h"
 #include "model/LedAreaObj.h"
 #include "model/ModelGlobals.h"
 #include "platform/ColorIndex.h"
@@ -396,14 +397,14 @@ void CLedScreenRichEditDlg::ShowMessage(const QString& text)
     Messages::Tell(this, LoadStr(TextId::kRichEditor), text, Messages::Icon::Warning);
 }
 
-CLedPicScreen* CLedScreenRichEditDlg::PreviewWindow() const
+IRichTextPreview* CLedScreenRichEditDlg::PreviewWindow() const
 {
-    return m_pArea ? dynamic_cast<CLedPicScreen*>(m_pArea->m_pPreviewWnd) : nullptr;
+    return m_pArea ? dynamic_cast<IRichTextPreview*>(m_pArea->m_pPreviewWnd) : nullptr;
 }
 
 void CLedScreenRichEditDlg::EndRichPreview()
 {
-    if (CLedPicScreen* window = PreviewWindow())
+    if (IRichTextPreview* window = PreviewWindow())
         window->EndRichPreview();
 }
 
@@ -625,7 +626,7 @@ void CLedScreenRichEditDlg::RefreshPreview()
 void CLedScreenRichEditDlg::RefreshPreviewFrom(int changedFrom)
 {
     m_nChangedFrom = -1;
-    if (CLedPicScreen* window = PreviewWindow()) {
+    if (IRichTextPreview* window = PreviewWindow()) {
         window->PreviewRichEdit(m_pEdit, m_nVAlign, changedFrom);
         m_nPageCount = window->RichPageCount();
     } else {

@@ -11,7 +11,7 @@
 #include <functional>
 
 class CLedAreaObj;
-class CLedPicScreen;
+class IRichTextPreview;
 class QAction;
 class QComboBox;
 class QFontComboBox;
@@ -106,7 +106,7 @@ private:
     void ApplyCharFormatChange(const std::function<void(QTextCharFormat&)>& change);
     void ApplyAlignment(Qt::Alignment alignment);
     void ApplyVAlign(int vAlign);
-    CLedPicScreen* PreviewWindow() const;
+    IRichTextPreview* PreviewWindow() const;
     // The preview after a change at `changedFrom` (0 or less: anywhere).
     void RefreshPreviewFrom(int changedFrom);
     // The document or the editor itself changes the text: no edit of the user's.
