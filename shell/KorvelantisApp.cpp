@@ -110,11 +110,6 @@ CKorvelantisApp::Options CKorvelantisApp::ParseCommandLine(const QStringList& ar
     return o;
 }
 
-QString CKorvelantisApp::ShippedDataDir()
-{
-    return ::ShippedDataDir();
-}
-
 QString CKorvelantisApp::LockFilePath()
 {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);

@@ -32,9 +32,6 @@ public:
     // The single-instance lock file (in the runtime folder, else the data folder).
     static QString LockFilePath();
 
-    // Where the shipped read-only files are installed (ProfileFile.h: ShippedDataDir()).
-    static QString ShippedDataDir();
-
     // Start-up; false to end at once (`exitCode` says how).
     bool InitInstance(const QStringList& arguments, int* exitCode);
     // After the main loop: keeps the interface language for the next start.

@@ -184,7 +184,7 @@ TEST(HelpManual, F1OpensTheManualOrNamesTheMissingFile)
     });
     frame.OnCommand(MainCmd::HelpTopics);
     // The test program has no shipped folder beside it: the message names the path.
-    const QString expected = CHelpManual::ManualPath(CKorvelantisApp::ShippedDataDir(), "zh_CN");
+    const QString expected = CHelpManual::ManualPath(ShippedDataDir(), "zh_CN");
     if (QFile::exists(expected)) {
         EXPECT_EQ(opened, QStringList{expected});
     } else {
