@@ -187,10 +187,7 @@ void PackRows(const PackJob& job)
     }
 }
 
-// The LED colour of each 2-bit code.
-constexpr QRgb kLedColours[4] = {0xFF000000u, 0xFFFF0000u, 0xFF00FF00u, 0xFFFFFF00u};
-
-// The same colours as 16-bit pixels (exact in both layouts).
+// The LED colour of each 2-bit code (black, red, green, yellow) as 16-bit pixels, exact in both layouts.
 constexpr quint16 kLedColours555[4] = {0x0000, 0x7C00, 0x03E0, 0x7FE0};
 constexpr quint16 kLedColours565[4] = {0x0000, 0xF800, 0x07E0, 0xFFE0};
 
@@ -207,28 +204,32 @@ void LightRows(const QImage& src, QImage& dst, const QRect& rect, int mask, cons
     }
 }
 
-// 32-bit pixels, four at a time where SSE2 is there: each lit bit spread over its channel.
-void LightRows32(const QImage& src, QImage& dst, const QRect& rect, int mask)
+// 32-bit pixels, four at a time where SSE2 is there. A lit bit b (bit 23 red, bit 15 green) becomes
+// its whole channel as (b << 1) - (b >> 7): 0x800000 gives 0xFF0000 and 0x8000 gives 0xFF00. The
+// destination rect reads the source `from` pixels up and to the left (none when both are one image).
+void LightRows32(const QImage& src, QImage& dst, const QRect& rect, int mask, QPoint from = {})
 {
+    const quint32 lit = (mask & 2) ? 0x00808000u : 0x00800000u;
 #if defined(__SSE2__)
-    const __m128i red = _mm_set1_epi32(0x00FF0000);
-    const __m128i green = _mm_set1_epi32((mask & 2) ? 0x0000FF00 : 0);
+    const __m128i bits = _mm_set1_epi32(int(lit));
     const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
 #endif
+    const int dx = from.x();
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(y - from.y())) - dx;
         QRgb* out = reinterpret_cast<QRgb*>(dst.scanLine(y));
         int x = rect.left();
 #if defined(__SSE2__)
         for (; x + 4 <= rect.right() + 1; x += 4) {
-            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-            const __m128i r = _mm_and_si128(_mm_srai_epi32(_mm_slli_epi32(p, 8), 31), red);
-            const __m128i g = _mm_and_si128(_mm_srai_epi32(_mm_slli_epi32(p, 16), 31), green);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm_or_si128(r, g), alpha));
+            const __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)), bits);
+            const __m128i channels = _mm_sub_epi32(_mm_slli_epi32(b, 1), _mm_srli_epi32(b, 7));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(channels, alpha));
         }
 #endif
-        for (; x <= rect.right(); ++x)
-            out[x] = kLedColours[Rgb32Pixels::Code(in[x]) & mask];
+        for (; x <= rect.right(); ++x) {
+            const quint32 b = in[x] & lit;
+            out[x] = ((b << 1) - (b >> 7)) | 0xFF000000u;
+        }
     }
 }
 
@@ -268,6 +269,19 @@ void CLedPixelPacker::LightImage(QImage& image, const QRect& rect, bool singleCo
     if (r.isEmpty() || (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32))
         return;
     Light(image, image, r, singleColour);
+}
+
+bool CLedPixelPacker::LightInto(const QImage& src, QImage& dst, const QRect& target, bool singleColour)
+{
+    const auto wide = [](const QImage& i) {
+        return i.format() == QImage::Format_RGB32 || i.format() == QImage::Format_ARGB32;
+    };
+    if (!wide(src) || !wide(dst))
+        return false;
+    const QRect r = QRect(target.topLeft(), src.size()) & target & dst.rect();
+    if (!r.isEmpty())
+        LightRows32(src, dst, r, singleColour ? 1 : 3, target.topLeft());
+    return true;
 }
 
 qsizetype CLedPixelPacker::PackedSize(int x, int width, int rows, int colorMode, int align)

@@ -51,6 +51,10 @@ public:
     static QImage LitImage(const QImage& image, bool singleColour);
     // The same in place, over the part of rect inside a 32-bit image.
     static void LightImage(QImage& image, const QRect& rect, bool singleColour);
+    // The lit pixels of src written into target of dst, src's top left at target's, clipped to
+    // target and dst, in one pass: the pixels that copying src there and lighting the copy gives.
+    // Both must be 32-bit RGB or ARGB; false, and nothing written, for other layouts.
+    static bool LightInto(const QImage& src, QImage& dst, const QRect& target, bool singleColour);
 
     // The 2-bit code of a colour: bit 0 red, bit 1 green, each on from 128 up; with swap
     // (double colour, "G+R" screens) red and green trade places.

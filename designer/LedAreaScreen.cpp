@@ -18,13 +18,28 @@
 #include <QPainter>
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
 // The design frame of a window, a dotted line two pixels wide along its edge, drawn once per size
 // and colour: stroking the dotted pen costs more than rendering an area's text, and the frame is
-// composed after every change. The windows live on the interface thread only.
-const QImage& DesignFrame(QSize size, int frameWidth, int frameHeight, QRgb color)
+// composed after every change. Kept also as its runs of opaque pixels, which are written straight
+// into the picture: blending the whole mostly transparent frame cost as much as lighting the
+// picture. The windows live on the interface thread only.
+struct DesignFrameImage
+{
+    struct Run
+    {
+        int y, x, count;
+        QRgb color;
+    };
+    QImage image;
+    std::vector<Run> runs; // the frame's pixels that are not transparent, row by row
+    bool opaque = true;    // every one of them opaque: writing the runs is drawing the image
+};
+
+const DesignFrameImage& DesignFrame(QSize size, int frameWidth, int frameHeight, QRgb color)
 {
     struct Key
     {
@@ -39,21 +54,50 @@ const QImage& DesignFrame(QSize size, int frameWidth, int frameHeight, QRgb colo
     {
         size_t operator()(const Key& k) const { return qHashMulti(0, k.w, k.h, k.fw, k.fh, k.color); }
     };
-    static std::unordered_map<Key, QImage, KeyHash> frames;
+    static std::unordered_map<Key, DesignFrameImage, KeyHash> frames;
     const Key key{size.width(), size.height(), frameWidth, frameHeight, color};
     auto it = frames.find(key);
     if (it != frames.end())
         return it->second;
     if (frames.size() > 64)
         frames.clear();
-    QImage frame(size, QImage::Format_ARGB32_Premultiplied);
-    frame.fill(Qt::transparent);
-    QPainter p(&frame);
+    DesignFrameImage frame;
+    frame.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    frame.image.fill(Qt::transparent);
+    QPainter p(&frame.image);
     p.setPen(QPen(QColor::fromRgb(color), 2, Qt::DotLine));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRect(0, 0, frameWidth, frameHeight));
     p.end();
+    for (int y = 0; y < frame.image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(frame.image.constScanLine(y));
+        for (int x = 0; x < frame.image.width(); ++x) {
+            if (qAlpha(row[x]) == 0)
+                continue;
+            frame.opaque = frame.opaque && qAlpha(row[x]) == 255;
+            DesignFrameImage::Run* last = frame.runs.empty() ? nullptr : &frame.runs.back();
+            if (last && last->y == y && last->x + last->count == x && last->color == row[x])
+                ++last->count;
+            else
+                frame.runs.push_back({y, x, 1, row[x]});
+        }
+    }
     return frames.emplace(key, std::move(frame)).first->second;
+}
+
+void DrawDesignFrame(QImage& image, const DesignFrameImage& frame)
+{
+    if (!frame.opaque || image.format() != QImage::Format_RGB32 || image.size() != frame.image.size()) {
+        QPainter p(&image);
+        p.drawImage(0, 0, frame.image);
+        return;
+    }
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (const DesignFrameImage::Run& run : frame.runs) {
+        QRgb* at = reinterpret_cast<QRgb*>(bits + run.y * stride) + run.x;
+        std::fill(at, at + run.count, run.color);
+    }
 }
 
 } // namespace
@@ -218,10 +262,11 @@ void CLedAreaScreen::ComposeInto(QImage& image, bool designFrame)
     if (!m_pAreaObj)
         return;
     if (HasContent()) {
-        DrawContentInto(image, InnerRect());
         // What the card receives is what the screen lights of it.
-        if (!DrawsInLedColours())
-            CLedPixelPacker::LightImage(image, image.rect(), IsSingleColour());
+        if (DrawsInLedColours())
+            DrawContentInto(image, InnerRect());
+        else
+            DrawLitContentInto(image, InnerRect(), IsSingleColour());
     } else {
         // The placeholder: the area's name in its font and colour, never smoothed.
         m_pAreaObj->m_logFont.lf.lfQuality = 3;
@@ -236,10 +281,8 @@ void CLedAreaScreen::ComposeInto(QImage& image, bool designFrame)
     }
     if (designFrame) {
         // The design frame: a dotted line two pixels wide along the window's edge.
-        QPainter p(&image);
-        p.drawImage(0, 0,
-                    DesignFrame(image.size(), m_rect.Width(), m_rect.Height(),
-                                ColorRefToQColor(m_pAreaObj->m_crDesign).rgb()));
+        DrawDesignFrame(image, DesignFrame(image.size(), m_rect.Width(), m_rect.Height(),
+                                           ColorRefToQColor(m_pAreaObj->m_crDesign).rgb()));
     }
     if (m_pAreaObj->HasBorder()) { // area borders are drawn on series 2 screens only
         const int w = m_rect.Width(), h = m_rect.Height();
@@ -251,6 +294,12 @@ void CLedAreaScreen::ComposeInto(QImage& image, bool designFrame)
                                   QRect(w - t, t, t, h - 2 * t)})
             CLedPixelPacker::LightImage(image, band, single);
     }
+}
+
+void CLedAreaScreen::DrawLitContentInto(QImage& image, const QRect& inner, bool singleColour)
+{
+    DrawContentInto(image, inner);
+    CLedPixelPacker::LightImage(image, image.rect(), singleColour);
 }
 
 QImage CLedAreaScreen::BorderTile(const tagBorderInfo& border)

@@ -74,6 +74,9 @@ protected:
     // Whether the content is drawn in the LED colours of the shown colour indexes alone, so that
     // the picture is what the screen lights without a reduction.
     virtual bool DrawsInLedColours() const { return false; }
+    // Draws the content into the inner rectangle as the screen lights it: drawn, then the picture
+    // lit. A kind whose content is one rendered frame lights it as it copies.
+    virtual void DrawLitContentInto(QImage& image, const QRect& inner, bool singleColour);
     // Composes the design-view picture: content or name, frame, border.
     void Compose();
     void ComposeInto(QImage& image, bool designFrame);

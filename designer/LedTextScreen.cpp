@@ -1,6 +1,7 @@
 #include "designer/LedTextScreen.h"
 
 #include "carddata/LedFontMetric.h"
+#include "carddata/LedPixelPacker.h"
 #include "carddata/LedTextCardWriter.h"
 #include "designer/LedTextTransition.h"
 #include "model/LedTextObj.h"
@@ -55,6 +56,13 @@ void CLedTextScreen::DrawContentInto(QImage& image, const QRect& inner)
 {
     QPainter p(&image);
     p.drawImage(inner.topLeft(), m_frames.front(), QRect(0, 0, inner.width(), inner.height()));
+}
+
+void CLedTextScreen::DrawLitContentInto(QImage& image, const QRect& inner, bool singleColour)
+{
+    // The frame lit as it is copied, on the black the picture starts from (lit black stays black).
+    if (!CLedPixelPacker::LightInto(m_frames.front(), image, inner, singleColour))
+        CLedAreaScreen::DrawLitContentInto(image, inner, singleColour);
 }
 
 void CLedTextScreen::StartPlay(int flag)

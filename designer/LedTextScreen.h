@@ -36,6 +36,7 @@ public:
 protected:
     bool HasContent() const override { return !m_frames.empty(); }
     void DrawContentInto(QImage& image, const QRect& inner) override;
+    void DrawLitContentInto(QImage& image, const QRect& inner, bool singleColour) override;
 
 private:
     CLedTextObj* Text() const;

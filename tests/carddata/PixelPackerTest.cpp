@@ -127,3 +127,70 @@ TEST(PixelPacker, SixteenBitPagesPackAsTheirWidenedPixels)
         }
     }
 }
+
+TEST(PixelPacker, LightsEachColourAsTheScreenDoes)
+{
+    // Each pixel is lit by the top bit of its red and green channels; blue and alpha are ignored.
+    // One colour: green stays dark and yellow lights red. Odd widths run the one-pixel tail too.
+    const QRgb in[] = {0x00000000u, 0xFF7F7F7Fu, 0x12800000u, 0xFF008000u,
+                       0xFF8080FFu, 0x80FFFF00u, 0xFF7FFF00u};
+    const QRgb twoColours[] = {0xFF000000u, 0xFF000000u, 0xFFFF0000u, 0xFF00FF00u,
+                               0xFFFFFF00u, 0xFFFFFF00u, 0xFF00FF00u};
+    const QRgb oneColour[] = {0xFF000000u, 0xFF000000u, 0xFFFF0000u, 0xFF000000u,
+                              0xFFFF0000u, 0xFFFF0000u, 0xFF000000u};
+    for (const int width : {7, 4, 1}) {
+        QImage image(width, 2, QImage::Format_ARGB32);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y, in[(x + y) % 7]);
+        for (const bool single : {false, true}) {
+            const QImage lit = CLedPixelPacker::LitImage(image, single);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < width; ++x)
+                    EXPECT_EQ(lit.pixel(x, y), (single ? oneColour : twoColours)[(x + y) % 7])
+                        << width << " " << single << " " << x << "," << y;
+        }
+    }
+}
+
+TEST(PixelPacker, LightingIntoAPictureIsCopyingThenLighting)
+{
+    QImage frame(13, 5, QImage::Format_RGB32);
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            frame.setPixel(x, y, (x * 2654435761u + y * 40503u) | 0xFF000000u);
+    struct Case
+    {
+        const char* name;
+        QRect target;
+    };
+    const Case cases[] = {
+        {"whole frame inside", QRect(2, 1, 13, 5)},
+        {"target smaller than the frame", QRect(3, 2, 6, 3)},
+        {"target larger than the frame", QRect(0, 0, 20, 8)},
+        {"clipped by the picture's right and bottom", QRect(12, 6, 13, 5)},
+        {"outside the picture", QRect(30, 0, 5, 5)},
+    };
+    for (const Case& c : cases) {
+        for (const bool single : {false, true}) {
+            QImage expected(20, 8, QImage::Format_RGB32);
+            expected.fill(Qt::black);
+            const QRect copied = QRect(c.target.topLeft(), frame.size()) & c.target & expected.rect();
+            for (int y = copied.top(); y <= copied.bottom(); ++y)
+                for (int x = copied.left(); x <= copied.right(); ++x)
+                    expected.setPixel(x, y, frame.pixel(x - c.target.x(), y - c.target.y()));
+            CLedPixelPacker::LightImage(expected, expected.rect(), single);
+
+            QImage picture(20, 8, QImage::Format_RGB32);
+            picture.fill(Qt::black);
+            ASSERT_TRUE(CLedPixelPacker::LightInto(frame, picture, c.target, single));
+            EXPECT_EQ(picture, expected) << c.name << " " << single;
+        }
+    }
+    // Pictures of other layouts are left alone.
+    QImage sixteen(20, 8, QImage::Format_RGB16);
+    sixteen.fill(Qt::black);
+    const QImage before = sixteen;
+    EXPECT_FALSE(CLedPixelPacker::LightInto(frame, sixteen, QRect(0, 0, 13, 5), false));
+    EXPECT_EQ(sixteen, before);
+}

@@ -219,6 +219,28 @@ TEST(PreviewIsTheCard, TextAndDynamicText)
     });
 }
 
+TEST(PreviewIsTheCard, DesignViewIsTheContentUnderItsDottedFrame)
+{
+    // The dotted frame two pixels wide lies over the lit content, in the area's design colour, at
+    // sizes whose dots end differently on each edge.
+    for (const QSize size : {QSize(96, 32), QSize(37, 19), QSize(8, 8)}) {
+        auto* text = new CLedTextObj(QStringLiteral("t"), 1);
+        text->m_strText = QStringLiteral("Korvelantis 0123");
+        text->m_nColorIndex = 3;
+        OneArea f(1, text, 8, 4, size.width(), size.height(), false);
+        CLedAreaScreen* w = f.Show();
+        ASSERT_NE(w, nullptr);
+        QImage expected = w->ContentPicture();
+        {
+            QPainter p(&expected);
+            p.setPen(QPen(ColorRefToQColor(text->m_crDesign), 2, Qt::DotLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRect(0, 0, size.width(), size.height()));
+        }
+        EXPECT_EQ(w->Picture(), expected) << size.width() << "x" << size.height();
+    }
+}
+
 TEST(PreviewIsTheCard, PicturesAnimationsAndDynamicPictures)
 {
     QTemporaryDir dir;
