@@ -163,12 +163,31 @@ private:
             timespec wait{0, 50'000'000};
             timespec* timeout = &wait;
             Clock::time_point next = Clock::time_point::max();
-            for (Direction* d : {&m_toFar, &m_toPc})
-                if (!d->queue.empty())
-                    next = std::min({next, d->queue.front().second + kBatch, d->queue.back().second});
+            bool lastByte = false; // the next time is a burst's last byte
+            for (Direction* d : {&m_toFar, &m_toPc}) {
+                if (d->queue.empty())
+                    continue;
+                const Clock::time_point batch = d->queue.front().second + kBatch,
+                                        last = d->queue.back().second;
+                if (std::min(batch, last) < next) {
+                    next = std::min(batch, last);
+                    lastByte = last <= batch;
+                }
+            }
             if (next != Clock::time_point::max()) {
-                const auto ns =
-                    std::chrono::duration_cast<std::chrono::nanoseconds>(next - Clock::now()).count();
+                // A timer wakes the relay tens of microseconds late (more on a virtual machine): for a
+                // burst's last byte, which completes a frame, it sleeps until shortly before and waits
+                // the rest awake, so that the frame ends when the line would have carried it.
+                auto left = next - Clock::now();
+                if (lastByte && left <= kAwake) {
+                    while (Clock::now() < next) {
+                        // Not yield: under load that hands the processor away for a whole slice.
+                    }
+                    left = Clock::duration::zero();
+                } else if (lastByte) {
+                    left -= kAwake;
+                }
+                const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
                 wait =
                     ns > 0 ? timespec{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)} : timespec{0, 0};
             }
@@ -183,6 +202,7 @@ private:
     }
 
     static constexpr std::chrono::milliseconds kBatch{1};
+    static constexpr std::chrono::microseconds kAwake{150};
 
     Clock::duration m_byteTime;
     QString m_pcPath;
