@@ -158,10 +158,10 @@ int CLedDataCmdObj::SaveToUsbDisk(const QString& folder, const COleDateTime& t, 
                             char(len >> 24)};
         write(le, 4);
         // The second buffer goes in pieces; a card takes them one at a time, with a pause
-        // after each (none for a file on a drive).
-        const int piece = CLedUsbDataFile::kPieceLen;
-        const int pieces = int(rest2 / piece);
+        // after each. Without a pause (a file on a drive) the pieces are longer.
         const int pause = CLedUsbDataFile::PiecePauseMs(target, LedTiming());
+        const int piece = pause > 0 ? CLedUsbDataFile::kPieceLen : CLedUsbDataFile::kFilePieceLen;
+        const int pieces = int(rest2 / piece);
         for (int i = 0; i < pieces && ok; ++i) {
             write(data2.constData() + 2 + qint64(i) * piece, piece);
             if (pause > 0)

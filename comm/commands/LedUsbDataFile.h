@@ -14,8 +14,11 @@ struct CLedTiming;
 class CLedUsbDataFile
 {
 public:
-    // Bytes of the piece of the second buffer written between two progress reports.
+    // Bytes of the piece of the second buffer a card takes at a time, a progress report after each.
     static constexpr int kPieceLen = 2048;
+    // The pieces when no pause follows them (a file on a drive): a write system call for every
+    // 2 KiB cost a third of the export, and pieces this long still move the progress.
+    static constexpr int kFilePieceLen = 256 * 1024;
     // Width of the marker and of the tag field of a series-0 file.
     static constexpr int kClassicMarkerLen = 20;
     static constexpr int kTagLen = 32;

@@ -38,8 +38,9 @@ struct CLedTiming
     int directReplyMs = 1000;
 
     // USB-drive data file: the pause after every 2048-byte piece of the second buffer when
-    // the pieces go to a card, which takes them at its own pace. A file on a drive needs no
-    // pause: its own (usbFilePieceSleepMs) is none, and tests set one to keep a save running.
+    // the pieces go to a card, which takes them at its own pace. A file on a drive (written in
+    // longer pieces) needs no pause: its own (usbFilePieceSleepMs) is none, and tests set one
+    // to keep a save running.
     int usbPieceSleepMs = 10;
     int usbFilePieceSleepMs = 0;
 

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -206,8 +207,19 @@ TEST(UsbPiecePause, ByTarget)
 
 using UsbSave = SendTest;
 
+// The progress reports of a save: their counts, the closing report (total 0) left out.
+static std::vector<int> ProgressCounts(const RecordingNotifier& notifier)
+{
+    std::vector<int> counts;
+    for (const RecordingNotifier::Call& c : notifier.CallsOf(RecordingNotifier::Kind::progress))
+        if (c.total > 0)
+            counts.push_back(c.count);
+    return counts;
+}
+
 // A file on a drive is written without the card's pause (here an hour a piece, which a save
-// of several pieces would never outlast), and a card target gets the same bytes.
+// of several pieces would never outlast) and in longer pieces, and a card target gets the same
+// bytes. Both count the progress up to the whole file.
 TEST_F(UsbSave, FileTargetWritesWithoutTheCardsPause)
 {
     CLedTiming t = LedTiming();
@@ -217,6 +229,7 @@ TEST_F(UsbSave, FileTargetWritesWithoutTheCardsPause)
     const ExpectedData expected = CompileExpected(*screen, 1);
     ASSERT_GT(expected.data2.Size() - 2, 3 * CLedUsbDataFile::kPieceLen);
     QTemporaryDir drive;
+    m_notifier.Clear();
     CLedDataCmdObj cmd(screen.get(), CMD_DATA, 65008, 65009, 65010);
     ASSERT_EQ(cmd.SaveToUsbDisk(drive.path(), kSaveTime, 1, 1), 1);
     const QString name = CLedUsbDataFile::FileName(*screen, 0);
@@ -224,15 +237,28 @@ TEST_F(UsbSave, FileTargetWritesWithoutTheCardsPause)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
     EXPECT_TRUE(written.endsWith(expected.data2.Data().mid(2)));
+    const std::vector<int> fileCounts = ProgressCounts(m_notifier);
 
-    t.usbPieceSleepMs = 0;
+    t.usbPieceSleepMs = 1;
     SetLedTiming(t);
+    m_notifier.Clear();
     QTemporaryDir card;
     CLedDataCmdObj toCard(screen.get(), CMD_DATA, 65008, 65009, 65010);
     ASSERT_EQ(toCard.SaveToUsbDisk(card.path(), kSaveTime, 1, 1, CLedUsbDataFile::Target::Card), 1);
     QFile cardFile(QDir(card.path()).filePath(name));
     ASSERT_TRUE(cardFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(cardFile.readAll(), written);
+    const std::vector<int> cardCounts = ProgressCounts(m_notifier);
+
+    for (const std::vector<int>& counts : {fileCounts, cardCounts}) {
+        ASSERT_FALSE(counts.empty());
+        EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+        EXPECT_EQ(counts.back(), written.size());
+    }
+    // The card's progress moves with every 2 KiB piece, the file's with every long one.
+    const int pieces = int((expected.data2.Size() - 2) / CLedUsbDataFile::kPieceLen);
+    EXPECT_GE(int(cardCounts.size()), pieces);
+    EXPECT_LT(int(fileCounts.size()), pieces);
 }
 
 // Data the card cannot hold leave nothing on the drive, not even a temporary file.
