@@ -27,7 +27,9 @@ public:
     {
         switch (m.icon) {
         case Icon::Warning: QMessageBox::warning(m.parent, m.title, m.text); break;
-        case Icon::Question: QMessageBox::question(m.parent, m.title, m.text, QMessageBox::Ok); break;
+        case Icon::Question:
+            QMessageBox::question(m.parent, m.title, m.text, QMessageBox::StandardButtons(QMessageBox::Ok));
+            break;
         case Icon::Information: QMessageBox::information(m.parent, m.title, m.text); break;
         }
     }

@@ -195,8 +195,9 @@ TEST(HostileInput, ScreensBeyondEveryCardAndUnknownColourTypesAreRefused)
         Compile compile(*f.screen);
         EXPECT_EQ(compile.status, c.status)
             << c.model << " " << c.width << "x" << c.height << " " << c.colorType;
-        if (c.status != 0)
+        if (c.status != 0) {
             EXPECT_TRUE(compile.buf.StatusText().contains(f.screen->m_strName));
+        }
     }
 }
 
