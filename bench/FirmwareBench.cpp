@@ -1,9 +1,12 @@
 // A firmware update, from the file read and checked in memory to the card's last answer, to
 // the simulated packet card (model 16) over a relay that carries bytes at 115200 baud with 10
 // bits a byte (start, 8 data, no parity, stop), as the packet cards' line runs. The baseline
-// is the wire limit of the firmware bytes alone: bytes * 10 / 115200 seconds. The argument is
-// the image size; the full 7 MB buffer (about eleven minutes on this line) runs with
-// --benchmark_filter=Full and is left out of the default run. Counters: the measured time,
+// is the wire limit of the firmware bytes alone: bytes * 10 / 115200 seconds. The arguments
+// are the image size and whether the relay and the simulated card, which stand for hardware
+// that does not share the PC's processor, run at real-time priority where the system allows
+// it (harness_realtime says whether they did; 0 runs them as ordinary threads). The full 7 MB
+// buffer (about eleven minutes on this line) runs with --benchmark_filter=Full and is left out
+// of the default run. Counters: the measured time,
 // the firmware's wire limit, their ratio, and the ratio against every byte the exchange put on
 // the line, both directions added (the protocol's floor: 520 bytes on the line for every 505 of
 // the image, 1.030). Where the rest goes, in milliseconds a packet: pc_turn_ms, the program's
@@ -16,6 +19,7 @@
 // turnarounds spend working rather than waiting to be woken.
 #include "BenchClock.h"
 #include "PacedPtyRelay.h"
+#include "RealTimeHarness.h"
 #include "comm/commands/LedFirmwareFile.h"
 #include "comm/commands/LedUpdateFirewareCmdObj.h"
 #include "comm/protocol/LedCommandCodes.h"
@@ -51,9 +55,11 @@ void BM_FirmwareUpdateAt115200(benchmark::State& state)
     qputenv("KORVELANTIS_HOME", home.path().toUtf8());
     SetLedTiming(CLedTiming{});
 
+    const QSet<int> programThreads = benchclock::ThreadIds();
     SimCard card;
     SimPtyLink link(card, SimProtocol::Packet);
     PacedPtyRelay relay(link.DevicePath(), kBaud, kBitsPerByte);
+    const bool realTime = state.range(1) != 0 && benchclock::MakeNewThreadsRealTime(programThreads);
     WritePrivateProfileString("Serial", "ExtraPorts", relay.PcPath(), DataPath("SysConfig.ini"));
     CLedScreenObj screen(QStringLiteral("bench"), 128, 32);
     screen.SetCardModel(16);
@@ -126,18 +132,18 @@ void BM_FirmwareUpdateAt115200(benchmark::State& state)
     state.counters["other_ms"] = (seconds - lineWire - pcTurn - cardTurn - late) * perPacket;
     state.counters["cpu_ms"] = cpu * perPacket;
     state.counters["program_ratio"] = (seconds - cardTurn - late) / n / WireSeconds(imageBytes);
+    state.counters["harness_realtime"] = realTime ? 1 : 0;
     state.SetBytesProcessed(int64_t(state.iterations()) * imageBytes);
 }
 BENCHMARK(BM_FirmwareUpdateAt115200)
-    ->Arg(256 * 1024)
-    ->Arg(1024 * 1024)
+    ->ArgsProduct({{256 * 1024, 1024 * 1024}, {1, 0}})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);
 // The whole payload buffer less the header: run on its own (see above).
 BENCHMARK(BM_FirmwareUpdateAt115200)
     ->Name("BM_FirmwareUpdateAt115200_Full")
-    ->Arg(7340032 - 7)
+    ->Args({7340032 - 7, 1})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);
