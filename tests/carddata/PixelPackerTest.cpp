@@ -145,9 +145,10 @@ TEST(PixelPacker, LightsEachColourAsTheScreenDoes)
                 image.setPixel(x, y, in[(x + y) % 7]);
         for (const bool single : {false, true}) {
             const QImage lit = CLedPixelPacker::LitImage(image, single);
+            const QRgb* expected = single ? oneColour : twoColours;
             for (int y = 0; y < 2; ++y)
                 for (int x = 0; x < width; ++x)
-                    EXPECT_EQ(lit.pixel(x, y), (single ? oneColour : twoColours)[(x + y) % 7])
+                    EXPECT_EQ(lit.pixel(x, y), expected[(x + y) % 7])
                         << width << " " << single << " " << x << "," << y;
         }
     }
