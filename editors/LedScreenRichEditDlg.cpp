@@ -9,6 +9,7 @@
 #include "platform/ColorIndex.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
+#include "platform/WaitCursor.h"
 #include "richtext/Scrivane.h"
 
 #include <QAction>
@@ -64,23 +65,6 @@ enum : int
 };
 
 constexpr int kDefaultLineSpacing = 12; // 180 twips
-
-// A file dialog: `save` for a file to write (`start` offered); the chosen path, empty when
-// cancelled.
-QString Chooser(QWidget* parent, bool save, const QString& title, const QString& filter, const QString& start)
-{
-    IMessageService::FileRequest request;
-    request.parent = parent;
-    request.mode = save ? IMessageService::FileRequest::Save : IMessageService::FileRequest::OpenOne;
-    request.title = title;
-    request.filter = filter;
-    request.folder = save ? QFileInfo(start).absolutePath() : start;
-    if (save) {
-        request.defaultSuffix = QStringLiteral("rtf");
-        request.selectedFile = start;
-    }
-    return Messages::ChooseFile(request);
-}
 
 // The text edit: a key that edits the text in several document changes is one undo step, so each
 // undo click undoes one key of the user's. Enter is such a key: on an empty line it first takes
@@ -460,11 +444,12 @@ void CLedScreenRichEditDlg::ApplyDefaultFormat()
 
 void CLedScreenRichEditDlg::ApplyCharFormatChange(const std::function<void(QTextCharFormat&)>& change)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QTextCharFormat f;
-    change(f);
-    m_pEdit->mergeCurrentCharFormat(f); // a changed text renders the preview again
-    QApplication::restoreOverrideCursor();
+    {
+        const CWaitCursor wait;
+        QTextCharFormat f;
+        change(f);
+        m_pEdit->mergeCurrentCharFormat(f); // a changed text renders the preview again
+    }
     UpdateToolbars();
 }
 
@@ -541,9 +526,10 @@ void CLedScreenRichEditDlg::OnMoreColours()
 
 void CLedScreenRichEditDlg::ApplyAlignment(Qt::Alignment alignment)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_pEdit->setAlignment(alignment);
-    QApplication::restoreOverrideCursor();
+    {
+        const CWaitCursor wait;
+        m_pEdit->setAlignment(alignment);
+    }
     UpdateToolbars();
 }
 
@@ -563,9 +549,10 @@ void CLedScreenRichEditDlg::StepLineSpacing(int steps)
         spacing = kDefaultLineSpacing;
     QTextBlockFormat change;
     change.setLineHeight(std::max(0, spacing + steps), QTextBlockFormat::MinimumHeight);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    cursor.mergeBlockFormat(change);
-    QApplication::restoreOverrideCursor();
+    {
+        const CWaitCursor wait;
+        cursor.mergeBlockFormat(change);
+    }
     UpdateToolbars();
 }
 
@@ -653,8 +640,9 @@ void CLedScreenRichEditDlg::RefreshPreviewFrom(int changedFrom)
 
 bool CLedScreenRichEditDlg::SaveDocumentAs()
 {
-    QString target = Chooser(this, true, LoadStr(TextId::kFileSaveAsTitle), LoadStr(TextId::kRichFilterRtf),
-                             m_doc.SaveAsProposal());
+    QString target =
+        Messages::ChooseToSave(this, LoadStr(TextId::kFileSaveAsTitle), LoadStr(TextId::kRichFilterRtf),
+                               m_doc.SaveAsProposal(), QStringLiteral("rtf"));
     if (target.isEmpty())
         return false;
     if (QFileInfo(target).suffix().isEmpty())
@@ -667,8 +655,9 @@ bool CLedScreenRichEditDlg::SaveOnClose()
     if (m_doc.NeedsName() && m_doc.IsModified()) {
         // A new text, or one that must not go over its file: saved under a name of the user's;
         // cancelling the name closes without adding anything.
-        QString target = Chooser(this, true, LoadStr(TextId::kFileSaveAsTitle),
-                                 LoadStr(TextId::kRichFilterRtf), m_doc.NewTextProposal());
+        QString target =
+            Messages::ChooseToSave(this, LoadStr(TextId::kFileSaveAsTitle), LoadStr(TextId::kRichFilterRtf),
+                                   m_doc.NewTextProposal(), QStringLiteral("rtf"));
         if (target.isEmpty())
             return true;
         if (QFileInfo(target).suffix().isEmpty())
@@ -689,5 +678,6 @@ void CLedScreenRichEditDlg::OnOpen()
 {
     const QString filter =
         LoadStr(TextId::kRichFilterRtf) + QStringLiteral(";;") + LoadStr(TextId::kRichFilterWord);
-    OpenDocument(Chooser(this, false, LoadStr(TextId::kFileOpenTitle), filter, DocumentDir()));
+    OpenDocument(
+        Messages::ChooseToOpen(this, LoadStr(TextId::kFileOpenTitle), filter, DocumentDir()).value(0));
 }

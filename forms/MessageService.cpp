@@ -3,6 +3,7 @@
 #include "forms/FileDialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
@@ -218,6 +219,32 @@ QString ChooseFile(const IMessageService::FileRequest& request)
 QStringList ChooseFiles(const IMessageService::FileRequest& request)
 {
     return Service().ChooseFiles(request);
+}
+
+QStringList ChooseToOpen(QWidget* parent, const QString& title, const QString& filter, const QString& folder,
+                         bool many)
+{
+    IMessageService::FileRequest request;
+    request.parent = parent;
+    request.mode = many ? IMessageService::FileRequest::OpenMany : IMessageService::FileRequest::OpenOne;
+    request.title = title;
+    request.filter = filter;
+    request.folder = folder;
+    return ChooseFiles(request);
+}
+
+QString ChooseToSave(QWidget* parent, const QString& title, const QString& filter, const QString& proposal,
+                     const QString& suffix)
+{
+    IMessageService::FileRequest request;
+    request.parent = parent;
+    request.mode = IMessageService::FileRequest::Save;
+    request.title = title;
+    request.filter = filter;
+    request.folder = QFileInfo(proposal).absolutePath();
+    request.selectedFile = proposal;
+    request.defaultSuffix = suffix;
+    return ChooseFile(request);
 }
 
 } // namespace Messages

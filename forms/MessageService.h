@@ -111,5 +111,12 @@ void AskLater(QWidget* parent, const QString& text, std::function<void(bool yes)
 // One file (empty when cancelled) or several.
 QString ChooseFile(const IMessageService::FileRequest& request);
 QStringList ChooseFiles(const IMessageService::FileRequest& request);
+// The open dialog in `folder` for one file, or several with `many`; empty when cancelled.
+QStringList ChooseToOpen(QWidget* parent, const QString& title, const QString& filter, const QString& folder,
+                         bool many = false);
+// The save dialog in the folder of `proposal`, its name typed in; `suffix` is added to a name typed
+// without one. Empty when cancelled.
+QString ChooseToSave(QWidget* parent, const QString& title, const QString& filter, const QString& proposal,
+                     const QString& suffix);
 
 } // namespace Messages

@@ -5,6 +5,7 @@
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 #include "platform/TextIds.h"
+#include "platform/WaitCursor.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 #include "richtext/Scrivane.h"
@@ -28,16 +29,6 @@ namespace {
 constexpr int kDefaultPixelSize = 16;   // 12 points, 240 twips
 constexpr int kDefaultLineSpacing = 12; // 180 twips
 constexpr COLORREF kRed = 0x0000FF;
-
-// The wait cursor while a file is read, converted or written.
-class WaitCursor
-{
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Sets a flag while it lives.
 class Replacing
@@ -274,7 +265,7 @@ bool CRichTextDocument::ConvertWordDocument(const QString& path)
     QByteArray rtf;
     int32_t result = 0;
     {
-        const WaitCursor wait;
+        const CWaitCursor wait;
         result = WordDocConverter::ConvertWordDocToRtf(path, &rtf);
     }
     if (result != 0 || !LoadRtf(rtf)) {
@@ -319,7 +310,7 @@ bool CRichTextDocument::SaveTo(const QString& path)
     QString error;
     bool written = false;
     {
-        const WaitCursor wait;
+        const CWaitCursor wait;
         const QByteArray rtf = DocumentToRtf(m_pText);
         written = WriteFileAtomically(path, rtf, &error);
     }

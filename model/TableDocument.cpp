@@ -6,9 +6,11 @@
 #include "model/LedFileItem.h"
 #include "model/ModelGlobals.h"
 #include "platform/ColorIndex.h"
+#include "platform/DataFolder.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 #include "platform/TextIds.h"
+#include "platform/WaitCursor.h"
 #include "tables/GridEditing.h"
 #include "tables/SheetReader.h"
 
@@ -20,27 +22,6 @@
 #include <QTimer>
 
 #include <memory>
-
-namespace {
-
-bool SamePath(const QString& a, const QString& b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
-}
-
-// The wait cursor while a file is read or written.
-class WaitCursor
-{
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-} // namespace
 
 CTableDocument::CTableDocument(CLedAreaObj* area, QObject* parent)
     : QObject(parent), m_pArea(area), m_pSaveTimer(new QTimer(this)),
@@ -85,7 +66,7 @@ bool CTableDocument::Load(const QString& path)
     QString error, status;
     bool loaded = false;
     {
-        const WaitCursor wait;
+        const CWaitCursor wait;
         loaded = m_grid.LoadGridFile(path, &error, &status);
     }
     if (!loaded) {
@@ -132,7 +113,7 @@ bool CTableDocument::ImportWorkbook(const QString& path, COLORREF textColour)
     QString error;
     bool read = false;
     {
-        const WaitCursor wait;
+        const CWaitCursor wait;
         read = reader->Read(path, sheet, &error);
     }
     // A workbook that does not read leaves the table and its file as they were.
@@ -177,7 +158,7 @@ bool CTableDocument::SaveTo(const QString& path, bool automatic)
     QString error;
     bool written = false;
     {
-        const WaitCursor wait;
+        const CWaitCursor wait;
         written = m_grid.SaveGridFile(path, &error);
     }
     if (!written) {

@@ -12,6 +12,7 @@
 #include "model/LedPicObj.h"
 #include "model/ModelGlobals.h"
 #include "model/PlayListArea.h"
+#include "platform/DataFolder.h"
 #include "platform/StringTable.h"
 #include "platform/TextIds.h"
 
@@ -37,24 +38,6 @@ namespace {
 
 constexpr int kEntryIdRole = Qt::UserRole;
 constexpr int kMaxStayTime = 255;
-
-// The open-file dialog for one file or several; empty when cancelled.
-QStringList Chooser(QWidget* parent, const QString& title, const QString& filter, const QString& folder,
-                    bool multiple)
-{
-    IMessageService::FileRequest request;
-    request.parent = parent;
-    request.mode = multiple ? IMessageService::FileRequest::OpenMany : IMessageService::FileRequest::OpenOne;
-    request.title = title;
-    request.filter = filter;
-    request.folder = folder;
-    return Messages::ChooseFiles(request);
-}
-
-bool SamePath(const QString& a, const QString& b)
-{
-    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
-}
 
 } // namespace
 
@@ -429,8 +412,8 @@ void CLedObjPropertPic::OnAddPicture()
 {
     if (!m_pPic)
         return;
-    const QStringList paths =
-        Chooser(this, QString(), DialogFilter(LoadStr(TextId::kContentFilter)), DocumentDir(), true);
+    const QStringList paths = Messages::ChooseToOpen(
+        this, QString(), DialogFilter(LoadStr(TextId::kContentFilter)), DocumentDir(), true);
     CLedFileItem* last = nullptr;
     for (const QString& path : paths)
         if (CLedFileItem* entry = AddFileToList(path))
@@ -529,9 +512,9 @@ void CLedObjPropertPic::EditSelectedFile()
     bool changed = false;
     switch (entry->m_nFileType) {
     case CONTENT_PICTURE: {
-        const QStringList chosen =
-            Chooser(this, LoadStr(TextId::kModify),
-                    DialogFilter(QString::fromUtf8(CPlayListArea::kPictureFilter)), DocumentDir(), false);
+        const QStringList chosen = Messages::ChooseToOpen(
+            this, LoadStr(TextId::kModify), DialogFilter(QString::fromUtf8(CPlayListArea::kPictureFilter)),
+            DocumentDir());
         if (chosen.isEmpty())
             break;
         const CPlayListArea::Edit edit(*pic);

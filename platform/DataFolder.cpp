@@ -90,3 +90,8 @@ bool FileExists(const QString& path)
 {
     return !path.isEmpty() && QFileInfo::exists(path);
 }
+
+bool SamePath(const QString& a, const QString& b)
+{
+    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}

@@ -15,3 +15,5 @@ void EnsureDataDefaults(const QString& shippedDir);
 QString SafeFileName(const QString& name);
 // Whether a file or folder exists.
 bool FileExists(const QString& path);
+// Whether two paths, neither empty, name the same file (compared as absolute paths).
+bool SamePath(const QString& a, const QString& b);

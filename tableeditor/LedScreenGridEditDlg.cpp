@@ -63,23 +63,6 @@ enum : int
     CMD_SPLIT = TextId::kCmdTableSplit,
 };
 
-// A file dialog: `save` for a file to write (`start` offered); the chosen path, empty when
-// cancelled.
-QString Chooser(QWidget* parent, bool save, const QString& title, const QString& filter, const QString& start)
-{
-    IMessageService::FileRequest request;
-    request.parent = parent;
-    request.mode = save ? IMessageService::FileRequest::Save : IMessageService::FileRequest::OpenOne;
-    request.title = title;
-    request.filter = filter;
-    request.folder = start;
-    if (save) {
-        request.defaultSuffix = QStringLiteral("grid");
-        request.selectedFile = start;
-    }
-    return Messages::ChooseFile(request);
-}
-
 // The close question: save under another name, discard the changes, or stay (a CloseChoice).
 int AskOnClose(QWidget* parent, const QString& text)
 {
@@ -472,8 +455,9 @@ bool CLedScreenGridEditDlg::SaveAs(const QString& path)
     m_pView->EndEditing();
     QString target = path;
     if (target.isEmpty()) {
-        target = Chooser(this, true, LoadStr(TextId::kFileSaveAsTitle), QStringLiteral("*.grid (*.grid)"),
-                         m_doc.SaveAsProposal());
+        target =
+            Messages::ChooseToSave(this, LoadStr(TextId::kFileSaveAsTitle), QStringLiteral("*.grid (*.grid)"),
+                                   m_doc.SaveAsProposal(), QStringLiteral("grid"));
         if (target.isEmpty())
             return false;
         if (QFileInfo(target).suffix().isEmpty())
@@ -577,7 +561,8 @@ void CLedScreenGridEditDlg::OnOpen()
     m_pView->EndEditing();
     const QString filter = LoadStr(TextId::kTableFileFilter) + QStringLiteral(" (*.grid ") +
                            CSheetReader::Patterns() + QStringLiteral(")");
-    const QString path = Chooser(this, false, LoadStr(TextId::kFileOpenTitle), filter, DocumentDir());
+    const QString path =
+        Messages::ChooseToOpen(this, LoadStr(TextId::kFileOpenTitle), filter, DocumentDir()).value(0);
     if (!path.isEmpty())
         OpenFile(path);
 }
