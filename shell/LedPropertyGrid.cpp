@@ -312,10 +312,11 @@ int CLedPropertyGrid::PageWidth() const
 
 void CLedPropertyGrid::FitOrientation()
 {
-    if (PageWidth() > width())
-        emit pageNeedsWidth(PageWidth());
+    const int page = PageWidth();
+    if (page > width())
+        emit pageNeedsWidth(page);
     // Beside the grid only when both fit without cutting the page: the grid keeps a usable column.
-    const Qt::Orientation wanted = width() >= kGridColumn + PageWidth() ? Qt::Horizontal : Qt::Vertical;
+    const Qt::Orientation wanted = width() >= kGridColumn + page ? Qt::Horizontal : Qt::Vertical;
     if (m_splitter->orientation() == wanted) {
         KeepPageWhole();
         return;

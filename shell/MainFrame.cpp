@@ -1418,18 +1418,18 @@ void CMainFrame::GiveRoomToPage(int pageWidth)
 
 void CMainFrame::RestorePaneLengths()
 {
-    const QString profile = ProfilePath();
+    const CIniFile profile(ProfilePath()); // read once for the three lengths
     GiveRoomToPage(m_wndPropertyPane->PageWidth());
     // The screen list above the property pane: as the user left it, at first a third of the
     // column (the grid and the page below it take the rest).
-    int height = GetPrivateProfileInt(kLayoutSection, kScreenPaneHeight, 0, profile);
+    int height = profile.GetInt(kLayoutSection, kScreenPaneHeight, 0);
     const int both = m_dockScreen->height() + m_dockProperty->height();
     if (height <= 0)
         height = both / 3;
     if (height < both)
         resizeDocks({m_dockScreen, m_dockProperty}, {height, both - height}, Qt::Vertical);
-    m_wndPropertyPane->SetGridLengths({GetPrivateProfileInt(kLayoutSection, kGridWidth, 0, profile),
-                                       GetPrivateProfileInt(kLayoutSection, kGridHeight, 0, profile)});
+    m_wndPropertyPane->SetGridLengths(
+        {profile.GetInt(kLayoutSection, kGridWidth, 0), profile.GetInt(kLayoutSection, kGridHeight, 0)});
 }
 
 void CMainFrame::showEvent(QShowEvent* e)
